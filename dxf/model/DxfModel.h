@@ -1,0 +1,7 @@
+// The DXF drawing model: group-code conventions, table, entity, block and hatch records, and
+// the colour palette.
+#pragma once
+
+#include "dxf/model/GroupCode.h"
+#include "dxf/model/Palette.h"
+#include "dxf/model/Entity.h"

@@ -1,0 +1,98 @@
+// Group-code text of a DXF stream: pairs of lines (a code line, then a value line), the record
+// boundaries, bounded copies of values into the fixed fields of the records, and the colour
+// groups shared by every entity writer.
+//
+// Lines are read whole, whatever their length; only the line end (LF or CR LF) is dropped, so a
+// value on the last line of a file without a final line end keeps all its characters. Code
+// lines are compared as whole strings: "  0" is the only form of code 0, " 10" the only form of
+// code 10 (the polyline header's 48 and 62 go through strcmp_trim).
+//
+// A record ends at the next "  0" code line, whatever object follows it: the record's reader
+// leaves the stream at that line so that the next reader reads it again.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// 1 when the line is one of the object names the DXF readers know as the start of a record or
+// section ("LINE", "TEXT", ..., "VIEWPORT", with or without its line end), else 0. Exact and
+// case-sensitive: "LINE " and "line" are no keywords.
+int IsDXFKeyword(const char* line);
+
+// 0 when the two strings are equal once white space (blank, tab, CR, LF, VT, FF) is removed from
+// both ends of each, 1 otherwise. Neither argument is changed.
+int strcmp_trim(const char* a, const char* b);
+
+// Copies src into a field of fieldSize bytes: at most fieldSize - 1 bytes and the terminator,
+// never the first byte of a double-byte character without its second. Returns dst.
+char* DxfCopyText(char* dst, size_t fieldSize, const char* src);
+template <size_t N>
+inline char* DxfCopyText(char (&dst)[N], const char* src)
+{
+    return DxfCopyText(dst, N, src);
+}
+
+// One text line of a DXF stream without its line end, of any length. The buffer grows as
+// needed and is reused from line to line.
+class DxfLine {
+public:
+    DxfLine();
+    ~DxfLine();
+    DxfLine(const DxfLine&) = delete;
+    DxfLine& operator=(const DxfLine&) = delete;
+
+    // Reads the next line; false (and an empty line) at the end of the stream.
+    bool Read(FILE* fp);
+    const char* c_str() const { return m_buf ? m_buf : ""; }
+    size_t size() const { return m_len; }
+    // Whole-string comparison with text given without its line end.
+    bool Is(const char* text) const;
+    int ToInt() const;       // atoi of the line
+    float ToFloat() const;   // atof of the line as a 32-bit float
+    // The line as a 32-bit pattern: a signed or unsigned decimal, cut to its low 32 bits.
+    unsigned int ToBits() const;
+    template <size_t N>
+    void CopyTo(char (&field)[N]) const
+    {
+        DxfCopyText(field, N, c_str());
+    }
+
+private:
+    char* m_buf;
+    size_t m_cap;
+    size_t m_len;
+};
+
+// The pairs of one record. Open reads the record's first pair; Next reads the following pairs
+// up to the next record's "  0" line (the stream is set back to it) or the end of the stream.
+class DxfPairReader {
+public:
+    explicit DxfPairReader(FILE* fp) : m_fp(fp) {}
+
+    // Reads the first pair: true when it is code 0 with the given object name. The two lines
+    // stay consumed either way.
+    bool Open(const char* keyword);
+    // Reads the next pair of the record: false at the next "  0" code line (the stream is left
+    // before it) and at the end of the stream.
+    bool Next();
+    // Reads the next pair whatever it is: false only at the end of the stream.
+    bool NextAny();
+
+    FILE* File() const { return m_fp; }
+    DxfLine code;
+    DxfLine value;
+
+private:
+    FILE* m_fp;
+};
+
+// Writes the colour groups of an entity with colour number color: group 62 with the number for
+// 0 and up, nothing for -1 (BYLAYER); for a negated RGB colour group 62 with the palette index
+// nearest to it and, in the AC1015 form, group 420 with the colour as 0xRRGGBB.
+void DxfWriteColor(FILE* fp, int color, bool ac1015);
+
+// The colour number of a group-420 true colour (0xRRGGBB): the negated RGB value (black gives
+// 0, palette black). The one RGB value whose negated form means BYLAYER (red 1, green 0, blue
+// 0) keeps the index colour read from group 62.
+int DxfColorFromTrueColor(unsigned int rrggbb, int indexColor);
+
