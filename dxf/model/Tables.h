@@ -1,0 +1,97 @@
+// Table records of a DXF drawing: line types, layers and text styles. Each record reads its own
+// group codes from a text DXF stream and writes them in the R12 form (Write) and the AC1015 form
+// (Write2000). A record's Read keeps the values the file does not give (only the line type
+// forgets its dashes), so the document's tables can be refilled in place.
+#pragma once
+
+#include <cstdio>
+
+// Common base of the table records. The handle is a placeholder drawn when a record is made;
+// the AC1015 document writer renumbers the handles before it writes them.
+class ACAD_TABLE {
+public:
+    ACAD_TABLE() {}
+    ACAD_TABLE(const ACAD_TABLE& other) : handle(other.handle) {}
+    ACAD_TABLE& operator=(const ACAD_TABLE& other)
+    {
+        handle = other.handle;
+        return *this;
+    }
+    virtual ~ACAD_TABLE() {}
+
+    virtual int Read(FILE*) { return 1; }
+    virtual int Write(FILE*) { return 1; }
+
+    int handle = 0;
+
+protected:
+    // 5000 plus a value of the library's pseudo-random generator (0..32767).
+    static int NewHandle();
+};
+
+// Line type (LTYPE).
+class ACAD_LTYPE : public ACAD_TABLE {
+public:
+    enum { MAX_DASHES = 100 };
+
+    ACAD_LTYPE();
+    ACAD_LTYPE(const ACAD_LTYPE& other);
+    ACAD_LTYPE& operator=(const ACAD_LTYPE& other);
+
+    // 0 when the first pair is no LTYPE start, or when a 49 group comes after the announced
+    // number of dashes (the name, description and the dashes read so far are kept).
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp);
+
+    char name[100];           // group 2
+    char description[100];    // group 3
+    int alignment;            // group 72, read only (the writers write 65)
+    int dashCount;            // group 73, 0..MAX_DASHES
+    float patternLength;      // group 40
+    float dashLengths[MAX_DASHES]; // group 49: >0 dash, <0 gap, 0 dot
+    float scaleFactor;        // applied by the document's writers; not a DXF group
+};
+
+// Layer (LAYER).
+class ACAD_LAYER : public ACAD_TABLE {
+public:
+    ACAD_LAYER();
+    ACAD_LAYER(const ACAD_LAYER& other);
+    ACAD_LAYER& operator=(const ACAD_LAYER& other);
+
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp);
+
+    char name[100];       // group 2
+    int flags;            // group 70
+    int color;            // group 62
+    char ltypeName[100];  // group 6
+};
+
+// Text style (STYLE).
+class ACAD_STYLE : public ACAD_TABLE {
+public:
+    ACAD_STYLE();
+    ACAD_STYLE(const ACAD_STYLE& other);
+    ACAD_STYLE& operator=(const ACAD_STYLE& other);
+
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp);
+
+    char name[100];         // group 2
+    int flags;              // group 70
+    float fixedHeight;      // group 40 (0: not fixed)
+    float widthFactor;      // group 41
+    float obliqueAngle;     // group 50
+    int genFlags;           // group 71
+    float lastHeight;       // group 42
+    char fontFile[255];     // group 3
+    char bigFontFile[255];  // group 4
+    char trueTypeFace[100]; // group 1000 of the style's extended data
+
+private:
+    void WriteTrueType(FILE* fp) const;
+};
