@@ -1,0 +1,5 @@
+// The platform layer: what the library needs of the Windows class library, the Win32 API and
+// the Windows C runtime, built on Linux.
+#pragma once
+
+#include "platform/core/Core.h"
