@@ -7,7 +7,12 @@
 // 201..300 warning box, 301..400 error box (also stored in QV_ERROR_CODE); negative codes are
 // commands to the information window.
 void tell_error(int code, const char* text);
-// printf-style front of tell_error.
+// printf-style front of tell_error (the text is cut to 2,999 bytes).
 void tell_error1(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// printf-style writer of the debug log file only.
+// printf-style writer of the debug log file only (the text is cut to 599 bytes). The log file
+// is G_strLogFilePath when set, else the file named by the environment variable
+// VANTREL3DBIM_LOG, else wq_temp.txt in the temporary folder. Code -1111 empties it first.
 void tell_error2(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The path tell_error2 writes to, as chosen above.
+CString GetQvLogFilePath();

@@ -1,0 +1,12 @@
+// Foundation: module start-up, reporting, text files, the field scanner, file utilities,
+// geometry value types, plane geometry, the quadtree and small utilities.
+#pragma once
+
+#include "foundation/Module.h"
+#include "foundation/Reporter.h"
+#include "foundation/Scanner.h"
+#include "foundation/TextFile.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Script.h"
+#include "foundation/QuadTree.h"
+#include "foundation/Utility.h"

@@ -1,0 +1,30 @@
+// Module start-up and the exported globals through which hosts configure the library.
+#pragma once
+
+#include "platform/Platform.h"
+
+class CProgressCtrl;
+class CEdit;
+
+// Work folder of the current project, ending with a separator; put in front of bare file names.
+extern CString G_strWorkPath;
+// The host's program folder and a further folder of the host (set and read by the host).
+extern CString G_strExePath;
+extern CString G_strDesPath;
+// Master switch of the reporter: while 0, tell_error returns at once.
+extern int G_bDispQVXX;
+// Code of the last error box (301..400) shown by tell_error; the host clears it.
+extern int QV_ERROR_CODE;
+// Count of open files kept by the host; the library only decrements it.
+extern int QV_OpenFileNum;
+// The host's progress bar and information edit control (see Show_QvProgress, Show_QvInfo).
+extern CProgressCtrl* g_pQvProgress;
+extern CEdit* g_pQvInfo;
+// Log file of tell_error2; empty selects VANTREL3DBIM_LOG or wq_temp.txt in the temp folder.
+extern CString G_strLogFilePath;
+
+// Non-zero: makes the library's own module the current resource module (for hosts inside an
+// ActiveX control); 0: restores the handle saved when it was switched on. Returns 1.
+int SetForOcxUse(int use);
+// Selects the drawing style of every popup menu of the menu kit.
+void SetMenuMode(int mode);
