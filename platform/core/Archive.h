@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/CString.h"
@@ -154,6 +155,10 @@ protected:
     // Reads nBytes into s (growing as the bytes arrive, so a corrupt length cannot force a
     // huge allocation before the data runs out).
     void ReadBytesInto(std::string& s, uint64_t nBytes);
+    // The next byte of a loading archive, -1 at the end of the data.
+    int NextByte();
+    void WriteIndex(WORD tagBits, DWORD index);
+    void PushLoaded(const void* p, bool isClass, UINT nSchema);
 
     CFile* m_pFile;
     UINT m_nMode;
@@ -168,6 +173,7 @@ protected:
     std::map<const void*, DWORD> m_storeMap;
     std::vector<const void*> m_loadArray;  // index -> CObject* or CRuntimeClass*
     std::vector<bool> m_loadIsClass;
+    std::vector<UINT> m_loadSchema;
     DWORD m_nMapCount = 1;
 };
 

@@ -12,3 +12,7 @@
 #include "platform/core/Array.h"
 #include "platform/core/List.h"
 #include "platform/core/Map.h"
+#include "platform/core/RuntimeCompat.h"
+#include "platform/core/TextFile.h"
+#include "platform/core/File.h"
+#include "platform/core/Archive.h"
