@@ -217,44 +217,12 @@ void CString::Truncate(int nNewLength)
     }
 }
 
-void CString::Format(const char* pszFormat, ...)
-{
-    va_list args;
-    va_start(args, pszFormat);
-    Empty();
-    try {
-        AppendFormatV(pszFormat, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-}
-
-void CString::FormatV(const char* pszFormat, va_list args)
-{
-    Empty();
-    AppendFormatV(pszFormat, args);
-}
-
-void CString::AppendFormat(const char* pszFormat, ...)
-{
-    va_list args;
-    va_start(args, pszFormat);
-    try {
-        AppendFormatV(pszFormat, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-}
-
-void CString::AppendFormatV(const char* pszFormat, va_list args)
+namespace {
+// The formatted text, built outside the string: an argument may point into the string itself.
+std::string FormatText(const char* pszFormat, va_list args)
 {
     if (!pszFormat)
         AfxThrowInvalidArgException();
-    // Format into a local text first: an argument may be this string's own buffer.
     char small[256];
     va_list a1;
     va_copy(a1, args);
@@ -262,10 +230,8 @@ void CString::AppendFormatV(const char* pszFormat, va_list args)
     va_end(a1);
     if (n < 0)
         AfxThrowInvalidArgException();
-    if ((size_t)n < sizeof small) {
-        Append(small, n);
-        return;
-    }
+    if ((size_t)n < sizeof small)
+        return std::string(small, (size_t)n);
     if (n >= INT_MAX - 1)
         AfxThrowMemoryException();
     std::string big((size_t)n + 1, '\0');
@@ -273,7 +239,51 @@ void CString::AppendFormatV(const char* pszFormat, va_list args)
     va_copy(a2, args);
     std::vsnprintf(&big[0], big.size(), pszFormat, a2);
     va_end(a2);
-    Append(big.data(), n);
+    big.resize((size_t)n);
+    return big;
+}
+}  // namespace
+
+void CString::Format(const char* pszFormat, ...)
+{
+    va_list args;
+    va_start(args, pszFormat);
+    std::string text;
+    try {
+        text = FormatText(pszFormat, args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+    AssignBytes(text.data(), (int)text.size());
+}
+
+void CString::FormatV(const char* pszFormat, va_list args)
+{
+    std::string text = FormatText(pszFormat, args);
+    AssignBytes(text.data(), (int)text.size());
+}
+
+void CString::AppendFormat(const char* pszFormat, ...)
+{
+    va_list args;
+    va_start(args, pszFormat);
+    std::string text;
+    try {
+        text = FormatText(pszFormat, args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+    Append(text.data(), (int)text.size());
+}
+
+void CString::AppendFormatV(const char* pszFormat, va_list args)
+{
+    std::string text = FormatText(pszFormat, args);
+    Append(text.data(), (int)text.size());
 }
 
 int CString::Compare(const char* psz) const
@@ -659,7 +669,8 @@ bool Matches(TrimSet kind, const char* p, int n, char ch, const char* set)
     }
 }
 
-// Byte length of the leading run of matching characters, and the start of the trailing run.
+// Byte length of the leading run of matching characters, and the start of the trailing run
+// (0 when every character matches).
 void TrimBounds(const char* s, int len, TrimSet kind, char ch, const char* set, int* lead, int* tail)
 {
     const char* end = s + len;
@@ -670,25 +681,18 @@ void TrimBounds(const char* s, int len, TrimSet kind, char ch, const char* set, 
     while (p < end) {
         int n = GbkCharLen(p, end);
         bool m = Matches(kind, p, n, ch, set);
-        if (inLead) {
-            if (m) {
-                p += n;
-                *lead = (int)(p - s);
-                continue;
-            }
-            inLead = false;
-        }
         if (m) {
             if (!tailStart)
                 tailStart = p;
         } else {
             tailStart = nullptr;
+            inLead = false;
         }
         p += n;
+        if (inLead)
+            *lead = (int)(p - s);
     }
     *tail = tailStart ? (int)(tailStart - s) : len;
-    if (*tail < *lead)
-        *tail = *lead;
 }
 }  // namespace
 
@@ -700,7 +704,7 @@ void TrimBounds(const char* s, int len, TrimSet kind, char ch, const char* set, 
         int lead, tail;                                                     \
         TrimBounds(GetString(), m_nLength, kind, chArg, setArg, &lead, &tail); \
         int from = (doLeft) ? lead : 0;                                     \
-        int to = (doRight) ? tail : m_nLength;                              \
+        int to = (doRight) ? (tail > from ? tail : from) : m_nLength;       \
         if (from == 0 && to == m_nLength)                                   \
             return *this;                                                   \
         AssignBytes(m_pData + from, to - from);                             \
