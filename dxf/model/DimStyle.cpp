@@ -20,8 +20,8 @@ struct DimGroup {
 
 // Every group of the record in the order the writers put them.
 const DimGroup kGroups[] = {
-    TEXT("  2", name),
-    INT(" 70", flags),
+    TEXT("  2", m_Name),
+    INT(" 70", m_Flags),
     TEXT("  3", DIMPOST),
     TEXT("  4", DIMAPOST),
     TEXT("  5", DIMBLK),
@@ -86,9 +86,9 @@ const DimGroup kGroups[] = {
 
 ACAD_DIMSTYLE::ACAD_DIMSTYLE()
 {
-    handle = NewHandle();
-    DxfCopyText(name, "STANDARD");
-    flags = 0;
+    m_Handle = NewHandle();
+    DxfCopyText(m_Name, "STANDARD");
+    m_Flags = 0;
     DIMALT = 0;
     DIMALTD = 0;
     DIMALTF = 1.0f;
@@ -199,7 +199,7 @@ int ACAD_DIMSTYLE::Write(FILE* fp)
 int ACAD_DIMSTYLE::Write2000(FILE* fp)
 {
     fprintf(fp, "  0\nDIMSTYLE\n");
-    fprintf(fp, "  105\n%X\n", static_cast<unsigned>(handle));
+    fprintf(fp, "  105\n%X\n", static_cast<unsigned>(m_Handle));
     fprintf(fp, "100\nAcDbSymbolTableRecord\n");
     fprintf(fp, "100\nAcDbDimStyleTableRecord\n");
     WriteGroups(fp);

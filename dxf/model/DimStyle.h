@@ -18,8 +18,8 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp);
 
-    char name[100]; // group 2
-    int flags;      // group 70
+    char m_Name[100]; // group 2
+    int m_Flags;      // group 70
     int DIMALT;     // group 170
     int DIMALTD;    // group 171
     float DIMALTF;  // group 143

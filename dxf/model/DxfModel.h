@@ -5,3 +5,5 @@
 #include "dxf/model/GroupCode.h"
 #include "dxf/model/Palette.h"
 #include "dxf/model/Entity.h"
+#include "dxf/model/Tables.h"
+#include "dxf/model/DimStyle.h"

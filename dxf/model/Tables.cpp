@@ -14,12 +14,12 @@ int ACAD_TABLE::NewHandle()
 // ---- ACAD_LTYPE -----------------------------------------------------------------------------
 
 ACAD_LTYPE::ACAD_LTYPE()
-    : alignment(65), dashCount(0), patternLength(0.0f), scaleFactor(1.0f)
+    : m_Alignment(65), m_DashCount(0), m_PatternLength(0.0f), m_ScaleFactor(1.0f)
 {
-    handle = NewHandle();
-    DxfCopyText(name, "CONTINUOUS");
-    DxfCopyText(description, "Solid Line");
-    for (float& d : dashLengths) d = 0.0f;
+    m_Handle = NewHandle();
+    DxfCopyText(m_Name, "CONTINUOUS");
+    DxfCopyText(m_Description, "Solid Line");
+    for (float& d : m_DashLengths) d = 0.0f;
 }
 
 ACAD_LTYPE::ACAD_LTYPE(const ACAD_LTYPE& other) : ACAD_TABLE(other)
@@ -31,41 +31,41 @@ ACAD_LTYPE& ACAD_LTYPE::operator=(const ACAD_LTYPE& other)
 {
     if (this == &other) return *this;
     ACAD_TABLE::operator=(other);
-    memcpy(name, other.name, sizeof name);
-    memcpy(description, other.description, sizeof description);
-    alignment = other.alignment;
-    dashCount = other.dashCount;
-    patternLength = other.patternLength;
-    memcpy(dashLengths, other.dashLengths, sizeof dashLengths);
-    scaleFactor = other.scaleFactor;
+    memcpy(m_Name, other.m_Name, sizeof m_Name);
+    memcpy(m_Description, other.m_Description, sizeof m_Description);
+    m_Alignment = other.m_Alignment;
+    m_DashCount = other.m_DashCount;
+    m_PatternLength = other.m_PatternLength;
+    memcpy(m_DashLengths, other.m_DashLengths, sizeof m_DashLengths);
+    m_ScaleFactor = other.m_ScaleFactor;
     return *this;
 }
 
 int ACAD_LTYPE::Read(FILE* fp)
 {
-    dashCount = 0;
+    m_DashCount = 0;
     int index = 0;
     DxfPairReader r(fp);
     if (!r.Open("LTYPE")) return 0;
     while (r.Next()) {
         if (r.code.Is("  2")) {
             if (r.value.Is("BYBLOCK") || r.value.Is("BYLAYER"))
-                DxfCopyText(name, "CONTINUOUS");
+                DxfCopyText(m_Name, "CONTINUOUS");
             else
-                r.value.CopyTo(name);
+                r.value.CopyTo(m_Name);
         } else if (r.code.Is("  3")) {
-            r.value.CopyTo(description);
+            r.value.CopyTo(m_Description);
         } else if (r.code.Is(" 72")) {
-            alignment = r.value.ToInt();
+            m_Alignment = r.value.ToInt();
         } else if (r.code.Is(" 73")) {
             // The count decides how many dashes are kept: bound it to the array.
             const int n = r.value.ToInt();
-            dashCount = n < 0 ? 0 : (n > MAX_DASHES ? MAX_DASHES : n);
+            m_DashCount = n < 0 ? 0 : (n > MAX_DASHES ? MAX_DASHES : n);
         } else if (r.code.Is(" 40")) {
-            patternLength = r.value.ToFloat();
+            m_PatternLength = r.value.ToFloat();
         } else if (r.code.Is(" 49")) {
-            if (index >= dashCount) return 0;
-            dashLengths[index++] = r.value.ToFloat();
+            if (index >= m_DashCount) return 0;
+            m_DashLengths[index++] = r.value.ToFloat();
         }
     }
     return 1;
@@ -74,33 +74,33 @@ int ACAD_LTYPE::Read(FILE* fp)
 int ACAD_LTYPE::Write(FILE* fp)
 {
     fprintf(fp, "  0\nLTYPE\n");
-    fprintf(fp, "  2\n%s\n", name);
+    fprintf(fp, "  2\n%s\n", m_Name);
     fprintf(fp, " 70\n64\n");
-    fprintf(fp, "  3\n%s\n", description);
+    fprintf(fp, "  3\n%s\n", m_Description);
     fprintf(fp, " 72\n65\n");
-    const int n = dashCount < 0 ? 0 : (dashCount > MAX_DASHES ? MAX_DASHES : dashCount);
+    const int n = m_DashCount < 0 ? 0 : (m_DashCount > MAX_DASHES ? MAX_DASHES : m_DashCount);
     fprintf(fp, " 73\n%d\n", n);
     // Dash lengths keep six decimals: short dashes must not turn into dots.
-    fprintf(fp, " 40\n%.6f\n", static_cast<double>(patternLength));
-    for (int i = 0; i < n; ++i) fprintf(fp, " 49\n%.6f\n", static_cast<double>(dashLengths[i]));
+    fprintf(fp, " 40\n%.6f\n", static_cast<double>(m_PatternLength));
+    for (int i = 0; i < n; ++i) fprintf(fp, " 49\n%.6f\n", static_cast<double>(m_DashLengths[i]));
     return 1;
 }
 
 int ACAD_LTYPE::Write2000(FILE* fp)
 {
     fprintf(fp, "  0\nLTYPE\n");
-    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(handle));
+    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
     fprintf(fp, "100\nAcDbSymbolTableRecord\n");
     fprintf(fp, "100\nAcDbLinetypeTableRecord\n");
-    fprintf(fp, "  2\n%s\n", name);
+    fprintf(fp, "  2\n%s\n", m_Name);
     fprintf(fp, " 70\n64\n");
-    fprintf(fp, "  3\n%s\n", description);
+    fprintf(fp, "  3\n%s\n", m_Description);
     fprintf(fp, " 72\n65\n");
-    const int n = dashCount < 0 ? 0 : (dashCount > MAX_DASHES ? MAX_DASHES : dashCount);
+    const int n = m_DashCount < 0 ? 0 : (m_DashCount > MAX_DASHES ? MAX_DASHES : m_DashCount);
     fprintf(fp, " 73\n%d\n", n);
-    fprintf(fp, " 40\n%.6f\n", static_cast<double>(patternLength));
+    fprintf(fp, " 40\n%.6f\n", static_cast<double>(m_PatternLength));
     for (int i = 0; i < n; ++i) {
-        fprintf(fp, " 49\n%.6f\n", static_cast<double>(dashLengths[i]));
+        fprintf(fp, " 49\n%.6f\n", static_cast<double>(m_DashLengths[i]));
         fprintf(fp, " 74\n0\n");
     }
     return 1;
@@ -108,11 +108,11 @@ int ACAD_LTYPE::Write2000(FILE* fp)
 
 // ---- ACAD_LAYER -----------------------------------------------------------------------------
 
-ACAD_LAYER::ACAD_LAYER() : flags(64), color(7)
+ACAD_LAYER::ACAD_LAYER() : m_Flags(64), m_Color(7)
 {
-    handle = NewHandle();
-    DxfCopyText(name, "0");
-    DxfCopyText(ltypeName, "CONTINUOUS");
+    m_Handle = NewHandle();
+    DxfCopyText(m_Name, "0");
+    DxfCopyText(m_LType, "CONTINUOUS");
 }
 
 ACAD_LAYER::ACAD_LAYER(const ACAD_LAYER& other) : ACAD_TABLE(other)
@@ -124,10 +124,10 @@ ACAD_LAYER& ACAD_LAYER::operator=(const ACAD_LAYER& other)
 {
     if (this == &other) return *this;
     ACAD_TABLE::operator=(other);
-    memcpy(name, other.name, sizeof name);
-    flags = other.flags;
-    color = other.color;
-    memcpy(ltypeName, other.ltypeName, sizeof ltypeName);
+    memcpy(m_Name, other.m_Name, sizeof m_Name);
+    m_Flags = other.m_Flags;
+    m_Color = other.m_Color;
+    memcpy(m_LType, other.m_LType, sizeof m_LType);
     return *this;
 }
 
@@ -137,13 +137,13 @@ int ACAD_LAYER::Read(FILE* fp)
     if (!r.Open("LAYER")) return 0;
     while (r.Next()) {
         if (r.code.Is("  2"))
-            r.value.CopyTo(name);
+            r.value.CopyTo(m_Name);
         else if (r.code.Is(" 70"))
-            flags = r.value.ToInt();
+            m_Flags = r.value.ToInt();
         else if (r.code.Is(" 62"))
-            color = r.value.ToInt();
+            m_Color = r.value.ToInt();
         else if (r.code.Is("  6"))
-            r.value.CopyTo(ltypeName);
+            r.value.CopyTo(m_LType);
     }
     return 1;
 }
@@ -151,23 +151,23 @@ int ACAD_LAYER::Read(FILE* fp)
 int ACAD_LAYER::Write(FILE* fp)
 {
     fprintf(fp, "  0\nLAYER\n");
-    fprintf(fp, "  2\n%s\n", name);
-    fprintf(fp, " 70\n%d\n", flags);
-    fprintf(fp, " 62\n%d\n", color);
-    fprintf(fp, "  6\n%s\n", ltypeName);
+    fprintf(fp, "  2\n%s\n", m_Name);
+    fprintf(fp, " 70\n%d\n", m_Flags);
+    fprintf(fp, " 62\n%d\n", m_Color);
+    fprintf(fp, "  6\n%s\n", m_LType);
     return 1;
 }
 
 int ACAD_LAYER::Write2000(FILE* fp)
 {
     fprintf(fp, "  0\nLAYER\n");
-    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(handle));
+    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
     fprintf(fp, "100\nAcDbSymbolTableRecord\n");
     fprintf(fp, "100\nAcDbLayerTableRecord\n");
-    fprintf(fp, "  2\n%s\n", name);
-    fprintf(fp, " 70\n%d\n", flags);
-    fprintf(fp, " 62\n%d\n", color);
-    fprintf(fp, "  6\n%s\n", ltypeName);
+    fprintf(fp, "  2\n%s\n", m_Name);
+    fprintf(fp, " 70\n%d\n", m_Flags);
+    fprintf(fp, " 62\n%d\n", m_Color);
+    fprintf(fp, "  6\n%s\n", m_LType);
     fprintf(fp, " 390\nF\n");
     return 1;
 }
@@ -175,14 +175,14 @@ int ACAD_LAYER::Write2000(FILE* fp)
 // ---- ACAD_STYLE -----------------------------------------------------------------------------
 
 ACAD_STYLE::ACAD_STYLE()
-    : flags(64), fixedHeight(0.0f), widthFactor(0.85f), obliqueAngle(0.0f), genFlags(0),
-      lastHeight(0.2f)
+    : m_Flags(64), m_FixedHeight(0.0f), m_WidthFactor(0.85f), m_ObliqueAngle(0.0f), m_GenFlags(0),
+      m_LastHeight(0.2f)
 {
-    handle = NewHandle();
-    DxfCopyText(name, "STANDARD");
-    DxfCopyText(fontFile, "txt");
-    bigFontFile[0] = '\0';
-    trueTypeFace[0] = '\0';
+    m_Handle = NewHandle();
+    DxfCopyText(m_Name, "STANDARD");
+    DxfCopyText(m_FontFile, "txt");
+    m_BigFontFile[0] = '\0';
+    m_TrueTypeFace[0] = '\0';
 }
 
 ACAD_STYLE::ACAD_STYLE(const ACAD_STYLE& other) : ACAD_TABLE(other)
@@ -194,16 +194,16 @@ ACAD_STYLE& ACAD_STYLE::operator=(const ACAD_STYLE& other)
 {
     if (this == &other) return *this;
     ACAD_TABLE::operator=(other);
-    memcpy(name, other.name, sizeof name);
-    flags = other.flags;
-    fixedHeight = other.fixedHeight;
-    widthFactor = other.widthFactor;
-    obliqueAngle = other.obliqueAngle;
-    genFlags = other.genFlags;
-    lastHeight = other.lastHeight;
-    memcpy(fontFile, other.fontFile, sizeof fontFile);
-    memcpy(bigFontFile, other.bigFontFile, sizeof bigFontFile);
-    memcpy(trueTypeFace, other.trueTypeFace, sizeof trueTypeFace);
+    memcpy(m_Name, other.m_Name, sizeof m_Name);
+    m_Flags = other.m_Flags;
+    m_FixedHeight = other.m_FixedHeight;
+    m_WidthFactor = other.m_WidthFactor;
+    m_ObliqueAngle = other.m_ObliqueAngle;
+    m_GenFlags = other.m_GenFlags;
+    m_LastHeight = other.m_LastHeight;
+    memcpy(m_FontFile, other.m_FontFile, sizeof m_FontFile);
+    memcpy(m_BigFontFile, other.m_BigFontFile, sizeof m_BigFontFile);
+    memcpy(m_TrueTypeFace, other.m_TrueTypeFace, sizeof m_TrueTypeFace);
     return *this;
 }
 
@@ -213,25 +213,25 @@ int ACAD_STYLE::Read(FILE* fp)
     if (!r.Open("STYLE")) return 0;
     while (r.Next()) {
         if (r.code.Is("  2"))
-            r.value.CopyTo(name);
+            r.value.CopyTo(m_Name);
         else if (r.code.Is(" 70"))
-            flags = r.value.ToInt();
+            m_Flags = r.value.ToInt();
         else if (r.code.Is(" 40"))
-            fixedHeight = r.value.ToFloat();
+            m_FixedHeight = r.value.ToFloat();
         else if (r.code.Is(" 41"))
-            widthFactor = r.value.ToFloat();
+            m_WidthFactor = r.value.ToFloat();
         else if (r.code.Is(" 50"))
-            obliqueAngle = r.value.ToFloat();
+            m_ObliqueAngle = r.value.ToFloat();
         else if (r.code.Is(" 71"))
-            genFlags = r.value.ToInt();
+            m_GenFlags = r.value.ToInt();
         else if (r.code.Is(" 42"))
-            lastHeight = r.value.ToFloat();
+            m_LastHeight = r.value.ToFloat();
         else if (r.code.Is("  3"))
-            r.value.CopyTo(fontFile);
+            r.value.CopyTo(m_FontFile);
         else if (r.code.Is("  4"))
-            r.value.CopyTo(bigFontFile);
+            r.value.CopyTo(m_BigFontFile);
         else if (r.code.Is("1000"))
-            r.value.CopyTo(trueTypeFace);
+            r.value.CopyTo(m_TrueTypeFace);
     }
     return 1;
 }
@@ -240,31 +240,31 @@ int ACAD_STYLE::Read(FILE* fp)
 // one whose name holds ".ttf" in any letter case.
 void ACAD_STYLE::WriteTrueType(FILE* fp) const
 {
-    char lower[sizeof fontFile];
+    char lower[sizeof m_FontFile];
     size_t i = 0;
-    for (; i + 1 < sizeof lower && fontFile[i] != '\0'; ++i) {
-        const unsigned char c = static_cast<unsigned char>(fontFile[i]);
+    for (; i + 1 < sizeof lower && m_FontFile[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(m_FontFile[i]);
         lower[i] = (c < 0x80) ? static_cast<char>(tolower(c)) : static_cast<char>(c);
     }
     lower[i] = '\0';
     if (lower[0] == '\0' || strstr(lower, ".ttf") != nullptr) {
         fprintf(fp, "1001\nACAD\n");
-        fprintf(fp, "1000\n%s\n", trueTypeFace);
+        fprintf(fp, "1000\n%s\n", m_TrueTypeFace);
     }
 }
 
 int ACAD_STYLE::Write(FILE* fp)
 {
     fprintf(fp, "  0\nSTYLE\n");
-    fprintf(fp, "  2\n%s\n", name);
-    fprintf(fp, " 70\n%d\n", flags);
-    fprintf(fp, " 40\n%.2f\n", static_cast<double>(fixedHeight));
-    fprintf(fp, " 41\n%.2f\n", static_cast<double>(widthFactor));
-    fprintf(fp, " 50\n%.2f\n", static_cast<double>(obliqueAngle));
-    fprintf(fp, " 71\n%d\n", genFlags);
-    fprintf(fp, " 42\n%.2f\n", static_cast<double>(lastHeight));
-    fprintf(fp, "  3\n%s\n", fontFile);
-    fprintf(fp, "  4\n%s\n", bigFontFile);
+    fprintf(fp, "  2\n%s\n", m_Name);
+    fprintf(fp, " 70\n%d\n", m_Flags);
+    fprintf(fp, " 40\n%.2f\n", static_cast<double>(m_FixedHeight));
+    fprintf(fp, " 41\n%.2f\n", static_cast<double>(m_WidthFactor));
+    fprintf(fp, " 50\n%.2f\n", static_cast<double>(m_ObliqueAngle));
+    fprintf(fp, " 71\n%d\n", m_GenFlags);
+    fprintf(fp, " 42\n%.2f\n", static_cast<double>(m_LastHeight));
+    fprintf(fp, "  3\n%s\n", m_FontFile);
+    fprintf(fp, "  4\n%s\n", m_BigFontFile);
     WriteTrueType(fp);
     return 1;
 }
@@ -272,18 +272,18 @@ int ACAD_STYLE::Write(FILE* fp)
 int ACAD_STYLE::Write2000(FILE* fp)
 {
     fprintf(fp, "  0\nSTYLE\n");
-    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(handle));
+    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
     fprintf(fp, "100\nAcDbSymbolTableRecord\n");
     fprintf(fp, "100\nAcDbTextStyleTableRecord\n");
-    fprintf(fp, "  2\n%s\n", name);
-    fprintf(fp, " 70\n%d\n", flags);
-    fprintf(fp, " 40\n%.6f\n", static_cast<double>(fixedHeight));
-    fprintf(fp, " 41\n%.6f\n", static_cast<double>(widthFactor));
-    fprintf(fp, " 50\n%.6f\n", static_cast<double>(obliqueAngle));
-    fprintf(fp, " 71\n%d\n", genFlags);
-    fprintf(fp, " 42\n%.6f\n", static_cast<double>(lastHeight));
-    fprintf(fp, "  3\n%s\n", fontFile);
-    fprintf(fp, "  4\n%s\n", bigFontFile);
+    fprintf(fp, "  2\n%s\n", m_Name);
+    fprintf(fp, " 70\n%d\n", m_Flags);
+    fprintf(fp, " 40\n%.6f\n", static_cast<double>(m_FixedHeight));
+    fprintf(fp, " 41\n%.6f\n", static_cast<double>(m_WidthFactor));
+    fprintf(fp, " 50\n%.6f\n", static_cast<double>(m_ObliqueAngle));
+    fprintf(fp, " 71\n%d\n", m_GenFlags);
+    fprintf(fp, " 42\n%.6f\n", static_cast<double>(m_LastHeight));
+    fprintf(fp, "  3\n%s\n", m_FontFile);
+    fprintf(fp, "  4\n%s\n", m_BigFontFile);
     WriteTrueType(fp);
     return 1;
 }

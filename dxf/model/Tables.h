@@ -11,10 +11,10 @@
 class ACAD_TABLE {
 public:
     ACAD_TABLE() {}
-    ACAD_TABLE(const ACAD_TABLE& other) : handle(other.handle) {}
+    ACAD_TABLE(const ACAD_TABLE& other) : m_Handle(other.m_Handle) {}
     ACAD_TABLE& operator=(const ACAD_TABLE& other)
     {
-        handle = other.handle;
+        m_Handle = other.m_Handle;
         return *this;
     }
     virtual ~ACAD_TABLE() {}
@@ -22,7 +22,7 @@ public:
     virtual int Read(FILE*) { return 1; }
     virtual int Write(FILE*) { return 1; }
 
-    int handle = 0;
+    int m_Handle = 0;
 
 protected:
     // 5000 plus a value of the library's pseudo-random generator (0..32767).
@@ -44,13 +44,13 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp);
 
-    char name[100];           // group 2
-    char description[100];    // group 3
-    int alignment;            // group 72, read only (the writers write 65)
-    int dashCount;            // group 73, 0..MAX_DASHES
-    float patternLength;      // group 40
-    float dashLengths[MAX_DASHES]; // group 49: >0 dash, <0 gap, 0 dot
-    float scaleFactor;        // applied by the document's writers; not a DXF group
+    char m_Name[100];                // group 2
+    char m_Description[100];         // group 3
+    int m_Alignment;                 // group 72, read only (the writers write 65)
+    int m_DashCount;                 // group 73, 0..MAX_DASHES
+    float m_PatternLength;           // group 40
+    float m_DashLengths[MAX_DASHES]; // group 49: >0 dash, <0 gap, 0 dot
+    float m_ScaleFactor;             // applied by the document's writers; not a DXF group
 };
 
 // Layer (LAYER).
@@ -64,10 +64,10 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp);
 
-    char name[100];       // group 2
-    int flags;            // group 70
-    int color;            // group 62
-    char ltypeName[100];  // group 6
+    char m_Name[100];       // group 2
+    int m_Flags;            // group 70
+    int m_Color;            // group 62
+    char m_LType[100];      // group 6
 };
 
 // Text style (STYLE).
@@ -81,16 +81,16 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp);
 
-    char name[100];         // group 2
-    int flags;              // group 70
-    float fixedHeight;      // group 40 (0: not fixed)
-    float widthFactor;      // group 41
-    float obliqueAngle;     // group 50
-    int genFlags;           // group 71
-    float lastHeight;       // group 42
-    char fontFile[255];     // group 3
-    char bigFontFile[255];  // group 4
-    char trueTypeFace[100]; // group 1000 of the style's extended data
+    char m_Name[100];         // group 2
+    int m_Flags;              // group 70
+    float m_FixedHeight;      // group 40 (0: not fixed)
+    float m_WidthFactor;      // group 41
+    float m_ObliqueAngle;     // group 50
+    int m_GenFlags;           // group 71
+    float m_LastHeight;       // group 42
+    char m_FontFile[255];     // group 3
+    char m_BigFontFile[255];  // group 4
+    char m_TrueTypeFace[100]; // group 1000 of the style's extended data
 
 private:
     void WriteTrueType(FILE* fp) const;

@@ -1,0 +1,52 @@
+// Streams for the record tests: a record's output collected as a string, and a read-only stream
+// over a text fixture.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tabtest {
+
+// Runs fn(FILE*) on a memory stream and returns what it wrote.
+template <class Fn>
+std::string Output(Fn fn)
+{
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* fp = open_memstream(&buf, &len);
+    fn(fp);
+    fclose(fp);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+}
+
+// A readable stream over text (seekable, as the readers need).
+class Input {
+public:
+    explicit Input(const std::string& text) : m_text(text)
+    {
+        if (m_text.empty()) m_text.push_back('\0');  // fmemopen refuses a zero size
+        m_fp = fmemopen(&m_text[0], text.empty() ? 0 : m_text.size(), "r");
+        if (m_fp == nullptr) m_fp = fmemopen(&m_text[0], 1, "r");
+    }
+    ~Input() { if (m_fp) fclose(m_fp); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    FILE* fp() const { return m_fp; }
+    // What is left of the stream from its current position.
+    std::string Rest() const
+    {
+        std::string s;
+        int c;
+        while ((c = fgetc(m_fp)) != EOF) s.push_back(static_cast<char>(c));
+        return s;
+    }
+
+private:
+    std::string m_text;
+    FILE* m_fp = nullptr;
+};
+
+}  // namespace tabtest
