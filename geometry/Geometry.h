@@ -3,3 +3,9 @@
 
 #include "geometry/Tolerance.h"
 #include "geometry/PlaneHelpers.h"
+#include "geometry/PiecewiseLinear.h"
+#include "geometry/Numerics.h"
+#include "geometry/Matrix.h"
+#include "geometry/AcadScript.h"
+#include "geometry/ArcProjection.h"
+#include "geometry/Segment3D.h"
