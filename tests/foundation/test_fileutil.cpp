@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "Vantrel3DBIM.h"
+#include "TempDir.h"
+
+namespace {
+
+class FileUtilTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldWork = G_strWorkPath;
+        G_strWorkPath = dir.path().c_str();
+        QV_ERROR_CODE = 0;
+    }
+    void TearDown() override
+    {
+        G_strWorkPath = m_oldWork;
+        QV_ERROR_CODE = 0;
+    }
+    TempDir dir;
+    CString m_oldWork;
+};
+
+TEST_F(FileUtilTest, WorkFolderOperations)
+{
+    char full[300];
+    get_full_path_name("x.dat", full);
+    EXPECT_EQ(std::string(full), dir.file("x.dat"));
+    char small[8];
+    get_full_path_name("x.dat", small, sizeof small);
+    EXPECT_EQ(std::string(small), dir.path().substr(0, 7));
+
+    dir.write("a.dat", "alpha");
+    dir.write("b.dat", "beta");
+    EXPECT_NE(CopyFile_InWorkPath("a.dat", "b.dat"), 0);  // replaces the target
+    EXPECT_EQ(dir.read("b.dat"), "alpha");
+
+    RenameFile_InWorkPath("a.dat", "c.dat");
+    EXPECT_EQ(QV_ERROR_CODE, 0);
+    EXPECT_EQ(dir.read("c.dat"), "alpha");
+    // Onto an existing file: fails with an error report.
+    RenameFile_InWorkPath("c.dat", "b.dat");
+    EXPECT_EQ(QV_ERROR_CODE, 301);
+    EXPECT_TRUE(dir.exists("c.dat"));
+
+    RemoveFile_InWorkPath("c.dat");
+    RemoveFile_InWorkPath("never.dat");
+    EXPECT_FALSE(dir.exists("c.dat"));
+}
+
+TEST_F(FileUtilTest, ExistAndCompare)
+{
+    dir.write("p", "same bytes");
+    dir.write("q", "same bytes");
+    dir.write("r", "same bytez");
+    dir.write("e1", "");
+    dir.write("e2", "");
+    struct Case {
+        const char* a;
+        const char* b;
+        int equal;
+    };
+    const Case cases[] = {{"p", "q", 1}, {"p", "r", 0}, {"e1", "e2", 1}, {"p", "e1", 0},
+                          {"p", "missing", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FileCompare(dir.file(c.a).c_str(), dir.file(c.b).c_str()), c.equal)
+            << c.a << " " << c.b;
+    EXPECT_EQ(if_file_exist(dir.file("p").c_str()), 1);
+    EXPECT_EQ(if_file_exist(dir.file("missing").c_str()), 0);
+}
+
+TEST_F(FileUtilTest, RemoveAndCopyByPattern)
+{
+    const CString folder(dir.path().c_str());
+    EXPECT_EQ(remove_files(folder, "*.tmp"), 0);
+    dir.write("1.tmp", "1");
+    dir.write("2.tmp", "2");
+    dir.write("keep.dat", "k");
+    ASSERT_EQ(MakeDirectory(CString(dir.file("out").c_str())), 1);
+    dir.write("out/2.tmp", "old");
+    copy_files(folder, CString(dir.file("out/").c_str()), "*.tmp");
+    EXPECT_EQ(dir.read("out/1.tmp"), "1");
+    EXPECT_EQ(dir.read("out/2.tmp"), "old");  // never replaced
+
+    EXPECT_EQ(remove_files(folder, "*.tmp"), 1);
+    EXPECT_FALSE(dir.exists("1.tmp"));
+    EXPECT_TRUE(dir.exists("keep.dat"));
+
+    // A deletion that fails is no success. (Running as root, a read-only folder does not
+    // stop the deletion, so the failure cannot be staged there.)
+    if (geteuid() != 0) {
+        const std::string locked = dir.file("out/");
+        ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+        EXPECT_EQ(remove_files(CString(locked.c_str()), "*.tmp"), 0);
+        chmod(locked.c_str(), 0755);
+    }
+}
+
+TEST_F(FileUtilTest, ForcedExtensionKeepsThePathsCase)
+{
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"c:\\w\\a.txt", "dxf", "c:\\w\\a.DXF"},
+        {"/home/Work/Plan.dxf", ".bak", "/home/Work/Plan.BAK"},
+        {"/home/Work/Plan", "dxf", "/home/Work/Plan.DXF"},
+        {"Dir.v2/name", "Qx7", "Dir.v2/name.QX7"},
+        {"图纸/平面.txt", "dxf", "图纸/平面.DXF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(ConfirmFileExt(CString(c.path), CString(c.ext))), c.result)
+            << c.path;
+}
+
+TEST_F(FileUtilTest, FolderChains)
+{
+    EXPECT_EQ(MakeDirectory(CString("C:\\")), 1);
+    EXPECT_EQ(MakeDirectory(CString("/")), 1);
+    dir.write("plain", "x");
+    EXPECT_EQ(MakeDirectory(CString(dir.file("plain").c_str())), 0);
+    EXPECT_EQ(MakeDirectory(CString(dir.file("a/b/c/").c_str())), 1);
+    EXPECT_EQ(GetFileAttributes(dir.file("a/b/c").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(MakeDirectory(CString(dir.file("a/b").c_str())), 1);  // exists already
+
+    // A GBK name whose trail byte is 0x5C ('\'): "表" is B1 ED, "圹" is DB 5C.
+    const std::string gbk = dir.file("\xDB\x5C" "dir\\sub");
+    EXPECT_EQ(MakeDirectory(CString(gbk.c_str())), 1);
+    EXPECT_EQ(GetFileAttributes(dir.file("\xDB\x5C" "dir/sub").c_str()) &
+                  FILE_ATTRIBUTE_DIRECTORY,
+              FILE_ATTRIBUTE_DIRECTORY);
+
+    char before[PATH_MAX];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    struct Case {
+        const char* rel;
+        int result;
+        const char* made;  // a folder that exists afterwards
+    };
+    const Case cases[] = {
+        {"m/n/", 1, "m/n"},
+        {"p/q", 0, "p"},         // only components followed by a separator are made
+        {"m/n", 1, "m/n"},       // the whole path exists now
+        {"g\\h\\", 1, "g/h"},
+        {"\xDB\x5C" "x/", 1, "\xDB\x5C" "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MakeMutDir(dir.file(c.rel).c_str()), c.result) << c.rel;
+        EXPECT_NE(GetFileAttributes(dir.file(c.made).c_str()), INVALID_FILE_ATTRIBUTES) << c.rel;
+    }
+    EXPECT_EQ(GetFileAttributes(dir.file("p/q").c_str()), INVALID_FILE_ATTRIBUTES);
+    char after[PATH_MAX];
+    ASSERT_NE(getcwd(after, sizeof after), nullptr);
+    EXPECT_EQ(std::string(after), std::string(before));
+}
+
+} // namespace
