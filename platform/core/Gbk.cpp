@@ -65,6 +65,7 @@ std::string Convert(const char* to, const char* from, const char* s, size_t len)
     std::string out;
     if (!s || len == 0)
         return out;
+    const bool utf8Source = std::strcmp(from, "UTF-8") == 0;
     iconv_t cd = iconv_open(to, from);
     if (cd == (iconv_t)-1) {
         out.assign(s, len);
@@ -82,10 +83,16 @@ std::string Convert(const char* to, const char* from, const char* s, size_t len)
         if (r == (size_t)-1) {
             if (errno == E2BIG)
                 continue;
-            // An invalid or incomplete sequence: one '?' for its first byte, then go on.
+            // An invalid, unconvertible or incomplete character: one '?', then go on after it
+            // (a UTF-8 source skips the continuation bytes of the character too).
             out.push_back('?');
             ++in;
             --inLeft;
+            if (utf8Source)
+                while (inLeft > 0 && ((unsigned char)*in & 0xC0) == 0x80) {
+                    ++in;
+                    --inLeft;
+                }
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
