@@ -87,3 +87,63 @@ void tell_error2(int code, const char* format, ...)
     std::fprintf(fp, "%s", buf);
     std::fclose(fp);
 }
+
+CSpeedBench::CSpeedBench(int mode) : m_nMode(mode)
+{
+}
+
+int CSpeedBench::Start(const char* label)
+{
+    char buf[200] = {};
+    GbkCopyTruncate(buf, sizeof buf, label);
+    return full_time_show(buf);
+}
+
+int CSpeedBench::End(const char* label)
+{
+    char buf[200] = {};
+    GbkCopyTruncate(buf, sizeof buf, label);
+    return full_time_show(buf);
+}
+
+int CSpeedBench::full_time_show(const char* label)
+{
+    _ftime64(&m_tbNow);
+    m_bHasReading = true;
+    if (m_nMode == 0)
+        return 1;
+    const time_t seconds = static_cast<time_t>(m_tbNow.time);
+    struct tm t;
+    localtime_r(&seconds, &t);
+    char line[400];
+    std::snprintf(line, sizeof line, "%s %d时%d分%d.%.3d秒\t", label ? label : "", t.tm_hour,
+                  t.tm_min, t.tm_sec, static_cast<int>(m_tbNow.millitm));
+    ShowMessage(line);
+    return 1;
+}
+
+double CSpeedBench::Run(const char* label)
+{
+    const bool hadReading = m_bHasReading;
+    m_tbPrev = m_tbNow;
+    full_time_show(label);
+    const double elapsed =
+        hadReading ? (static_cast<double>(m_tbNow.time) + m_tbNow.millitm / 1000.0) -
+                         (static_cast<double>(m_tbPrev.time) + m_tbPrev.millitm / 1000.0)
+                   : 0.0;
+    if (m_nMode != 0) {
+        char line[100];
+        std::snprintf(line, sizeof line, " 用时　%7.3f秒\n", elapsed);
+        ShowMessage(line);
+    }
+    return hadReading ? elapsed : 1.0;
+}
+
+int CSpeedBench::ShowMessage(const char* text)
+{
+    if (m_nMode == 1)
+        tell_error1(6, "%s", text);
+    else if (m_nMode == 2)
+        tell_error2(6, "%s", text);
+    return 1;
+}

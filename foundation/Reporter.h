@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/core/RuntimeCompat.h"
 
 // code: 0..100 a line in the calculation-information window, 101..200 information box,
 // 201..300 warning box, 301..400 error box (also stored in QV_ERROR_CODE); negative codes are
@@ -16,3 +17,29 @@ void tell_error2(int code, const char* format, ...) __attribute__((format(printf
 
 // The path tell_error2 writes to, as chosen above.
 CString GetQvLogFilePath();
+
+// A stopwatch that reports through the reporter: mode 0 silent, 1 a line in the information
+// window, 2 a line in the log file.
+class CSpeedBench {
+public:
+    explicit CSpeedBench(int mode = 1);
+    CSpeedBench(const CSpeedBench&) = default;
+    CSpeedBench& operator=(const CSpeedBench&) = default;
+    virtual ~CSpeedBench() {}
+
+    // Take a reading and show "label h时m分s.mmm秒\t"; return 1.
+    int Start(const char* label);
+    int End(const char* label);
+    int full_time_show(const char* label);
+    // Takes a new reading and reports the seconds since the previous one; returns them (1.0
+    // when the object had no earlier reading).
+    double Run(const char* label);
+
+protected:
+    int ShowMessage(const char* text);
+
+    __timeb64 m_tbNow{};
+    __timeb64 m_tbPrev{};
+    int m_nMode;
+    bool m_bHasReading = false;
+};
