@@ -17,3 +17,10 @@ int RGB2AcadIndex(int r, int g, int b, CString& str);
 // 2 green-cyan, 3 cyan-blue, 4 blue-magenta, 5 magenta-red), bits 0-7 the position in it.
 // Segments 6 and above leave the outputs as they were.
 void Get_RGB(int index, int& r, int& g, int& b);
+
+// One palette entry during the reverse search.
+struct RGB_Index {
+    int r, g, b;
+    int index;
+    double dev;
+};

@@ -1,0 +1,42 @@
+// CIRCLE and ARC records. Both write six decimals in either form.
+#pragma once
+
+#include "dxf/model/Entity.h"
+
+class ACAD_CIRCLE : public ACAD_ENTITY {
+public:
+    ACAD_CIRCLE();
+    ACAD_CIRCLE(const ACAD_CIRCLE& src);
+    ACAD_CIRCLE& operator=(const ACAD_CIRCLE& src);
+    ~ACAD_CIRCLE() override;
+
+    void Ini();
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_CIRCLE_TYPE; }
+
+    float x, y, z;   // centre: 10, 20, 30
+    float R;         // 40
+    float LTScale;   // 48
+};
+
+class ACAD_ARC : public ACAD_ENTITY {
+public:
+    ACAD_ARC();
+    ACAD_ARC(const ACAD_ARC& src);
+    ACAD_ARC& operator=(const ACAD_ARC& src);
+    ~ACAD_ARC() override;
+
+    void Ini();
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_ARC_TYPE; }
+
+    float x, y, z;     // centre: 10, 20, 30
+    float R;           // 40
+    float StartAngle;  // 50, degrees
+    float EndAngle;    // 51, degrees
+    float LTScale;     // 48
+};

@@ -1,0 +1,74 @@
+// The POLYLINE record with its vertices. R12: a POLYLINE header, one VERTEX record per vertex
+// and SEQEND. AC1015: one LWPOLYLINE record, which the reader takes back as well.
+#pragma once
+
+#include "platform/Platform.h"
+#include "dxf/model/Entity.h"
+
+class ACAD_POLYLINE : public ACAD_ENTITY {
+public:
+    // One vertex of a polyline: a plain record without member tags.
+    class ACAD_VERTEX {
+    public:
+        ACAD_VERTEX();
+        ~ACAD_VERTEX();
+        ACAD_VERTEX(const ACAD_VERTEX& src);
+        ACAD_VERTEX& operator=(const ACAD_VERTEX& src);
+
+        void Ini();
+        // Reads a VERTEX record; a record without 40 or 41 keeps the widths the vertex had.
+        int Read(FILE* fp);
+        int Write(FILE* fp);
+        int Write2000(FILE* fp);
+
+        char m_Layer[ACAD_NAME_SIZE];  // 8
+        char m_LType[ACAD_NAME_SIZE];  // 6
+        int m_Color;                   // 62
+        uint32_t m_Handle;             // 5 (AC1015 only)
+        float x, y, z;                 // 10, 20, 30
+        float StartWidth;              // 40
+        float EndWidth;                // 41
+        float Bulge;                   // 42
+        int Flag;                      // 70
+    };
+
+    ACAD_POLYLINE();
+    // A copy as operator= makes it: separate vertices, a handle of its own, no owning document.
+    ACAD_POLYLINE(ACAD_POLYLINE& src);
+    ~ACAD_POLYLINE() override;
+
+    // Resets the record and deletes its vertices.
+    void Ini();
+    // Deep copies of the source's vertices; the target keeps a new handle of its own.
+    // operator= leaves the owning document null, Copy takes the source's.
+    void operator=(ACAD_POLYLINE& src);
+    void Copy(ACAD_POLYLINE* src);
+
+    // Reads a POLYLINE with its VERTEX records up to SEQEND, or an LWPOLYLINE record.
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_POLYLINE_TYPE; }
+
+    // Reads one LWPOLYLINE record (the stream at its "  0" line).
+    int ReadLWPolyline(FILE* fp);
+
+    // Vertex access in list order.
+    int GetVertexCount() const { return static_cast<int>(m_Vertex.GetCount()); }
+    // Appends a heap copy of v.
+    void AddVertex(const ACAD_VERTEX& v);
+
+    float x1, y1, z1;     // first point (the second 10/20/30 of the header)
+    float x2, y2, z2;     // second point (the third 10/20/30 of the header)
+    float StartWidth;     // 40, default start width of the vertices
+    float EndWidth;       // 41, default end width of the vertices
+    int Flag;             // 70
+    CPtrList m_Vertex;    // ACAD_VERTEX*, owned
+    float LTScale;        // 48
+
+private:
+    void DeleteVertices();
+    void CopyFrom(ACAD_POLYLINE& src);
+    int ReadR12(DxfPairReader& in);
+    int ReadLW(DxfPairReader& in);
+};

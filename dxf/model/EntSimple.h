@@ -1,0 +1,81 @@
+// The simplest entity records: POINT, LINE, SOLID (filled four corners) and 3DFACE.
+#pragma once
+
+#include "dxf/model/Entity.h"
+
+class ACAD_POINT : public ACAD_ENTITY {
+public:
+    ACAD_POINT();
+    ACAD_POINT(const ACAD_POINT& src);
+    ACAD_POINT& operator=(const ACAD_POINT& src);
+    ~ACAD_POINT() override;
+
+    void Ini();
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_POINT_TYPE; }
+    CFPoint Get_Max_Point() override;  // the position
+    CFPoint Get_Min_Point() override;  // the position
+
+    float x, y, z;  // 10, 20, 30
+};
+
+class ACAD_LINE : public ACAD_ENTITY {
+public:
+    ACAD_LINE();
+    ACAD_LINE(const ACAD_LINE& src);
+    ACAD_LINE& operator=(const ACAD_LINE& src);
+    ~ACAD_LINE() override;
+
+    void Ini();
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_LINE_TYPE; }
+    CFPoint Get_Max_Point() override;  // the larger end-point value on each axis
+    CFPoint Get_Min_Point() override;  // the smaller end-point value on each axis
+
+    float x1, y1, z1;  // start point: 10, 20, 30
+    float x2, y2, z2;  // end point: 11, 21, 31
+    float LTScale;     // 48
+};
+
+
+class ACAD_SOLID : public ACAD_ENTITY {
+public:
+    ACAD_SOLID();
+    ACAD_SOLID(const ACAD_SOLID& src);
+    ACAD_SOLID& operator=(const ACAD_SOLID& src);
+    ~ACAD_SOLID() override;
+
+    void Ini();
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_SOLID_TYPE; }
+
+    float x1, y1, z1;
+    float x2, y2, z2;
+    float x3, y3, z3;
+    float x4, y4, z4;
+};
+
+class ACAD_3DFACE : public ACAD_ENTITY {
+public:
+    ACAD_3DFACE();
+    ACAD_3DFACE(const ACAD_3DFACE& src);
+    ACAD_3DFACE& operator=(const ACAD_3DFACE& src);
+    ~ACAD_3DFACE() override;
+
+    void Ini();
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_3DFACE_TYPE; }
+
+    float x1, y1, z1;
+    float x2, y2, z2;
+    float x3, y3, z3;
+    float x4, y4, z4;
+};

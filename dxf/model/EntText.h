@@ -1,0 +1,41 @@
+// The single-line TEXT record. The special symbols 130..143 of the shape fonts are one byte in
+// memory and "%%nnn" (three decimal digits) in the file.
+#pragma once
+
+#include <string>
+
+#include "dxf/model/Entity.h"
+
+const int ACAD_TEXT_SIZE = 500;  // text field, terminator included
+
+class ACAD_TEXT : public ACAD_ENTITY {
+public:
+    ACAD_TEXT();
+    ACAD_TEXT(const ACAD_TEXT& src);
+    ACAD_TEXT& operator=(const ACAD_TEXT& src);
+    ~ACAD_TEXT() override;
+
+    // Resets every field but the width-factor flag.
+    void Ini();
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_TEXT_TYPE; }
+
+    // Turns every "%%nnn" with nnn from 130 to 143 into the byte nnn, in place.
+    static void DecodeSymbols(char* text);
+    // The text as a group value: symbols 130..143 as "%%nnn", line feeds as blanks.
+    static void EncodeSymbols(const char* text, std::string& out);
+
+    int WidthFlag;                // 1 once a group 41 has been read; the document's reader clears it
+    float x, y, z;                // insertion point: 10, 20, 30
+    float Height;                 // 40
+    char Text[ACAD_TEXT_SIZE];    // 1
+    char Style[ACAD_NAME_SIZE];   // 7
+    float Angle;                  // 50, degrees
+    float Width;                  // 41, width factor
+    int HJust;                    // 72
+    int VJust;                    // 73
+    float x2, y2, z2;             // alignment point: 11, 21, 31
+    int Opaque;                   // drawn on an opaque background (not in the file)
+};
