@@ -41,11 +41,7 @@ public:
         if (nGrowBy >= 0)
             m_nGrowBy = nGrowBy;
         Grow(nNewSize);
-        try {
-            m_data.resize((size_t)nNewSize);
-        } catch (const std::bad_alloc&) {
-            AfxThrowMemoryException();
-        }
+        Guard([&] { m_data.resize((size_t)nNewSize); });
     }
     void FreeExtra() { m_data.shrink_to_fit(); }
     void RemoveAll() { std::vector<TYPE>().swap(m_data); }
@@ -87,19 +83,21 @@ public:
     {
         INT_PTR nOld = GetSize();
         if (&src == this) {
-            std::vector<TYPE> copy(m_data);
-            Grow(nOld * 2);
-            m_data.insert(m_data.end(), copy.begin(), copy.end());
+            Guard([&] {
+                std::vector<TYPE> copy(m_data);
+                Grow(nOld * 2);
+                m_data.insert(m_data.end(), copy.begin(), copy.end());
+            });
         } else {
             Grow(nOld + src.GetSize());
-            m_data.insert(m_data.end(), src.m_data.begin(), src.m_data.end());
+            Guard([&] { m_data.insert(m_data.end(), src.m_data.begin(), src.m_data.end()); });
         }
         return nOld;
     }
     void Copy(const CArray& src)
     {
         if (&src != this)
-            m_data = src.m_data;
+            Guard([&] { m_data = src.m_data; });
     }
 
     // Inserts nCount copies before nIndex; an index at or beyond the end first grows the array
@@ -114,7 +112,7 @@ public:
         if (nIndex > GetSize())
             SetSize(nIndex);
         Grow(GetSize() + nCount);
-        m_data.insert(m_data.begin() + nIndex, (size_t)nCount, copy);
+        Guard([&] { m_data.insert(m_data.begin() + nIndex, (size_t)nCount, copy); });
     }
     // Inserts the elements of pNewArray (not null; may be this array) before nStartIndex.
     void InsertAt(INT_PTR nStartIndex, const CArray* pNewArray)
@@ -123,11 +121,13 @@ public:
             AfxThrowInvalidArgException();
         if (pNewArray->IsEmpty())
             return;
-        std::vector<TYPE> copy(pNewArray->m_data);
-        if (nStartIndex > GetSize())
-            SetSize(nStartIndex);
-        Grow(GetSize() + (INT_PTR)copy.size());
-        m_data.insert(m_data.begin() + nStartIndex, copy.begin(), copy.end());
+        Guard([&] {
+            std::vector<TYPE> copy(pNewArray->m_data);
+            if (nStartIndex > GetSize())
+                SetSize(nStartIndex);
+            Grow(GetSize() + (INT_PTR)copy.size());
+            m_data.insert(m_data.begin() + nStartIndex, copy.begin(), copy.end());
+        });
     }
     void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1)
     {
@@ -156,8 +156,14 @@ private:
         INT_PTR want = (INT_PTR)m_data.capacity() + grow;
         if (want < nNewSize)
             want = nNewSize;
+        Guard([&] { m_data.reserve((size_t)want); });
+    }
+    // Runs f, turning the standard library's allocation failures into CMemoryException.
+    template <class F>
+    static void Guard(F f)
+    {
         try {
-            m_data.reserve((size_t)want);
+            f();
         } catch (const std::bad_alloc&) {
             AfxThrowMemoryException();
         } catch (const std::length_error&) {

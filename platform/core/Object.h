@@ -9,6 +9,8 @@
 // found by name (CRuntimeClass::FromName).
 #pragma once
 
+#include <type_traits>
+
 #include "platform/core/WinTypes.h"
 
 class CObject;
@@ -93,7 +95,16 @@ public:                                                    \
     DECLARE_DYNAMIC(class_name)       \
     static CObject* CreateObject();
 
-#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+// Also gives "ar >> pObject" for a pointer of the class (through CArchive::ReadObject).
+#define DECLARE_SERIAL(class_name)                                                        \
+    DECLARE_DYNCREATE(class_name)                                                         \
+    template <class ARCHIVE,                                                              \
+              class = typename std::enable_if<std::is_same<ARCHIVE, CArchive>::value>::type> \
+    friend ARCHIVE& operator>>(ARCHIVE& ar, class_name*& pOb)                             \
+    {                                                                                     \
+        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));         \
+        return ar;                                                                        \
+    }
 
 #define V3D_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)            \
     CRuntimeClass class_name::class##class_name = {#class_name, (int)sizeof(class_name),    \

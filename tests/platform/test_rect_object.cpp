@@ -253,3 +253,22 @@ TEST(Exceptions, ThrownAsPointersWithCauses)
 }
 
 }  // namespace
+
+TEST(RuntimeClass, SerialClassLoadsThroughTypedExtraction)
+{
+    CCircleShape c;
+    c.m_n = 9;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<CObject*>(&c);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CCircleShape* p = nullptr;
+    ar >> p;  // the class's own extraction checks the stored class
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetRuntimeClass(), RUNTIME_CLASS(CCircleShape));
+    delete p;
+}
