@@ -506,10 +506,19 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     CObject* pOb = pClass->CreateObject();
     if (pOb == nullptr) AfxThrowArchiveException(CArchiveException::badClass, name);
     // Entered before its data is loaded, so that objects inside it may refer back to it.
+    size_t slot = m_loadArray.size();
     PushLoaded(pOb, false, nSchema);
     UINT saved = m_nObjectSchema;
     m_nObjectSchema = nSchema;
-    pOb->Serialize(*this);
+    try {
+        pOb->Serialize(*this);
+    } catch (...) {
+        // Nobody else can reach a half-loaded object: free it rather than leak it.
+        m_nObjectSchema = saved;
+        m_loadArray[slot] = nullptr;
+        delete pOb;
+        throw;
+    }
     m_nObjectSchema = saved;
     return pOb;
 }

@@ -220,9 +220,13 @@ bool wild_match(const char* pat, const char* name)
 bool pattern_match(const std::string& pat, const char* name)
 {
     if (wild_match(pat.c_str(), name)) return true;
-    // "x.*" also takes names without an extension, as on Windows.
-    if (pat.size() >= 2 && pat.compare(pat.size() - 2, 2, ".*") == 0 && strchr(name, '.') == nullptr)
+    // As on Windows, "x.*" also takes the names without an extension.
+    if (strchr(name, '.') != nullptr) return false;
+    if (pat.size() >= 2 && pat.compare(pat.size() - 2, 2, ".*") == 0)
         return wild_match(pat.substr(0, pat.size() - 2).c_str(), name);
+    // "x." takes the names without an extension.
+    if (pat.size() >= 2 && pat.back() == '.' && pat[pat.size() - 2] != '.')
+        return wild_match(pat.substr(0, pat.size() - 1).c_str(), name);
     return false;
 }
 

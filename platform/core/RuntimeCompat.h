@@ -108,8 +108,9 @@ struct _finddata_t {
 
 // Searches the folder of spec for names matching the last component of spec: '*' matches any
 // run of characters, '?' one character (a double-byte character counts as one), letters match
-// regardless of ASCII case, and a pattern ending in ".*" also matches names without an
-// extension ("*.*" matches every name). Matches come in name order. Returns a search handle, or
+// regardless of ASCII case, a pattern ending in ".*" also matches names without an extension
+// ("*.*" matches every name) and one ending in a single "." matches names without one ("*." ).
+// "." and ".." are found like other names. Matches come in name order. Returns a search handle, or
 // -1 with errno ENOENT when nothing matches.
 intptr_t _findfirst(const char* spec, struct _finddata_t* info);
 // Next match: 0, or -1 with errno ENOENT when there is none.
