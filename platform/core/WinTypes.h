@@ -90,6 +90,9 @@ typedef const char* PCTSTR;
         int unused;              \
     };                           \
     typedef struct name##__* name
+#ifndef DECLARE_HANDLE
+#define DECLARE_HANDLE(name) V3D_DECLARE_HANDLE(name)
+#endif
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;
 typedef HANDLE* LPHANDLE;
