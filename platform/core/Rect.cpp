@@ -2,14 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-
-#include "platform/core/Diag.h"
-
-void AfxAssertFailedLine(const char* expr, const char* file, int line)
-{
-    std::fprintf(stderr, "ASSERT failed: %s (%s:%d)\n", expr, file, line);
-}
 
 int MulDiv(int nNumber, int nNumerator, int nDenominator)
 {

@@ -272,6 +272,13 @@ TEST(CStringConcat, OperatorsAndConstruction)
     EXPECT_EQ(CString("ab\0cd", 5).GetLength(), 5);
     EXPECT_TRUE(CString((const char*)nullptr).IsEmpty());
     EXPECT_EQ(CString(std::string("std")).GetStdString(), "std");
+    CString self("0123456789");
+    self = self.GetString() + 4;  // a part of itself
+    EXPECT_EQ(std::string(self), "456789");
+    self += self.GetString() + 3;
+    EXPECT_EQ(std::string(self), "456789789");
+    self.SetString(self.GetString() + 1, 2);
+    EXPECT_EQ(std::string(self), "56");
     CString m(std::move(b));
     EXPECT_EQ(m.GetLength(), 16);
     EXPECT_TRUE(b.IsEmpty());
