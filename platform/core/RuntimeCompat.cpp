@@ -469,6 +469,14 @@ __time64_t v3d_time(__time64_t* out)
     return t;
 }
 
+struct tm* _localtime64(const __time64_t* t)
+{
+    static thread_local struct tm result;
+    if (t == nullptr) return nullptr;
+    time_t tt = static_cast<time_t>(*t);
+    return localtime_r(&tt, &result);
+}
+
 // ---- Strings -------------------------------------------------------------------------------
 
 int _strnicmp(const char* a, const char* b, size_t count)

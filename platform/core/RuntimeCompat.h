@@ -159,6 +159,10 @@ int64_t v3d_now_ms(void);
 void _ftime64(struct __timeb64* tb);
 // time() through the replaceable clock.
 __time64_t v3d_time(__time64_t* out);
+inline __time64_t _time64(__time64_t* out) { return v3d_time(out); }
+// Local time of a 64-bit time (one shared record per thread, as localtime gives); null when the
+// time cannot be converted.
+struct tm* _localtime64(const __time64_t* t);
 
 // ---- Strings -------------------------------------------------------------------------------
 

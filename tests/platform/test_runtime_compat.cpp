@@ -381,6 +381,11 @@ TEST(RuntimeCompat, TimeComesFromTheReplaceableClock)
     EXPECT_EQ(tb.millitm, 123);
     EXPECT_EQ(v3d_time(nullptr), 1769936703LL);
     EXPECT_EQ(sizeof(tb.time), 8u);
+    __time64_t t = 0;
+    EXPECT_EQ(_time64(&t), 1769936703LL);
+    EXPECT_EQ(t, 1769936703LL);
+    ASSERT_NE(_localtime64(&t), nullptr);
+    EXPECT_EQ(_localtime64(&t)->tm_year, 126);  // 2026 in any time zone
     v3d_set_time_source(old);
     _ftime64(&tb);
     EXPECT_GT(tb.time, 1769936703LL - 86400LL * 365 * 10);  // the real clock again
