@@ -65,6 +65,8 @@ int fgets_skip_comment(char* buffer, int size, FILE* file)
 
 int fgets_skip_comment(char* buffer, int size, FILE* file, const char* marker)
 {
+    if (!marker)
+        return fgets_skip_comment(buffer, size, file);
     if (std::feof(file)) {
         buffer[0] = '\0';
         return 0;
