@@ -38,8 +38,9 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 namespace {
 std::vector<CRuntimeClassList*>& SearchLists()
 {
-    static std::vector<CRuntimeClassList*> lists;
-    return lists;
+    // Never destroyed: modules may remove their lists while static objects are destroyed.
+    static std::vector<CRuntimeClassList*>* lists = new std::vector<CRuntimeClassList*>;
+    return *lists;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
@@ -144,6 +145,19 @@ typedef V3D_POSITION_* POSITION;
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
+
+#ifndef ZeroMemory
+#define ZeroMemory(dest, len) std::memset((dest), 0, (len))
+#endif
+#ifndef FillMemory
+#define FillMemory(dest, len, fill) std::memset((dest), (fill), (len))
+#endif
+#ifndef CopyMemory
+#define CopyMemory(dest, src, len) std::memcpy((dest), (src), (len))
+#endif
+#ifndef MoveMemory
+#define MoveMemory(dest, src, len) std::memmove((dest), (src), (len))
+#endif
 
 struct POINT {
     LONG x;
