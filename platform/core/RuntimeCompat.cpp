@@ -30,7 +30,7 @@ void copy_cut(char* out, size_t size, const char* src, size_t len)
         if (n + step > size - 1) break;
         n += step;
     }
-    memcpy(out, src, n);
+    memmove(out, src, n);  // out may be src itself
     out[n] = '\0';
 }
 
@@ -382,7 +382,15 @@ FILE* v3d_fopen(const char* path, const char* mode)
             m[n++] = *p;
     }
     m[n] = '\0';
-    return fopen(v3d_normalize_path(path).c_str(), m);
+    FILE* fp = fopen(v3d_normalize_path(path).c_str(), m);
+    struct stat st;
+    if (fp && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+        // A folder opens as a stream on Linux, never on Windows.
+        fclose(fp);
+        errno = EACCES;
+        return nullptr;
+    }
+    return fp;
 }
 
 int v3d_rename(const char* from, const char* to)

@@ -133,7 +133,7 @@ long _filelength(int fd);
 int64_t _filelengthi64(int fd);
 
 // fopen with the path normalised and the Windows-only mode letters ('t', 'b', 'c', 'n', ...)
-// dropped; "rt" and "wt" open as "r" and "w".
+// dropped; "rt" and "wt" open as "r" and "w". A folder is not opened (null, errno EACCES).
 FILE* v3d_fopen(const char* path, const char* mode);
 // Renames a file or folder; fails (-1, errno EACCES, last error ERROR_ALREADY_EXISTS) when the
 // target exists. Returns 0 on success.

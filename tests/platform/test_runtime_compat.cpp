@@ -270,6 +270,7 @@ TEST(RuntimeCompat, FopenTakesWindowsModesAndPaths)
     ASSERT_NE(fp, nullptr);
     fclose(fp);
     EXPECT_EQ(v3d_fopen(tmp.file("none").c_str(), "rt"), nullptr);
+    EXPECT_EQ(v3d_fopen(tmp.path().c_str(), "rt"), nullptr);  // a folder is no file
 
     char full[4096];
     std::string rel = tmp.path() + "x/../y/./z.txt";
