@@ -6,7 +6,8 @@
 // An index outside 0..GetUpperBound() given to GetAt, SetAt, ElementAt or operator[], and a bad
 // index or count given to RemoveAt or InsertAt, raise CInvalidArgException (thrown as a
 // pointer, see AfxThrowInvalidArgException). Arrays cannot be copied by construction or
-// assignment; Copy does that.
+// assignment; Copy does that. They can be moved, so that a structure holding arrays can live in
+// a standard container.
 #pragma once
 
 #include <new>
@@ -26,6 +27,20 @@ class CArray : public CObject {
 public:
     CArray() = default;
     ~CArray() override = default;
+    // Moving hands the elements over and leaves the source empty (copying is Copy's job).
+    CArray(CArray&& src) noexcept : CObject(), m_data(std::move(src.m_data)), m_nGrowBy(src.m_nGrowBy)
+    {
+        src.m_data.clear();
+    }
+    CArray& operator=(CArray&& src) noexcept
+    {
+        if (this != &src) {
+            m_data = std::move(src.m_data);
+            src.m_data.clear();
+            m_nGrowBy = src.m_nGrowBy;
+        }
+        return *this;
+    }
 
     INT_PTR GetSize() const { return (INT_PTR)m_data.size(); }
     INT_PTR GetCount() const { return (INT_PTR)m_data.size(); }

@@ -119,6 +119,18 @@ TEST(CArrayGrowth, CopyAppendInsertArray)
     a.RemoveAll();
     EXPECT_TRUE(a.IsEmpty());
 
+    // Moving leaves the source empty; a structure holding arrays can grow in a vector.
+    struct Path {
+        CArray<float, float> x;
+    };
+    std::vector<Path> paths(1);
+    paths[0].x.Add(1.5f);
+    paths.resize(40);
+    EXPECT_EQ(paths[0].x.GetSize(), 1);
+    CArray<int, int> moved(std::move(b));
+    EXPECT_TRUE(b.IsEmpty());
+    EXPECT_EQ(moved.GetSize(), 8);
+
     CStringArray s;
     s.Add("x");
     s.Add(CString("y"));
