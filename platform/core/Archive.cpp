@@ -56,14 +56,15 @@ std::string utf16le_to_utf8(const std::string& bytes)
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     : m_pFile(pFile), m_nMode(nMode), m_pBufStart(nullptr), m_pCur(nullptr), m_pMax(nullptr), m_nBufSize(0),
-      m_bUserBuf(lpBuf != nullptr)
+      m_bUserBuf(lpBuf != nullptr && nBufSize >= 16)
 {
     if (pFile == nullptr) AfxThrowInvalidArgException();
-    if (nBufSize < 128) nBufSize = 128;
-    m_nBufSize = static_cast<UINT>(nBufSize);
-    if (lpBuf) {
+    if (m_bUserBuf) {
+        // The caller's buffer is used at its own size (never beyond it).
+        m_nBufSize = static_cast<UINT>(nBufSize);
         m_pBufStart = static_cast<BYTE*>(lpBuf);
     } else {
+        m_nBufSize = static_cast<UINT>(nBufSize < 128 ? 128 : nBufSize);
         m_pBufStart = static_cast<BYTE*>(malloc(m_nBufSize));
         if (m_pBufStart == nullptr) AfxThrowMemoryException();
     }

@@ -42,8 +42,8 @@ class CArchive {
 public:
     enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
 
-    // nBufSize below 128 is taken as 128; lpBuf, when given, is the caller's buffer of nBufSize
-    // bytes.
+    // lpBuf, when given, is the caller's buffer of nBufSize bytes (a buffer below 16 bytes is
+    // not used); the archive's own buffer has nBufSize bytes, at least 128.
     CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
     // Flushes a storing archive (unless bNoFlushOnDelete) and detaches; failures are dropped.
     ~CArchive();

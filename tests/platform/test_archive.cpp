@@ -287,7 +287,8 @@ TEST(Archive, OnADiskFileLargeDataAndFilePosition)
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) * 0.37f - 100.0f;
     {
         CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        CArchive ar(&f, CArchive::store, 256);
+        BYTE own[32];  // a small buffer of the caller's
+        CArchive ar(&f, CArchive::store, sizeof own, own);
         ar << static_cast<int>(values.size());
         for (float v : values) ar << v;
         ar << CString("tail");
