@@ -17,6 +17,7 @@ IMPLEMENT_DYNAMIC(CMemFile, CFile)
 namespace {
 
 HANDLE fd_handle(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
+inline HANDLE kNull() { return fd_handle(-1); }
 
 CString full_path_of(const char* name)
 {
@@ -46,15 +47,17 @@ int name_start(const CString& path)
 
 }  // namespace
 
-const HANDLE CFile::hFileNull = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+// Code in this file uses kNull, not hFileNull: files constructed during static initialisation
+// in other units must not see hFileNull before it is set.
+const HANDLE CFile::hFileNull = kNull();
 
 // ---- CFile ---------------------------------------------------------------------------------
 
-CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE) {}
+CFile::CFile() : m_hFile(kNull()), m_bCloseOnDelete(FALSE) {}
 
 CFile::CFile(HANDLE hFile) : m_hFile(hFile), m_bCloseOnDelete(FALSE) {}
 
-CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : m_hFile(hFileNull), m_bCloseOnDelete(FALSE)
+CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : m_hFile(kNull()), m_bCloseOnDelete(FALSE)
 {
     CFileException e;
     if (!Open(lpszFileName, nOpenFlags, &e)) AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
@@ -62,8 +65,8 @@ CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : m_hFile(hFileNull), m_bClo
 
 CFile::~CFile()
 {
-    if (m_hFile != hFileNull && m_bCloseOnDelete) ::close(Fd());
-    m_hFile = hFileNull;
+    if (m_hFile != kNull() && m_bCloseOnDelete) ::close(Fd());
+    m_hFile = kNull();
 }
 
 int CFile::Fd() const { return static_cast<int>(reinterpret_cast<intptr_t>(m_hFile)); }
@@ -83,7 +86,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         }
         return FALSE;
     };
-    if (m_hFile != hFileNull) return fail(EBADF, CFileException::genericException);
+    if (m_hFile != kNull()) return fail(EBADF, CFileException::genericException);
     if (lpszFileName == nullptr || lpszFileName[0] == '\0') return fail(ENOENT, CFileException::badPath);
 
     int flags = O_CLOEXEC;
@@ -181,15 +184,15 @@ void CFile::Write(const void* lpBuf, UINT nCount)
 
 void CFile::Flush()
 {
-    if (m_hFile == hFileNull) return;
+    if (m_hFile == kNull()) return;
     if (::fsync(Fd()) != 0 && errno != EINVAL && errno != EROFS) ThrowLastErrno(errno);
 }
 
 void CFile::Close()
 {
     int err = 0;
-    if (m_hFile != hFileNull && ::close(Fd()) != 0) err = errno;
-    m_hFile = hFileNull;
+    if (m_hFile != kNull() && ::close(Fd()) != 0) err = errno;
+    m_hFile = kNull();
     m_bCloseOnDelete = FALSE;
     CString name = m_strFileName;
     m_strFileName.Empty();
@@ -198,15 +201,15 @@ void CFile::Close()
 
 void CFile::Abort()
 {
-    if (m_hFile != hFileNull) ::close(Fd());
-    m_hFile = hFileNull;
+    if (m_hFile != kNull()) ::close(Fd());
+    m_hFile = kNull();
     m_bCloseOnDelete = FALSE;
     m_strFileName.Empty();
 }
 
 CFile* CFile::Duplicate() const
 {
-    if (m_hFile == hFileNull) return nullptr;
+    if (m_hFile == kNull()) return nullptr;
     int fd = ::fcntl(Fd(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) ThrowLastErrno(errno);
     CFile* f = new CFile(fd_handle(fd));
@@ -266,7 +269,7 @@ CStdioFile::~CStdioFile()
 {
     if (m_pStream && m_bCloseOnDelete) fclose(m_pStream);
     m_pStream = nullptr;
-    m_hFile = hFileNull;  // the stream owned the descriptor
+    m_hFile = kNull();  // the stream owned the descriptor
 }
 
 BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
@@ -406,7 +409,7 @@ void CStdioFile::Close()
     int err = 0;
     if (m_pStream && fclose(m_pStream) != 0) err = errno;
     m_pStream = nullptr;
-    m_hFile = hFileNull;
+    m_hFile = kNull();
     m_bCloseOnDelete = FALSE;
     CString name = m_strFileName;
     m_strFileName.Empty();
@@ -417,7 +420,7 @@ void CStdioFile::Abort()
 {
     if (m_pStream && m_bCloseOnDelete) fclose(m_pStream);
     m_pStream = nullptr;
-    m_hFile = hFileNull;
+    m_hFile = kNull();
     m_bCloseOnDelete = FALSE;
     m_strFileName.Empty();
 }
