@@ -10,3 +10,7 @@
 #include "dxf/model/EntCircle.h"
 #include "dxf/model/EntPolyline.h"
 #include "dxf/model/EntDimension.h"
+#include "dxf/model/Insert.h"
+#include "dxf/model/Hatch.h"
+#include "dxf/model/Tables.h"
+#include "dxf/model/DimStyle.h"

@@ -1,0 +1,335 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "dxf/model/Hatch.h"
+
+namespace {
+
+bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
+{
+    pos = ftell(fp);
+    if (!code.Read(fp)) return false;
+    value.Read(fp);
+    return true;
+}
+
+void Back(FILE* fp, long pos)
+{
+    if (pos >= 0) fseek(fp, pos, SEEK_SET);
+}
+
+double D(float v)
+{
+    return static_cast<double>(v);
+}
+
+}  // namespace
+
+ACAD_HATCH::ACAD_HATCH() : PatLines(10)
+{
+    Ini();
+}
+
+ACAD_HATCH::ACAD_HATCH(const ACAD_HATCH& src) : ACAD_ENTITY(src), PatLines(10)
+{
+    Ini();
+    m_pDXF = src.m_pDXF;
+    m_Handle = src.m_Handle;
+    *this = src;
+}
+
+ACAD_HATCH::~ACAD_HATCH()
+{
+    DeletePatLines();
+}
+
+void ACAD_HATCH::Ini()
+{
+    ACAD_ENTITY::Ini();
+    DxfCopyText(m_Layer, "0");
+    m_Color = -1;
+    x = 0, y = 0, z = 1;
+    ExtX = 0, ExtY = 0, ExtZ = 1;
+    memset(PatternName, 0, sizeof PatternName);
+    SolidFlag = 1;
+    Associative = 1;
+    NumBoundary = 0;
+    HatchStyle = 1;
+    PatternType = 1;
+    PatternAngle = 0;
+    PatternScale = 1;
+    PatternDouble = 0;
+    NumSeeds = 0;
+    SeedX.RemoveAll();
+    SeedY.RemoveAll();
+    DeletePatLines();
+    Boundary.Ini();
+}
+
+void ACAD_HATCH::CopyFrom(const ACAD_HATCH& src)
+{
+    memcpy(m_Layer, src.m_Layer, sizeof m_Layer);
+    memcpy(m_LType, src.m_LType, sizeof m_LType);
+    m_Color = src.m_Color;
+    m_XData = src.m_XData;
+    x = src.x, y = src.y, z = src.z;
+    ExtX = src.ExtX, ExtY = src.ExtY, ExtZ = src.ExtZ;
+    memcpy(PatternName, src.PatternName, sizeof PatternName);
+    SolidFlag = src.SolidFlag;
+    Associative = src.Associative;
+    NumBoundary = src.NumBoundary;
+    HatchStyle = src.HatchStyle;
+    PatternType = src.PatternType;
+    PatternAngle = src.PatternAngle;
+    PatternScale = src.PatternScale;
+    PatternDouble = src.PatternDouble;
+    NumSeeds = src.NumSeeds;
+    SeedX.Copy(src.SeedX);
+    SeedY.Copy(src.SeedY);
+    Boundary = src.Boundary;
+    DeletePatLines();
+    POSITION pos = src.PatLines.GetHeadPosition();
+    while (pos) {
+        const HATCH_PATTERN_DATA* p = static_cast<const HATCH_PATTERN_DATA*>(src.PatLines.GetNext(pos));
+        PatLines.AddTail(new HATCH_PATTERN_DATA(*p));
+    }
+    NumPatLines = static_cast<int>(PatLines.GetCount());
+}
+
+void ACAD_HATCH::operator=(const ACAD_HATCH& src)
+{
+    if (this == &src) return;
+    CopyFrom(src);
+    m_EntityID = src.m_EntityID;
+    m_bSelected = src.m_bSelected;
+}
+
+void ACAD_HATCH::Copy(const ACAD_HATCH* src)
+{
+    if (src == nullptr || src == this) return;
+    CopyFrom(*src);
+}
+
+// Seed points: at most as many as announced and as the record holds; the count becomes the
+// number of whole points read.
+void ACAD_HATCH::ReadSeeds(FILE* fp, int announced)
+{
+    SeedX.RemoveAll();
+    SeedY.RemoveAll();
+    const INT_PTR n = announced < 0 ? 0 : announced;
+    DxfLine c, v;
+    long pos;
+    while ((SeedX.GetSize() < n || SeedY.GetSize() < n) && ReadPair(fp, c, v, pos)) {
+        if (c.Is("  0")) {
+            Back(fp, pos);
+            break;
+        }
+        if (c.Is(" 10")) {
+            if (SeedX.GetSize() < n) SeedX.Add(v.ToFloat());
+        } else if (c.Is(" 20")) {
+            if (SeedY.GetSize() < n) SeedY.Add(v.ToFloat());
+        }
+    }
+    const INT_PTR got = SeedX.GetSize() < SeedY.GetSize() ? SeedX.GetSize() : SeedY.GetSize();
+    SeedX.SetSize(got);
+    SeedY.SetSize(got);
+    NumSeeds = static_cast<int>(got);
+}
+
+// Pattern lines: at most as many as announced, each starting at its 53 group.
+void ACAD_HATCH::ReadPatLines(FILE* fp, int announced)
+{
+    DeletePatLines();
+    DxfLine c, v;
+    long pos;
+    for (int i = 0; i < announced; ++i) {
+        if (!ReadPair(fp, c, v, pos)) break;
+        Back(fp, pos);
+        if (!c.Is(" 53")) break;
+        HATCH_PATTERN_DATA* p = new HATCH_PATTERN_DATA;
+        p->Read(fp);
+        PatLines.AddTail(p);
+    }
+    NumPatLines = static_cast<int>(PatLines.GetCount());
+}
+
+int ACAD_HATCH::Read(FILE* fp)
+{
+    Ini();
+    DxfPairReader in(fp);
+    if (!in.Open("HATCH")) return 0;
+    while (in.Next()) {
+        const DxfLine& c = in.code;
+        const DxfLine& v = in.value;
+        if (c.Is("  8")) v.CopyTo(m_Layer);
+        else if (c.Is(" 62")) m_Color = v.ToInt();
+        else if (c.Is("  5")) m_Handle = static_cast<uint32_t>(strtoul(v.c_str(), nullptr, 16));
+        else if (c.Is(" 10")) x = v.ToFloat();
+        else if (c.Is(" 20")) y = v.ToFloat();
+        else if (c.Is(" 30")) z = v.ToFloat();
+        else if (c.Is("210")) ExtX = v.ToFloat();
+        else if (c.Is("220")) ExtY = v.ToFloat();
+        else if (c.Is("230")) ExtZ = v.ToFloat();
+        else if (c.Is("  2")) v.CopyTo(PatternName);
+        else if (c.Is(" 70")) SolidFlag = v.ToInt();
+        else if (c.Is(" 71")) Associative = v.ToInt();
+        else if (c.Is(" 91")) {
+            NumBoundary = v.ToInt();
+            Boundary.Read(fp);
+            // The hatch keeps one path: the groups of any further path are passed over up to
+            // the hatch style that follows the paths.
+            DxfLine sc, sv;
+            long pos;
+            while (ReadPair(fp, sc, sv, pos)) {
+                if (sc.Is("  0") || sc.Is(" 75")) {
+                    Back(fp, pos);
+                    break;
+                }
+            }
+        }
+        else if (c.Is(" 75")) HatchStyle = v.ToInt();
+        else if (c.Is(" 76")) PatternType = v.ToInt();
+        else if (c.Is(" 52")) PatternAngle = v.ToFloat();
+        else if (c.Is(" 41")) PatternScale = v.ToFloat();
+        else if (c.Is(" 77")) PatternDouble = v.ToInt();
+        else if (c.Is(" 78")) ReadPatLines(fp, v.ToInt());
+        else if (c.Is(" 98")) ReadSeeds(fp, v.ToInt());
+        else ReadExtData(c.c_str(), v.c_str(), fp);
+    }
+    return 1;
+}
+
+// Pattern angle and scale keep six decimals in both forms; real is the format of the rest.
+int ACAD_HATCH::WriteForm(FILE* fp, bool ac1015)
+{
+    const char* real = ac1015 ? "%.6f" : "%.2f";
+    char fmt[96];
+    fprintf(fp, "  0\nHATCH\n");
+    fprintf(fp, "  5\n%X\n", m_Handle);
+    if (ac1015) fprintf(fp, "  330\n%X\n", m_Handle + 1);
+    fprintf(fp, "100\nAcDbEntity\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteColor(fp, m_Color, ac1015);
+    fprintf(fp, "100\nAcDbHatch\n");
+    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 30\n%s\n", real, real, real);
+    fprintf(fp, fmt, D(x), D(y), D(z));
+    snprintf(fmt, sizeof fmt, "210\n%s\n220\n%s\n230\n%s\n", real, real, real);
+    fprintf(fp, fmt, D(ExtX), D(ExtY), D(ExtZ));
+    fprintf(fp, "  2\n%s\n", PatternName);
+    fprintf(fp, " 70\n%d\n", SolidFlag);
+    fprintf(fp, " 71\n%d\n", Associative);
+    fprintf(fp, " 91\n%d\n", 1);  // the one path written below
+    if (ac1015) Boundary.Write2000(fp);
+    else Boundary.Write(fp);
+    fprintf(fp, " 75\n%d\n", HatchStyle);
+    fprintf(fp, " 76\n%d\n", PatternType);
+    fprintf(fp, " 52\n%.6f\n", D(PatternAngle));
+    fprintf(fp, " 41\n%.6f\n", D(PatternScale));
+    fprintf(fp, " 77\n%d\n", PatternDouble);
+    fprintf(fp, " 78\n%d\n", static_cast<int>(PatLines.GetCount()));
+    POSITION pos = PatLines.GetHeadPosition();
+    while (pos) {
+        HATCH_PATTERN_DATA* p = static_cast<HATCH_PATTERN_DATA*>(PatLines.GetNext(pos));
+        if (ac1015) p->Write2000(fp);
+        else p->Write(fp);
+    }
+    INT_PTR n = NumSeeds < 0 ? 0 : NumSeeds;
+    if (n > SeedX.GetSize()) n = SeedX.GetSize();
+    if (n > SeedY.GetSize()) n = SeedY.GetSize();
+    fprintf(fp, " 98\n%d\n", static_cast<int>(n));
+    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n", real, real);
+    for (INT_PTR i = 0; i < n; ++i) fprintf(fp, fmt, D(SeedX[i]), D(SeedY[i]));
+    WriteExtData(fp);
+    return 1;
+}
+
+int ACAD_HATCH::Write(FILE* fp)
+{
+    return WriteForm(fp, false);
+}
+
+int ACAD_HATCH::Write2000(FILE* fp)
+{
+    return WriteForm(fp, true);
+}
+
+// ---- Set and get operations -----------------------------------------------------------------
+
+void ACAD_HATCH::setLayer(const char* layer)
+{
+    DxfCopyText(m_Layer, layer ? layer : "");
+}
+
+void ACAD_HATCH::setElevation(float e)
+{
+    x = 0, y = 0, z = e;
+}
+
+void ACAD_HATCH::setNormal(float nx, float ny, float nz)
+{
+    ExtX = nx, ExtY = ny, ExtZ = nz;
+}
+
+void ACAD_HATCH::setSolidFlag(bool solid)
+{
+    SolidFlag = solid ? 1 : 0;
+}
+
+void ACAD_HATCH::setNumBoundary(int n)
+{
+    NumBoundary = n;
+}
+
+void ACAD_HATCH::setAssociative(bool associative)
+{
+    Associative = associative ? 1 : 0;
+}
+
+void ACAD_HATCH::setHatchStyle(int style)
+{
+    HatchStyle = style;
+}
+
+char* ACAD_HATCH::layer()
+{
+    return m_Layer;
+}
+
+int ACAD_HATCH::associative()
+{
+    return Associative;
+}
+
+float ACAD_HATCH::elevation()
+{
+    return z;
+}
+
+void ACAD_HATCH::normal(float& nx, float& ny, float& nz)
+{
+    nx = ExtX, ny = ExtY, nz = ExtZ;
+}
+
+int ACAD_HATCH::solidFlag()
+{
+    return SolidFlag;
+}
+
+int ACAD_HATCH::numBoundary()
+{
+    return NumBoundary;
+}
+
+int ACAD_HATCH::hatchStyle()
+{
+    return HatchStyle;
+}
+
+void ACAD_HATCH::boundary(int& flags, CArray<float, float>& xs, CArray<float, float>& ys,
+                          CArray<float, float>& bulges)
+{
+    flags = Boundary.PathFlags;
+    xs.Copy(Boundary.Polyline.x);
+    ys.Copy(Boundary.Polyline.y);
+    bulges.Copy(Boundary.Polyline.Bulge);
+}

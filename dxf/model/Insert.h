@@ -1,0 +1,29 @@
+// Block reference (INSERT): places a named block at a point with x and y scale factors and a
+// rotation. The record keeps no colour or line type of its own in the file.
+#pragma once
+
+#include "dxf/model/Entity.h"
+
+class ACAD_INSERT : public ACAD_ENTITY {
+public:
+    ACAD_INSERT();
+    ACAD_INSERT(const ACAD_INSERT& src);
+    ACAD_INSERT& operator=(const ACAD_INSERT& src);
+    ~ACAD_INSERT() override;
+
+    void Ini();
+    int Read(FILE* fp) override;
+    int Write(FILE* fp) override;
+    int Write2000(FILE* fp) override;
+    ACAD_Entity_Type GetType() override { return ACAD_INSERT_TYPE; }
+
+    // Fills the shift T (3), rotation R (3 x 3) and scale S (3 x 3) of the insert's transform
+    // (with the renderer).
+    void SetTransferCondition(float* T, float* R, float* S);
+
+    char BlockName[ACAD_NAME_SIZE];  // 2
+    float x, y, z;                   // insertion point: 10, 20, 30
+    float XScale;                    // 41
+    float YScale;                    // 42
+    float Angle;                     // 50, degrees
+};
