@@ -14,3 +14,4 @@
 #include "dxf/model/Hatch.h"
 #include "dxf/model/Tables.h"
 #include "dxf/model/DimStyle.h"
+#include "dxf/model/Block.h"

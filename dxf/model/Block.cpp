@@ -1,0 +1,217 @@
+#include "dxf/model/Block.h"
+
+#include <cstring>
+
+namespace {
+
+// A heap copy of an entity of one of the eleven entity classes; null for any other.
+ACAD_ENTITY* CloneEntity(ACAD_ENTITY* src)
+{
+    switch (src->GetType()) {
+    case ACAD_POINT_TYPE: return new ACAD_POINT(*static_cast<ACAD_POINT*>(src));
+    case ACAD_LINE_TYPE: return new ACAD_LINE(*static_cast<ACAD_LINE*>(src));
+    case ACAD_TEXT_TYPE: return new ACAD_TEXT(*static_cast<ACAD_TEXT*>(src));
+    case ACAD_CIRCLE_TYPE: return new ACAD_CIRCLE(*static_cast<ACAD_CIRCLE*>(src));
+    case ACAD_ARC_TYPE: return new ACAD_ARC(*static_cast<ACAD_ARC*>(src));
+    case ACAD_POLYLINE_TYPE: {
+        ACAD_POLYLINE* p = new ACAD_POLYLINE;
+        *p = *static_cast<ACAD_POLYLINE*>(src);
+        return p;
+    }
+    case ACAD_SOLID_TYPE: return new ACAD_SOLID(*static_cast<ACAD_SOLID*>(src));
+    case ACAD_3DFACE_TYPE: return new ACAD_3DFACE(*static_cast<ACAD_3DFACE*>(src));
+    case ACAD_INSERT_TYPE: return new ACAD_INSERT(*static_cast<ACAD_INSERT*>(src));
+    case ACAD_DIMENSION_TYPE: return new ACAD_DIMENSION(*static_cast<ACAD_DIMENSION*>(src));
+    case ACAD_HATCH_TYPE: {
+        ACAD_HATCH* h = new ACAD_HATCH;
+        *h = *static_cast<ACAD_HATCH*>(src);
+        return h;
+    }
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+ACAD_BLOCK::ACAD_BLOCK() : Entities(10)
+{
+    Ini();
+}
+
+ACAD_BLOCK::ACAD_BLOCK(ACAD_BLOCK& src) : ACAD_ENTITY(), Entities(10)
+{
+    Ini();
+    *this = src;
+}
+
+ACAD_BLOCK::~ACAD_BLOCK()
+{
+    DeleteEntities();
+}
+
+void ACAD_BLOCK::DeleteEntities()
+{
+    POSITION pos = Entities.GetHeadPosition();
+    while (pos) delete static_cast<ACAD_ENTITY*>(Entities.GetNext(pos));
+    Entities.RemoveAll();
+}
+
+void ACAD_BLOCK::Ini()
+{
+    DeleteEntities();
+    ACAD_ENTITY::Ini();
+    DxfCopyText(m_Layer, "0");
+    m_Color = -1;
+    DxfCopyText(Name, "0");
+    Flags = 0;
+    x = y = z = 0;
+}
+
+ACAD_BLOCK& ACAD_BLOCK::operator=(ACAD_BLOCK& src)
+{
+    if (this == &src) return *this;
+    Ini();
+    memcpy(m_Layer, src.m_Layer, sizeof m_Layer);
+    memcpy(Name, src.Name, sizeof Name);
+    m_Color = src.m_Color;
+    x = src.x, y = src.y, z = src.z;
+    Flags = src.Flags;
+    m_EntityID = src.m_EntityID;
+    m_bSelected = src.m_bSelected;
+    POSITION pos = src.Entities.GetHeadPosition();
+    while (pos) {
+        ACAD_ENTITY* e = CloneEntity(static_cast<ACAD_ENTITY*>(src.Entities.GetNext(pos)));
+        if (e) Entities.AddTail(e);
+    }
+    return *this;
+}
+
+ACAD_Entity_Type ACAD_BLOCK::Read_One_Entity(FILE* fp)
+{
+    struct Kind {
+        const char* name;
+        ACAD_ENTITY* record;
+        ACAD_Entity_Type type;
+    };
+    const Kind kinds[] = {
+        {"POINT", &m_Point, ACAD_POINT_TYPE},       {"LINE", &m_Line, ACAD_LINE_TYPE},
+        {"TEXT", &m_Text, ACAD_TEXT_TYPE},          {"CIRCLE", &m_Circle, ACAD_CIRCLE_TYPE},
+        {"ARC", &m_Arc, ACAD_ARC_TYPE},             {"POLYLINE", &m_Polyline, ACAD_POLYLINE_TYPE},
+        {"SOLID", &m_Solid, ACAD_SOLID_TYPE},       {"3DFACE", &m_3DFace, ACAD_3DFACE_TYPE},
+        {"INSERT", &m_Insert, ACAD_INSERT_TYPE},    {"DIMENSION", &m_Dimension, ACAD_DIMENSION_TYPE},
+        {"HATCH", &m_Hatch, ACAD_HATCH_TYPE},
+    };
+    DxfLine code, value;
+    for (;;) {
+        const long pos = ftell(fp);
+        if (!code.Read(fp)) return ACAD_END_TYPE;
+        value.Read(fp);
+        if (!code.Is("  0")) continue;
+        if (value.Is("ENDSEC") || value.Is("EOF") || value.Is("ENDBLK")) return ACAD_END_TYPE;
+        for (const Kind& k : kinds) {
+            if (!value.Is(k.name)) continue;
+            if (pos >= 0) fseek(fp, pos, SEEK_SET);
+            return k.record->Read(fp) ? k.type : ACAD_NONE_TYPE;
+        }
+    }
+}
+
+int ACAD_BLOCK::Read(FILE* fp)
+{
+    Ini();
+    DxfPairReader in(fp);
+    if (!in.Open("BLOCK")) return 0;
+    while (in.Next()) {
+        const DxfLine& c = in.code;
+        const DxfLine& v = in.value;
+        if (c.Is("  8")) v.CopyTo(m_Layer);
+        else if (c.Is("  2")) v.CopyTo(Name);
+        else if (c.Is(" 70")) Flags = v.ToInt();
+        else if (c.Is(" 10")) x = v.ToFloat();
+        else if (c.Is(" 20")) y = v.ToFloat();
+        else if (c.Is(" 30")) z = v.ToFloat();
+    }
+
+    // The block ends just after its ENDBLK pair, or at the end of the stream.
+    const long start = ftell(fp);
+    long end = -1;
+    while (in.NextAny()) {
+        if (in.code.Is("  0") && in.value.Is("ENDBLK")) {
+            end = ftell(fp);
+            break;
+        }
+    }
+    if (end < 0) end = ftell(fp);
+    fseek(fp, start, SEEK_SET);
+
+    while (ftell(fp) < end) {
+        const ACAD_Entity_Type t = Read_One_Entity(fp);
+        if (t == ACAD_END_TYPE) break;
+        if (t == ACAD_NONE_TYPE) {
+            // A record that failed to read is passed over up to the next object.
+            while (in.Next()) {
+            }
+            continue;
+        }
+        ACAD_ENTITY* scratch = nullptr;
+        switch (t) {
+        case ACAD_POINT_TYPE: scratch = &m_Point; break;
+        case ACAD_LINE_TYPE: scratch = &m_Line; break;
+        case ACAD_TEXT_TYPE: scratch = &m_Text; break;
+        case ACAD_CIRCLE_TYPE: scratch = &m_Circle; break;
+        case ACAD_ARC_TYPE: scratch = &m_Arc; break;
+        case ACAD_POLYLINE_TYPE: scratch = &m_Polyline; break;
+        case ACAD_SOLID_TYPE: scratch = &m_Solid; break;
+        case ACAD_3DFACE_TYPE: scratch = &m_3DFace; break;
+        case ACAD_INSERT_TYPE: scratch = &m_Insert; break;
+        case ACAD_DIMENSION_TYPE: scratch = &m_Dimension; break;
+        case ACAD_HATCH_TYPE: scratch = &m_Hatch; break;
+        default: break;
+        }
+        ACAD_ENTITY* e = scratch ? CloneEntity(scratch) : nullptr;
+        if (e) Entities.AddTail(e);
+    }
+    fseek(fp, end, SEEK_SET);
+    return 1;
+}
+
+int ACAD_BLOCK::Write(FILE* fp)
+{
+    fprintf(fp, "  0\nBLOCK\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    fprintf(fp, "  2\n%s\n", Name);
+    fprintf(fp, " 70\n%d\n", Flags);
+    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
+    fprintf(fp, "  1\n\n");
+    POSITION pos = Entities.GetHeadPosition();
+    while (pos) static_cast<ACAD_ENTITY*>(Entities.GetNext(pos))->Write(fp);
+    fprintf(fp, "  0\nENDBLK\n");
+    return 1;
+}
+
+int ACAD_BLOCK::Write2000(FILE* fp, long& next)
+{
+    fprintf(fp, "  0\nBLOCK\n");
+    fprintf(fp, "  5\n%X\n", m_Handle++);
+    fprintf(fp, "100\nAcDbEntity\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    fprintf(fp, "100\nAcDbBlockBegin\n");
+    fprintf(fp, "  2\n%s\n", Name);
+    fprintf(fp, " 70\n%d\n", Flags);
+    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    fprintf(fp, "  3\n%s\n", Name);
+    fprintf(fp, "  1\n\n");
+    POSITION pos = Entities.GetHeadPosition();
+    while (pos) {
+        ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(Entities.GetNext(pos));
+        e->m_Handle = m_Handle++;
+        e->Write2000(fp);
+    }
+    fprintf(fp, "  0\nENDBLK\n");
+    fprintf(fp, "  5\n%X\n", m_Handle++);
+    fprintf(fp, "100\nAcDbEntity\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    fprintf(fp, "100\nAcDbBlockEnd\n");
+    next = static_cast<long>(m_Handle);
+    return 1;
+}
