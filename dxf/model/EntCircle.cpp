@@ -1,0 +1,172 @@
+#include "dxf/model/EntCircle.h"
+
+#include "foundation/Foundation.h"
+
+// ---- ACAD_CIRCLE ----------------------------------------------------------------------------
+
+ACAD_CIRCLE::ACAD_CIRCLE()
+{
+    Ini();
+}
+
+ACAD_CIRCLE::ACAD_CIRCLE(const ACAD_CIRCLE& src) : ACAD_ENTITY(src)
+{
+    *this = src;
+}
+
+ACAD_CIRCLE& ACAD_CIRCLE::operator=(const ACAD_CIRCLE& src)
+{
+    ACAD_ENTITY::operator=(src);
+    x = src.x, y = src.y, z = src.z;
+    R = src.R;
+    LTScale = src.LTScale;
+    return *this;
+}
+
+ACAD_CIRCLE::~ACAD_CIRCLE() {}
+
+void ACAD_CIRCLE::Ini()
+{
+    ACAD_ENTITY::Ini();
+    IniCommon();
+    x = y = z = 0;
+    R = 1.0f;
+    LTScale = 1.0f;
+}
+
+int ACAD_CIRCLE::Read(FILE* fp)
+{
+    Ini();
+    DxfPairReader in(fp);
+    if (!in.Open("CIRCLE")) return 0;
+    while (in.Next()) {
+        const DxfLine& c = in.code;
+        const DxfLine& v = in.value;
+        if (c.Is("  8")) v.CopyTo(m_Layer);
+        else if (c.Is("  6")) v.CopyTo(m_LType);
+        else if (c.Is(" 48")) LTScale = v.ToFloat();
+        else if (c.Is(" 62")) m_Color = v.ToInt();
+        else if (c.Is(" 10")) x = v.ToFloat();
+        else if (c.Is(" 20")) y = v.ToFloat();
+        else if (c.Is(" 30")) z = v.ToFloat();
+        else if (c.Is(" 40")) R = v.ToFloat();
+        else ReadExtData(c.c_str(), v.c_str(), fp);
+    }
+    return 1;
+}
+
+int ACAD_CIRCLE::Write(FILE* fp)
+{
+    fprintf(fp, "  0\nCIRCLE\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    WriteLTypeColor(fp, false);
+    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    fprintf(fp, " 40\n%.6f\n", (double)R);
+    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    WriteExtData(fp);
+    return 1;
+}
+
+int ACAD_CIRCLE::Write2000(FILE* fp)
+{
+    fprintf(fp, "  0\nCIRCLE\n");
+    fprintf(fp, "  5\n%X\n", m_Handle);
+    fprintf(fp, "100\nAcDbEntity\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    WriteLTypeColor(fp, true);
+    fprintf(fp, "100\nAcDbCircle\n");
+    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    fprintf(fp, " 40\n%.6f\n", (double)R);
+    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    WriteExtData(fp);
+    return 1;
+}
+
+// ---- ACAD_ARC -------------------------------------------------------------------------------
+
+ACAD_ARC::ACAD_ARC()
+{
+    Ini();
+}
+
+ACAD_ARC::ACAD_ARC(const ACAD_ARC& src) : ACAD_ENTITY(src)
+{
+    *this = src;
+}
+
+ACAD_ARC& ACAD_ARC::operator=(const ACAD_ARC& src)
+{
+    ACAD_ENTITY::operator=(src);
+    x = src.x, y = src.y, z = src.z;
+    R = src.R;
+    StartAngle = src.StartAngle;
+    EndAngle = src.EndAngle;
+    LTScale = src.LTScale;
+    return *this;
+}
+
+ACAD_ARC::~ACAD_ARC() {}
+
+void ACAD_ARC::Ini()
+{
+    ACAD_ENTITY::Ini();
+    IniCommon();
+    x = y = z = 0;
+    R = 1.0f;
+    StartAngle = 0;
+    EndAngle = 90.0f;
+    LTScale = 1.0f;
+}
+
+int ACAD_ARC::Read(FILE* fp)
+{
+    Ini();
+    DxfPairReader in(fp);
+    if (!in.Open("ARC")) return 0;
+    while (in.Next()) {
+        const DxfLine& c = in.code;
+        const DxfLine& v = in.value;
+        if (c.Is("  8")) v.CopyTo(m_Layer);
+        else if (c.Is("  6")) v.CopyTo(m_LType);
+        else if (c.Is(" 48")) LTScale = v.ToFloat();
+        else if (c.Is(" 62")) m_Color = v.ToInt();
+        else if (c.Is(" 10")) x = v.ToFloat();
+        else if (c.Is(" 20")) y = v.ToFloat();
+        else if (c.Is(" 30")) z = v.ToFloat();
+        else if (c.Is(" 40")) R = v.ToFloat();
+        else if (c.Is(" 50")) StartAngle = v.ToFloat();
+        else if (c.Is(" 51")) EndAngle = v.ToFloat();
+        else ReadExtData(c.c_str(), v.c_str(), fp);
+    }
+    return 1;
+}
+
+int ACAD_ARC::Write(FILE* fp)
+{
+    fprintf(fp, "  0\nARC\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    WriteLTypeColor(fp, false);
+    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    fprintf(fp, " 40\n%.6f\n", (double)R);
+    fprintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
+    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    WriteExtData(fp);
+    return 1;
+}
+
+int ACAD_ARC::Write2000(FILE* fp)
+{
+    fprintf(fp, "  0\nARC\n");
+    fprintf(fp, "  5\n%X\n", m_Handle);
+    fprintf(fp, "100\nAcDbEntity\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    WriteLTypeColor(fp, true);
+    fprintf(fp, "100\nAcDbCircle\n");
+    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    fprintf(fp, " 40\n%.6f\n", (double)R);
+    fprintf(fp, "100\nAcDbArc\n");
+    fprintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
+    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    WriteExtData(fp);
+    return 1;
+}

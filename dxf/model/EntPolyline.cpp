@@ -1,0 +1,352 @@
+#include "dxf/model/EntPolyline.h"
+
+#include <cstring>
+
+#include "foundation/Foundation.h"
+
+typedef ACAD_POLYLINE::ACAD_VERTEX Vertex;
+
+// ---- ACAD_VERTEX ----------------------------------------------------------------------------
+
+Vertex::ACAD_VERTEX()
+{
+    memset(m_Layer, 0, sizeof m_Layer);
+    memset(m_LType, 0, sizeof m_LType);
+    Ini();
+}
+
+Vertex::~ACAD_VERTEX() {}
+
+Vertex::ACAD_VERTEX(const ACAD_VERTEX& src)
+{
+    *this = src;
+}
+
+Vertex& Vertex::operator=(const ACAD_VERTEX& src)
+{
+    if (this == &src) return *this;
+    memcpy(m_Layer, src.m_Layer, sizeof m_Layer);
+    memcpy(m_LType, src.m_LType, sizeof m_LType);
+    m_Color = src.m_Color;
+    m_Handle = src.m_Handle;
+    x = src.x, y = src.y, z = src.z;
+    StartWidth = src.StartWidth;
+    EndWidth = src.EndWidth;
+    Bulge = src.Bulge;
+    Flag = src.Flag;
+    return *this;
+}
+
+void Vertex::Ini()
+{
+    DxfCopyText(m_Layer, "0");
+    DxfCopyText(m_LType, "BYLAYER");
+    m_Color = -1;
+    m_Handle = ACAD_ENTITY::NewHandle();
+    x = y = z = 0;
+    StartWidth = EndWidth = 0;
+    Bulge = 0;
+    Flag = 0;
+}
+
+int Vertex::Read(FILE* fp)
+{
+    const float w0 = StartWidth, w1 = EndWidth;
+    Ini();
+    StartWidth = w0;
+    EndWidth = w1;
+    DxfPairReader in(fp);
+    if (!in.Open("VERTEX")) return 0;
+    while (in.Next()) {
+        const DxfLine& c = in.code;
+        const DxfLine& v = in.value;
+        if (c.Is("  8")) v.CopyTo(m_Layer);
+        else if (c.Is("  6")) v.CopyTo(m_LType);
+        else if (c.Is(" 62")) m_Color = v.ToInt();
+        else if (c.Is(" 10")) x = v.ToFloat();
+        else if (c.Is(" 20")) y = v.ToFloat();
+        else if (c.Is(" 30")) z = v.ToFloat();
+        else if (c.Is(" 40")) StartWidth = v.ToFloat();
+        else if (c.Is(" 41")) EndWidth = v.ToFloat();
+        else if (c.Is(" 42")) Bulge = v.ToFloat();
+        else if (c.Is(" 70")) Flag = static_cast<int>(atof(v.c_str()));
+        else if (c.Is("420")) {
+            const long long rgb = strtoll(v.c_str(), nullptr, 10);
+            if (rgb >= 0) m_Color = DxfColorFromTrueColor(static_cast<unsigned int>(rgb & 0xFFFFFF), m_Color);
+        }
+    }
+    return 1;
+}
+
+static void WriteVertexLTypeColor(FILE* fp, const Vertex& v, bool ac1015)
+{
+    if (strcmp(v.m_LType, "BYLAYER") != 0) fprintf(fp, "  6\n%s\n", v.m_LType);
+    DxfWriteColor(fp, v.m_Color, ac1015);
+}
+
+int Vertex::Write(FILE* fp)
+{
+    fprintf(fp, "  0\nVERTEX\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    WriteVertexLTypeColor(fp, *this, false);
+    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    fprintf(fp, " 70\n%d\n", Flag);
+    fprintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
+            (double)Bulge);
+    return 1;
+}
+
+int Vertex::Write2000(FILE* fp)
+{
+    fprintf(fp, "  0\nVERTEX\n");
+    fprintf(fp, "  5\n%X\n", m_Handle);
+    fprintf(fp, "100\nAcDbEntity\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    WriteVertexLTypeColor(fp, *this, true);
+    fprintf(fp, "100\nAcDbVertex\n");
+    fprintf(fp, "100\nAcDb2dVertex\n");
+    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    fprintf(fp, " 70\n%d\n", Flag);
+    fprintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
+            (double)Bulge);
+    return 1;
+}
+
+// ---- ACAD_POLYLINE --------------------------------------------------------------------------
+
+ACAD_POLYLINE::ACAD_POLYLINE() : m_Vertex(10)
+{
+    Ini();
+}
+
+ACAD_POLYLINE::ACAD_POLYLINE(ACAD_POLYLINE& src) : ACAD_ENTITY(), m_Vertex(10)
+{
+    Ini();
+    CopyFrom(src);
+}
+
+ACAD_POLYLINE::~ACAD_POLYLINE()
+{
+    DeleteVertices();
+}
+
+void ACAD_POLYLINE::DeleteVertices()
+{
+    while (!m_Vertex.IsEmpty()) delete static_cast<Vertex*>(m_Vertex.RemoveHead());
+}
+
+void ACAD_POLYLINE::Ini()
+{
+    ACAD_ENTITY::Ini();
+    IniCommon();
+    x1 = y1 = z1 = 0;
+    x2 = y2 = z2 = 1.0f;
+    StartWidth = EndWidth = 0;
+    Flag = 0;
+    LTScale = 1.0f;
+    DeleteVertices();
+}
+
+void ACAD_POLYLINE::AddVertex(const ACAD_VERTEX& v)
+{
+    Vertex* p = new Vertex(v);
+    m_Vertex.AddTail(p);
+}
+
+void ACAD_POLYLINE::CopyFrom(ACAD_POLYLINE& src)
+{
+    DxfCopyText(m_Layer, src.m_Layer);
+    DxfCopyText(m_LType, src.m_LType);
+    m_Color = src.m_Color;
+    x1 = src.x1, y1 = src.y1, z1 = src.z1;
+    x2 = src.x2, y2 = src.y2, z2 = src.z2;
+    StartWidth = src.StartWidth;
+    EndWidth = src.EndWidth;
+    Flag = src.Flag;
+    LTScale = src.LTScale;
+    m_bSelected = src.m_bSelected;
+    m_EntityID = src.m_EntityID;
+    m_XData = src.m_XData;
+    for (POSITION pos = src.m_Vertex.GetHeadPosition(); pos != nullptr;)
+        AddVertex(*static_cast<Vertex*>(src.m_Vertex.GetNext(pos)));
+}
+
+void ACAD_POLYLINE::operator=(ACAD_POLYLINE& src)
+{
+    if (this == &src) return;
+    Ini();
+    CopyFrom(src);
+}
+
+void ACAD_POLYLINE::Copy(ACAD_POLYLINE* src)
+{
+    if (src == nullptr || src == this) return;
+    Ini();
+    CopyFrom(*src);
+    m_pDXF = src->m_pDXF;
+}
+
+int ACAD_POLYLINE::Read(FILE* fp)
+{
+    Ini();
+    DxfPairReader in(fp);
+    const bool haveCode = in.code.Read(fp);
+    in.value.Read(fp);
+    if (!haveCode || !in.code.Is("  0")) return 0;
+    if (in.value.Is("POLYLINE")) return ReadR12(in);
+    if (in.value.Is("LWPOLYLINE")) return ReadLW(in);
+    return 0;
+}
+
+int ACAD_POLYLINE::ReadLWPolyline(FILE* fp)
+{
+    Ini();
+    DxfPairReader in(fp);
+    if (!in.Open("LWPOLYLINE")) return 0;
+    return ReadLW(in);
+}
+
+int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
+{
+    FILE* fp = in.File();
+    // Header: up to the next "  0" line (the first VERTEX, or the SEQEND of an empty polyline).
+    int n10 = 0, n20 = 0, n30 = 0;
+    while (in.Next()) {
+        const DxfLine& c = in.code;
+        const DxfLine& v = in.value;
+        if (c.Is("  8")) v.CopyTo(m_Layer);
+        else if (c.Is("  6")) v.CopyTo(m_LType);
+        else if (strcmp_trim(c.c_str(), "48") == 0) LTScale = v.ToFloat();
+        else if (strcmp_trim(c.c_str(), "62") == 0) m_Color = v.ToInt();
+        else if (c.Is(" 10")) {
+            ++n10;
+            if (n10 == 2) x1 = v.ToFloat();
+            else if (n10 == 3) x2 = v.ToFloat();
+        } else if (c.Is(" 20")) {
+            ++n20;
+            if (n20 == 2) y1 = v.ToFloat();
+            else if (n20 == 3) y2 = v.ToFloat();
+        } else if (c.Is(" 30")) {
+            ++n30;
+            if (n30 == 2) z1 = v.ToFloat();
+            else if (n30 == 3) z2 = v.ToFloat();
+        } else if (c.Is(" 40")) StartWidth = v.ToFloat();
+        else if (c.Is(" 41")) EndWidth = v.ToFloat();
+        else if (c.Is(" 70")) Flag = v.ToInt();
+        else ReadExtData(c.c_str(), v.c_str(), fp);
+    }
+    // Vertices up to SEQEND, which is consumed. Any other record ends the sequence too (its
+    // SEQEND is missing): the stream is left at its "  0" line.
+    for (;;) {
+        const long pos = ftell(fp);
+        if (!in.code.Read(fp)) return 1;
+        in.value.Read(fp);
+        if (!in.code.Is("  0")) continue;
+        if (in.value.Is("SEQEND")) return 1;
+        if (!in.value.Is("VERTEX")) {
+            if (pos >= 0) fseek(fp, pos, SEEK_SET);
+            return 1;
+        }
+        if (pos >= 0) fseek(fp, pos, SEEK_SET);
+        Vertex* p = new Vertex;
+        p->StartWidth = StartWidth;
+        p->EndWidth = EndWidth;
+        if (p->Read(fp)) {
+            m_Vertex.AddTail(p);
+        } else {
+            delete p;
+            return 1;
+        }
+    }
+}
+
+int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
+{
+    FILE* fp = in.File();
+    Vertex* cur = nullptr;
+    bool haveElevation = false;
+    float elevation = 0;
+    while (in.Next()) {
+        const DxfLine& c = in.code;
+        const DxfLine& v = in.value;
+        if (c.Is("  8")) v.CopyTo(m_Layer);
+        else if (c.Is("  6")) v.CopyTo(m_LType);
+        else if (c.Is(" 62")) m_Color = v.ToInt();
+        else if (c.Is(" 48")) LTScale = v.ToFloat();
+        else if (c.Is(" 70")) Flag = v.ToInt();
+        else if (c.Is(" 38")) {
+            elevation = v.ToFloat();
+            haveElevation = true;
+        } else if (c.Is(" 43")) {
+            StartWidth = EndWidth = v.ToFloat();
+        } else if (c.Is(" 90")) {
+            // The vertex count follows from the vertices themselves.
+        } else if (c.Is(" 10")) {
+            cur = new Vertex;
+            cur->StartWidth = StartWidth;
+            cur->EndWidth = EndWidth;
+            cur->x = v.ToFloat();
+            m_Vertex.AddTail(cur);
+        } else if (c.Is(" 20")) {
+            if (cur) cur->y = v.ToFloat();
+        } else if (c.Is(" 40")) {
+            if (cur) cur->StartWidth = v.ToFloat();
+        } else if (c.Is(" 41")) {
+            if (cur) cur->EndWidth = v.ToFloat();
+        } else if (c.Is(" 42")) {
+            if (cur) cur->Bulge = v.ToFloat();
+        } else ReadExtData(c.c_str(), v.c_str(), fp);
+    }
+    if (haveElevation) {
+        for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;)
+            static_cast<Vertex*>(m_Vertex.GetNext(pos))->z = elevation;
+    }
+    return 1;
+}
+
+int ACAD_POLYLINE::Write(FILE* fp)
+{
+    fprintf(fp, "  0\nPOLYLINE\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    WriteLTypeColor(fp, false);
+    fprintf(fp, " 48\n%.2f\n", (double)LTScale);
+    fprintf(fp, " 66\n  1\n");
+    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", 0.0, 0.0, 0.0);
+    fprintf(fp, " 40\n%.2f\n 41\n%.2f\n", (double)StartWidth, (double)EndWidth);
+    fprintf(fp, " 70\n%d\n", Flag);
+    WriteExtData(fp);
+    for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;)
+        static_cast<Vertex*>(m_Vertex.GetNext(pos))->Write(fp);
+    fprintf(fp, "  0\nSEQEND\n");
+    return 1;
+}
+
+int ACAD_POLYLINE::Write2000(FILE* fp)
+{
+    fprintf(fp, "  0\nLWPOLYLINE\n");
+    fprintf(fp, "  5\n%X\n", m_Handle);
+    fprintf(fp, "100\nAcDbEntity\n");
+    fprintf(fp, "  8\n%s\n", m_Layer);
+    WriteLTypeColor(fp, true);
+    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    fprintf(fp, "100\nAcDbPolyline\n");
+    fprintf(fp, " 90\n%d\n", GetVertexCount());
+    // Only "closed" (1) and "continuous line type" (128) mean something for this record.
+    fprintf(fp, " 70\n%d\n", Flag & (1 | 128));
+    // A shared z of the vertices is the record's elevation (0 is the default and is omitted).
+    if (!m_Vertex.IsEmpty()) {
+        const float z0 = static_cast<Vertex*>(m_Vertex.GetHead())->z;
+        bool same = true;
+        for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr && same;)
+            same = static_cast<Vertex*>(m_Vertex.GetNext(pos))->z == z0;
+        if (same && z0 != 0) fprintf(fp, " 38\n%.6f\n", (double)z0);
+    }
+    for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;) {
+        const Vertex* v = static_cast<Vertex*>(m_Vertex.GetNext(pos));
+        fprintf(fp, " 10\n%.6f\n 20\n%.6f\n", (double)v->x, (double)v->y);
+        fprintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)v->StartWidth, (double)v->EndWidth,
+                (double)v->Bulge);
+    }
+    WriteExtData(fp);
+    return 1;
+}
