@@ -40,13 +40,23 @@ inline UINT HashKey(ARG_KEY key)
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 class CMap : public CObject {
-    struct CAssoc {
-        CAssoc* pNextInBucket;
-        CAssoc* pPrevOrder;  // insertion order
-        CAssoc* pNextOrder;
-        UINT nHashValue;
-        KEY key;
+public:
+    // A pair of the map, as PLookup and the PGet... walk hand it out.
+    struct CPair {
+        const KEY key;
         VALUE value;
+
+    protected:
+        explicit CPair(ARG_KEY keyval) : key(keyval), value() {}
+    };
+
+private:
+    struct CAssoc : CPair {
+        explicit CAssoc(ARG_KEY keyval) : CPair(keyval) {}
+        CAssoc* pNextInBucket = nullptr;
+        CAssoc* pPrevOrder = nullptr;  // insertion order
+        CAssoc* pNextOrder = nullptr;
+        UINT nHashValue = 0;
     };
 
 public:
@@ -73,6 +83,20 @@ public:
         return Add(key)->value;
     }
     void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
+    // The pair of key, or null.
+    CPair* PLookup(ARG_KEY key) { return Find(key); }
+    const CPair* PLookup(ARG_KEY key) const { return Find(key); }
+    // The pairs in iteration order: the first, then the one after pAssocRet (null at the end).
+    CPair* PGetFirstAssoc() { return m_pFirst; }
+    const CPair* PGetFirstAssoc() const { return m_pFirst; }
+    CPair* PGetNextAssoc(const CPair* pAssocRet)
+    {
+        return pAssocRet ? static_cast<const CAssoc*>(pAssocRet)->pNextOrder : m_pFirst;
+    }
+    const CPair* PGetNextAssoc(const CPair* pAssocRet) const
+    {
+        return pAssocRet ? static_cast<const CAssoc*>(pAssocRet)->pNextOrder : m_pFirst;
+    }
     BOOL RemoveKey(ARG_KEY key)
     {
         if (m_buckets.empty())
@@ -144,9 +168,11 @@ private:
         if (m_buckets.empty())
             Rehash();
         UINT h = HashKey(key);
-        CAssoc* a = new (std::nothrow) CAssoc{nullptr, m_pLast, nullptr, h, KEY(key), VALUE()};
+        CAssoc* a = new (std::nothrow) CAssoc(key);
         if (!a)
             AfxThrowMemoryException();
+        a->pPrevOrder = m_pLast;
+        a->nHashValue = h;
         CAssoc*& head = m_buckets[h % m_buckets.size()];
         a->pNextInBucket = head;
         head = a;

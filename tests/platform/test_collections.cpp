@@ -296,6 +296,15 @@ TEST(CMapOrder, RemovingTheVisitedPairWhileWalking)
     m["x"] = nullptr;
     EXPECT_EQ(m.GetCount(), 1);
 
+    m.SetAt("b", &values[0]);
+    auto* pair = m.PLookup("b");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(std::string(pair->key), "b");
+    pair->value = &values[2];
+    EXPECT_EQ(m.PLookup("c"), nullptr);
+    EXPECT_EQ(m.PGetNextAssoc(m.PGetFirstAssoc())->value, &values[2]);
+    EXPECT_EQ(m.PGetNextAssoc(pair), nullptr);
+
     CMap<BYTE, BYTE, DWORD, DWORD> serial(10);
     EXPECT_EQ(serial[7], 0u);  // operator[] adds a zero value
     serial[7] += 1;
