@@ -9,3 +9,4 @@
 #include "geometry/AcadScript.h"
 #include "geometry/ArcProjection.h"
 #include "geometry/Segment3D.h"
+#include "geometry/PointInDomain.h"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/PlaneGeom.h"
+
 namespace {
 
 // Both precisions use the single-precision value of pi (widened for double), so that float and
@@ -282,6 +284,62 @@ void get_rect_jiaodian(float cx, float cy, float w, float h, float angle, float 
         xs[k] = x + cx;
         ys[k] = y + cy;
     }
+}
+
+int Fillet(float x0, float y0, float x1, float y1, float x2, float y2, float r, float& cx,
+           float& cy, float& t1x, float& t1y, float& t2x, float& t2y) {
+    if (std::fabs(JH_GetDet_Tri(x0, y0, x1, y1, x2, y2)) < 1e-6f) {
+        cx = cy = t1x = t1y = t2x = t2y = 0;
+        return -1;
+    }
+    float a1 = JH_GetAngle(x0, y0, x1, y1);
+    float a2 = JH_GetAngle(x0, y0, x2, y2);
+    if (a1 > a2) return Fillet(x0, y0, x2, y2, x1, y1, r, cx, cy, t2x, t2y, t1x, t1y);
+
+    float px = x2 - x0, py = y2 - y0;
+    JH_RotatePoint0(&px, &py, a1);
+    float theta = JH_GetAngle(0, 0, px, py);
+    // In the frame of the leg that starts the angle holding the arc: centre (k, r), the tangent
+    // point on that leg (k, 0) and the other one (k, 0) turned by the opening angle.
+    float open, back;
+    float *near_x, *near_y, *far_x, *far_y;
+    if (theta < 3.1415927f) {
+        open = theta;
+        back = a1;
+        near_x = &t1x, near_y = &t1y, far_x = &t2x, far_y = &t2y;
+    } else {
+        open = 6.2831855f - theta;
+        back = a2;
+        near_x = &t2x, near_y = &t2y, far_x = &t1x, far_y = &t1y;
+    }
+    float k = r / std::tan(open / 2);
+    float ccx = k, ccy = r;
+    float nx = k, ny = 0;
+    float fx = k * std::cos(open), fy = k * std::sin(open);
+    JH_RotatePoint0(&ccx, &ccy, -back);
+    JH_RotatePoint0(&nx, &ny, -back);
+    JH_RotatePoint0(&fx, &fy, -back);
+    cx = ccx + x0;
+    cy = ccy + y0;
+    *near_x = nx + x0;
+    *near_y = ny + y0;
+    *far_x = fx + x0;
+    *far_y = fy + y0;
+    return 0;
+}
+
+int JH_GetXYOnArc(double r, double a0, double s, double cx, double cy, double dir, double* x,
+                  double* y, double tol) {
+    a0 = static_cast<double>(JH_Set2PI(static_cast<float>(a0)));
+    if (tol > r) {
+        *x = cx;
+        *y = cy;
+        return 1;
+    }
+    double t = s / r * dir + a0;
+    *x = r * std::cos(t) + cx;
+    *y = r * std::sin(t) + cy;
+    return 1;
 }
 
 namespace geometry_internal {

@@ -155,6 +155,47 @@ double Mat_Det(int n, const double* a) {
     return d;
 }
 
+int Add_Float_To_FloatArray(CArray<float, float>& array, float v) {
+    const INT_PTR n = array.GetSize();
+    for (INT_PTR i = 0; i < n; ++i)
+        if (std::fabs(array[i] - v) < 1e-6f) return 0;
+    for (INT_PTR i = 0; i < n; ++i) {
+        if (array[i] > v) {
+            array.InsertAt(i, v);
+            return 1;
+        }
+    }
+    array.Add(v);
+    return 1;
+}
+
+int AddOneCFPoint2Array(CArray<CFPoint, CFPoint>* array, CFPoint p, int descending, float tol) {
+    const INT_PTR n = array->GetSize();
+    for (INT_PTR i = 0; i < n; ++i) {
+        const CFPoint& e = (*array)[i];
+        if (std::fabs(e.x - p.x) <= tol && std::fabs(e.y - p.y) <= tol &&
+            std::fabs(e.z - p.z) <= tol)
+            return 0;
+    }
+    for (INT_PTR i = 0; i < n; ++i) {
+        const CFPoint& e = (*array)[i];
+        float dx = p.x - e.x, dy = p.y - e.y, dz = p.z - e.z;
+        bool before;
+        if (!descending)
+            before = dx < -tol || (std::fabs(dx) < tol && dy < -tol) ||
+                     (std::fabs(dx) < tol && std::fabs(dy) < tol && dz < -tol);
+        else
+            before = dx > tol || (std::fabs(dx) < tol && dy > tol) ||
+                     (std::fabs(dx) < tol && std::fabs(dy) < tol && dz > tol);
+        if (before) {
+            array->InsertAt(i, p);
+            return 1;
+        }
+    }
+    array->Add(p);
+    return 1;
+}
+
 void SortFloatArray(int n, float* values, float* partner) {
     for (int i = 0; i < n - 1; ++i) {
         int j = i;

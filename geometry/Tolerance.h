@@ -3,6 +3,9 @@
 // to a module, the determinant of a dense matrix, sorted arrays and array extremes.
 #pragma once
 
+#include "platform/Platform.h"
+#include "foundation/FPoint.h"
+
 // a and b equal within tol: tol*|m| + tol > |a - b|, m the operand of smaller magnitude.
 bool eq(double a, double b, double tol);
 // 0 when eq, -1 when b > a, else 1.
@@ -28,6 +31,14 @@ void Engineering_mode(float* value, int module);
 
 // Determinant of the n by n row-major matrix a (left unchanged).
 double Mat_Det(int n, const double* a);
+
+// Inserts v into the ascending array unless an element lies within 1e-6 of it: 1 inserted,
+// 0 already present.
+int Add_Float_To_FloatArray(CArray<float, float>& array, float v);
+// Inserts p into the array kept in order of x, then y, then z (each compared within tol;
+// descending order when descending is non-zero) unless an element matches it within tol on all
+// three axes: 1 inserted, 0 already present.
+int AddOneCFPoint2Array(CArray<CFPoint, CFPoint>* array, CFPoint p, int descending, float tol);
 
 // Selection sort of values ascending; partner[] is moved alike.
 void SortFloatArray(int n, float* values, float* partner);

@@ -173,3 +173,54 @@ TEST(PlaneHelpers, InternalCircleAndArcHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaneHelpers, FilletsOfTwoLegs) {
+    struct Case {
+        float x1, y1, x2, y2, r;
+        int result;
+        float c[2], t1[2], t2[2];
+    } cases[] = {
+        {10, 0, 0, 10, 1, 0, {1, 1}, {1, 0}, {0, 1}},
+        {0, 10, 10, 0, 1, 0, {1, 1}, {0, 1}, {1, 0}},
+        {10, 0, 0, -10, 1, 0, {1, -1}, {1, 0}, {0, -1}},
+        {0, -10, 10, 0, 1, 0, {1, -1}, {0, -1}, {1, 0}},
+        // 60 degrees between the legs: k = r / tan(30 degrees).
+        {10, 0, 5, 8.6602540f, 1, 0, {1.7320508f, 1}, {1.7320508f, 0}, {0.8660254f, 1.5f}},
+        {10, 0, 20, 0, 1, -1, {0, 0}, {0, 0}, {0, 0}},
+        {10, 0, -10, 0, 1, -1, {0, 0}, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (float shift : {0.0f, 3.0f}) {  // a corner away from the origin
+            float cx = 9, cy = 9, t1x = 9, t1y = 9, t2x = 9, t2y = 9;
+            int got = Fillet(shift, shift, c.x1 + shift, c.y1 + shift, c.x2 + shift, c.y2 + shift,
+                             c.r, cx, cy, t1x, t1y, t2x, t2y);
+            ASSERT_EQ(got, c.result) << c.x1 << "," << c.y1 << " / " << c.x2 << "," << c.y2;
+            float s = c.result == 0 ? shift : 0;
+            EXPECT_NEAR(cx, c.c[0] + s, 1e-5);
+            EXPECT_NEAR(cy, c.c[1] + s, 1e-5);
+            EXPECT_NEAR(t1x, c.t1[0] + s, 1e-5);
+            EXPECT_NEAR(t1y, c.t1[1] + s, 1e-5);
+            EXPECT_NEAR(t2x, c.t2[0] + s, 1e-5);
+            EXPECT_NEAR(t2y, c.t2[1] + s, 1e-5);
+        }
+    }
+}
+
+TEST(PlaneHelpers, PointOnArcByLength) {
+    struct Case {
+        double r, a0, s, dir, x, y;
+    } cases[] = {
+        {2, 0, kPi, 1, 0, 2},          {2, 0, kPi, -1, 0, -2},
+        {2, 2 * kPi + kPi / 2, 0, 1, 0, 2}, {1e-9, 1, 5, 1, 0, 0},  // below tol: the centre
+    };
+    for (const Case& c : cases) {
+        double x = 9, y = 9;
+        EXPECT_EQ(JH_GetXYOnArc(c.r, c.a0, c.s, 0, 0, c.dir, &x, &y, 1e-6), 1);
+        EXPECT_NEAR(x, c.x, 1e-6);
+        EXPECT_NEAR(y, c.y, 1e-6);
+    }
+}
+
+}  // namespace

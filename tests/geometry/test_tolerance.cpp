@@ -107,3 +107,54 @@ TEST(Tolerance, SortAndExtremes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tolerance, SortedFloatArrayWithoutNearDuplicates) {
+    CArray<float, float> a;
+    a.Add(1);
+    a.Add(2);
+    EXPECT_EQ(Add_Float_To_FloatArray(a, 1.0000005f), 0);
+    EXPECT_EQ(Add_Float_To_FloatArray(a, 0.5f), 1);
+    EXPECT_EQ(Add_Float_To_FloatArray(a, 1.5f), 1);
+    EXPECT_EQ(Add_Float_To_FloatArray(a, 3), 1);
+    const float want[5] = {0.5f, 1, 1.5f, 2, 3};
+    ASSERT_EQ(a.GetSize(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a[i], want[i]);
+}
+
+TEST(Tolerance, SortedPointArray) {
+    struct Case {
+        int descending;
+        float tol;
+        CFPoint start[2], add;
+        int result;
+        int at;  // position of the added point
+    } cases[] = {
+        {0, 0.01f, {{2, 0, 0}, {3, 0, 0}}, {1, 5, 0}, 1, 0},
+        {0, 0.01f, {{1.005f, 3, 0}, {3, 0, 0}}, {1, 2, 0}, 1, 0},
+        {0, 0.01f, {{1, 2, 0}, {3, 0, 0}}, {1.005f, 3, 0}, 1, 1},
+        {0, 0.01f, {{1, 2, 0}, {1, 2, 5}}, {1, 2, 1}, 1, 1},
+        {0, 0.01f, {{1, 2, 0}, {3, 0, 0}}, {9, 9, 9}, 1, 2},
+        {0, 0.01f, {{1, 2, 0}, {3, 0, 0}}, {3.005f, -0.005f, 0.01f}, 0, -1},
+        {1, 0.01f, {{3, 0, 0}, {2, 0, 0}}, {2.5f, 0, 0}, 1, 1},
+        {1, 0.01f, {{3, 0, 0}, {2, 0, 0}}, {1, 0, 0}, 1, 2},
+        {1, 0.01f, {{3, 0, 0}, {3, -1, 0}}, {3, 1, 0}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        CArray<CFPoint, CFPoint> a;
+        a.Add(c.start[0]);
+        a.Add(c.start[1]);
+        EXPECT_EQ(AddOneCFPoint2Array(&a, c.add, c.descending, c.tol), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(a.GetSize(), 2);
+            continue;
+        }
+        ASSERT_EQ(a.GetSize(), 3);
+        EXPECT_EQ(a[c.at].x, c.add.x);
+        EXPECT_EQ(a[c.at].y, c.add.y);
+        EXPECT_EQ(a[c.at].z, c.add.z);
+    }
+}
+
+}  // namespace
