@@ -100,6 +100,8 @@ ACAD_Entity_Type ACAD_BLOCK::Read_One_Entity(FILE* fp)
         {"SOLID", &m_Solid, ACAD_SOLID_TYPE},       {"3DFACE", &m_3DFace, ACAD_3DFACE_TYPE},
         {"INSERT", &m_Insert, ACAD_INSERT_TYPE},    {"DIMENSION", &m_Dimension, ACAD_DIMENSION_TYPE},
         {"HATCH", &m_Hatch, ACAD_HATCH_TYPE},
+        // The AC1015 form of a polyline, as this library writes it in blocks too.
+        {"LWPOLYLINE", &m_Polyline, ACAD_POLYLINE_TYPE},
     };
     DxfLine code, value;
     for (;;) {

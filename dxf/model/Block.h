@@ -30,7 +30,8 @@ public:
     int Read(FILE* fp) override;
     // Reads the next entity of the block into its scratch record: the entity's type,
     // ACAD_NONE_TYPE when that record failed to read, ACAD_END_TYPE at ENDBLK, ENDSEC, EOF or
-    // the end of the stream. Objects of other types are passed over.
+    // the end of the stream. An LWPOLYLINE is read as a polyline; objects of other types are
+    // passed over.
     ACAD_Entity_Type Read_One_Entity(FILE* fp);
     int Write(FILE* fp) override;
     using ACAD_ENTITY::Write2000;
