@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -308,6 +309,10 @@ TEST(RuntimeCompat, RandHasTheWindowsRangeAndSequence)
     srand(1);
     EXPECT_EQ(rand(), c1);
     EXPECT_NE(c1, 41);
+    // The library binds rand for itself only: the process's symbol is not the library's.
+    Dl_info info;
+    ASSERT_NE(dladdr(dlsym(RTLD_DEFAULT, "rand"), &info), 0);
+    EXPECT_EQ(std::string(info.dli_fname).find("Vantrel3DBIM"), std::string::npos) << info.dli_fname;
 }
 
 TEST(RuntimeCompat, StringFunctionsLeaveTrailBytesAlone)
