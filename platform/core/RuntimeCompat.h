@@ -191,6 +191,8 @@ int _vsnprintf(char* buf, size_t count, const char* format, va_list args);
 
 // ---- Random numbers ------------------------------------------------------------------------
 
+// The largest value of the library's generator. RAND_MAX remains the C library's (2^31 - 1):
+// library code that scales rand() uses RAND_MAX_WIN.
 #ifndef RAND_MAX_WIN
 #define RAND_MAX_WIN 32767
 #endif
