@@ -1,0 +1,172 @@
+#include "dxf/model/Document.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "foundation/QuadTree.h"
+#include "foundation/Reporter.h"
+
+DXF::DXF() : m_EntityList(10), m_BlockList(10)
+{
+    memset(m_Line1, 0, sizeof m_Line1);
+    memset(m_Line2, 0, sizeof m_Line2);
+    m_FileName[0] = '\0';
+    m_fp = nullptr;
+    m_Mode = -1;
+    m_DimBlockNum = 0;
+    m_MaxNum[DXF_TABLE_LTYPE] = 100;
+    m_MaxNum[DXF_TABLE_LAYER] = 250;
+    m_MaxNum[DXF_TABLE_STYLE] = 100;
+    m_MaxNum[DXF_TABLE_DIMSTYLE] = 100;
+    m_pLType = nullptr;
+    m_pLayer = nullptr;
+    m_pStyle = nullptr;
+    m_pDimStyle = nullptr;
+    m_bMemDxf = 0;
+    m_pCoor = &G_ConCoor;
+    m_LTScale = 1.0f;
+    m_pQuadTree = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        m_Num[i] = 0;
+        m_TableLen[i] = 0;
+    }
+    m_CurEntityID = 0;
+}
+
+DXF::~DXF()
+{
+    Clear();
+    DeleteQuadTree();
+}
+
+void DXF::DeleteQuadTree()
+{
+    delete m_pQuadTree;
+    m_pQuadTree = nullptr;
+}
+
+void DXF::FreeTables()
+{
+    delete[] m_pLType;
+    m_pLType = nullptr;
+    delete[] m_pLayer;
+    m_pLayer = nullptr;
+    delete[] m_pStyle;
+    m_pStyle = nullptr;
+    delete[] m_pDimStyle;
+    m_pDimStyle = nullptr;
+    for (int i = 0; i < 4; ++i) m_TableLen[i] = 0;
+}
+
+void DXF::Clear()
+{
+    if (m_fp != nullptr) {
+        fclose(m_fp);
+        m_fp = nullptr;
+    }
+    FreeTables();
+    ClearAllEntity();
+}
+
+void DXF::ClearAllEntity()
+{
+    // The quadtree points at the entities: it goes with them.
+    DeleteQuadTree();
+    while (!m_EntityList.IsEmpty()) delete static_cast<ACAD_ENTITY*>(m_EntityList.RemoveHead());
+    while (!m_BlockList.IsEmpty()) delete static_cast<ACAD_BLOCK*>(m_BlockList.RemoveHead());
+}
+
+int DXF::Set_MaxNum_of_Tables(int32_t nLType, int32_t nLayer, int32_t nStyle, int32_t nDimStyle)
+{
+    if (m_Mode != -1) {
+        tell_error(301, "Please Change Max_Tables Before Open DXF File !");
+        return 0;
+    }
+    if (nLType < 1) {
+        tell_error(301, "Num_LType < 1 !");
+        nLType = 1;
+    }
+    if (nLayer < 1) {
+        tell_error(301, "Num_Layer < 1 !");
+        nLayer = 1;
+    }
+    if (nStyle < 1) {
+        tell_error(301, "Num_Style < 1 !");
+        nStyle = 1;
+    }
+    if (nDimStyle < 1) {
+        tell_error(301, "DimNum_Style < 1 !");
+        nDimStyle = 1;
+    }
+    m_MaxNum[DXF_TABLE_LTYPE] = nLType;
+    m_MaxNum[DXF_TABLE_LAYER] = nLayer;
+    m_MaxNum[DXF_TABLE_STYLE] = nStyle;
+    m_MaxNum[DXF_TABLE_DIMSTYLE] = nDimStyle;
+    return 1;
+}
+
+int DXF::AllocTables(int nLType, int nLayer, int nStyle, int nDimStyle)
+{
+    const int counts[4] = {std::max(nLType, 0), std::max(nLayer, 0), std::max(nStyle, 0),
+                           std::max(nDimStyle, 0)};
+    int len[4];
+    for (int i = 0; i < 4; ++i) len[i] = std::max(counts[i], std::max(m_MaxNum[i], 1));
+    ACAD_LTYPE* lt = new (std::nothrow) ACAD_LTYPE[len[0]];
+    ACAD_LAYER* la = new (std::nothrow) ACAD_LAYER[len[1]];
+    ACAD_STYLE* st = new (std::nothrow) ACAD_STYLE[len[2]];
+    ACAD_DIMSTYLE* ds = new (std::nothrow) ACAD_DIMSTYLE[len[3]];
+    if (!lt || !la || !st || !ds) {
+        delete[] lt;
+        delete[] la;
+        delete[] st;
+        delete[] ds;
+        return 0;
+    }
+    FreeTables();
+    m_pLType = lt;
+    m_pLayer = la;
+    m_pStyle = st;
+    m_pDimStyle = ds;
+    for (int i = 0; i < 4; ++i) {
+        m_TableLen[i] = len[i];
+        m_Num[i] = counts[i];
+    }
+    return 1;
+}
+
+CFPoint DXF::Get_Max_Point()
+{
+    if (!m_bMemDxf) return CFPoint(0, 0, 0);
+    CFPoint hi(-1e10f, -1e10f, -1e10f);
+    for (POSITION pos = m_EntityList.GetHeadPosition(); pos != nullptr;) {
+        ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(m_EntityList.GetNext(pos));
+        if (e == nullptr) continue;
+        const ACAD_Entity_Type t = e->GetType();
+        if (t != ACAD_LINE_TYPE && t != ACAD_3DFACE_TYPE && t != ACAD_POLYLINE_TYPE) continue;
+        e->m_pDXF = this;
+        const CFPoint p = e->Get_Max_Point();
+        hi.x = std::max(hi.x, p.x);
+        hi.y = std::max(hi.y, p.y);
+        hi.z = std::max(hi.z, p.z);
+    }
+    return hi;
+}
+
+CFPoint DXF::Get_Min_Point()
+{
+    if (!m_bMemDxf) return CFPoint(0, 0, 0);
+    CFPoint lo(1e10f, 1e10f, 1e10f);
+    for (POSITION pos = m_EntityList.GetHeadPosition(); pos != nullptr;) {
+        ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(m_EntityList.GetNext(pos));
+        if (e == nullptr) continue;
+        const ACAD_Entity_Type t = e->GetType();
+        if (t != ACAD_LINE_TYPE && t != ACAD_3DFACE_TYPE && t != ACAD_POLYLINE_TYPE) continue;
+        e->m_pDXF = this;
+        const CFPoint p = e->Get_Min_Point();
+        lo.x = std::min(lo.x, p.x);
+        lo.y = std::min(lo.y, p.y);
+        lo.z = std::min(lo.z, p.z);
+    }
+    return lo;
+}
