@@ -28,11 +28,10 @@ std::string Output(Fn fn)
 // A readable stream over text (seekable, as the readers need).
 class Input {
 public:
-    explicit Input(const std::string& text) : m_text(text)
+    explicit Input(const std::string& text) : m_text(text.empty() ? std::string(1, '\0') : text)
     {
-        if (m_text.empty()) m_text.push_back('\0');  // fmemopen refuses a zero size
-        m_fp = fmemopen(&m_text[0], text.empty() ? 0 : m_text.size(), "r");
-        if (m_fp == nullptr) m_fp = fmemopen(&m_text[0], 1, "r");
+        // fmemopen needs at least one byte: an empty fixture becomes a single NUL.
+        m_fp = fmemopen(&m_text[0], m_text.size(), "r");
     }
     ~Input() { if (m_fp) fclose(m_fp); }
     Input(const Input&) = delete;
