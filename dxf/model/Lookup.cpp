@@ -87,3 +87,52 @@ int* ACAD_ENTITY::LineType_FP2DP(ACAD_LTYPE* ltype, CFCoor* pCoor, float scale, 
     count = n;
     return out;
 }
+
+int RegionInRegionTest(const CFRegion& area, const CFRegion& outline, int mode)
+{
+    int inside = 1;
+    for (INT_PTR i = 0; i < outline.GetSize() && inside; ++i) {
+        inside = area.InRegion(static_cast<const CFPoint&>(outline.GetAt(i)));
+        if (mode != 0 && !inside) return 0;
+    }
+    if (inside || mode != 0) return inside;
+    return area.Intersect(outline, 0);
+}
+
+namespace {
+
+// Whether the shape meets the area's boundary: the first crossing (or a coincident edge)
+// answers.
+int CrossesBoundary(const CFRegion& area, const CFShape& shape)
+{
+    const INT_PTR n = area.GetSize();
+    for (INT_PTR i = 0; i < n; ++i) {
+        const CFShoot& a = area.GetAt(i == 0 ? n - 1 : i - 1);
+        const CFShoot& b = area.GetAt(i);
+        CFPoint pts[2];
+        if (CFShape(a, b, a.c).Intersect(shape, pts, 0, 0) != 0) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ShapeInRegionTest(const CFRegion& area, const CFShape& shape, int mode)
+{
+    if (shape.R == 0) return area.InRegion(shape.GetStartPoint());
+    int inside = 0;
+    if (shape.B == 0) {
+        inside = area.InRegion(shape.GetStartPoint()) && area.InRegion(shape.GetEndPoint());
+    } else if (shape.IsArc()) {
+        inside = area.InRegion(shape.GetStartPoint()) && area.InRegion(shape.GetEndPoint()) &&
+                 area.InRegion(shape.GetMiddlePoint());
+    } else if (shape.IsCircle()) {
+        const float r = shape.R < 0 ? -shape.R : shape.R;
+        const float x = shape.x, y = shape.y;
+        inside = area.InRegion(CFPoint(x - r, y - r, 0)) && area.InRegion(CFPoint(x + r, y - r, 0)) &&
+                 area.InRegion(CFPoint(x + r, y + r, 0)) && area.InRegion(CFPoint(x - r, y + r, 0));
+    }
+    if (mode != 0) return inside ? 1 : 0;
+    if (inside) return 1;
+    return CrossesBoundary(area, shape);
+}

@@ -6,3 +6,14 @@
 int SetDXFPrintColor(int on);
 // The switch's value; the argument is not used.
 int GetDXFPrintColor(int unused);
+
+class CFRegion;
+class CFShape;
+
+// Whether an outline lies in the picked area: mode != 0 every vertex inside the area; mode 0
+// inside or crossing the area's boundary.
+int RegionInRegionTest(const CFRegion& area, const CFRegion& outline, int mode);
+// Whether a shape lies in the picked area: mode != 0 its defining points (for a circle the
+// corners of its bounding square) inside; mode 0 inside or crossing the boundary. A point
+// shape is tested by its point alone.
+int ShapeInRegionTest(const CFRegion& area, const CFShape& shape, int mode);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Vantrel3DBIM.h"
 
@@ -99,6 +100,21 @@ TEST(Document, ClearingFreesEntitiesBlocksAndTheirIndex)
     }
     // The destructor frees a quadtree built after the last clearing.
     d.m_pQuadTree = new CWqQuadTree;
+}
+
+TEST(Document, ClearClosesTheFileWithoutWritingToIt)
+{
+    char* buf = nullptr;
+    size_t len = 0;
+    DXF d;
+    d.m_fp = open_memstream(&buf, &len);
+    d.m_Mode = 0;
+    fputs("  0\nSECTION\n", d.m_fp);
+    d.Clear();
+    EXPECT_EQ(d.m_fp, nullptr);
+    EXPECT_EQ(std::string(buf, len), "  0\nSECTION\n");
+    EXPECT_EQ(d.m_Mode, 0);
+    free(buf);
 }
 
 TEST(Document, ExtremesOfAMemoryDocument)
@@ -220,6 +236,74 @@ TEST(PrintColour, Switch)
     EXPECT_EQ(SetDXFPrintColor(3), 1);
     EXPECT_EQ(GetDXFPrintColor(0), 3);
     SetDXFPrintColor(0);
+}
+
+// ---- Region tests ---------------------------------------------------------------------------
+
+CFRegion Box(float x1, float y1, float x2, float y2)
+{
+    return CFRegion(CFRect(x1, y1, x2, y2));
+}
+
+TEST(RegionTests, OutlineInArea)
+{
+    const CFRegion area = Box(0, 0, 10, 10);
+    const struct {
+        CFRegion outline;
+        int whole, touch;
+    } cases[] = {
+        {CFRegion(), 1, 1},
+        {Box(2, 2, 3, 3), 1, 1},
+        {Box(8, 8, 12, 12), 0, 1},
+        {Box(20, 20, 30, 30), 0, 0},
+        {Box(-5, -5, 15, 15), 0, 1},  // around the area
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RegionInRegionTest(area, c.outline, 1), c.whole);
+        EXPECT_EQ(RegionInRegionTest(area, c.outline, 0), c.touch);
+    }
+}
+
+TEST(RegionTests, ShapeInArea)
+{
+    const CFRegion area = Box(0, 0, 10, 10);
+    const struct {
+        CFShape shape;
+        int whole, touch;
+    } cases[] = {
+        {CFShape(CFPoint(5, 5, 0)), 1, 1},
+        {CFShape(CFPoint(20, 5, 0)), 0, 0},
+        {CFShape(CFPoint(1, 1, 0), CFPoint(9, 9, 0)), 1, 1},
+        {CFShape(CFPoint(5, 5, 0), CFPoint(15, 5, 0)), 0, 1},
+        {CFShape(CFPoint(20, 0, 0), CFPoint(20, 9, 0)), 0, 0},
+        {CFShape(CFPoint(5, 5, 0), 4.9f, 0, 7.0f), 1, 1},   // circle, square inside
+        {CFShape(CFPoint(5, 5, 0), 5.5f, 0, 7.0f), 0, 1},   // circle across the boundary
+        {CFShape(CFPoint(5, 5, 0), 2, 0, 3.0f), 1, 1},      // arc inside
+        {CFShape(CFPoint(9, 5, 0), 2, -2.0f, 4.0f), 0, 1},  // arc bulging out through x = 10
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShapeInRegionTest(area, c.shape, 1), c.whole) << c.shape.x << "," << c.shape.R;
+        EXPECT_EQ(ShapeInRegionTest(area, c.shape, 0), c.touch) << c.shape.x << "," << c.shape.R;
+    }
+    // A circle inside a diamond whose bounding square leaves it is no whole hit.
+    const CFPoint diamond[4] = {CFPoint(10, 0, 0), CFPoint(0, 10, 0), CFPoint(-10, 0, 0), CFPoint(0, -10, 0)};
+    EXPECT_EQ(ShapeInRegionTest(CFRegion(diamond, 4), CFShape(CFPoint(0, 0, 0), 6, 0, 7.0f), 1), 0);
+}
+
+// A boundary that a shape crosses far more than a hundred times.
+TEST(RegionTests, ManyCrossings)
+{
+    std::vector<CFPoint> pts;
+    for (int i = 0; i < 100; ++i) {
+        pts.push_back(CFPoint(2.0f * i, 0, 0));
+        pts.push_back(CFPoint(2.0f * i + 1, 10, 0));
+    }
+    pts.push_back(CFPoint(199, -10, 0));
+    pts.push_back(CFPoint(0, -10, 0));
+    const CFRegion comb(pts.data(), static_cast<int>(pts.size()));
+    const CFShape across(CFPoint(-1, 5, 0), CFPoint(300, 5, 0));
+    EXPECT_EQ(ShapeInRegionTest(comb, across, 0), 1);
+    EXPECT_EQ(ShapeInRegionTest(comb, across, 1), 0);
 }
 
 }  // namespace
