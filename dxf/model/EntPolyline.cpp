@@ -333,13 +333,13 @@ int ACAD_POLYLINE::Write2000(FILE* fp)
     fprintf(fp, " 90\n%d\n", GetVertexCount());
     // Only "closed" (1) and "continuous line type" (128) mean something for this record.
     fprintf(fp, " 70\n%d\n", Flag & (1 | 128));
-    // A shared z of the vertices is the record's elevation (0 is the default and is omitted).
+    // A z shared by all vertices is the record's elevation.
     if (!m_Vertex.IsEmpty()) {
         const float z0 = static_cast<Vertex*>(m_Vertex.GetHead())->z;
         bool same = true;
         for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr && same;)
             same = static_cast<Vertex*>(m_Vertex.GetNext(pos))->z == z0;
-        if (same && z0 != 0) fprintf(fp, " 38\n%.6f\n", (double)z0);
+        if (same) fprintf(fp, " 38\n%.6f\n", (double)z0);
     }
     for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;) {
         const Vertex* v = static_cast<Vertex*>(m_Vertex.GetNext(pos));
