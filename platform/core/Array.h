@@ -20,6 +20,11 @@
 #include "platform/core/Except.h"
 #include "platform/core/Object.h"
 
+// The most bytes one container allocation may take: the machine's physical memory. Larger
+// requests raise CMemoryException at once instead of being promised by the system and failing
+// later, when the memory is touched.
+size_t AfxMaxAllocationBytes();
+
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray : public CObject {
     static_assert(!std::is_same<TYPE, bool>::value, "CArray<bool> is not supported; use BOOL");
@@ -170,6 +175,11 @@ private:
         }
         INT_PTR want = (INT_PTR)m_data.capacity() + grow;
         if (want < nNewSize)
+            want = nNewSize;
+        const size_t limit = AfxMaxAllocationBytes() / sizeof(TYPE);
+        if ((size_t)nNewSize > limit)
+            AfxThrowMemoryException();
+        if ((size_t)want > limit)
             want = nNewSize;
         Guard([&] { m_data.reserve((size_t)want); });
     }

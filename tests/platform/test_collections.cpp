@@ -61,6 +61,17 @@ TEST(CArrayBounds, IndexOutsideRaisesInvalidArgument)
         EXPECT_EQ(RaisesInvalidArg(k.op), k.raises) << k.what;
         EXPECT_EQ(a.GetSize(), 3) << k.what;  // nothing changed the array
     }
+    // A size the machine cannot hold raises the memory exception and leaves the array alone.
+    bool noMemory = false;
+    try {
+        a.SetSize((INT_PTR)(AfxMaxAllocationBytes() / sizeof(int) + 1));
+    } catch (CMemoryException* e) {
+        noMemory = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(noMemory);
+    EXPECT_EQ(a.GetSize(), 3);
+
     CArray<int, int> empty;
     EXPECT_TRUE(RaisesInvalidArg([&] { (void)empty[0]; }));
     EXPECT_EQ(empty.GetData(), nullptr);
