@@ -8,13 +8,31 @@
 namespace {
 
 template <class T>
-void mut_t(T* C, const T* A, const T* B, int m, int n, int p) {
+void mut_into(T* C, const T* A, const T* B, int m, int n, int p) {
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < p; ++j) {
             T s = 0;
             for (int k = 0; k < n; ++k) s += A[i * n + k] * B[k * p + j];
             C[i * p + j] = s;
         }
+}
+
+// A result written over one of its factors (p = T * p) is formed aside first.
+template <class T>
+void mut_t(T* C, const T* A, const T* B, int m, int n, int p) {
+    if (C != A && C != B) {
+        mut_into(C, A, B, m, n, p);
+        return;
+    }
+    const size_t count = static_cast<size_t>(m > 0 ? m : 0) * (p > 0 ? p : 0);
+    T* work = new (std::nothrow) T[count > 0 ? count : 1];
+    if (!work) {
+        tell_error(301, "Out of memery in mut_matrix");
+        return;
+    }
+    mut_into(work, A, B, m, n, p);
+    for (size_t i = 0; i < count; ++i) C[i] = work[i];
+    delete[] work;
 }
 
 // A is stored n by m; C = A^T * B.

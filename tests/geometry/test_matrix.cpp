@@ -18,6 +18,9 @@ void products() {
     mut_matrix(C, A, B, 2, 2, 1);
     const double w1[2] = {17, 39};
     expect_matrix(C, w1, 2, 0, "A B");
+    T p[2] = {5, 6};
+    mut_matrix(p, A, p, 2, 2, 1);  // a point turned in place
+    expect_matrix(p, w1, 2, 0, "A p in place");
     mut_matrix_1(C, A, B, 2, 2, 1);
     const double w2[2] = {23, 34};
     expect_matrix(C, w2, 2, 0, "At B");
