@@ -50,6 +50,16 @@ ArcArgs ArcOf(const CFShape& sh)
 
 // Whether the angle t (radians, any turn) lies on the sweep [0, B] of a counter-clockwise arc
 // starting at angle 0; a circle takes every angle.
+// The vector (qx, qy) turned by -a, in double and stored as float. The turn is applied directly
+// (rather than through the vector's length and angle) so that a vector along the direction a
+// keeps exactly 0 across it.
+void TurnBack(float qx, float qy, float a, float& tx, float& ty)
+{
+    double c = cos(static_cast<double>(a)), s = sin(static_cast<double>(a));
+    tx = static_cast<float>(qx * c + qy * s);
+    ty = static_cast<float>(qy * c - qx * s);
+}
+
 bool OnSweep(double t, double B)
 {
     if (B >= kTurnD)
@@ -169,9 +179,8 @@ CFPoint CFShape::GetMiddlePoint() const
 int CFShape::AtLeft(const CFPoint& p) const
 {
     float qx = p.x - x, qy = p.y - y;
-    float len = sqrtf(qx * qx + qy * qy);
-    double ang = static_cast<double>(atan2f(qy, qx)) - A;
-    float ty = static_cast<float>(len * sin(ang));
+    float tx, ty;
+    TurnBack(qx, qy, A, tx, ty);
     return ty > 0 ? 1 : 0;
 }
 
@@ -292,10 +301,8 @@ int CFShape::OnShape(const CFPoint& p, float tol) const
 {
     if (B == 0) {
         float qx = x - p.x, qy = y - p.y;
-        float len = sqrtf(qx * qx + qy * qy);
-        double ang = static_cast<double>(atan2f(qy, qx)) - A;
-        float tx = static_cast<float>(len * cos(ang));
-        float ty = static_cast<float>(len * sin(ang));
+        float tx, ty;
+        TurnBack(qx, qy, A, tx, ty);
         if (R < 0)
             tx = -tx;
         return (static_cast<double>(tx) - tol <= 0 && static_cast<double>(tx) + fabsf(R) + tol >= 0 && fabsf(ty) < tol) ? 1 : 0;
