@@ -299,10 +299,14 @@ TEST(Hatch, CountsFollowTheValuesRead)
         ASSERT_EQ(h.Read(in.fp()), 1) << c.what;
         const Path& p = h.Boundary;
         EXPECT_EQ(p.Polyline.NumVertices, c.vertices) << c.what;
-        if (p.Polyline.HasBulge) EXPECT_EQ(p.Polyline.Bulge.GetSize(), c.vertices) << c.what;
+        if (p.Polyline.HasBulge) {
+            EXPECT_EQ(p.Polyline.Bulge.GetSize(), c.vertices) << c.what;
+        }
         EXPECT_EQ(p.NumEdges, c.edges) << c.what;
         EXPECT_EQ(p.NumSources, c.sources) << c.what;
-        if (c.dashes >= 0) EXPECT_EQ(Lines(h).at(0)->NumDashes, c.dashes) << c.what;
+        if (c.dashes >= 0) {
+            EXPECT_EQ(Lines(h).at(0)->NumDashes, c.dashes) << c.what;
+        }
         // Both writers go through without raising, and what they write reads back the same.
         const std::string out = AC1015(h);
         Input again(out);
