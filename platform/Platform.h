@@ -3,3 +3,4 @@
 #pragma once
 
 #include "platform/core/Core.h"
+#include "platform/wnd/Wnd.h"

@@ -1,0 +1,165 @@
+// Controls: static, button, edit, rich edit, progress bar and scroll bar, each a window class
+// of the platform ("Static", "Button", "Edit", "RICHEDIT" / "RichEdit20A" / "RichEdit20W" /
+// "RICHEDIT50W", "msctls_progress32", "ScrollBar") with its class-library wrapper. The wrappers
+// hold no data of their own: all state is in the window.
+//
+// Edit controls keep GBK bytes; positions count bytes. Lines end with "\r\n" (also in rich
+// edits); there is no word wrapping. For caret placement by mouse and for the lines a control
+// shows, characters are taken as 8 x 16 pixels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/wnd/AfxWnd.h"
+
+class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
+public:
+    CStatic() = default;
+    BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
+    HICON SetIcon(HICON hIcon);
+    HICON GetIcon() const;
+    HBITMAP SetBitmap(HBITMAP hBitmap);
+    HBITMAP GetBitmap() const;
+};
+
+class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+public:
+    CButton() = default;
+    BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    UINT GetState() const;
+    void SetState(BOOL bHighlight);
+    int GetCheck() const;
+    void SetCheck(int nCheck);
+    UINT GetButtonStyle() const;
+    void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE);
+    HBITMAP SetBitmap(HBITMAP hBitmap);
+    HBITMAP GetBitmap() const;
+    HICON SetIcon(HICON hIcon);
+    // Owner-drawn buttons draw themselves here (WM_DRAWITEM reflected back).
+    virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+};
+
+class CEdit : public CWnd {
+    DECLARE_DYNAMIC(CEdit)
+public:
+    CEdit() = default;
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL CanUndo() const;
+    int GetLineCount() const;
+    BOOL GetModify() const;
+    void SetModify(BOOL bModified = TRUE);
+    DWORD GetSel() const;
+    void GetSel(int& nStartChar, int& nEndChar) const;
+    void SetSel(DWORD dwSelection, BOOL bNoScroll = FALSE);
+    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
+    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
+    void LimitText(int nChars = 0);
+    void SetLimitText(UINT nMax);
+    UINT GetLimitText() const;
+    int LineIndex(int nLine = -1) const;
+    int LineLength(int nLine = -1) const;
+    int LineFromChar(int nIndex = -1) const;
+    int GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const;
+    void LineScroll(int nLines, int nChars = 0);
+    int GetFirstVisibleLine() const;
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+    BOOL Undo();
+    void EmptyUndoBuffer();
+    void Clear();
+    void Copy();
+    void Cut();
+    void Paste();
+};
+
+class CRichEditCtrl : public CWnd {
+    DECLARE_DYNAMIC(CRichEditCtrl)
+public:
+    CRichEditCtrl() = default;
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    int GetLineCount() const;
+    void GetSel(CHARRANGE& cr) const;
+    void GetSel(long& nStartChar, long& nEndChar) const;
+    long SetSel(long nStartChar, long nEndChar);
+    long SetSel(CHARRANGE& cr);
+    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
+    CString GetSelText() const;
+    long GetTextLength() const;
+    void LimitText(long nChars = 0);
+    void LineScroll(int nLines, int nChars = 0);
+    int GetFirstVisibleLine() const;
+    int LineIndex(int nLine = -1) const;
+    int LineLength(int nLine = -1) const;
+    long LineFromChar(long nIndex) const;
+    DWORD GetSelectionCharFormat(CHARFORMAT& cf) const;
+    DWORD GetSelectionCharFormat(CHARFORMAT2& cf) const;
+    BOOL SetSelectionCharFormat(CHARFORMAT& cf);
+    BOOL SetSelectionCharFormat(CHARFORMAT2& cf);
+    DWORD GetDefaultCharFormat(CHARFORMAT& cf) const;
+    BOOL SetDefaultCharFormat(CHARFORMAT& cf);
+    BOOL SetWordCharFormat(CHARFORMAT& cf);
+    COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr);
+    DWORD GetEventMask() const;
+    DWORD SetEventMask(DWORD dwEventMask);
+    BOOL GetModify() const;
+    void SetModify(BOOL bModified = TRUE);
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+    BOOL CanUndo() const;
+    BOOL Undo();
+    void EmptyUndoBuffer();
+    void HideSelection(BOOL bHide, BOOL bPerm);
+    long FindText(DWORD dwFlags, FINDTEXTEX* pFindText) const;
+    long GetTextRange(int nFirst, int nLast, CString& refString) const;
+    // Text streaming (SF_TEXT; SF_RTF takes the text without its markup is not supported and
+    // returns 0).
+    long StreamIn(int nFormat, EDITSTREAM& es);
+    long StreamOut(int nFormat, EDITSTREAM& es);
+    void Clear();
+};
+
+class CProgressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CProgressCtrl)
+public:
+    CProgressCtrl() = default;
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetRange(short nLower, short nUpper);
+    void SetRange32(int nLower, int nUpper);
+    void GetRange(int& nLower, int& nUpper) const;
+    int GetPos() const;
+    int SetPos(int nPos);
+    int OffsetPos(int nPos);
+    int SetStep(int nStep);
+    int StepIt();
+};
+
+class CScrollBar : public CWnd {
+    DECLARE_DYNAMIC(CScrollBar)
+public:
+    CScrollBar() = default;
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    int GetScrollPos() const;
+    int SetScrollPos(int nPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(LPINT lpMinPos, LPINT lpMaxPos) const;
+    void SetScrollRange(int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    BOOL SetScrollInfo(LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+};
+
+// ---- Readers for tests ---------------------------------------------------------------------
+
+// One run of equally formatted text of a rich edit (dwMask CFM_ALL, the effects, height,
+// colour, character set and face of the run).
+struct RichEditRun {
+    std::string text;
+    CHARFORMAT format;
+};
+// The runs of a rich-edit control, in order; empty for another window.
+std::vector<RichEditRun> PlatformRichEditRuns(HWND hWnd);
+// The default character format of a rich edit.
+BOOL PlatformRichEditDefaultFormat(HWND hWnd, CHARFORMAT* pcf);
+// The text of an edit or rich edit as stored (no conversion), its selection and first visible
+// line; FALSE for another window.
+BOOL PlatformEditState(HWND hWnd, std::string* pText, int* pSelStart, int* pSelEnd, int* pFirstLine);

@@ -1,0 +1,115 @@
+// Driving the headless window system: the clock, input injection, pumping, system values,
+// message-box and modal-dialog hooks, and state readers. Tests of every area use these; the
+// library itself never calls them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/wnd/WinUser.h"
+
+// ---- Clock ---------------------------------------------------------------------------------
+// The platform clock (GetTickCount) starts at 0 and moves only through these calls.
+//
+// PlatformAdvanceClock moves the clock forward by ms. With pump true it stops at every moment
+// a timer falls due and dispatches the pending messages there, so a timer of period p fires
+// once per p milliseconds passed; with pump false only the clock moves (timers that fell due
+// deliver one WM_TIMER each when the queue is next read, as Windows coalesces them).
+void PlatformAdvanceClock(DWORD ms, bool pump = true);
+ULONGLONG PlatformGetClock();
+void PlatformSetClock(ULONGLONG ms);
+
+// ---- Message pumping -----------------------------------------------------------------------
+// Retrieves and dispatches messages (pre-translation through the window objects, then
+// TranslateMessage and DispatchMessage) until nothing is pending; posted messages, input,
+// paints and due timers count. Stops early at a WM_QUIT, which stays pending. Returns the
+// number of messages dispatched. maxMessages guards against a window that keeps posting.
+int PlatformPumpMessages(int maxMessages = 100000);
+// True when a posted message, input, a paint or a due timer is waiting.
+bool PlatformHasPendingMessages();
+// Forgets every posted message and pending input, and the quit request.
+void PlatformFlushMessages();
+
+// ---- Input ---------------------------------------------------------------------------------
+// Coordinates are client coordinates of hWnd (null: screen coordinates). Each call queues the
+// input as the hardware would (the virtual cursor moves first, so a mouse move comes first)
+// and, with pump true, dispatches everything pending. Routing happens when a message is
+// retrieved: mouse input goes to the window with the capture, else to the window under the
+// cursor; keys and characters go to the focus window.
+enum class MouseButton { Left, Right, Middle };
+void PlatformMouseMove(HWND hWnd, int x, int y, bool pump = true);
+void PlatformMouseDown(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
+void PlatformMouseUp(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
+// Down and up at one point.
+void PlatformClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
+// Two clicks at one point with no time between them.
+void PlatformDoubleClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
+// A wheel turn of delta (WHEEL_DELTA per notch; positive away from the user) at a point.
+void PlatformWheel(HWND hWnd, int x, int y, int delta, bool pump = true);
+void PlatformKeyDown(UINT vk, bool pump = true);
+void PlatformKeyUp(UINT vk, bool pump = true);
+// Down and up; the dispatch loop's TranslateMessage produces WM_CHAR for character keys.
+void PlatformKeyPress(UINT vk, bool pump = true);
+// WM_CHAR messages for every byte of text (GBK bytes, so a double-byte character arrives as
+// its lead and trail byte) to the focus window.
+void PlatformTypeText(const char* text, bool pump = true);
+// Sends a scroll-bar message as a scroll bar of hWnd would (nBar SB_HORZ or SB_VERT; a
+// thumb-track code also sets the bar's track position).
+void PlatformScroll(HWND hWnd, int nBar, int nCode, int nPos = 0);
+// Sets the physical state of a key without a message (for GetKeyState/GetAsyncKeyState).
+void PlatformSetKeyState(UINT vk, bool down);
+void PlatformResetInput();  // every key up, no capture, cursor at 0,0
+
+// ---- System values -------------------------------------------------------------------------
+void PlatformSetScreenSize(int cx, int cy);
+void PlatformSetSystemMetric(int nIndex, int value);
+void PlatformSetSysColor(int nIndex, COLORREF colour);
+// Back to the built-in metrics and colours.
+void PlatformResetSystemValues();
+
+// ---- Message boxes -------------------------------------------------------------------------
+struct MessageBoxRecord {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;   // MB_* buttons, icon, default button and modality bits as given
+    int answer;  // the button that closed the box
+};
+// Answers each message box; without a hook a box is answered with its default button (the
+// first one unless MB_DEFBUTTON2..4 names another).
+void PlatformSetMessageBoxHook(std::function<int(const MessageBoxRecord&)> hook);
+const std::vector<MessageBoxRecord>& PlatformMessageBoxLog();
+void PlatformClearMessageBoxLog();
+// MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR, MB_ICONQUESTION or 0.
+UINT PlatformMessageBoxIcon(UINT type);
+// The default button's answer of a message-box type.
+int PlatformMessageBoxDefaultAnswer(UINT type);
+// The application name: the title of AfxMessageBox and of a MessageBox without caption.
+// Defaults to the program's file name without folder and extension.
+void PlatformSetAppName(const char* name);
+
+// ---- Modal dialogs -------------------------------------------------------------------------
+// Called once when a modal dialog's loop starts, after the dialog is shown and its first
+// messages are dispatched. The hook can fill controls, click buttons or call EndDialog. When
+// the loop finds nothing more to do and the dialog is still open (no user will come), the
+// dialog ends as if Escape were pressed (IDCANCEL through its cancel handling; a dialog that
+// refuses it is ended with IDCANCEL).
+void PlatformSetModalHook(std::function<void(HWND hDlg)> hook);
+struct ModalRecord {
+    HWND hDlg;
+    std::string title;
+    bool endedByIdle;  // closed because nothing was left to do
+    INT_PTR result;
+};
+const std::vector<ModalRecord>& PlatformModalLog();
+void PlatformClearModalLog();
+
+// ---- State readers -------------------------------------------------------------------------
+HCURSOR PlatformCurrentCursor();
+// Live windows (the desktop excluded), in creation order.
+std::vector<HWND> PlatformAllWindows();
+// Resets the whole window system: destroys every window, forgets timers, messages, hooks,
+// logs, focus and capture, restores the system values and the clock. Registered classes,
+// resources and modules stay.
+void PlatformResetWindows();

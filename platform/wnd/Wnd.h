@@ -1,0 +1,11 @@
+// The headless window system: Win32 windows, messages, timers, painting, input, dialogs,
+// resources and modules, with the class library's windows, dialogs and controls on top.
+#pragma once
+
+#include "platform/wnd/WinUser.h"
+#include "platform/wnd/DcProvider.h"
+#include "platform/wnd/PlatformTest.h"
+#include "platform/wnd/AfxWnd.h"
+#include "platform/wnd/AfxModule.h"
+#include "platform/wnd/AfxDialog.h"
+#include "platform/wnd/AfxControls.h"
