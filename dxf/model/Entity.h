@@ -14,9 +14,7 @@
 
 #include "dxf/model/GroupCode.h"
 
-#if __has_include("foundation/Foundation.h")
 #include "foundation/Foundation.h"
-#endif
 
 class DXF;
 class CDC;
