@@ -1,8 +1,5 @@
 #include "geometry/Report.h"
 
-#include <cstdio>
+#include "platform/Platform.h"
 
-void geometry_message_box(const char* text) {
-    // No window system here: the box's text goes to the standard error stream.
-    std::fprintf(stderr, "%s\n", text);
-}
+void geometry_message_box(const char* text) { AfxMessageBox(text, MB_OK); }

@@ -4,6 +4,7 @@
 
 #include "foundation/Module.h"
 #include "geometry/Geometry.h"
+#include "platform/wnd/PlatformTest.h"
 
 namespace {
 
@@ -122,8 +123,13 @@ TEST(Numerics, GaussianEliminationSolves) {
             }
     }
     {
+        PlatformClearMessageBoxLog();
         double a[4] = {0, 0, 0, 0}, b[4] = {1, 0, 0, 1};
         EXPECT_EQ(GetInverse(a, b, 2, 2, 1e-12), 0);
+        ASSERT_EQ(PlatformMessageBoxLog().size(), 1u);
+        EXPECT_EQ(PlatformMessageBoxLog()[0].text, "求逆时发现奇异!");
+        EXPECT_EQ(PlatformMessageBoxLog()[0].type & 0xF, 0u);  // OK button only
+        PlatformClearMessageBoxLog();
     }
 }
 
