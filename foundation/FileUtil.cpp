@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +123,68 @@ void copy_files(CString fromFolder, CString toFolder, const char* pattern)
         CopyFile(fromFolder + info.name, toFolder + info.name, 1);
     } while (_findnext(h, &info) == 0);
     _findclose(h);
+}
+
+namespace {
+
+// A resource type or name given as text: "#123" names the number 123.
+LPCTSTR resource_id(const CString& s)
+{
+    const char* p = s;
+    if (p[0] == '#' && p[1] >= '0' && p[1] <= '9') {
+        const long id = std::strtol(p + 1, nullptr, 10);
+        if (id > 0 && id <= 0xFFFF)
+            return MAKEINTRESOURCE(id);
+    }
+    return p;
+}
+
+BOOL no_folder_browser(HWND, const char*, UINT, CString&)
+{
+    return FALSE;  // nobody to choose: as if cancelled
+}
+
+V3dFolderBrowser g_folderBrowser = no_folder_browser;
+
+} // namespace
+
+int SaveResouceDataToFile(CString type, CString name, CString path)
+{
+    HMODULE module = AfxGetResourceHandle();
+    HRSRC res = FindResource(module, resource_id(name), resource_id(type));
+    if (!res)
+        return 0;
+    HGLOBAL data = LoadResource(module, res);
+    const void* bytes = data ? LockResource(data) : nullptr;
+    const DWORD size = SizeofResource(module, res);
+    if (!bytes && size > 0)
+        return 0;
+    FILE* fp = v3d_fopen(path, "wb");
+    if (!fp)
+        return 0;
+    const bool ok = size == 0 || std::fwrite(bytes, 1, size, fp) == size;
+    std::fclose(fp);
+    return ok ? 1 : 0;
+}
+
+V3dFolderBrowser V3dSetFolderBrowser(V3dFolderBrowser browser)
+{
+    V3dFolderBrowser old = g_folderBrowser;
+    g_folderBrowser = browser ? browser : no_folder_browser;
+    return old;
+}
+
+CString SelectPath(CWnd* parent, CString title)
+{
+    CString chosen;
+    const UINT flags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_EDITBOX;
+    if (!g_folderBrowser(parent ? parent->GetSafeHwnd() : nullptr, title, flags, chosen) ||
+        chosen.IsEmpty())
+        return CString();
+    const char last = chosen[chosen.GetLength() - 1];
+    if (last != '\\' && last != '/')
+        chosen += '/';
+    return chosen;
 }
 
 CString ConfirmFileExt(CString path, CString ext)

@@ -38,5 +38,18 @@ int MakeDirectory(CString path);
 // Creates the missing folders of path up to its last separator; 1 when the whole path is then
 // an existing folder. The current directory is left alone.
 int MakeMutDir(const char* path);
-// The system's folder browser: the chosen folder with a trailing separator, or "" on cancel.
+// The folder browser: the chosen folder with a trailing separator added when missing, or ""
+// when the user cancels or the choice is no file-system folder.
 CString SelectPath(CWnd* parent, CString title);
+
+// Folder-browser flags SelectPath asks for (together 25).
+#ifndef BIF_RETURNONLYFSDIRS
+#define BIF_RETURNONLYFSDIRS 0x0001
+#define BIF_RETURNFSANCESTORS 0x0008
+#define BIF_EDITBOX 0x0010
+#endif
+// The browser SelectPath shows: owner window, title text and flags; on TRUE the chosen folder
+// is in chosen. The default browser has no user and answers as if cancelled; a host (or a
+// test) installs its own. Returns the previous browser; null restores the default.
+typedef BOOL (*V3dFolderBrowser)(HWND owner, const char* title, UINT flags, CString& chosen);
+V3dFolderBrowser V3dSetFolderBrowser(V3dFolderBrowser browser);

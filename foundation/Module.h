@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/wnd/AfxWnd.h"
+#include "platform/wnd/AfxModule.h"
 
 class CProgressCtrl;
 class CEdit;
@@ -24,7 +26,19 @@ extern CEdit* g_pQvInfo;
 extern CString G_strLogFilePath;
 
 // Non-zero: makes the library's own module the current resource module (for hosts inside an
-// ActiveX control); 0: restores the handle saved when it was switched on. Returns 1.
+// ActiveX control); 0: restores the host's handle saved when it was switched on. Returns 1.
 int SetForOcxUse(int use);
-// Selects the drawing style of every popup menu of the menu kit.
+// Selects the drawing style of every popup menu of the menu kit (read with GetMenuMode).
 void SetMenuMode(int mode);
+// The popup-menu drawing style last selected (0 until SetMenuMode is called).
+int GetMenuMode();
+
+// The library's own module handle (its resources are registered under it).
+HMODULE V3dLibraryModule();
+// The library's extension-module record (filled at load).
+AFX_EXTENSION_MODULE& V3dExtensionModule();
+
+// Module entry points, run when the shared library is loaded: the raw hook first (before any
+// global object is built), the entry after the library's globals. Both answer 1.
+BOOL V3dRawDllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved);
+BOOL DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved);

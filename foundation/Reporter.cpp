@@ -1,19 +1,32 @@
 #include "foundation/Reporter.h"
 
-#include "platform/core/RuntimeCompat.h"
-#include "platform/core/TextFile.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/RuntimeCompat.h"
+#include "platform/core/TextFile.h"
+
 #include "foundation/Module.h"
+
+// The owning pointer of the information window (constructed first among the module's globals).
+CDlgPrompt*& QvPromptSlot();
 
 namespace {
 
+// Accept switch: set only by code -8888.
 int g_accept = 1;
+// Reports in progress; a nested report does not dispatch pending messages again.
+int g_reportDepth = 0;
+
+struct ReportScope {
+    ReportScope() { ++g_reportDepth; }
+    ~ReportScope() { --g_reportDepth; }
+    ReportScope(const ReportScope&) = delete;
+    ReportScope& operator=(const ReportScope&) = delete;
+};
 
 // Formats into out, cut at a character boundary to at most limit - 1 bytes.
 void format_bounded(char* out, size_t limit, const char* format, va_list ap)
@@ -31,20 +44,154 @@ void format_bounded(char* out, size_t limit, const char* format, va_list ap)
     GbkCopyTruncate(out, limit, full.c_str());
 }
 
+void pump_messages()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+void destroy_window_at_exit()
+{
+    CDlgPrompt*& dlg = QvPromptSlot();
+    delete dlg;
+    dlg = nullptr;
+}
+
+// The information window, created (hidden) when missing or found destroyed; null when it
+// cannot be created.
+CDlgPrompt* ensure_window()
+{
+    CDlgPrompt*& dlg = QvPromptSlot();
+    if (dlg && !::IsWindow(dlg->GetSafeHwnd())) {
+        delete dlg;
+        dlg = nullptr;
+    }
+    if (!dlg) {
+        dlg = new CDlgPrompt(nullptr);
+        AfxInitRichEdit();
+        if (!dlg->Create(CDlgPrompt::IDD, nullptr)) {
+            delete dlg;
+            dlg = nullptr;
+            return nullptr;
+        }
+        static bool exitHook = false;
+        if (!exitHook) {
+            // Registered once the window system's own state exists, so that the window is
+            // destroyed before that state at exit.
+            exitHook = true;
+            std::atexit(destroy_window_at_exit);
+        }
+    }
+    return dlg;
+}
+
+void show_topmost(CDlgPrompt* dlg)
+{
+    dlg->ShowWindow(SW_SHOW);
+    dlg->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
 } // namespace
 
-CString GetQvLogFilePath()
+// ---- The information window ----------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CDlgPrompt, CDialog)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CDlgPrompt::CDlgPrompt(CWnd* pParent) : CDialog(IDD, pParent)
 {
-    if (!G_strLogFilePath.IsEmpty())
-        return G_strLogFilePath;
-    const char* env = std::getenv("VANTREL3DBIM_LOG");
-    if (env && *env)
-        return CString(env);
-    char tmp[1024];
-    const uint32_t n = GetTempPath(sizeof tmp, tmp);
-    CString path = (n > 0 && n < sizeof tmp) ? CString(tmp) : CString("/tmp/");
-    return path + "wq_temp.txt";
 }
+
+CDlgPrompt::~CDlgPrompt() = default;
+
+void CDlgPrompt::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_RICHEDIT, m_RichEdit);
+}
+
+BOOL CDlgPrompt::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CHARFORMAT cf;
+    std::memset(&cf, 0, sizeof cf);
+    cf.cbSize = sizeof cf;
+    m_RichEdit.GetDefaultCharFormat(cf);
+    cf.dwMask = CFM_CHARSET | CFM_FACE;
+    cf.bCharSet = 134;
+    GbkCopyTruncate(cf.szFaceName, sizeof cf.szFaceName, "宋体");
+    m_RichEdit.SetDefaultCharFormat(cf);
+    return TRUE;
+}
+
+void CDlgPrompt::OnOK()
+{
+    CDialog::OnOK();
+}
+
+void CDlgPrompt::OnCancel()
+{
+    CDialog::OnCancel();
+}
+
+void CDlgPrompt::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    if (m_RichEdit.GetSafeHwnd() && m_RichEdit.IsWindowVisible()) {
+        CRect rc;
+        GetClientRect(&rc);
+        m_RichEdit.MoveWindow(&rc);
+        m_RichEdit.Invalidate();
+    }
+}
+
+void CDlgPrompt::AppendLine(const char* text)
+{
+    char buf[1000];
+    GbkCopyTruncate(buf, sizeof buf, text);
+    size_t len = std::strlen(buf);
+    if (len == 0 || !m_RichEdit.GetSafeHwnd())
+        return;
+    // The caret goes to the end first, so that the format set below is the one the inserted
+    // text takes (moving the selection afterwards would drop it).
+    const long end = m_RichEdit.GetTextLength();
+    m_RichEdit.SetSel(end, end);
+    CHARFORMAT cf;
+    std::memset(&cf, 0, sizeof cf);
+    cf.cbSize = sizeof cf;
+    m_RichEdit.GetSelectionCharFormat(cf);
+    cf.dwMask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_COLOR | CFM_SIZE |
+                 CFM_CHARSET | CFM_FACE;
+    cf.dwEffects = 0;
+    cf.crTextColor = static_cast<COLORREF>(m_nColor);
+    cf.yHeight = m_nHeight;
+    cf.bCharSet = 134;
+    GbkCopyTruncate(cf.szFaceName, sizeof cf.szFaceName, "宋体");
+    m_RichEdit.SetSelectionCharFormat(cf);
+    if (buf[len - 1] == '\n') {
+        buf[--len] = '\0';
+        m_RichEdit.ReplaceSel(buf, FALSE);
+        m_RichEdit.ReplaceSel("\r\n", FALSE);
+        m_RichEdit.LineScroll(1);
+    } else {
+        m_RichEdit.ReplaceSel(buf, FALSE);
+        if (m_bAutoEnter) {
+            m_RichEdit.ReplaceSel("\r\n", FALSE);
+            m_RichEdit.LineScroll(1);
+        }
+    }
+}
+
+CDlgPrompt* GetQvxxWindow()
+{
+    return QvPromptSlot();
+}
+
+// ---- The reporter --------------------------------------------------------------------------
 
 void tell_error(int code, const char* text)
 {
@@ -58,10 +205,77 @@ void tell_error(int code, const char* text)
     }
     if (!g_accept)
         return;
+    const bool nested = g_reportDepth > 0;
+    ReportScope scope;
+    // Pending messages run here, so host handlers may report in turn; those nested reports
+    // do not dispatch again.
+    if (!nested)
+        pump_messages();
+
+    CDlgPrompt* dlg = ensure_window();
+    switch (code) {
+    case -1111:
+        if (dlg && dlg->m_RichEdit.GetSafeHwnd()) {
+            dlg->m_RichEdit.SetSel(0, -1);
+            dlg->m_RichEdit.ReplaceSel("", FALSE);
+        }
+        return;
+    case -1112: {
+        const int lines = std::atoi(text);
+        if (dlg && lines != 0 && dlg->m_RichEdit.GetSafeHwnd())
+            dlg->m_RichEdit.LineScroll(lines);
+        return;
+    }
+    case -5555:
+        if (dlg)
+            dlg->m_nHeight = std::atoi(text);
+        return;
+    case -6666:
+        if (dlg)
+            dlg->m_nColor = std::atoi(text);
+        return;
+    case -7777:
+        if (dlg) {
+            show_topmost(dlg);
+            dlg->SetWindowText(text);
+        }
+        return;
+    case -8889:
+        if (dlg)
+            dlg->m_bAutoEnter = std::strcmp(text, "TRUE") == 0 ? 1 : 0;
+        return;
+    case -9999:
+        if (dlg)
+            dlg->ShowWindow(std::strcmp(text, "TRUE") == 0 ? SW_HIDE : SW_SHOW);
+        return;
+    case -8899: {
+        CDlgPrompt*& slot = QvPromptSlot();
+        delete slot;
+        slot = nullptr;
+        return;
+    }
+    default:
+        break;
+    }
+
+    if (dlg) {
+        if (code > 100 && code < 1000)
+            dlg->ShowWindow(SW_HIDE);
+        else
+            show_topmost(dlg);
+    }
     if (code >= 101 && code <= 400) {
+        UINT icon = MB_ICONINFORMATION;
+        if (code >= 201)
+            icon = code >= 301 ? MB_ICONSTOP : MB_ICONEXCLAMATION;
+        AfxMessageBox(text, MB_OK | icon);
+        // The box ran its own message loop: the window is not touched again here.
         if (code >= 301)
             QV_ERROR_CODE = code;
+        return;
     }
+    if (dlg)
+        dlg->AppendLine(text);
 }
 
 void tell_error1(int code, const char* format, ...)
@@ -72,6 +286,19 @@ void tell_error1(int code, const char* format, ...)
     format_bounded(buf, sizeof buf, format, ap);
     va_end(ap);
     tell_error(code, buf);
+}
+
+CString GetQvLogFilePath()
+{
+    if (!G_strLogFilePath.IsEmpty())
+        return G_strLogFilePath;
+    const char* env = std::getenv("VANTREL3DBIM_LOG");
+    if (env && *env)
+        return CString(env);
+    char tmp[1024];
+    const uint32_t n = GetTempPath(sizeof tmp, tmp);
+    CString path = (n > 0 && n < sizeof tmp) ? CString(tmp) : CString("/tmp/");
+    return path + "wq_temp.txt";
 }
 
 void tell_error2(int code, const char* format, ...)
@@ -88,6 +315,38 @@ void tell_error2(int code, const char* format, ...)
     std::fclose(fp);
 }
 
+int IsQvxxVisible()
+{
+    CDlgPrompt* dlg = QvPromptSlot();
+    if (!dlg || !::IsWindow(dlg->GetSafeHwnd()))
+        return 0;
+    return ::IsWindowVisible(dlg->GetSafeHwnd()) ? 1 : 0;
+}
+
+void Show_QvProgress(int percent)
+{
+    if (!g_pQvProgress || !::IsWindow(g_pQvProgress->GetSafeHwnd()))
+        return;
+    if (percent < 1)
+        percent = 1;
+    if (percent > 100)
+        percent = 100;
+    g_pQvProgress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+}
+
+void Show_QvInfo(CString text)
+{
+    if (!g_pQvInfo || !::IsWindow(g_pQvInfo->GetSafeHwnd()))
+        return;
+    CString all;
+    g_pQvInfo->GetWindowText(all);
+    if (!all.IsEmpty())
+        all += "\r\n";
+    all += text;
+    g_pQvInfo->SetWindowText(all);
+    const LRESULT lines = g_pQvInfo->SendMessage(EM_GETLINECOUNT, 0, 0);
+    g_pQvInfo->SendMessage(EM_LINESCROLL, 0, static_cast<LPARAM>(lines));
+}
 CSpeedBench::CSpeedBench(int mode) : m_nMode(mode)
 {
 }
