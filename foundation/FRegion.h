@@ -19,7 +19,7 @@ public:
     // n vertices with x and y from pts, z = 0 and c = 0.
     CFRegion(const CFPoint* pts, int n);
     // The four corners (x1, y1), (x2, y1), (x2, y2), (x1, y2): counter-clockwise when sorted.
-    explicit CFRegion(const CFRect& r);
+    CFRegion(const CFRect& r);
     CFRegion(const CFRegion& r);
     ~CFRegion() override = default;
 
