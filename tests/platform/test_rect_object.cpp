@@ -53,6 +53,22 @@ TEST(CRectEdges, IntersectAndUnion)
         CRect u = CRect(c.a) | c.b;
         EXPECT_TRUE(EqualRect(&u, &c.all)) << u.left << " " << u.top << " " << u.right << " " << u.bottom;
     }
+    // Subtracting leaves a rectangle only when the cut spans a whole side.
+    struct Sub {
+        RECT a, b;
+        RECT want;
+    } subs[] = {
+        {{0, 0, 10, 10}, {0, 0, 10, 4}, {0, 4, 10, 10}},
+        {{0, 0, 10, 10}, {6, -5, 20, 20}, {0, 0, 6, 10}},
+        {{0, 0, 10, 10}, {2, 2, 4, 4}, {0, 0, 10, 10}},   // a hole: unchanged
+        {{0, 0, 10, 10}, {20, 20, 30, 30}, {0, 0, 10, 10}},
+        {{0, 0, 10, 10}, {-1, -1, 11, 11}, {0, 0, 0, 0}},
+    };
+    for (const Sub& c : subs) {
+        CRect r;
+        r.SubtractRect(&c.a, &c.b);
+        EXPECT_EQ(r, CRect(c.want)) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+    }
     // In place, with the result one of the sources.
     CRect a(0, 0, 10, 10);
     a &= CRect(5, -5, 20, 5);
