@@ -195,6 +195,16 @@ HWND FirstTabStop(HWND hDlg)
     return nullptr;
 }
 
+// The dialog manager gives the focus to a control; an edit gets its whole text selected.
+void DlgSetFocus(HWND h)
+{
+    if (!h)
+        return;
+    SetFocus(h);
+    if (IsWindow(h) && GetFocus() == h && (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessage(h, EM_SETSEL, 0, -1);
+}
+
 }  // namespace
 
 void PlatformSetModalHook(std::function<void(HWND)> hook) { ModalHook() = std::move(hook); }
@@ -242,7 +252,10 @@ LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             HWND f = GetFocus();
             if (!f || !IsChild(hDlg, f)) {
                 HWND to = (d && d->focusSaved && IsChild(hDlg, d->focusSaved)) ? d->focusSaved : FirstTabStop(hDlg);
-                SetFocus(to ? to : hDlg);
+                if (to)
+                    DlgSetFocus(to);
+                else
+                    SetFocus(hDlg);
             }
         } else if (d) {
             HWND f = GetFocus();
@@ -253,7 +266,7 @@ LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS: {
         HWND to = (d && d->focusSaved && IsChild(hDlg, d->focusSaved)) ? d->focusSaved : FirstTabStop(hDlg);
         if (to)
-            SetFocus(to);
+            DlgSetFocus(to);
         return 0;
     }
     case WM_ERASEBKGND: {
@@ -552,11 +565,7 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG m)
             return FALSE;
         bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         HWND next = GetNextDlgTabItem(hDlg, GetFocus(), back);
-        if (next) {
-            SetFocus(next);
-            if (IsWindow(next) && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
-                SendMessage(next, EM_SETSEL, 0, -1);
-        }
+        DlgSetFocus(next);
         return TRUE;
     }
     case VK_RETURN: {
@@ -1055,7 +1064,7 @@ BOOL CDialog::CheckAutoCenter() { return TRUE; }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && !(m_nFlags & WF_MODALLOOP))
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
         return ::IsDialogMessage(m_hWnd, pMsg);
     return FALSE;
 }

@@ -323,6 +323,13 @@ bool ProcessOneMessage(bool)
         return false;
     }
     if (!AfxPreTranslateMessage(&m)) {
+        // a dialog without a class-library object gets its keyboard handling too
+        if (m.hwnd && m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+            HWND root = GetAncestor(m.hwnd, GA_ROOT);
+            WndRec* rr = Rec(root);
+            if (rr && rr->dlg && !rr->pWnd && IsDialogMessage(root, &m))
+                return true;
+        }
         TranslateMessage(&m);
         DispatchMessage(&m);
     }

@@ -1,0 +1,351 @@
+// Dialogs: a modal dialog from an in-memory template driven by the modal hook, data exchange
+// that keeps the dialog open on bad input, a modeless dialog from a registered template with a
+// rich edit whose appended runs keep their formats, and the edit control's editing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace {
+
+// Writes a dialog template word by word, as a program builds one in memory.
+class TemplateWriter {
+public:
+    void Word(WORD w) { m_w.push_back(w); }
+    void Dword(DWORD d)
+    {
+        Word((WORD)(d & 0xFFFF));
+        Word((WORD)(d >> 16));
+    }
+    void Text(const char* gbk)
+    {
+        int n = ::MultiByteToWideChar(CP_ACP, 0, gbk, -1, nullptr, 0);
+        std::vector<WCHAR> w((size_t)n);
+        ::MultiByteToWideChar(CP_ACP, 0, gbk, -1, w.data(), n);
+        for (WCHAR c : w)
+            Word((WORD)c);  // the terminator included
+    }
+    void Align() { while (m_w.size() % 2) Word(0); }  // 4-byte boundary
+    void Header(DWORD style, WORD items, short x, short y, short cx, short cy, const char* title,
+                WORD pt = 0, const char* face = nullptr)
+    {
+        Dword(style);
+        Dword(0);
+        Word(items);
+        Word((WORD)x), Word((WORD)y), Word((WORD)cx), Word((WORD)cy);
+        Word(0);  // no menu
+        Word(0);  // default class
+        Text(title);
+        if (style & DS_SETFONT) {
+            Word(pt);
+            Text(face);
+        }
+    }
+    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom, const char* cls, const char* text)
+    {
+        Align();
+        Dword(style);
+        Dword(0);
+        Word((WORD)x), Word((WORD)y), Word((WORD)cx), Word((WORD)cy);
+        Word(id);
+        if (atom) {
+            Word(0xFFFF);
+            Word(atom);
+        } else {
+            Text(cls);
+        }
+        Text(text);
+        Word(0);  // no creation data
+    }
+    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_w.data()); }
+    DWORD Bytes() const { return (DWORD)(m_w.size() * 2); }
+
+private:
+    std::vector<WORD> m_w;
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { PlatformResetWindows(); }
+    void TearDown() override { PlatformResetWindows(); }
+};
+
+// The table dialog's shape: two buttons, no font, centred, modal frame; plus an edit.
+TemplateWriter InputTemplate()
+{
+    TemplateWriter t;
+    t.Header(0x10C80880 | DS_SETFONT, 3, 10, 10, 100, 100, "测试对话框", 9, "宋体");
+    t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 80, 12, 100, 0x0081, nullptr, "");
+    t.Item(0x50000000 | WS_TABSTOP, 10, 70, 40, 12, IDOK, 0x0080, nullptr, "确定");
+    t.Item(0x50000000 | WS_TABSTOP, 60, 70, 40, 12, IDCANCEL, 0x0080, nullptr, "取消");
+    return t;
+}
+
+class CInputDlg : public CDialog {
+public:
+    int m_nValue = 5;
+    double m_dFactor = 1.5;
+    CString m_strTitle;
+    int m_nInits = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CDialog::DoDataExchange(pDX);
+        DDX_Text(pDX, 100, m_nValue);
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        ++m_nInits;
+        SetWindowText(m_strTitle);
+        return TRUE;
+    }
+};
+
+TEST_F(DialogTest, TemplateInMemoryIsReadInTheStandardLayout)
+{
+    TemplateWriter t = InputTemplate();
+    DialogTemplateInfo info;
+    ASSERT_TRUE(PlatformParseDialogTemplate(t.Get(), t.Bytes(), &info));
+    EXPECT_EQ(info.title, "测试对话框");
+    EXPECT_EQ(info.fontFace, "宋体");
+    EXPECT_EQ(info.pointSize, 9);
+    ASSERT_EQ(info.items.size(), 3u);
+    EXPECT_EQ(info.items[0].className, "Edit");
+    EXPECT_EQ(info.items[1].className, "Button");
+    EXPECT_EQ(info.items[1].text, "确定");
+    EXPECT_EQ(info.items[2].id, (DWORD)IDCANCEL);
+    EXPECT_EQ(info.items[2].x, 60);
+    // a template cut short is refused
+    EXPECT_FALSE(PlatformParseDialogTemplate(t.Get(), t.Bytes() - 6, &info));
+}
+
+TEST_F(DialogTest, ModalDialogFromMemoryIsDrivenByTheHook)
+{
+    struct Case {
+        const char* typed;
+        INT_PTR result;
+        int value;
+        size_t boxes;  // message boxes shown
+    };
+    const Case cases[] = {
+        {"42", IDOK, 42, 0},
+        {" -7 ", IDOK, -7, 0},
+        // a value that does not parse keeps the dialog open: the hook's OK fails, then the
+        // dialog has nothing left to do and ends as cancelled
+        {"4x", IDCANCEL, 5, 1},
+        {"\b", IDCANCEL, 5, 1},  // the text deleted
+    };
+    for (const Case& c : cases) {
+        PlatformResetWindows();
+        TemplateWriter t = InputTemplate();
+        CInputDlg dlg;
+        dlg.m_strTitle = "请输入";
+        ASSERT_TRUE(dlg.InitModalIndirect(t.Get()));
+        HWND seen = nullptr;
+        std::string initial;
+        PlatformSetModalHook([&](HWND hDlg) {
+            seen = hDlg;
+            HWND edit = ::GetDlgItem(hDlg, 100);
+            char buf[32];
+            ::GetWindowText(edit, buf, sizeof buf);
+            initial = buf;
+            EXPECT_EQ(::GetFocus(), edit);  // the first tab stop has the focus
+            // the user selects all, types and clicks OK
+            ::SendMessage(edit, EM_SETSEL, 0, -1);
+            PlatformTypeText(c.typed);
+            RECT rc;
+            ::GetClientRect(::GetDlgItem(hDlg, IDOK), &rc);
+            PlatformClick(::GetDlgItem(hDlg, IDOK), rc.right / 2, rc.bottom / 2);
+        });
+        INT_PTR r = dlg.DoModal();
+        EXPECT_EQ(r, c.result) << c.typed;
+        EXPECT_EQ(dlg.m_nValue, c.value) << c.typed;
+        EXPECT_EQ(initial, "5");  // OnInitDialog put the value in
+        EXPECT_EQ(dlg.m_nInits, 1);
+        EXPECT_EQ(PlatformMessageBoxLog().size(), c.boxes) << c.typed;
+        ASSERT_EQ(PlatformModalLog().size(), 1u);
+        EXPECT_EQ(PlatformModalLog()[0].title, "请输入");
+        EXPECT_EQ(PlatformModalLog()[0].endedByIdle, c.result == IDCANCEL);
+        EXPECT_FALSE(::IsWindow(seen));  // destroyed when DoModal returns
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
+    }
+}
+
+TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndKeysReachTheDialog)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr,
+                               nullptr));
+    TemplateWriter t = InputTemplate();
+    CInputDlg dlg;
+    dlg.InitModalIndirect(t.Get(), &owner);
+    bool ownerEnabled = true;
+    PlatformSetModalHook([&](HWND hDlg) {
+        ownerEnabled = owner.IsWindowEnabled();
+        // the dialog sits at (10, 10) dialog units from the owner's client origin with 9-point
+        // base units 6 x 12
+        RECT rc;
+        ::GetClientRect(hDlg, &rc);
+        EXPECT_EQ(rc.right, 100 * 6 / 4);
+        EXPECT_EQ(rc.bottom, 100 * 12 / 8);
+        PlatformTypeText("12");
+        PlatformKeyPress(VK_RETURN);  // Enter presses the default button, OK
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(dlg.m_nValue, 12);  // the focused edit had its text selected, typing replaced it
+}
+
+// Template 32727's shape: the calculation-information window with one rich edit.
+class CInfoDlg : public CDialog {
+public:
+    CInfoDlg() : CDialog(32727) {}
+    CRichEditCtrl m_rich;
+
+    void AppendLine(const char* text, COLORREF colour, LONG twips)
+    {
+        CHARFORMAT cf{};
+        cf.cbSize = sizeof cf;
+        m_rich.GetSelectionCharFormat(cf);
+        cf.dwMask = CFM_COLOR | CFM_SIZE | CFM_CHARSET | CFM_FACE | CFM_BOLD | CFM_ITALIC;
+        cf.dwEffects = 0;
+        cf.crTextColor = colour;
+        cf.yHeight = twips;
+        cf.bCharSet = 134;
+        std::strcpy(cf.szFaceName, "宋体");
+        m_rich.SetSel(-1, -1);
+        m_rich.SetSelectionCharFormat(cf);
+        m_rich.ReplaceSel(text, FALSE);
+        m_rich.ReplaceSel("\r\n", FALSE);
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, 32728, m_rich);
+    }
+};
+
+TEST_F(DialogTest, ModelessDialogFromResourceKeepsTheFormatsOfAppendedRuns)
+{
+    TemplateWriter t;
+    t.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_SETFONT, 1, 0,
+             400, 179, 76, "计算信息", 10, "宋体");
+    t.Item(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+               ES_AUTOHSCROLL | ES_WANTRETURN,
+           0, 0, 179, 76, 32728, 0, "RICHEDIT", "");
+    HMODULE host = ::GetModuleHandle(nullptr);
+    ASSERT_TRUE(PlatformRegisterResource(host, RT_DIALOG, MAKEINTRESOURCE(32727), 2052, t.Get(), t.Bytes()));
+
+    CInfoDlg dlg;
+    ASSERT_TRUE(AfxInitRichEdit());
+    ASSERT_TRUE(dlg.Create(32727));
+    EXPECT_FALSE(dlg.IsWindowVisible());  // not visible until shown
+    CString title;
+    dlg.GetWindowText(title);
+    EXPECT_STREQ(title, "计算信息");
+    ASSERT_NE(dlg.m_rich.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(dlg.m_rich.m_hWnd), &dlg.m_rich);
+
+    dlg.AppendLine("第一行", RGB(255, 0, 0), 180);
+    dlg.AppendLine("second", RGB(0, 0, 255), 240);
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_EQ(dlg.m_rich.GetLineCount(), 3);
+
+    std::vector<RichEditRun> runs = PlatformRichEditRuns(dlg.m_rich.m_hWnd);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "第一行\r\n");
+    EXPECT_EQ(runs[0].format.crTextColor, RGB(255, 0, 0));
+    EXPECT_EQ(runs[0].format.yHeight, 180);
+    EXPECT_EQ(runs[0].format.bCharSet, 134);
+    EXPECT_STREQ(runs[0].format.szFaceName, "宋体");
+    EXPECT_EQ(runs[1].text, "second\r\n");
+    EXPECT_EQ(runs[1].format.crTextColor, RGB(0, 0, 255));
+    EXPECT_EQ(runs[1].format.yHeight, 240);
+    EXPECT_FALSE(dlg.m_rich.CanUndo());  // inserted without undo
+
+    // a selection across both runs reports only what they share
+    dlg.m_rich.SetSel(0, -1);
+    CHARFORMAT cf{};
+    DWORD mask = dlg.m_rich.GetSelectionCharFormat(cf);
+    EXPECT_EQ(mask & (CFM_COLOR | CFM_SIZE), 0u);
+    EXPECT_NE(mask & CFM_FACE, 0u);
+    // select all and replace with nothing clears the text
+    dlg.m_rich.ReplaceSel("", FALSE);
+    EXPECT_EQ(dlg.m_rich.GetTextLength(), 0);
+
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_rich.m_hWnd, nullptr);
+    PlatformUnregisterResource(host, RT_DIALOG, MAKEINTRESOURCE(32727), 2052);
+}
+
+TEST_F(DialogTest, EditTypingReplacesTheSelectionAndCaretKeysMoveIt)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                nullptr));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 32), &parent, 7));
+    edit.SetWindowText("abc");
+    edit.SetFocus();
+    struct Step {
+        const char* keys;  // "<" left, ">" right, "H" home, "E" end, "S" shift+left, "D" delete
+        const char* typed;
+        const char* text;
+        int selStart, selEnd;
+    };
+    const Step steps[] = {
+        {"E", "d", "abcd", 4, 4},
+        {"SS", "X", "abX", 3, 3},        // shift+left twice selects "cd", typing replaces it
+        {"H", "", "abX", 0, 0},
+        {">", "汉", "a汉bX", 3, 3},      // a double-byte character arrives as two bytes
+        {"<", "", "a汉bX", 1, 1},        // left steps over the whole character
+        {"D", "", "abX", 1, 1},
+        {"E", "\r", "abX\r\n", 5, 5},    // Return in a multi-line edit starts a line
+    };
+    for (const Step& s : steps) {
+        for (const char* k = s.keys; *k; ++k) {
+            switch (*k) {
+            case '<': PlatformKeyPress(VK_LEFT); break;
+            case '>': PlatformKeyPress(VK_RIGHT); break;
+            case 'H': PlatformKeyPress(VK_HOME); break;
+            case 'E': PlatformKeyPress(VK_END); break;
+            case 'D': PlatformKeyPress(VK_DELETE); break;
+            case 'S':
+                PlatformKeyDown(VK_SHIFT);
+                PlatformKeyPress(VK_LEFT);
+                PlatformKeyUp(VK_SHIFT);
+                break;
+            }
+        }
+        PlatformTypeText(s.typed);
+        CString text;
+        edit.GetWindowText(text);
+        int a, b;
+        edit.GetSel(a, b);
+        EXPECT_STREQ(text, s.text) << s.keys << "/" << s.typed;
+        EXPECT_EQ(a, s.selStart) << s.keys << "/" << s.typed;
+        EXPECT_EQ(b, s.selEnd) << s.keys << "/" << s.typed;
+    }
+    EXPECT_EQ(edit.GetLineCount(), 2);
+    // EM_REPLACESEL with the undo flag can be undone, without it not
+    edit.SetSel(0, 0);
+    edit.ReplaceSel("Z", TRUE);
+    EXPECT_TRUE(edit.CanUndo());
+    edit.Undo();
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_STREQ(text, "abX\r\n");
+    edit.EmptyUndoBuffer();
+    edit.ReplaceSel("Z", FALSE);
+    EXPECT_FALSE(edit.CanUndo());
+}
+
+}  // namespace
