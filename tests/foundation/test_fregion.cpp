@@ -26,7 +26,7 @@ CFRegion Reversed(const CFRegion& r)
     return out;
 }
 
-// The Part-free example of a region with a half-circle edge below its first chord.
+// A square of side 2 whose first edge is a half circle below its chord.
 CFRegion BulgedSquare()
 {
     CFRegion r;
