@@ -103,6 +103,38 @@ TEST(CFRegionInside, ArcEdges)
     EXPECT_EQ(lens.InRegion(CFPoint(3.3f, 1, 0)), 1);
 }
 
+TEST(CFRegionInside, QuarterDiscBothWays)
+{
+    // (0, 0) -> (1, 0) -> counter-clockwise quarter arc to (0, 1) -> back; and the same boundary
+    // listed the other way round, where the arc runs clockwise.
+    CFRegion ccw;
+    ccw.Add(CFShoot(0, 0, 0));
+    ccw.Add(CFShoot(1, 0, -kPiF / 4));
+    ccw.Add(CFShoot(0, 1, 0));
+    CFRegion cw;
+    cw.Add(CFShoot(0, 1, kPiF / 4));
+    cw.Add(CFShoot(1, 0, 0));
+    cw.Add(CFShoot(0, 0, 0));
+    struct Case {
+        float x, y;
+        int in;
+    } cases[] = {
+        {0.3f, 0.3f, 1}, {0.8f, 0.8f, 0}, {0.5f, 0.9f, 0}, {-0.1f, 0.5f, 0}, {0.1f, 0.99f, 1},
+        {0.99f, 0.1f, 1}, {1.1f, 0.1f, 0}, {-2, 0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 1.5f, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ccw.InRegion(CFPoint(c.x, c.y, 0)), c.in) << c.x << "," << c.y;
+        EXPECT_EQ(cw.InRegion(CFPoint(c.x, c.y, 0)), c.in) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(ccw.IsOrder(), 1);
+    EXPECT_EQ(cw.IsOrder(), 0);
+    CFPoint lo, hi;
+    cw.GetRect(lo, hi);
+    EXPECT_NEAR(lo.x, 0, 1e-6);
+    EXPECT_NEAR(hi.x, 1, 1e-6);
+    EXPECT_NEAR(hi.y, 1, 1e-6);
+}
+
 TEST(CFRegionOrder, SignOfTheAreaDecides)
 {
     CFRegion rect(CFRect(0, 0, 10, 10));
