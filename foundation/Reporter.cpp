@@ -70,19 +70,26 @@ CDlgPrompt* ensure_window()
         dlg = nullptr;
     }
     if (!dlg) {
+        static bool exitHook = false;
+        if (!exitHook) {
+            // The window is destroyed at exit, before the window system's own state: that
+            // state is built on first use, so a window is made and destroyed here first and
+            // the exit action registered after it.
+            exitHook = true;
+            HWND probe = ::CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                          nullptr, nullptr);
+            if (probe)
+                ::DestroyWindow(probe);
+            std::atexit(destroy_window_at_exit);
+        }
         dlg = new CDlgPrompt(nullptr);
         AfxInitRichEdit();
-        if (!dlg->Create(CDlgPrompt::IDD, nullptr)) {
+        // No parent (an empty window object stands for none).
+        static CWnd noParent;
+        if (!dlg->Create(CDlgPrompt::IDD, &noParent)) {
             delete dlg;
             dlg = nullptr;
             return nullptr;
-        }
-        static bool exitHook = false;
-        if (!exitHook) {
-            // Registered once the window system's own state exists, so that the window is
-            // destroyed before that state at exit.
-            exitHook = true;
-            std::atexit(destroy_window_at_exit);
         }
     }
     return dlg;
