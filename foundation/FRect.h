@@ -23,13 +23,7 @@ public:
     // The rectangle that holds the shape drawn with the width w (segments get no end caps).
     CFRect(float w, CFShape& s);
     CFRect(const CFRect& r) = default;
-    void operator=(const CFRect& r)
-    {
-        x1 = r.x1;
-        y1 = r.y1;
-        x2 = r.x2;
-        y2 = r.y2;
-    }
+    CFRect& operator=(const CFRect& r) = default;
 
     void Init(float fx1, float fy1, float fx2, float fy2);
     void Init(const CFPoint& p1, const CFPoint& p2);
