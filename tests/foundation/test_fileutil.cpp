@@ -165,3 +165,40 @@ TEST_F(FileUtilTest, FolderChains)
 }
 
 } // namespace
+
+namespace {
+
+std::string g_browserTitle;
+UINT g_browserFlags = 0;
+const char* g_browserAnswer = nullptr;
+BOOL test_browser(HWND, const char* title, UINT flags, CString& chosen)
+{
+    g_browserTitle = title;
+    g_browserFlags = flags;
+    if (!g_browserAnswer)
+        return FALSE;
+    chosen = g_browserAnswer;
+    return TRUE;
+}
+
+TEST(SelectFolder, AnswersOfTheBrowser)
+{
+    // Without a browser nobody can choose: as if cancelled.
+    EXPECT_EQ(std::string(SelectPath(nullptr, "选择文件夹")), "");
+    V3dFolderBrowser old = V3dSetFolderBrowser(test_browser);
+    struct Case {
+        const char* answer;
+        const char* result;
+    };
+    const Case cases[] = {{nullptr, ""}, {"D:\\", "D:\\"}, {"/home/w", "/home/w/"},
+                          {"/home/w/", "/home/w/"}, {"", ""}};
+    for (const Case& c : cases) {
+        g_browserAnswer = c.answer;
+        EXPECT_EQ(std::string(SelectPath(nullptr, "选择文件夹")), c.result);
+    }
+    EXPECT_EQ(g_browserTitle, "选择文件夹");
+    EXPECT_EQ(g_browserFlags, 25u);
+    V3dSetFolderBrowser(old);
+}
+
+} // namespace

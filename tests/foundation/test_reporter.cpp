@@ -346,3 +346,34 @@ TEST_F(ReporterTest, ResourceDataToFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReporterTest, StopwatchLinesGoToTheWindow)
+{
+    tell_error(-8889, "FALSE");
+    CSpeedBench bench;  // mode 1
+    bench.Start("开始");
+    const std::string t = text();
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_EQ(t.substr(0, 5), "开始 ");
+    EXPECT_EQ(t.back(), '\t');  // the line stays open for the elapsed time
+    bench.Run("x");
+    EXPECT_EQ(text().substr(text().size() - 2), "\r\n");
+    EXPECT_NE(text().find("用时"), std::string::npos);
+}
+
+TEST(ReporterExit, WindowLeftOpenIsDestroyedAtExit)
+{
+    // The window system's state outlives the window at exit (checked by the sanitizers too).
+    EXPECT_EXIT(
+        {
+            tell_error(-8888, "TRUE");
+            G_bDispQVXX = 1;
+            tell_error(0, "left open");
+            std::exit(IsQvxxVisible() == 1 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
