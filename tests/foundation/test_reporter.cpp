@@ -304,6 +304,13 @@ TEST_F(ReporterTest, ModuleChainAndResourceSwitch)
         linked = linked || l->m_hModule == V3dLibraryModule();
     EXPECT_TRUE(linked);
     EXPECT_TRUE(V3dExtensionModule().bInitialized);
+    EXPECT_EQ(V3dExtensionModule().hModule, V3dLibraryModule());
+    // The run-time classes registered by the library's globals were collected for it, and
+    // look-ups by name still find them.
+    EXPECT_NE(V3dExtensionModule().pFirstSharedClass, nullptr);
+    EXPECT_NE(CRuntimeClass::FromName("CDynLinkLibrary"), nullptr);
+    EXPECT_EQ(LoadLibrary("Vantrel3DBIM"), V3dLibraryModule());
+    FreeLibrary(V3dLibraryModule());
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(32727), RT_DIALOG), V3dLibraryModule());
 
     const HINSTANCE host = AfxGetResourceHandle();
