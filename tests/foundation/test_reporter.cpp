@@ -384,3 +384,31 @@ TEST(ReporterExit, WindowLeftOpenIsDestroyedAtExit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReporterTest, RichEditFillsTheShownWindow)
+{
+    tell_error(-1111, "");  // hidden
+    CDlgPrompt* dlg = GetQvxxWindow();
+    ASSERT_NE(dlg, nullptr);
+    CRect before;
+    dlg->m_RichEdit.GetWindowRect(&before);
+    dlg->ScreenToClient(&before);
+    dlg->MoveWindow(0, 0, 500, 400);
+    CRect hidden;
+    dlg->m_RichEdit.GetWindowRect(&hidden);
+    dlg->ScreenToClient(&hidden);
+    EXPECT_TRUE(hidden == before) << hidden.right << "x" << hidden.bottom;  // not moved while hidden
+
+    tell_error(-7777, "信息");
+    dlg->MoveWindow(10, 10, 420, 330);
+    CRect client, edit;
+    dlg->GetClientRect(&client);
+    dlg->m_RichEdit.GetWindowRect(&edit);
+    dlg->ScreenToClient(&edit);
+    EXPECT_TRUE(edit == client) << edit.left << "," << edit.top << "," << edit.right << ","
+                                << edit.bottom << " vs " << client.right << "," << client.bottom;
+}
+
+} // namespace
