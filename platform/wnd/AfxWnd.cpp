@@ -186,8 +186,9 @@ CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd) {}
 
 CWnd::~CWnd()
 {
-    // the static z-order markers hold pseudo handles
-    if (m_hWnd && Rec(m_hWnd)) {
+    // the static z-order markers hold pseudo handles that name no window
+    bool pseudo = (uintptr_t)m_hWnd < 0x10000 || (intptr_t)m_hWnd < 0;
+    if (!pseudo && Rec(m_hWnd)) {
         WndRec* r = Rec(m_hWnd);
         if (m_bTemporary) {
             if (r->pTemp == this)
@@ -322,7 +323,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.right - rect.left, rect.bottom - rect.top, AfxSafeHwnd(pParentWnd),
                     (HMENU)(UINT_PTR)nID, lpParam);
 }
 
@@ -578,13 +579,13 @@ BOOL CWnd::ModifyStyleEx(DWORD r, DWORD a, UINT f) { return ModifyStyleImpl(m_hW
 int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 int CWnd::SetDlgCtrlID(int nID) { return (int)::SetWindowLong(m_hWnd, GWL_ID, nID); }
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::SetParent(CWnd* p) { return FromHandle(::SetParent(m_hWnd, p->GetSafeHwnd())); }
+CWnd* CWnd::SetParent(CWnd* p) { return FromHandle(::SetParent(m_hWnd, AfxSafeHwnd(p))); }
 CWnd* CWnd::GetOwner() const
 {
     HWND o = ::GetWindow(m_hWnd, GW_OWNER);
     return FromHandle(o ? o : ::GetParent(m_hWnd));
 }
-void CWnd::SetOwner(CWnd* p) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)p->GetSafeHwnd()); }
+void CWnd::SetOwner(CWnd* p) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)AfxSafeHwnd(p)); }
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
 CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
 void CWnd::GetDlgItem(int nID, HWND* ph) const { if (ph) *ph = ::GetDlgItem(m_hWnd, nID); }
@@ -636,7 +637,7 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 
-BOOL CWnd::IsChild(const CWnd* p) const { return ::IsChild(m_hWnd, p->GetSafeHwnd()); }
+BOOL CWnd::IsChild(const CWnd* p) const { return ::IsChild(m_hWnd, AfxSafeHwnd(p)); }
 CWnd* CWnd::ChildWindowFromPoint(POINT pt) const { return FromHandle(::ChildWindowFromPoint(m_hWnd, pt)); }
 CWnd* CWnd::WindowFromPoint(POINT pt) { return FromHandle(::WindowFromPoint(pt)); }
 CWnd* CWnd::GetDesktopWindow() { return FromHandle(::GetDesktopWindow()); }
@@ -668,8 +669,8 @@ void CWnd::ScreenToClient(LPRECT r) const
     ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r->left));
     ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&r->right));
 }
-void CWnd::MapWindowPoints(CWnd* to, LPPOINT p, UINT n) const { ::MapWindowPoints(m_hWnd, to->GetSafeHwnd(), p, n); }
-void CWnd::MapWindowPoints(CWnd* to, LPRECT r) const { ::MapWindowPoints(m_hWnd, to->GetSafeHwnd(), reinterpret_cast<POINT*>(r), 2); }
+void CWnd::MapWindowPoints(CWnd* to, LPPOINT p, UINT n) const { ::MapWindowPoints(m_hWnd, AfxSafeHwnd(to), p, n); }
+void CWnd::MapWindowPoints(CWnd* to, LPRECT r) const { ::MapWindowPoints(m_hWnd, AfxSafeHwnd(to), reinterpret_cast<POINT*>(r), 2); }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {

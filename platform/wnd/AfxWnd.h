@@ -261,7 +261,9 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
-    // The handle, null for a null object pointer (as callers of the class library expect).
+    // The handle, null for a null object pointer (as callers of the class library expect; the
+    // undefined-behaviour sanitizer still reports a call through a null pointer, so code that
+    // may hold one uses AfxSafeHwnd).
     HWND GetSafeHwnd() const
     {
         const CWnd* self = this;
@@ -497,6 +499,10 @@ public:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The handle of a window object, null for a null pointer (call this rather than GetSafeHwnd on
+// a pointer that may be null).
+inline HWND AfxSafeHwnd(const CWnd* pWnd) { return pWnd ? pWnd->m_hWnd : nullptr; }
 
 // The CWnd whose window the next CreateWindowEx makes is attached to it first.
 void AfxHookWindowCreate(CWnd* pWnd);

@@ -164,13 +164,13 @@ BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize, Dialo
 namespace {
 std::function<void(HWND)>& ModalHook()
 {
-    static std::function<void(HWND)> h;
-    return h;
+    static auto* h = new std::function<void(HWND)>;
+    return *h;
 }
 std::vector<ModalRecord>& ModalLog()
 {
-    static std::vector<ModalRecord> v;
-    return v;
+    static auto* v = new std::vector<ModalRecord>;
+    return *v;
 }
 
 DialogData* Dlg(HWND h)
@@ -897,7 +897,7 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE tpl, CWnd* pParentWnd, HINSTANCE 
     if (!tpl)
         return FALSE;
     AfxHookWindowCreate(this);
-    HWND h = CreateDialogWindow(hInst, tpl, pParentWnd->GetSafeHwnd(), nullptr, (LPARAM)m_lpDialogInit,
+    HWND h = CreateDialogWindow(hInst, tpl, AfxSafeHwnd(pParentWnd), nullptr, (LPARAM)m_lpDialogInit,
                                 (m_nFlags & WF_CONTINUEMODAL) != 0);
     AfxUnhookWindowCreate();
     if (!h) {
@@ -962,7 +962,7 @@ BOOL CDialog::InitModalIndirect(HGLOBAL h, CWnd* pParentWnd)
 
 HWND CDialog::PreModal()
 {
-    HWND parent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    HWND parent = m_pParentWnd ? AfxSafeHwnd(m_pParentWnd) : nullptr;
     if (!parent)
         parent = ::GetActiveWindow();
     if (!parent && AfxGetMainWnd())

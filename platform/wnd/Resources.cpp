@@ -105,8 +105,8 @@ struct ResEntry {
 
 static std::list<ResEntry>& Resources()
 {
-    static std::list<ResEntry> r;
-    return r;
+    static auto* r = new std::list<ResEntry>;
+    return *r;
 }
 
 static ResEntry* FindEntry(HMODULE m, const std::string& type, const std::string& name, int lang)
@@ -126,8 +126,8 @@ struct ModuleRec {
 
 static std::list<ModuleRec>& Modules()
 {
-    static std::list<ModuleRec> m;
-    return m;
+    static auto* m = new std::list<ModuleRec>;
+    return *m;
 }
 
 static const HMODULE kHostModule = reinterpret_cast<HMODULE>(0x00400000);
@@ -154,13 +154,13 @@ static ModuleRec* FindModule(HMODULE h)
 
 static AFX_MODULE_STATE& State()
 {
-    static AFX_MODULE_STATE s;
-    if (!s.m_hCurrentInstanceHandle) {
-        s.m_hCurrentInstanceHandle = kHostModule;
-        s.m_hCurrentResourceHandle = kHostModule;
-        s.m_pClassList = &AfxGetRuntimeClassList();
+    static AFX_MODULE_STATE* s = new AFX_MODULE_STATE;
+    if (!s->m_hCurrentInstanceHandle) {
+        s->m_hCurrentInstanceHandle = kHostModule;
+        s->m_hCurrentResourceHandle = kHostModule;
+        s->m_pClassList = &AfxGetRuntimeClassList();
     }
-    return s;
+    return *s;
 }
 
 }  // namespace v3dwnd

@@ -12,10 +12,12 @@ namespace v3dwnd {
 void (*g_pfnCreateHook)(HWND) = nullptr;
 void (*g_pfnRecordFreed)(WndRec*) = nullptr;
 
+// The window system's state outlives every global object (it is never destroyed), so that
+// windows owned by globals can still be destroyed while the process exits.
 State& S()
 {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 WndRec* Rec(HWND h)

@@ -39,9 +39,9 @@ static IDcProvider*& ProviderSlot()
 
 IDcProvider* Provider()
 {
-    static NullDcProvider null;
+    static NullDcProvider* null = new NullDcProvider;
     IDcProvider* p = ProviderSlot();
-    return p ? p : &null;
+    return p ? p : null;
 }
 
 // ---- System values -------------------------------------------------------------------------
@@ -119,8 +119,8 @@ struct BoxState {
 };
 static BoxState& Boxes()
 {
-    static BoxState b;
-    return b;
+    static BoxState* b = new BoxState;
+    return *b;
 }
 
 }  // namespace v3dwnd
