@@ -107,6 +107,13 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
 void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minVal, float maxVal);
 
+// The font a dialog's template names (DS_SETFONT); FALSE when it names none.
+BOOL PlatformGetDialogFont(HWND hDlg, std::string* pFace, int* pPointSize);
+// Lets the GDI make the font of template dialogs: called with the face and point size when a
+// dialog is created; the font becomes the dialog's (WM_GETFONT) and is sent to every control
+// with WM_SETFONT. Null (the default) makes no fonts.
+void PlatformSetDialogFontFactory(HFONT (*pfn)(const char* face, int pointSize));
+
 // The text of a dialog template's parts, for tests and tools that inspect templates.
 struct DialogTemplateInfo {
     DWORD style = 0;

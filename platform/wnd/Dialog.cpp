@@ -303,6 +303,22 @@ void RegisterSystemClasses()
 
 }  // namespace v3dwnd
 
+static HFONT (*g_dialogFontFactory)(const char*, int) = nullptr;
+
+void PlatformSetDialogFontFactory(HFONT (*pfn)(const char* face, int pointSize)) { g_dialogFontFactory = pfn; }
+
+BOOL PlatformGetDialogFont(HWND hDlg, std::string* pFace, int* pPointSize)
+{
+    WndRec* r = Rec(hDlg);
+    if (!r || !r->dlg || r->dlg->fontPoint == 0)
+        return FALSE;
+    if (pFace)
+        *pFace = r->dlg->fontFace;
+    if (pPointSize)
+        *pPointSize = r->dlg->fontPoint;
+    return TRUE;
+}
+
 static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent, DLGPROC proc,
                                LPARAM init, bool modal)
 {
@@ -319,11 +335,9 @@ static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent
         tmp.fontFace = info.fontFace;
         tmp.fontPoint = info.pointSize;
     }
-    DWORD style = info.style & ~(DWORD)(WS_VISIBLE | 0xFFFF) ;
-    style |= info.style & 0xFFFF & 0;  // dialog styles below bit 16 are not window styles
+    // the dialog styles (DS_*) stay in the window's style, as on Windows
+    DWORD style = info.style & ~(DWORD)WS_VISIBLE;
     bool child = (info.style & WS_CHILD) != 0;
-    if (info.style & DS_MODALFRAME)
-        style |= WS_DLGFRAME, tmp.baseX = tmp.baseX;
     DWORD exStyle = info.exStyle | ((info.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     // client size from dialog units, window size with the frame
     RECT rc{0, 0, ToPixX(&tmp, info.cx), ToPixY(&tmp, info.cy)};
@@ -350,6 +364,8 @@ static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent
     if (!r->dlg)
         r->dlg = std::make_unique<DialogData>();
     DialogData* d = r->dlg.get();
+    if (g_dialogFontFactory && (info.style & DS_SETFONT))
+        r->font = g_dialogFontFactory(info.fontFace.c_str(), info.pointSize);
     d->baseX = tmp.baseX;
     d->baseY = tmp.baseY;
     d->fontFace = tmp.fontFace;
@@ -372,6 +388,8 @@ static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent
             DestroyWindow(hDlg);
             return nullptr;
         }
+        if (hc && Rec(hDlg) && Rec(hDlg)->font)
+            SendMessage(hc, WM_SETFONT, (WPARAM)Rec(hDlg)->font, 0);
         if (hc && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && FindClass("Button") == Rec(hc)->cls)
             d->defId = (WORD)it.id;
     }
