@@ -1282,6 +1282,44 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 UINT RegisterWindowMessage(LPCTSTR lpString);
 
+// ---- Hooks (of the one user-interface thread) ----------------------------------------------
+typedef LRESULT (*HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_MSGFILTER (-1)
+#define WH_GETMESSAGE 3
+#define WH_CALLWNDPROC 4
+#define WH_CBT 5
+#define WH_CALLWNDPROCRET 12
+#define HC_ACTION 0
+#define HCBT_CREATEWND 3
+#define HCBT_DESTROYWND 4
+#define HCBT_ACTIVATE 5
+#define HCBT_SETFOCUS 9
+struct CWPSTRUCT {
+    LPARAM lParam;
+    WPARAM wParam;
+    UINT message;
+    HWND hwnd;
+};
+struct CWPRETSTRUCT {
+    LRESULT lResult;
+    LPARAM lParam;
+    WPARAM wParam;
+    UINT message;
+    HWND hwnd;
+};
+struct CBT_CREATEWND {
+    CREATESTRUCT* lpcs;
+    HWND hwndInsertAfter;
+};
+// WH_CALLWNDPROC and WH_CALLWNDPROCRET see every sent message (not dispatched ones); WH_CBT
+// gets HCBT_CREATEWND (before WM_NCCREATE; a non-zero answer fails the creation),
+// HCBT_DESTROYWND, HCBT_ACTIVATE (non-zero refuses) and HCBT_SETFOCUS (non-zero refuses).
+// WH_GETMESSAGE sees every message taken from the queue with PM_REMOVE.
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
+BOOL UnhookWindowsHookEx(HHOOK hhk);
+LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
+DWORD GetCurrentThreadId();
+
 // ---- Time and timers -----------------------------------------------------------------------
 // The platform's clock in milliseconds; it moves only when a test advances it.
 DWORD GetTickCount();

@@ -419,6 +419,16 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
     cs.lpszClass = lpClassName;
     cs.dwExStyle = dwExStyle;
 
+    if (HasHooks(WH_CBT)) {
+        CBT_CREATEWND cw{&cs, HWND_TOP};
+        if (CallHooks(WH_CBT, HCBT_CREATEWND, (WPARAM)h, (LPARAM)&cw)) {
+            if (IsWindow(h))
+                DestroyWindow(h);
+            return nullptr;
+        }
+        if (!IsWindow(h))
+            return nullptr;
+    }
     if (!SendMessage(h, WM_NCCREATE, 0, (LPARAM)&cs)) {
         if (IsWindow(h))
             DestroyWindow(h);
@@ -536,6 +546,10 @@ BOOL DestroyWindow(HWND hWnd)
         return FALSE;
     }
     if (r->destroying)
+        return TRUE;
+    if (HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_DESTROYWND, (WPARAM)hWnd, 0))
+        return FALSE;
+    if (!(r = Rec(hWnd)))
         return TRUE;
     r->destroying = true;
     // owned pop-ups go first

@@ -151,6 +151,8 @@ extern void (*g_pfnCreateHook)(HWND);
 extern void (*g_pfnRecordFreed)(WndRec*);
 
 IDcProvider* Provider();
+bool HasHooks(int id);
+LRESULT CallHooks(int id, int code, WPARAM w, LPARAM l);
 
 // Dialogs
 struct DialogData {

@@ -199,8 +199,11 @@ static bool Peek(MSG* m, HWND hWnd, UINT lo, UINT hi, UINT flags, bool countOnly
         if (countOnly)
             return true;
         *m = *it;
-        if (remove)
+        if (remove) {
             s.posted.erase(it);
+            if (HasHooks(WH_GETMESSAGE))
+                CallHooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, (LPARAM)m);
+        }
         s.current = *m;
         return true;
     }
@@ -356,14 +359,99 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
+    State& s = S();
+    if (HasHooks(WH_CALLWNDPROC)) {
+        CWPSTRUCT cwp{lParam, wParam, Msg, hWnd};
+        CallHooks(WH_CALLWNDPROC, HC_ACTION, 0, (LPARAM)&cwp);
+        if (!(r = Rec(hWnd)))
+            return 0;
+    }
     WNDPROC proc = r->proc;
     // nothing of the record is touched after the call: the window may be gone by then
-    State& s = S();
     ++s.sendDepth;
     LRESULT res = proc(hWnd, Msg, wParam, lParam);
     --s.sendDepth;
+    if (HasHooks(WH_CALLWNDPROCRET)) {
+        CWPRETSTRUCT ret{res, lParam, wParam, Msg, hWnd};
+        CallHooks(WH_CALLWNDPROCRET, HC_ACTION, 0, (LPARAM)&ret);
+    }
     return res;
 }
+
+// ---- Hooks ---------------------------------------------------------------------------------
+
+namespace {
+struct HookRec {
+    int id;
+    HOOKPROC proc;
+    HHOOK handle;
+};
+std::vector<HookRec>& Hooks()
+{
+    static auto* v = new std::vector<HookRec>;  // newest first
+    return *v;
+}
+}  // namespace
+
+namespace v3dwnd {
+
+bool HasHooks(int id)
+{
+    for (auto& h : Hooks())
+        if (h.id == id)
+            return true;
+    return false;
+}
+
+LRESULT CallHooks(int id, int code, WPARAM w, LPARAM l)
+{
+    for (auto& h : Hooks())
+        if (h.id == id) {
+            HOOKPROC p = h.proc;
+            return p(code, w, l);
+        }
+    return 0;
+}
+
+}  // namespace v3dwnd
+
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD)
+{
+    if (!lpfn)
+        return nullptr;
+    static uintptr_t next = 0x6000;
+    HHOOK h = reinterpret_cast<HHOOK>(next += 4);
+    Hooks().insert(Hooks().begin(), HookRec{idHook, lpfn, h});
+    return h;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hhk)
+{
+    auto& v = Hooks();
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->handle == hhk) {
+            v.erase(it);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
+{
+    auto& v = Hooks();
+    auto it = std::find_if(v.begin(), v.end(), [hhk](const HookRec& h) { return h.handle == hhk; });
+    if (it == v.end())
+        return 0;
+    int id = it->id;
+    for (++it; it != v.end(); ++it)
+        if (it->id == id) {
+            HOOKPROC p = it->proc;
+            return p(nCode, wParam, lParam);
+        }
+    return 0;
+}
+
+DWORD GetCurrentThreadId() { return 1; }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
@@ -491,9 +579,12 @@ LRESULT DispatchMessage(const MSG* m)
         proc(m->hwnd, WM_TIMER, (UINT_PTR)m->wParam, (DWORD)S().clock);
         return 0;
     }
-    if (!m->hwnd || !IsWindow(m->hwnd))
+    WndRec* target = m->hwnd ? Rec(m->hwnd) : nullptr;
+    if (!target)
         return 0;
-    LRESULT res = SendMessage(m->hwnd, m->message, m->wParam, m->lParam);
+    // a dispatched message goes straight to the procedure (the send hooks do not see it)
+    WNDPROC proc = target->proc;
+    LRESULT res = proc(m->hwnd, m->message, m->wParam, m->lParam);
     if (m->message == WM_PAINT) {
         // a window that did not validate its update region would be painted forever
         if (WndRec* r = Rec(m->hwnd)) {
@@ -650,6 +741,8 @@ HWND SetFocus(HWND hWnd)
                 return nullptr;
         }
     }
+    if (HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_SETFOCUS, (WPARAM)hWnd, (LPARAM)old))
+        return nullptr;
     s.focus = hWnd;
     if (old && IsWindow(old))
         SendMessage(old, WM_KILLFOCUS, (WPARAM)hWnd, 0);
@@ -675,6 +768,8 @@ HWND SetActiveWindow(HWND hWnd)
     }
     if (hWnd == old)
         return old;
+    if (hWnd && HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_ACTIVATE, (WPARAM)hWnd, 0))
+        return nullptr;
     s.active = hWnd;
     if (old && IsWindow(old)) {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);

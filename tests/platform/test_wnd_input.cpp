@@ -201,4 +201,62 @@ TEST_F(InputTest, PaintingTakesItsDeviceContextsFromTheProvider)
     ::DestroyWindow(h);
 }
 
+// A hook that subclasses every window of one class as it is created (as a menu-skinning kit
+// does with the pop-up menus of its thread), and one that watches sent messages.
+HHOOK g_cbt = nullptr;
+HHOOK g_cwp = nullptr;
+WNDPROC g_oldProc = nullptr;
+int g_subclassedCreates = 0;
+int g_sentCreates = 0;
+
+LRESULT SubclassedProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m == WM_CREATE)
+        ++g_subclassedCreates;
+    return ::CallWindowProc(g_oldProc, h, m, w, l);
+}
+
+LRESULT CbtProc(int code, WPARAM w, LPARAM l)
+{
+    if (code == HCBT_CREATEWND) {
+        HWND h = reinterpret_cast<HWND>(w);
+        char cls[64];
+        ::GetClassName(h, cls, sizeof cls);
+        if (std::string(cls) == "Static") {
+            g_oldProc = (WNDPROC)::SetWindowLongPtr(h, GWLP_WNDPROC, (LONG_PTR)&SubclassedProc);
+        }
+        (void)l;
+    }
+    return ::CallNextHookEx(g_cbt, code, w, l);
+}
+
+LRESULT CwpProc(int code, WPARAM w, LPARAM l)
+{
+    auto* cwp = reinterpret_cast<CWPSTRUCT*>(l);
+    if (cwp->message == WM_CREATE)
+        ++g_sentCreates;
+    return ::CallNextHookEx(g_cwp, code, w, l);
+}
+
+TEST_F(InputTest, ThreadHooksSeeCreationAndSentMessages)
+{
+    g_cbt = ::SetWindowsHookEx(WH_CBT, CbtProc, nullptr, ::GetCurrentThreadId());
+    g_cwp = ::SetWindowsHookEx(WH_CALLWNDPROC, CwpProc, nullptr, ::GetCurrentThreadId());
+    HWND top = ::CreateWindowEx(0, AfxRegisterWndClass(0), "t", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND st = ::CreateWindowEx(0, "STATIC", "s", WS_CHILD, 0, 0, 10, 10, top, (HMENU)5, nullptr, nullptr);
+    ASSERT_TRUE(top && st);
+    EXPECT_EQ(g_subclassedCreates, 1);  // only the static, and already for its WM_CREATE
+    EXPECT_EQ(g_sentCreates, 2);
+    ::PostMessage(st, WM_CREATE, 0, 0);  // posted and dispatched: not a sent message
+    PlatformPumpMessages();
+    EXPECT_EQ(g_sentCreates, 2);
+    EXPECT_EQ(g_subclassedCreates, 2);
+    EXPECT_TRUE(::UnhookWindowsHookEx(g_cbt));
+    EXPECT_TRUE(::UnhookWindowsHookEx(g_cwp));
+    ::CreateWindowEx(0, "STATIC", "s2", WS_CHILD, 0, 0, 10, 10, top, (HMENU)6, nullptr, nullptr);
+    EXPECT_EQ(g_sentCreates, 2);
+    EXPECT_EQ(g_subclassedCreates, 2);
+    ::DestroyWindow(top);
+}
+
 }  // namespace
