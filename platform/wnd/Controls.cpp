@@ -386,6 +386,8 @@ int PrevChar(const std::string& t, int i)
     return (int)(GbkPrev(t.c_str(), t.c_str() + i) - t.c_str());
 }
 
+int CaretOf(const EditData* d) { return d->anchor == d->selStart ? d->selEnd : d->selStart; }
+
 EditData* EditOf(HWND h)
 {
     WndRec* r = Rec(h);
@@ -478,11 +480,16 @@ bool Replace(HWND h, EditData* d, std::string ins, bool undo, bool user)
     return true;
 }
 
+// A start of -1 removes the selection: an edit keeps its caret, a rich edit puts it at the end
+// of the text (the usual way to append). An end below 0 or past the text means the end.
 void SetSel(EditData* d, int a, int b)
 {
     int len = (int)d->text.size();
     if (a == -1) {
-        a = b = d->selEnd;  // no selection, caret stays
+        if (d->rich)
+            a = b = len;
+        else
+            a = b = CaretOf(d);
     }
     if (a < 0 || a > len)
         a = len;
@@ -490,13 +497,13 @@ void SetSel(EditData* d, int a, int b)
         b = len;
     a = Snap(d->text, a);
     b = Snap(d->text, b);
+    int s = std::min(a, b), e = std::max(a, b);
+    // the insertion format set at the caret lasts until the selection really changes
+    if (s != d->selStart || e != d->selEnd)
+        d->haveInsertFmt = false;
     d->anchor = a;
-    d->selStart = std::min(a, b);
-    d->selEnd = std::max(a, b);
-    if (a > b) {
-        d->anchor = a;
-    }
-    d->haveInsertFmt = false;
+    d->selStart = s;
+    d->selEnd = e;
 }
 
 void MoveCaret(HWND h, EditData* d, int to, bool extend)
@@ -513,7 +520,6 @@ void MoveCaret(HWND h, EditData* d, int to, bool extend)
     ScrollCaret(h, d);
 }
 
-int CaretOf(const EditData* d) { return d->anchor == d->selStart ? d->selEnd : d->selStart; }
 
 LRESULT EditKey(HWND h, WndRec* r, EditData* d, WPARAM vk)
 {

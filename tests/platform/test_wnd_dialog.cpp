@@ -348,4 +348,45 @@ TEST_F(DialogTest, EditTypingReplacesTheSelectionAndCaretKeysMoveIt)
     EXPECT_FALSE(edit.CanUndo());
 }
 
+TEST_F(DialogTest, RichEditInsertionFormatLastsUntilTheCaretMoves)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+    CRichEditCtrl rich;
+    ASSERT_TRUE(rich.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 100), &parent, 9));
+    CHARFORMAT def{};
+    def.dwMask = CFM_FACE | CFM_CHARSET | CFM_SIZE;
+    std::strcpy(def.szFaceName, "宋体");
+    def.bCharSet = 134;
+    def.yHeight = 180;
+    rich.SetDefaultCharFormat(def);
+    rich.SetSel(-1, -1);
+    rich.ReplaceSel("a");  // an empty control takes the default format
+    CHARFORMAT red{};
+    red.dwMask = CFM_COLOR | CFM_BOLD;
+    red.dwEffects = CFE_BOLD;
+    red.crTextColor = RGB(255, 0, 0);
+    rich.SetSel(-1, -1);  // at the end already
+    rich.SetSelectionCharFormat(red);
+    rich.SetSel(-1, -1);  // the caret does not move: the format stays for the insertion
+    rich.ReplaceSel("b");
+    rich.SetSel(0, 0);
+    rich.SetSelectionCharFormat(red);
+    rich.SetSel(2, 2);  // moved away: the insertion takes the format before the caret
+    rich.ReplaceSel("c");
+    rich.SetSel(0, 1);
+    CHARFORMAT got{};
+    rich.GetSelectionCharFormat(got);
+    EXPECT_STREQ(got.szFaceName, "宋体");
+    EXPECT_EQ(got.yHeight, 180);
+    std::vector<RichEditRun> runs = PlatformRichEditRuns(rich.m_hWnd);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_EQ(runs[0].format.dwEffects & CFE_BOLD, 0u);
+    EXPECT_EQ(runs[1].text, "bc");
+    EXPECT_EQ(runs[1].format.crTextColor, RGB(255, 0, 0));
+    EXPECT_EQ(runs[1].format.dwEffects & CFE_BOLD, (DWORD)CFE_BOLD);
+    EXPECT_EQ(runs[1].format.yHeight, 180);  // what the mask did not name is kept
+}
+
 }  // namespace
