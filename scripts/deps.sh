@@ -5,6 +5,7 @@
 V3D_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-ezdxf
 )
 
 v3d_missing_packages() {

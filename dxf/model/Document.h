@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/Platform.h"
 #include "foundation/Foundation.h"
@@ -79,10 +80,91 @@ public:
     int New(const char* path);
     int Open_MemDxf();
     int New_MemDxf();
-    void Close();
+    // Ends a file being written in file mode ("  0"/"ENDSEC", "  0"/"EOF") and closes it: 1,
+    // or 0 with a report when the file could not be written whole. Nothing (1) otherwise.
+    int Close();
     ACAD_Entity_Type Read_One_Entity();
     void CreateQuadTree();
     void Draw(CDC* pDC, CFCoor* pCoor, CRect rect);
+
+    // ---- Text DXF reader (R12 and later text files) ----
+    // Whole file into this memory document (after Open_MemDxf): tables, blocks and entities.
+    // 1 when the file was read to its end; a record that fails is reported and passed over.
+    int Read_FileDxf_To_Mem(const char* path);
+    int Read_FileDxf_To_Mem(FILE* fp);    // the stream is not kept and not closed
+    // Positions the file just after the name line of the section; 1 when found.
+    int Find_Start_Head();
+    int Find_Start_Tables();
+    int Find_Start_Blocks();
+    int Find_Start_Entities();
+    int Read_Head();                      // $LTSCALE
+    int Read_Tables();                    // LTYPE, LAYER, STYLE and DIMSTYLE tables
+    int Read_One_Table();                 // after its "  0"/"TABLE" pair
+    int Read_One_Block();                 // into m_Block; 1 when one was read
+
+    // ---- Writer interface: tables, sections and blocks ----
+    // Explicit line type (at most 30 dashes); a name already present gives its record.
+    ACAD_LTYPE* Add_LType(const char* name, const char* description, int numDashes,
+                          float patternLength, float* dashes, float scale);
+    // Line type from a .lin file.
+    ACAD_LTYPE* Add_LType(const char* linFile, const char* name);
+    ACAD_LAYER* Add_Layer(const char* name, int color, const char* ltype);
+    ACAD_STYLE* Add_STyle(const char* name, const char* fontFile, const char* bigFontFile,
+                          float fixedHeight, float widthFactor);
+    ACAD_STYLE* Add_TrueType_STyle(const char* name, const char* fontFile, float fixedHeight,
+                                   float widthFactor);
+    ACAD_DIMSTYLE* Add_DimStyle(const char* name, float dimdle, float dimexe, float dimexo,
+                                float dimgap, float dimasz, int dimdec, const char* textStyle,
+                                float dimtxt, const char* arrowBlock, float dimscale,
+                                float dimlfac, float dimrnd, int dimclrt);
+    int Write_Tables();
+    int Begin_AllBlocks();
+    int End_AllBlocks();
+    // Block header; flags 1 (anonymous) for a name beginning with '*', else 0. text2 is not
+    // used; text1 is kept for callers that pass it.
+    int Begin_OneBlock(const char* name, float x, float y, float z, const char* layer,
+                       const char* text1, const char* text2);
+    int End_OneBlock();
+    int Begin_Entity();
+    int End_Entity();
+
+    // ---- Memory writers: a memory document saved whole as a text DXF file, R12 or AC1015.
+    // 1 when the file was written whole; 0 for a file document, a file that cannot be created
+    // (no report) or one that could not be written whole (reported). Handles are renumbered.
+    int Write_MemDxf_To_File(const char* path);
+    int Write_MemDxf_To_File2000(const char* path);
+
+    // ---- Entity writers: file mode writes at once and answers the reusable record; memory
+    // mode appends a heap copy (with the current entity id) and answers it. Null after a
+    // report when a name is not in its table or the file cannot be written.
+    ACAD_POINT* Write_Point(float x, float y, float z, const char* layer);
+    ACAD_LINE* Write_Line(float x1, float y1, float z1, float x2, float y2, float z2,
+                          float ltScale, const char* layer, const char* color,
+                          const char* ltype);
+    ACAD_TEXT* Write_Text(float x, float y, float z, float height, float angle,
+                          const char* text, const char* style, const char* layer,
+                          const char* color, const char* ltype);
+    ACAD_CIRCLE* Write_Circle(float x, float y, float z, float r, float ltScale,
+                              const char* layer, const char* color, const char* ltype);
+    ACAD_ARC* Write_Arc(float x, float y, float z, float r, float startAngle, float endAngle,
+                        float ltScale, const char* layer, const char* color, const char* ltype);
+    ACAD_POLYLINE* Write_Pline(float x1, float y1, float z1, float x2, float y2, float z2,
+                               float startWidth, float endWidth, float ltScale,
+                               const char* layer, const char* color, const char* ltype);
+    ACAD_POLYLINE* Write_Pline(int n, float* x, float* y, float* z, float* bulge, int flags,
+                               float* startWidth, float* endWidth, float ltScale,
+                               const char* layer, const char* color, const char* ltype);
+    ACAD_SOLID* Write_Solid(float x1, float y1, float z1, float x2, float y2, float z2,
+                            float x3, float y3, float z3, float x4, float y4, float z4,
+                            const char* layer, const char* color, const char* ltype);
+    ACAD_3DFACE* Write_3DFace(float x1, float y1, float z1, float x2, float y2, float z2,
+                              float x3, float y3, float z3, float x4, float y4, float z4,
+                              const char* layer, const char* color, const char* ltype);
+    ACAD_HATCH* Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
+                            CArray<float, float>& bulge, const char* patFile,
+                            const char* patName, float angle, float scale, bool doubleFlag,
+                            bool associative, int hatchStyle, const char* layer,
+                            const char* color);
 
     char m_Line1[300];          // scratch line buffers of the document-level readers
     char m_Line2[300];
@@ -116,6 +198,10 @@ public:
     float m_LTScale;            // $LTSCALE: multiplies every dash length
     int m_CurEntityID;          // id given to the entities the memory-mode writers append
     int m_TableLen[4];          // real lengths of the four table arrays
+    int m_WriteError = 0;       // 1 once a write failure of the open file was reported
+    std::unique_ptr<char[]> m_IOBuf;  // stdio buffer of m_fp when the document opened it
+    DxfLine m_CodeLine;         // the current pair of the document-level readers
+    DxfLine m_ValueLine;
 
 private:
     void FreeTables();

@@ -1,0 +1,489 @@
+// The text DXF reader of the document: file mode (Open, then one entity at a time) and memory
+// mode (Open_MemDxf, then the whole file into the tables and lists).
+//
+// The walk reads the file in pairs (a code line and a value line) and compares whole lines.
+// Sections are found only from a "  0"/"SECTION" pair followed by its "  2" name pair. Every
+// "  0" pair starts an object: the records read themselves up to the next one, and objects of
+// a type the document does not keep are passed over whole.
+#include "dxf/formats/DxfIO.h"
+
+#include <cstring>
+#include <new>
+
+#include "dxf/model/Document.h"
+#include "foundation/Reporter.h"
+
+namespace {
+
+bool CanRead(const DXF* d)
+{
+    return d->m_Mode == 1 && d->m_fp != nullptr;
+}
+
+// Reads the next pair into the document's pair lines; false at the end of the file.
+bool ReadPair(DXF* d)
+{
+    if (!d->m_CodeLine.Read(d->m_fp)) return false;
+    d->m_ValueLine.Read(d->m_fp);
+    return true;
+}
+
+void SeekTo(FILE* fp, long pos)
+{
+    if (pos >= 0) fseek(fp, pos, SEEK_SET);
+}
+
+// Finds the section of the given name: a "  0"/"SECTION" pair whose next pair is "  2" with
+// the name; the file is left just after the name line. fromStart searches from the start of
+// the file, else from where the file stands. stopAt: a section name ("*" for any other
+// section) before which the search gives up, leaving the file at that section's first pair.
+int FindSection(DXF* d, const char* name, bool fromStart, const char* stopAt)
+{
+    FILE* fp = d->m_fp;
+    if (fromStart) fseek(fp, 0, SEEK_SET);
+    const DxfLine& c = d->m_CodeLine;
+    const DxfLine& v = d->m_ValueLine;
+    bool afterSection = false;
+    long sectionPos = -1;
+    for (;;) {
+        const long pos = ftell(fp);
+        if (!ReadPair(d)) return 0;
+        if (afterSection && c.Is("  2")) {
+            if (v.Is(name)) return 1;
+            if (stopAt != nullptr && (strcmp(stopAt, "*") == 0 || v.Is(stopAt))) {
+                SeekTo(fp, sectionPos);
+                return 0;
+            }
+        }
+        afterSection = c.Is("  0") && v.Is("SECTION");
+        if (afterSection) sectionPos = pos;
+    }
+}
+
+// The 1-based number of the line that starts at byte offset pos; the file position is kept.
+long LineNumberAt(FILE* fp, long pos)
+{
+    const long cur = ftell(fp);
+    if (fseek(fp, 0, SEEK_SET) != 0) return 0;
+    long line = 1;
+    for (long i = 0; i < pos; ++i) {
+        const int ch = getc(fp);
+        if (ch == EOF) break;
+        if (ch == '\n') ++line;
+    }
+    SeekTo(fp, cur);
+    return line;
+}
+
+const char* const kTableNames[4] = {"LTYPE", "LAYER", "STYLE", "DIMSTYLE"};
+
+int TableIndex(const DxfLine& v)
+{
+    for (int i = 0; i < 4; ++i)
+        if (v.Is(kTableNames[i])) return i;
+    return -1;
+}
+
+ACAD_TABLE* TableRecord(DXF* d, int table, int index)
+{
+    switch (table) {
+    case DXF_TABLE_LTYPE: return d->m_pLType ? &d->m_pLType[index] : nullptr;
+    case DXF_TABLE_LAYER: return d->m_pLayer ? &d->m_pLayer[index] : nullptr;
+    case DXF_TABLE_STYLE: return d->m_pStyle ? &d->m_pStyle[index] : nullptr;
+    case DXF_TABLE_DIMSTYLE: return d->m_pDimStyle ? &d->m_pDimStyle[index] : nullptr;
+    default: return nullptr;
+    }
+}
+
+// The reusable record and the type of an entity name; false for names the document does not
+// keep. A lightweight polyline is read into the polyline record.
+bool EntityKind(DXF* d, const DxfLine& v, ACAD_ENTITY*& rec, ACAD_Entity_Type& type)
+{
+    struct Kind {
+        const char* name;
+        ACAD_Entity_Type type;
+    };
+    static const Kind kinds[] = {
+        {"LINE", ACAD_LINE_TYPE},       {"TEXT", ACAD_TEXT_TYPE},
+        {"POLYLINE", ACAD_POLYLINE_TYPE}, {"LWPOLYLINE", ACAD_POLYLINE_TYPE},
+        {"CIRCLE", ACAD_CIRCLE_TYPE},   {"ARC", ACAD_ARC_TYPE},
+        {"INSERT", ACAD_INSERT_TYPE},   {"POINT", ACAD_POINT_TYPE},
+        {"SOLID", ACAD_SOLID_TYPE},     {"3DFACE", ACAD_3DFACE_TYPE},
+        {"DIMENSION", ACAD_DIMENSION_TYPE}, {"HATCH", ACAD_HATCH_TYPE},
+    };
+    for (const Kind& k : kinds) {
+        if (!v.Is(k.name)) continue;
+        type = k.type;
+        switch (k.type) {
+        case ACAD_POINT_TYPE: rec = &d->m_Point; break;
+        case ACAD_LINE_TYPE: rec = &d->m_Line; break;
+        case ACAD_TEXT_TYPE: rec = &d->m_Text; break;
+        case ACAD_CIRCLE_TYPE: rec = &d->m_Circle; break;
+        case ACAD_ARC_TYPE: rec = &d->m_Arc; break;
+        case ACAD_POLYLINE_TYPE: rec = &d->m_Polyline; break;
+        case ACAD_SOLID_TYPE: rec = &d->m_Solid; break;
+        case ACAD_3DFACE_TYPE: rec = &d->m_3DFace; break;
+        case ACAD_INSERT_TYPE: rec = &d->m_Insert; break;
+        case ACAD_DIMENSION_TYPE: rec = &d->m_Dimension; break;
+        case ACAD_HATCH_TYPE: rec = &d->m_Hatch; break;
+        default: return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// True when the text is empty or holds only blanks.
+bool TextIsBlank(const char* s)
+{
+    for (; *s; ++s)
+        if (*s != ' ') return false;
+    return true;
+}
+
+// Outcome of reading one entity into its reusable record.
+enum EntityRead {
+    ENTITY_READ,    // a record of the returned type
+    ENTITY_FAILED,  // a record whose reader failed (reported and passed over)
+    ENTITY_END,     // ENDSEC, EOF or the end of the file
+};
+
+EntityRead ReadEntity(DXF* d, ACAD_Entity_Type& type)
+{
+    FILE* fp = d->m_fp;
+    const DxfLine& c = d->m_CodeLine;
+    const DxfLine& v = d->m_ValueLine;
+    for (;;) {
+        const long pos = ftell(fp);
+        if (!ReadPair(d)) return ENTITY_END;
+        if (!c.Is("  0")) continue;
+        if (v.Is("ENDSEC") || v.Is("EOF")) return ENTITY_END;
+        ACAD_ENTITY* rec = nullptr;
+        if (!EntityKind(d, v, rec, type)) continue;  // an object of another type: passed over
+        const bool lw = v.Is("LWPOLYLINE");
+        SeekTo(fp, pos);
+        if (type == ACAD_TEXT_TYPE) d->m_Text.WidthFlag = 0;
+        int ok = 0;
+        try {
+            ok = lw ? d->m_Polyline.ReadLWPolyline(fp) : rec->Read(fp);
+        } catch (CException* e) {
+            e->Delete();
+            ok = 0;
+        }
+        if (!ok) {
+            // Report the record and pass over it up to the next object.
+            const long line = LineNumberAt(fp, pos);
+            SeekTo(fp, pos);
+            ReadPair(d);
+            tell_error1(201, "DXF entity %s at line %ld could not be read and is passed over.",
+                        v.c_str(), line);
+            for (;;) {
+                const long p = ftell(fp);
+                if (!ReadPair(d)) break;
+                if (c.Is("  0")) {
+                    SeekTo(fp, p);
+                    break;
+                }
+            }
+            return ENTITY_FAILED;
+        }
+        if (type == ACAD_TEXT_TYPE && !d->m_Text.WidthFlag && d->m_pStyle != nullptr) {
+            // Without its own width factor a text takes its style's.
+            int n = d->m_Num[DXF_TABLE_STYLE];
+            if (n > d->m_TableLen[DXF_TABLE_STYLE]) n = d->m_TableLen[DXF_TABLE_STYLE];
+            for (int i = 0; i < n; ++i) {
+                if (strcmp(d->m_pStyle[i].m_Name, d->m_Text.Style) == 0) {
+                    d->m_Text.Width = d->m_pStyle[i].m_WidthFactor;
+                    break;
+                }
+            }
+        }
+        return ENTITY_READ;
+    }
+}
+
+// A heap copy of the reusable record of a type; null for a blank text.
+ACAD_ENTITY* CopyEntity(DXF* d, ACAD_Entity_Type type)
+{
+    switch (type) {
+    case ACAD_POINT_TYPE: return new ACAD_POINT(d->m_Point);
+    case ACAD_LINE_TYPE: return new ACAD_LINE(d->m_Line);
+    case ACAD_TEXT_TYPE:
+        if (TextIsBlank(d->m_Text.Text)) return nullptr;
+        return new ACAD_TEXT(d->m_Text);
+    case ACAD_CIRCLE_TYPE: return new ACAD_CIRCLE(d->m_Circle);
+    case ACAD_ARC_TYPE: return new ACAD_ARC(d->m_Arc);
+    case ACAD_POLYLINE_TYPE: {
+        ACAD_POLYLINE* p = new ACAD_POLYLINE;
+        p->Copy(&d->m_Polyline);
+        return p;
+    }
+    case ACAD_SOLID_TYPE: return new ACAD_SOLID(d->m_Solid);
+    case ACAD_3DFACE_TYPE: return new ACAD_3DFACE(d->m_3DFace);
+    case ACAD_INSERT_TYPE: return new ACAD_INSERT(d->m_Insert);
+    case ACAD_DIMENSION_TYPE: return new ACAD_DIMENSION(d->m_Dimension);
+    case ACAD_HATCH_TYPE: {
+        ACAD_HATCH* h = new ACAD_HATCH;
+        *h = d->m_Hatch;
+        return h;
+    }
+    default: return nullptr;
+    }
+}
+
+// Clears the document after a failed opening: no file, no tables, no lists.
+void ClearAll(DXF* d)
+{
+    d->Clear();
+    for (int i = 0; i < 4; ++i) d->m_Num[i] = 0;
+}
+
+}  // namespace
+
+// ---- Sections -------------------------------------------------------------------------------
+
+int DXF::Find_Start_Head()
+{
+    return CanRead(this) ? FindSection(this, "HEADER", true, nullptr) : 0;
+}
+
+int DXF::Find_Start_Tables()
+{
+    return CanRead(this) ? FindSection(this, "TABLES", true, nullptr) : 0;
+}
+
+int DXF::Find_Start_Blocks()
+{
+    return CanRead(this) ? FindSection(this, "BLOCKS", true, nullptr) : 0;
+}
+
+int DXF::Find_Start_Entities()
+{
+    return CanRead(this) ? FindSection(this, "ENTITIES", true, nullptr) : 0;
+}
+
+// ---- Header ---------------------------------------------------------------------------------
+
+int DXF::Read_Head()
+{
+    if (!CanRead(this)) return 0;
+    // The header is the first section of a file: the search stops at any other section.
+    if (!FindSection(this, "HEADER", true, "*")) return 0;
+    const DxfLine& c = m_CodeLine;
+    const DxfLine& v = m_ValueLine;
+    while (ReadPair(this)) {
+        if (c.Is("  0") && v.Is("ENDSEC")) return 1;
+        if (c.Is("  9") && v.Is("$LTSCALE")) {
+            if (ReadPair(this) && c.Is(" 40")) m_LTScale = static_cast<float>(atof(v.c_str()));
+            return 1;
+        }
+    }
+    return 1;
+}
+
+// ---- Tables ---------------------------------------------------------------------------------
+
+int DXF::Read_Tables()
+{
+    if (!CanRead(this)) return 0;
+    if (!FindSection(this, "TABLES", true, nullptr)) return 0;
+    FILE* fp = m_fp;
+    const long start = ftell(fp);
+    const DxfLine& c = m_CodeLine;
+    const DxfLine& v = m_ValueLine;
+
+    // Counting pass: the records of the four tables.
+    int counts[4] = {0, 0, 0, 0};
+    while (ReadPair(this)) {
+        if (!c.Is("  0")) continue;
+        if (v.Is("ENDSEC")) break;
+        const int t = TableIndex(v);
+        if (t >= 0) ++counts[t];
+    }
+    // Arrays for every counted record, each at least as long as its table's capacity.
+    if (!AllocTables(counts[0], counts[1], counts[2], counts[3])) {
+        static const char* const kNoMemory[4] = {
+            "Out of Memery When Read LType!", "Out of Memery When Read Layer!",
+            "Out of Memery When Read Style!", "Out of Memery When Read Style!"};
+        for (int i = 0; i < 4; ++i)
+            if (counts[i] > m_MaxNum[i]) tell_error(301, kNoMemory[i]);
+        // Keep what fits into arrays of the capacities.
+        if (!AllocTables(0, 0, 0, 0)) return 0;
+    }
+    for (int i = 0; i < 4; ++i) m_Num[i] = 0;
+
+    SeekTo(fp, start);
+    while (ReadPair(this)) {
+        if (!c.Is("  0")) continue;
+        if (v.Is("ENDSEC")) return 1;
+        if (v.Is("TABLE")) Read_One_Table();
+    }
+    return 0;
+}
+
+int DXF::Read_One_Table()
+{
+    if (!CanRead(this)) return 0;
+    FILE* fp = m_fp;
+    const DxfLine& c = m_CodeLine;
+    const DxfLine& v = m_ValueLine;
+    int table = -1;
+    bool named = false;
+    for (;;) {
+        const long pos = ftell(fp);
+        if (!ReadPair(this)) return table >= 0 ? 1 : 0;
+        if (c.Is("  0")) {
+            if (v.Is("ENDTAB")) return table >= 0 ? 1 : 0;
+            if (v.Is("ENDSEC")) {
+                // A table without its end: the section ends here.
+                SeekTo(fp, pos);
+                return table >= 0 ? 1 : 0;
+            }
+            if (table < 0 || !v.Is(kTableNames[table])) continue;
+            // One record, appended while the array has room.
+            if (m_Num[table] >= m_TableLen[table]) continue;
+            ACAD_TABLE* rec = TableRecord(this, table, m_Num[table]);
+            if (rec == nullptr) continue;
+            SeekTo(fp, pos);
+            rec->Read(fp);
+            ++m_Num[table];
+            continue;
+        }
+        if (!named && c.Is("  2")) {
+            // The table's name is its first group 2.
+            named = true;
+            table = TableIndex(v);
+        }
+    }
+}
+
+// ---- Blocks and entities --------------------------------------------------------------------
+
+int DXF::Read_One_Block()
+{
+    if (!CanRead(this)) return 0;
+    FILE* fp = m_fp;
+    const DxfLine& c = m_CodeLine;
+    const DxfLine& v = m_ValueLine;
+    for (;;) {
+        const long pos = ftell(fp);
+        if (!ReadPair(this)) return 0;
+        if (!c.Is("  0")) continue;
+        if (v.Is("ENDSEC") || v.Is("EOF") || v.Is("ENDBLK")) return 0;
+        if (v.Is("BLOCK")) {
+            SeekTo(fp, pos);
+            return m_Block.Read(fp) ? 1 : 0;
+        }
+    }
+}
+
+ACAD_Entity_Type DXF::Read_One_Entity()
+{
+    if (!CanRead(this)) return ACAD_NONE_TYPE;
+    ACAD_Entity_Type type = ACAD_NONE_TYPE;
+    switch (ReadEntity(this, type)) {
+    case ENTITY_READ: return type;
+    case ENTITY_FAILED: return ACAD_NONE_TYPE;
+    default: return ACAD_END_TYPE;
+    }
+}
+
+// ---- Openings -------------------------------------------------------------------------------
+
+int DXF::Open(const char* path)
+{
+    ClearAll(this);
+    m_bMemDxf = 0;
+    if (path == nullptr) return 0;
+    DxfCopyText(m_FileName, path);
+    FILE* fp = fopen(path, "r");
+    if (fp == nullptr) return 0;
+    if (!m_IOBuf) m_IOBuf.reset(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
+    if (m_IOBuf) setvbuf(fp, m_IOBuf.get(), _IOFBF, DXF_IO_BUFFER_SIZE);
+    m_fp = fp;
+    m_Mode = 1;
+    Read_Head();
+    if (!Read_Tables()) {
+        tell_error(301, "读入表段时错误");
+        ClearAll(this);
+        return 0;
+    }
+    // The entities follow the tables (and the blocks); a file in another order is searched
+    // from its start.
+    if (!FindSection(this, "ENTITIES", false, nullptr) && !Find_Start_Entities()) {
+        tell_error(301, "找不到实体段的开始标志 !");
+        ClearAll(this);
+        return 0;
+    }
+    return 1;
+}
+
+int DXF::Open_MemDxf()
+{
+    ClearAll(this);
+    m_bMemDxf = 1;
+    m_Mode = 1;
+    return 1;
+}
+
+int DXF::Read_FileDxf_To_Mem(const char* path)
+{
+    if (path == nullptr) return 0;
+    FILE* fp = fopen(path, "r");
+    if (fp == nullptr) return 0;
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
+    if (buf) setvbuf(fp, buf.get(), _IOFBF, DXF_IO_BUFFER_SIZE);
+    const int ok = Read_FileDxf_To_Mem(fp);
+    fclose(fp);
+    return ok;
+}
+
+int DXF::Read_FileDxf_To_Mem(FILE* fp)
+{
+    if (fp == nullptr || m_bMemDxf == 0) return 0;
+    ClearAll(this);
+    m_fp = fp;
+    m_Mode = 1;
+    Read_Head();
+    if (!Read_Tables()) {
+        tell_error(301, "读入表段时错误");
+        m_fp = nullptr;
+        return 0;
+    }
+    // Blocks come after the tables and before the entities.
+    bool haveBlocks = false;
+    if (FindSection(this, "BLOCKS", false, "ENTITIES")) {
+        haveBlocks = true;
+        while (Read_One_Block()) {
+            ACAD_BLOCK* b = new ACAD_BLOCK;
+            *b = m_Block;
+            m_BlockList.AddTail(b);
+        }
+    }
+    if (!FindSection(this, "ENTITIES", false, nullptr) &&
+        !FindSection(this, "ENTITIES", true, nullptr)) {
+        tell_error(301, "找不到实体段的开始标志 !");
+        m_fp = nullptr;
+        return 0;
+    }
+    for (;;) {
+        ACAD_Entity_Type type = ACAD_NONE_TYPE;
+        const EntityRead r = ReadEntity(this, type);
+        if (r == ENTITY_END) break;
+        if (r == ENTITY_FAILED) continue;
+        ACAD_ENTITY* e = CopyEntity(this, type);
+        if (e) m_EntityList.AddTail(e);
+    }
+    // A file whose blocks follow its entities.
+    if (!haveBlocks && FindSection(this, "BLOCKS", false, nullptr)) {
+        while (Read_One_Block()) {
+            ACAD_BLOCK* b = new ACAD_BLOCK;
+            *b = m_Block;
+            m_BlockList.AddTail(b);
+        }
+    }
+    const int ok = ferror(fp) ? 0 : 1;
+    if (!ok) tell_error1(301, "Error reading DXF file %s !", m_FileName);
+    m_fp = nullptr;
+    return ok;
+}

@@ -1,0 +1,314 @@
+// The entity writers of the document. Each checks the names it is given against the tables,
+// fills the document's reusable record and then writes it to the file at once (file mode) or
+// appends a heap copy carrying the current entity id to the entity list (memory mode).
+#include "dxf/formats/DxfIO.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "dxf/model/Document.h"
+#include "foundation/Reporter.h"
+
+namespace {
+
+template <class Rec>
+Rec* FindInTable(Rec* arr, int n, int len, const char* name)
+{
+    if (arr == nullptr || name == nullptr) return nullptr;
+    if (n > len) n = len;
+    for (int i = 0; i < n; ++i)
+        if (strcmp(arr[i].m_Name, name) == 0) return &arr[i];
+    return nullptr;
+}
+
+ACAD_LAYER* FindLayer(DXF* d, const char* name)
+{
+    return FindInTable(d->m_pLayer, d->m_Num[DXF_TABLE_LAYER], d->m_TableLen[DXF_TABLE_LAYER],
+                       name);
+}
+
+ACAD_STYLE* FindStyle(DXF* d, const char* name)
+{
+    return FindInTable(d->m_pStyle, d->m_Num[DXF_TABLE_STYLE], d->m_TableLen[DXF_TABLE_STYLE],
+                       name);
+}
+
+// The layer check shared by every writer: copies the name into the entity.
+bool SetLayer(DXF* d, ACAD_ENTITY& e, const char* layer)
+{
+    if (!FindLayer(d, layer)) {
+        tell_error(301, "Layer Name Error !");
+        return false;
+    }
+    DxfCopyText(e.m_Layer, layer);
+    return true;
+}
+
+// "BYLAYER" is 256; any other text its leading number (0 when there is none).
+int ColorNumber(const char* color)
+{
+    if (color == nullptr || strcmp(color, "BYLAYER") == 0) return 256;
+    return atoi(color);
+}
+
+// "BYLAYER", or a line type of the table.
+bool SetLType(DXF* d, ACAD_ENTITY& e, const char* ltype)
+{
+    if (ltype == nullptr) ltype = "BYLAYER";
+    if (strcmp(ltype, "BYLAYER") != 0 &&
+        !FindInTable(d->m_pLType, d->m_Num[DXF_TABLE_LTYPE], d->m_TableLen[DXF_TABLE_LTYPE],
+                     ltype)) {
+        tell_error(301, "LType Name Error !");
+        return false;
+    }
+    DxfCopyText(e.m_LType, ltype);
+    return true;
+}
+
+// Common part of the writers with a colour and a line type: layer, colour, line type.
+bool SetCommon(DXF* d, ACAD_ENTITY& e, const char* layer, const char* color, const char* ltype)
+{
+    if (!SetLayer(d, e, layer)) return false;
+    e.m_Color = ColorNumber(color);
+    return SetLType(d, e, ltype);
+}
+
+// The scale factor of the entity's line type, as the look-up resolves it.
+float LTypeFactor(ACAD_ENTITY& e)
+{
+    ACAD_LTYPE* lt = e.GetLType(e.m_LType);
+    return lt ? lt->m_ScaleFactor : 1.0f;
+}
+
+// File mode: writes the record at once; false (reported) when the file is not being written
+// or a write failed.
+bool WriteNow(DXF* d, ACAD_ENTITY& e)
+{
+    if (d->m_fp == nullptr || d->m_Mode != 0) {
+        tell_error(301, "No DXF file is open for writing !");
+        return false;
+    }
+    e.Write(d->m_fp);
+    return DxfCheckWrite(d) != 0;
+}
+
+// Memory mode: the document keeps a heap copy with the current entity id.
+template <class T>
+T* Append(DXF* d, T* copy)
+{
+    copy->m_EntityID = d->m_CurEntityID;
+    d->m_EntityList.AddTail(copy);
+    return copy;
+}
+
+// The end of the writers: write the reusable record (file mode) or append a copy.
+template <class T>
+T* Finish(DXF* d, T& rec)
+{
+    if (d->m_bMemDxf == 0) return WriteNow(d, rec) ? &rec : nullptr;
+    return Append(d, new T(rec));
+}
+
+ACAD_POLYLINE* FinishPolyline(DXF* d, ACAD_POLYLINE& rec)
+{
+    if (d->m_bMemDxf == 0) return WriteNow(d, rec) ? &rec : nullptr;
+    ACAD_POLYLINE* p = new ACAD_POLYLINE;
+    p->Copy(&rec);
+    return Append(d, p);
+}
+
+void AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1, float bulge)
+{
+    ACAD_POLYLINE::ACAD_VERTEX v;
+    DxfCopyText(v.m_Layer, pl.m_Layer);
+    DxfCopyText(v.m_LType, pl.m_LType);
+    v.m_Color = pl.m_Color;
+    v.x = x, v.y = y, v.z = z;
+    v.StartWidth = w0;
+    v.EndWidth = w1;
+    v.Bulge = bulge;
+    pl.AddVertex(v);
+}
+
+}  // namespace
+
+ACAD_POINT* DXF::Write_Point(float x, float y, float z, const char* layer)
+{
+    ACAD_POINT& e = m_Point;
+    e.Ini();
+    if (!SetLayer(this, e, layer)) return nullptr;
+    e.x = x, e.y = y, e.z = z;
+    return Finish(this, e);
+}
+
+ACAD_LINE* DXF::Write_Line(float x1, float y1, float z1, float x2, float y2, float z2,
+                           float ltScale, const char* layer, const char* color,
+                           const char* ltype)
+{
+    ACAD_LINE& e = m_Line;
+    e.Ini();
+    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    e.x1 = x1, e.y1 = y1, e.z1 = z1;
+    e.x2 = x2, e.y2 = y2, e.z2 = z2;
+    e.m_pDXF = this;
+    e.LTScale = ltScale * LTypeFactor(e);
+    return Finish(this, e);
+}
+
+ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle,
+                           const char* text, const char* style, const char* layer,
+                           const char* color, const char* ltype)
+{
+    ACAD_TEXT& e = m_Text;
+    e.Ini();
+    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    ACAD_STYLE* st = FindStyle(this, style);
+    if (st == nullptr) {
+        tell_error(301, "Style Name Error !");
+        return nullptr;
+    }
+    DxfCopyText(e.Style, style);
+    e.x = x, e.y = y, e.z = z;
+    e.Height = height < 0.000001f ? st->m_FixedHeight : height;
+    e.Angle = angle;
+    // At most 499 bytes, never half a double-byte character.
+    DxfCopyText(e.Text, text ? text : "");
+    e.Width = st->m_WidthFactor;
+    return Finish(this, e);
+}
+
+ACAD_CIRCLE* DXF::Write_Circle(float x, float y, float z, float r, float ltScale,
+                               const char* layer, const char* color, const char* ltype)
+{
+    ACAD_CIRCLE& e = m_Circle;
+    e.Ini();
+    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    e.x = x, e.y = y, e.z = z;
+    e.R = r;
+    e.LTScale = ltScale;
+    return Finish(this, e);
+}
+
+ACAD_ARC* DXF::Write_Arc(float x, float y, float z, float r, float startAngle, float endAngle,
+                         float ltScale, const char* layer, const char* color, const char* ltype)
+{
+    ACAD_ARC& e = m_Arc;
+    e.Ini();
+    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    e.x = x, e.y = y, e.z = z;
+    e.R = r;
+    e.StartAngle = startAngle;
+    e.EndAngle = endAngle;
+    e.LTScale = ltScale;
+    return Finish(this, e);
+}
+
+ACAD_POLYLINE* DXF::Write_Pline(float x1, float y1, float z1, float x2, float y2, float z2,
+                                float startWidth, float endWidth, float ltScale,
+                                const char* layer, const char* color, const char* ltype)
+{
+    ACAD_POLYLINE& e = m_Polyline;
+    e.Ini();
+    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    e.Flag = 0;
+    e.StartWidth = startWidth;
+    e.EndWidth = endWidth;
+    e.x1 = x1, e.y1 = y1, e.z1 = z1;
+    e.x2 = x2, e.y2 = y2, e.z2 = z2;
+    AddVertex(e, x1, y1, z1, startWidth, endWidth, 0);
+    AddVertex(e, x2, y2, z2, startWidth, endWidth, 0);
+    e.m_pDXF = this;
+    e.LTScale = ltScale * LTypeFactor(e);
+    return FinishPolyline(this, e);
+}
+
+ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulge, int flags,
+                                float* startWidth, float* endWidth, float ltScale,
+                                const char* layer, const char* color, const char* ltype)
+{
+    ACAD_POLYLINE& e = m_Polyline;
+    e.Ini();
+    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    if (n < 0) n = 0;
+    if (n > 0 && (!x || !y || !z || !bulge || !startWidth || !endWidth)) {
+        tell_error(301, "Polyline Vertex Array Error !");
+        return nullptr;
+    }
+    e.Flag = flags;
+    if (n > 0) {
+        e.StartWidth = startWidth[0];
+        e.EndWidth = endWidth[0];
+        e.x1 = x[0], e.y1 = y[0], e.z1 = z[0];
+    }
+    if (n > 1) e.x2 = x[1], e.y2 = y[1], e.z2 = z[1];
+    for (int i = 0; i < n; ++i)
+        AddVertex(e, x[i], y[i], z[i], startWidth[i], endWidth[i], bulge[i]);
+    e.m_pDXF = this;
+    e.LTScale = ltScale * LTypeFactor(e);
+    return FinishPolyline(this, e);
+}
+
+namespace {
+
+template <class T>
+void SetCorners(T& e, float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                float y3, float z3, float x4, float y4, float z4)
+{
+    e.x1 = x1, e.y1 = y1, e.z1 = z1;
+    e.x2 = x2, e.y2 = y2, e.z2 = z2;
+    e.x3 = x3, e.y3 = y3, e.z3 = z3;
+    e.x4 = x4, e.y4 = y4, e.z4 = z4;
+}
+
+}  // namespace
+
+ACAD_SOLID* DXF::Write_Solid(float x1, float y1, float z1, float x2, float y2, float z2,
+                             float x3, float y3, float z3, float x4, float y4, float z4,
+                             const char* layer, const char* color, const char* ltype)
+{
+    ACAD_SOLID& e = m_Solid;
+    e.Ini();
+    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    SetCorners(e, x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4);
+    return Finish(this, e);
+}
+
+ACAD_3DFACE* DXF::Write_3DFace(float x1, float y1, float z1, float x2, float y2, float z2,
+                               float x3, float y3, float z3, float x4, float y4, float z4,
+                               const char* layer, const char* color, const char* ltype)
+{
+    ACAD_3DFACE& e = m_3DFace;
+    e.Ini();
+    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    SetCorners(e, x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4);
+    return Finish(this, e);
+}
+
+ACAD_HATCH* DXF::Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
+                             CArray<float, float>& bulge, const char* patFile,
+                             const char* patName, float angle, float scale, bool doubleFlag,
+                             bool associative, int hatchStyle, const char* layer,
+                             const char* color)
+{
+    ACAD_HATCH& e = m_Hatch;
+    e.Ini();
+    if (!FindLayer(this, layer)) {
+        tell_error(301, "Layer Name Error !");
+        return nullptr;
+    }
+    e.m_Color = ColorNumber(color);
+    e.setLayer(layer);
+    e.setElevation(0);
+    e.setNormal(0, 0, 1);
+    e.setSolidFlag(false);
+    e.setNumBoundary(1);
+    e.setAssociative(associative);
+    e.setHatchStyle(hatchStyle);
+    e.setParttern(1, patFile ? patFile : "", patName ? patName : "", angle, scale, doubleFlag);
+    e.setBoundary(2, x, y, bulge);
+    // A file document gets its hatch at once, like every other entity.
+    if (m_bMemDxf == 0) return WriteNow(this, e) ? &e : nullptr;
+    ACAD_HATCH* h = new ACAD_HATCH;
+    *h = e;
+    return Append(this, h);
+}
