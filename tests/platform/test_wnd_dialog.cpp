@@ -122,6 +122,24 @@ TEST_F(DialogTest, TemplateInMemoryIsReadInTheStandardLayout)
     EXPECT_EQ(info.items[2].x, 60);
     // a template cut short is refused
     EXPECT_FALSE(PlatformParseDialogTemplate(t.Get(), t.Bytes() - 6, &info));
+
+    // the extended form: version 1, signature 0xFFFF, help id, then extended style first
+    TemplateWriter x;
+    x.Word(1), x.Word(0xFFFF), x.Dword(0), x.Dword(WS_EX_TOOLWINDOW), x.Dword(WS_POPUP | DS_SETFONT);
+    x.Word(1), x.Word(5), x.Word(6), x.Word(70), x.Word(40);
+    x.Word(0), x.Word(0), x.Text("扩展");
+    x.Word(8), x.Word(400), x.Word(0x8600), x.Text("MS Shell Dlg");
+    x.Align();
+    x.Dword(0), x.Dword(0), x.Dword(WS_CHILD | WS_VISIBLE), x.Word(1), x.Word(2), x.Word(30), x.Word(10);
+    x.Dword(70000), x.Word(0xFFFF), x.Word(0x0082), x.Text("标签"), x.Word(0);
+    ASSERT_TRUE(PlatformParseDialogTemplate(x.Get(), x.Bytes(), &info));
+    EXPECT_EQ(info.exStyle, (DWORD)WS_EX_TOOLWINDOW);
+    EXPECT_EQ(info.title, "扩展");
+    EXPECT_EQ(info.fontFace, "MS Shell Dlg");
+    ASSERT_EQ(info.items.size(), 1u);
+    EXPECT_EQ(info.items[0].id, 70000u);
+    EXPECT_EQ(info.items[0].className, "Static");
+    EXPECT_EQ(info.items[0].text, "标签");
 }
 
 TEST_F(DialogTest, ModalDialogFromMemoryIsDrivenByTheHook)
