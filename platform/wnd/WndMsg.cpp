@@ -222,27 +222,23 @@ static bool Peek(MSG* m, HWND hWnd, UINT lo, UINT hi, UINT flags, bool countOnly
         InputEvent e = s.input.front();
         if (countOnly)
             return true;
+        // where it would go, without side effects, to apply the filter
         MSG im;
-        bool routed;
-        if (remove) {
-            s.input.pop_front();
-            routed = RouteInput(e, &im, true);
-        } else {
-            routed = RouteInput(e, &im, false);
-        }
-        if (!routed) {
-            if (!remove) {
-                s.input.pop_front();  // goes nowhere: drop it
-                if (e.kind != WM_MOUSEMOVE && e.kind != WM_MOUSEWHEEL && e.kind != WM_CHAR)
-                    SetKey(s.keys, e.kind == WM_KEYDOWN || e.kind == WM_KEYUP ? e.vk : ButtonVk(e.kind),
-                           e.kind == WM_KEYDOWN || e.kind == WM_LBUTTONDOWN || e.kind == WM_RBUTTONDOWN || e.kind == WM_MBUTTONDOWN);
-            }
+        if (!RouteInput(e, &im, false)) {
+            s.input.pop_front();  // goes nowhere: dropped, but the key state follows it
+            if (e.kind != WM_MOUSEMOVE && e.kind != WM_MOUSEWHEEL && e.kind != WM_CHAR)
+                SetKey(s.keys, e.kind == WM_KEYDOWN || e.kind == WM_KEYUP ? e.vk : ButtonVk(e.kind),
+                       e.kind == WM_KEYDOWN || e.kind == WM_LBUTTONDOWN || e.kind == WM_RBUTTONDOWN ||
+                           e.kind == WM_MBUTTONDOWN);
             continue;
         }
-        if (!InFilter(im.hwnd, im.message, hWnd, lo, hi)) {
-            if (remove)
-                s.input.push_front(e);  // keep it for a later, matching read
-            break;
+        if (!InFilter(im.hwnd, im.message, hWnd, lo, hi))
+            break;  // input is taken in order: a later event waits for this one
+        if (remove) {
+            s.input.pop_front();
+            // activation, cursor shape, double clicks and key state happen as it is taken
+            if (!RouteInput(e, &im, true))
+                continue;
         }
         *m = im;
         s.current = im;
