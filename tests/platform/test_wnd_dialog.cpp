@@ -407,4 +407,43 @@ TEST_F(DialogTest, RichEditInsertionFormatLastsUntilTheCaretMoves)
     EXPECT_EQ(runs[1].format.yHeight, 180);  // what the mask did not name is kept
 }
 
+TEST_F(DialogTest, KeyboardNavigationInAModalDialog)
+{
+    struct Case {
+        const char* what;
+        std::vector<UINT> keys;  // VK_TAB with a leading VK_SHIFT entry means Shift+Tab
+        INT_PTR result;
+        int focusedId;  // the focus just before the last key
+    };
+    const Case cases[] = {
+        {"Escape cancels", {VK_ESCAPE}, IDCANCEL, 100},
+        {"Tab to OK, Enter presses it", {VK_TAB, VK_RETURN}, IDOK, IDOK},
+        {"Tab twice to Cancel, Enter presses it", {VK_TAB, VK_TAB, VK_RETURN}, IDCANCEL, IDCANCEL},
+        {"Shift+Tab wraps to Cancel, Space presses it", {VK_SHIFT, VK_TAB, VK_SPACE}, IDCANCEL, IDCANCEL},
+        {"Enter in the edit presses the default OK", {VK_RETURN}, IDOK, 100},
+    };
+    for (const Case& c : cases) {
+        PlatformResetWindows();
+        TemplateWriter t = InputTemplate();
+        CInputDlg dlg;
+        dlg.InitModalIndirect(t.Get());
+        int focused = 0;
+        PlatformSetModalHook([&](HWND) {
+            for (size_t i = 0; i < c.keys.size(); ++i) {
+                focused = ::GetDlgCtrlID(::GetFocus());
+                if (c.keys[i] == VK_SHIFT) {
+                    PlatformKeyDown(VK_SHIFT);
+                    PlatformKeyPress(c.keys[++i]);
+                    PlatformKeyUp(VK_SHIFT);
+                    continue;
+                }
+                PlatformKeyPress(c.keys[i]);
+            }
+        });
+        EXPECT_EQ(dlg.DoModal(), c.result) << c.what;
+        EXPECT_EQ(focused, c.focusedId) << c.what;
+        EXPECT_FALSE(PlatformModalLog().back().endedByIdle) << c.what;
+    }
+}
+
 }  // namespace
