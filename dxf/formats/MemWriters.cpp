@@ -170,12 +170,10 @@ void WriteTables2000(DXF& d, FILE* fp, long& next)
     fprintf(fp, "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n"
                 " 70\n%ld\n",
             table, nRecords);
-    fprintf(fp, "  0\nBLOCK_RECORD\n  5\n%lX\n  102\n{ACAD_XDICTIONARY\n102\n}\n  330\n%lX\n"
-                "  100\nAcDbSymbolTableRecord\n  100\nAcDbBlockTableRecord\n  2\n*Model_Space\n"
-                "  340\n0\n",
-            next++, table);
-    const char* const paperSpaces[2] = {"*Paper_Space", "*Paper_Space0"};
-    for (const char* name : paperSpaces) {
+    // The model space has no extension dictionary: an empty "{ACAD_XDICTIONARY" group without
+    // its dictionary handle is refused by strict readers, so none is written.
+    const char* const layouts[3] = {"*Model_Space", "*Paper_Space", "*Paper_Space0"};
+    for (const char* name : layouts) {
         fprintf(fp, "  0\nBLOCK_RECORD\n  5\n%lX\n  330\n%lX\n  100\nAcDbSymbolTableRecord\n"
                     "  100\nAcDbBlockTableRecord\n  2\n%s\n  340\n0\n",
                 next++, table, name);
