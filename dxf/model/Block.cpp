@@ -134,12 +134,21 @@ int ACAD_BLOCK::Read(FILE* fp)
         else if (c.Is(" 30")) z = v.ToFloat();
     }
 
-    // The block ends just after its ENDBLK pair, or at the end of the stream.
+    // The block ends just after its ENDBLK pair. A block left open ends before the next block,
+    // the end of the section or of the file, which stay for the caller; else at the end of the
+    // stream.
     const long start = ftell(fp);
     long end = -1;
-    while (in.NextAny()) {
-        if (in.code.Is("  0") && in.value.Is("ENDBLK")) {
+    for (;;) {
+        const long pos = ftell(fp);
+        if (!in.NextAny()) break;
+        if (!in.code.Is("  0")) continue;
+        if (in.value.Is("ENDBLK")) {
             end = ftell(fp);
+            break;
+        }
+        if (in.value.Is("BLOCK") || in.value.Is("ENDSEC") || in.value.Is("EOF")) {
+            end = pos;
             break;
         }
     }

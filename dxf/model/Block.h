@@ -25,8 +25,9 @@ public:
     // Resets the header and deletes the entities.
     void Ini();
     // Reads one BLOCK ... ENDBLK section with its entities and leaves the stream after the
-    // ENDBLK pair (at the end of the stream when there is none). 0 when the first pair is no
-    // block start. An entity that fails to read is passed over.
+    // ENDBLK pair. Without one the block ends before the next BLOCK, ENDSEC or EOF record (or at
+    // the end of the stream), which is left to the caller. 0 when the first pair is no block
+    // start. An entity that fails to read is passed over.
     int Read(FILE* fp) override;
     // Reads the next entity of the block into its scratch record: the entity's type,
     // ACAD_NONE_TYPE when that record failed to read, ACAD_END_TYPE at ENDBLK, ENDSEC, EOF or
