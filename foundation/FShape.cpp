@@ -178,9 +178,12 @@ CFPoint CFShape::GetMiddlePoint() const
 
 int CFShape::AtLeft(const CFPoint& p) const
 {
+    // Turned through the vector's length and angle: a point in the very direction A (as atan2f
+    // gives it) gets exactly 0 across, so a point on the line ahead is never to the left.
     float qx = p.x - x, qy = p.y - y;
-    float tx, ty;
-    TurnBack(qx, qy, A, tx, ty);
+    float len = sqrtf(qx * qx + qy * qy);
+    double ang = static_cast<double>(atan2f(qy, qx)) - A;
+    float ty = static_cast<float>(len * sin(ang));
     return ty > 0 ? 1 : 0;
 }
 
