@@ -35,11 +35,11 @@ bool IsDoubleByte(const char* p)
 int IsDXFKeyword(const char* line)
 {
     if (line == nullptr) return 0;
+    // A whole line: the word and its line end (LF, or CR LF).
     size_t n = strlen(line);
-    if (n > 0 && line[n - 1] == '\n') {
-        --n;
-        if (n > 0 && line[n - 1] == '\r') --n;
-    }
+    if (n == 0 || line[n - 1] != '\n') return 0;
+    --n;
+    if (n > 0 && line[n - 1] == '\r') --n;
     for (const char* k : kKeywords) {
         if (strlen(k) == n && memcmp(k, line, n) == 0) return 1;
     }

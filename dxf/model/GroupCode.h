@@ -15,8 +15,9 @@
 #include <cstdio>
 
 // 1 when the line is one of the object names the DXF readers know as the start of a record or
-// section ("LINE", "TEXT", ..., "VIEWPORT", with or without its line end), else 0. Exact and
-// case-sensitive: "LINE " and "line" are no keywords.
+// section ("LINE", "TEXT", ..., "VIEWPORT") followed by its line end (LF or CR LF), else 0.
+// Exact and case-sensitive: "LINE \n", "line\n" and "LINE" without its line end are no
+// keywords.
 int IsDXFKeyword(const char* line);
 
 // 0 when the two strings are equal once white space (blank, tab, CR, LF, VT, FF) is removed from
