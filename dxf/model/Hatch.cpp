@@ -111,7 +111,8 @@ void ACAD_HATCH::Copy(const ACAD_HATCH* src)
 }
 
 // Seed points: at most as many as announced and as the record holds; the count becomes the
-// number of whole points read.
+// number of whole points read. The points end at the first group that is no 10 or 20, which
+// stays for the record (its extended data, say, when fewer points came than announced).
 void ACAD_HATCH::ReadSeeds(FILE* fp, int announced)
 {
     SeedX.RemoveAll();
@@ -120,7 +121,7 @@ void ACAD_HATCH::ReadSeeds(FILE* fp, int announced)
     DxfLine c, v;
     long pos;
     while ((SeedX.GetSize() < n || SeedY.GetSize() < n) && ReadPair(fp, c, v, pos)) {
-        if (c.Is("  0")) {
+        if (!c.Is(" 10") && !c.Is(" 20")) {
             Back(fp, pos);
             break;
         }
