@@ -122,7 +122,8 @@ void ReadBench(benchmark::State& state, bool ac1015)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
     state.counters["entities/s"] =
-        benchmark::Counter(static_cast<double>(read), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(static_cast<double>(read),
+                           benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_MB"] = static_cast<double>(size) / 1e6;
     state.counters["heap/file"] = heapRatio;
     remove(path.c_str());

@@ -67,8 +67,9 @@ void FlushInformationWindow()
 
 const char* TypeName(ACAD_Entity_Type t)
 {
-    static const char* const names[] = {"POINT", "LINE",   "TEXT",   "CIRCLE",    "ARC",  "POLYLINE",
-                                        "SOLID", "3DFACE", "INSERT", "DIMENSION", "HATCH"};
+    static const char* const names[] = {"POINT",  "LINE",   "TEXT",      "CIRCLE",
+                                        "ARC",    "POLYLINE", "SOLID",   "3DFACE",
+                                        "INSERT", "DIMENSION", "HATCH"};
     return (t >= 0 && t <= ACAD_HATCH_TYPE) ? names[t] : "other";
 }
 
@@ -108,7 +109,8 @@ void MakeBlock(DXF& d, const char* name, int n)
     ACAD_BLOCK* b = new ACAD_BLOCK;
     DxfCopyText(b->Name, name);
     CPtrList moved;
-    for (int i = 0; i < n && !d.m_EntityList.IsEmpty(); ++i) moved.AddHead(d.m_EntityList.RemoveTail());
+    for (int i = 0; i < n && !d.m_EntityList.IsEmpty(); ++i)
+        moved.AddHead(d.m_EntityList.RemoveTail());
     while (!moved.IsEmpty()) b->Entities.AddTail(moved.RemoveHead());
     d.m_BlockList.AddTail(b);
 }
@@ -170,7 +172,8 @@ bool BuildSample(DXF& d)
 
     // The column symbol block: a square with its diagonals, drawn through the writers and moved
     // into the block.
-    ok = ok && d.Write_Solid(-4, -4, 0, 4, -4, 0, -4, 4, 0, 4, 4, 0, "SYMBOL", "BYLAYER", "BYLAYER");
+    ok = ok && d.Write_Solid(-4, -4, 0, 4, -4, 0, -4, 4, 0, 4, 4, 0, "SYMBOL", "BYLAYER",
+                             "BYLAYER");
     ok = ok && d.Write_Line(-6, -6, 0, 6, 6, 0, 1.0f, "SYMBOL", "BYLAYER", "BYLAYER");
     ok = ok && d.Write_Line(-6, 6, 0, 6, -6, 0, 1.0f, "SYMBOL", "BYLAYER", "BYLAYER");
     ok = ok && d.Write_Circle(0, 0, 0, 8.5f, 1.0f, "SYMBOL", "BYLAYER", "BYLAYER");

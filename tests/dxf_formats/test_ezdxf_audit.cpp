@@ -152,8 +152,9 @@ std::string Point(double x, double y, double z)
 // The fields of an entity the script compares, as a JSON object.
 std::string EntityJson(ACAD_ENTITY* e)
 {
-    static const char* const names[] = {"POINT", "LINE",   "TEXT",   "CIRCLE",    "ARC",  "POLYLINE",
-                                        "SOLID", "3DFACE", "INSERT", "DIMENSION", "HATCH"};
+    static const char* const names[] = {"POINT",  "LINE",   "TEXT",      "CIRCLE",
+                                        "ARC",    "POLYLINE", "SOLID",   "3DFACE",
+                                        "INSERT", "DIMENSION", "HATCH"};
     const int t = e->GetType();
     std::ostringstream o;
     o << "{\"type\":\"" << names[t] << "\",\"layer\":" << Quote(e->m_Layer);
@@ -264,7 +265,8 @@ std::string DrawingJson(DXF& d)
     o << "],\"entities\":[";
     bool first = true;
     for (POSITION pos = d.m_EntityList.GetHeadPosition(); pos != nullptr; first = false)
-        o << (first ? "" : ",") << EntityJson(static_cast<ACAD_ENTITY*>(d.m_EntityList.GetNext(pos)));
+        o << (first ? "" : ",")
+          << EntityJson(static_cast<ACAD_ENTITY*>(d.m_EntityList.GetNext(pos)));
     o << "],\"blocks\":[";
     first = true;
     for (POSITION pos = d.m_BlockList.GetHeadPosition(); pos != nullptr; first = false) {

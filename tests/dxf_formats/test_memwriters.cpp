@@ -286,8 +286,8 @@ TEST_F(MemWriterTest, Ac1015HandlesOwnersAndCountsAreConsistent)
     bool renumbered = false;
     for (size_t i = 0; i < p.size(); ++i) {
         EXPECT_EQ(p[i].code, p2[i].code);
-        const bool handleRef =
-            (p[i].code == 5 || p[i].code == 105 || p[i].code == 330) && p[i].value != "ARCHITECTURE";
+        const bool handleCode = p[i].code == 5 || p[i].code == 105 || p[i].code == 330;
+        const bool handleRef = handleCode && p[i].value != "ARCHITECTURE";
         if (handleRef && Hex(p[i].value) > 0x19) {
             renumbered = renumbered || p[i].value != p2[i].value;
             continue;
@@ -336,7 +336,8 @@ TEST_F(MemWriterTest, BothFormsReadBackWithTheSameDrawing)
                 }
         }
         std::vector<std::string> want = {"MARK", "*D1"};
-        if (form == Form::AC1015) want.insert(want.begin(), {"*Model_Space", "*Paper_Space", "*Paper_Space0"});
+        if (form == Form::AC1015)
+            want.insert(want.begin(), {"*Model_Space", "*Paper_Space", "*Paper_Space0"});
         EXPECT_EQ(want, blocks);
 
         DXF r;
