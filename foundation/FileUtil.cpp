@@ -181,8 +181,10 @@ CString SelectPath(CWnd* parent, CString title)
     if (!g_folderBrowser(parent ? parent->GetSafeHwnd() : nullptr, title, flags, chosen) ||
         chosen.IsEmpty())
         return CString();
-    const char last = chosen[chosen.GetLength() - 1];
-    if (last != '\\' && last != '/')
+    // The last character, not the last byte: a GBK trail byte may be 0x5C.
+    const char* start = chosen;
+    const char* last = GbkPrev(start, start + chosen.GetLength());
+    if (GbkCharLen(last) != 1 || !is_separator(*last))
         chosen += '/';
     return chosen;
 }

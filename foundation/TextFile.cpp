@@ -238,6 +238,8 @@ int LoadOneCString(FILE* file, CString& text, int binary)
         while ((c = std::fgetc(file)) != EOF && c != '\n') {
         }
     }
+    // At most ONE_STRING_MAX bytes, never half of a double-byte character.
+    buf[GbkSafeLength(buf, len, ONE_STRING_MAX)] = '\0';
     text = buf;
     return 1;
 }
