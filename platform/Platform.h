@@ -4,3 +4,4 @@
 
 #include "platform/core/Core.h"
 #include "platform/wnd/Wnd.h"
+#include "platform/gdi/Gdi.h"

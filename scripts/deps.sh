@@ -6,6 +6,7 @@ V3D_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-ezdxf
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-wqy-zenhei fonts-liberation
 )
 
 v3d_missing_packages() {

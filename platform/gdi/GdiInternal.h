@@ -1,0 +1,153 @@
+// Internal state of the GDI: objects behind handles, pixel surfaces, regions, device contexts
+// and the raster. Not installed for hosts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/GdiTest.h"
+#include "platform/gdi/WinGdi.h"
+
+namespace gdi {
+
+// ---- Regions: y-x banded lists of non-overlapping rectangles -------------------------------
+struct Region {
+    std::vector<RECT> rects;  // sorted by band (top), then by left; bands do not overlap
+    bool Empty() const { return rects.empty(); }
+    RECT Box() const;
+    int Kind() const { return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
+    bool Contains(int x, int y) const;
+    bool Meets(const RECT& r) const;
+    void Offset(int dx, int dy);
+    static Region FromRect(int l, int t, int r, int b);
+};
+// Builds a banded region from rows of inclusive-exclusive spans [x0, x1) starting at row y0.
+struct SpanRows {
+    int y0 = 0;
+    std::vector<std::vector<std::pair<int, int>>> rows;
+    Region ToRegion() const;
+};
+Region Combine(const Region& a, const Region& b, int mode);
+SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& counts, int mode);
+SpanRows EllipseSpans(int l, int t, int r, int b);
+SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh);
+
+// ---- Pixel surfaces ------------------------------------------------------------------------
+struct Surface {
+    int width = 0, height = 0, bpp = 32, stride = 0;
+    bool bottomUp = false;
+    bool mono = false;  // monochrome bitmap: pixels are black or white
+    std::vector<uint8_t> own;
+    uint8_t* bits = nullptr;
+    void Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows);
+    uint8_t* Row(int y) { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
+    const uint8_t* Row(int y) const { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
+    uint32_t Get(int x, int y) const;  // 0x00RRGGBB (alpha kept in the high byte for 32 bpp)
+    void Put(int x, int y, uint32_t px);
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+inline uint32_t PixelOf(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF ColorOf(uint32_t px) {
+    return ((px >> 16) & 0xFF) | (px & 0xFF00) | ((px & 0xFF) << 16);
+}
+
+// ---- Objects -------------------------------------------------------------------------------
+struct Obj {
+    DWORD type = 0;
+    bool stock = false;
+    LOGPEN pen{};
+    std::vector<DWORD> userStyle;
+    LOGBRUSH brush{};
+    std::shared_ptr<Surface> pattern;  // pattern brushes
+    LOGFONT font{};
+    Region rgn;
+    std::shared_ptr<Surface> surface;  // bitmaps
+    bool dib = false;
+    HDC selectedInto = nullptr;
+};
+using ObjPtr = std::shared_ptr<Obj>;
+ObjPtr Lookup(HGDIOBJ h);
+HGDIOBJ AddObject(ObjPtr o);
+
+// ---- Device contexts -----------------------------------------------------------------------
+enum class DcKind { Memory, Window, Screen, Printer, Metafile, Info };
+
+struct DcState {
+    HGDIOBJ hPen = nullptr, hBrush = nullptr, hFont = nullptr, hBitmap = nullptr;
+    ObjPtr pen, brush, font, bitmap;
+    COLORREF bkColor = RGB(255, 255, 255), textColor = 0;
+    COLORREF dcBrushColor = RGB(255, 255, 255), dcPenColor = 0;
+    int bkMode = OPAQUE, rop2 = R2_COPYPEN, fillMode = ALTERNATE, stretchMode = BLACKONWHITE;
+    UINT textAlign = 0;
+    int mapMode = MM_TEXT;
+    POINT winOrg{0, 0}, vpOrg{0, 0};
+    SIZE winExt{1, 1}, vpExt{1, 1};
+    POINT cur{0, 0};
+    POINT brushOrg{0, 0};
+    int arcDir = AD_COUNTERCLOCKWISE;
+    int charExtra = 0;
+    std::shared_ptr<const Region> clip;  // user clip, device units; null: none
+};
+
+struct Dc {
+    HDC handle = nullptr;
+    DcKind kind = DcKind::Memory;
+    DcState st;
+    std::vector<DcState> saved;
+    std::shared_ptr<Surface> surface;  // the drawing target (null for metafiles)
+    POINT origin{0, 0};                // device (0,0) inside the surface
+    RECT bounds{0, 0, 0, 0};           // the device area in device units
+    std::shared_ptr<const Region> sysClip;  // the window system's clip, device units
+    HWND hwnd = nullptr;
+    bool clientOnly = true;
+    int dpi = 96;
+    std::vector<GdiRecord> log;
+    bool logging = true;
+    // printing
+    bool inDoc = false, inPage = false;
+    std::vector<std::shared_ptr<Surface>> pages;
+    SIZE pageSize{0, 0};
+    std::string metafileName;
+};
+Dc* GetDc(HDC h);
+Dc* NewDc(DcKind kind);
+void FreeDc(HDC h);
+
+// The effective clip of a DC in device units (device area, window clip, user clip).
+Region EffectiveClip(const Dc& dc);
+// Executes one record on a DC (in device units) and appends it to the DC's log.
+void Execute(Dc& dc, const GdiRecord& rec);
+// A record of the DC's current state for an operation.
+GdiRecord MakeRecord(Dc& dc, GdiOp op);
+void Submit(Dc& dc, GdiRecord&& rec);
+
+// Mapping
+void ToDevice(const Dc& dc, int& x, int& y);
+void ToLogical(const Dc& dc, int& x, int& y);
+int ScaleX(const Dc& dc, int v);
+int ScaleY(const Dc& dc, int v);
+
+// Raster (Raster.cpp): the drawing of one record.
+void RasterExecute(Dc& dc, const GdiRecord& rec);
+uint32_t Rop2(int rop, uint32_t pen, uint32_t dst);
+uint32_t Rop3(DWORD rop, uint32_t pat, uint32_t src, uint32_t dst);
+
+// Text (Text.cpp)
+struct TextLayout {
+    std::vector<uint32_t> codes;
+    int width = 0, ascent = 0, descent = 0;
+};
+bool MeasureText(const LOGFONT& lf, const std::string& gbk, int charExtra, SIZE* size);
+bool FontMetrics(const LOGFONT& lf, TEXTMETRIC* tm);
+void RasterText(Dc& dc, const GdiRecord& rec);
+std::string FontFileFor(const LOGFONT& lf);
+
+int ScreenWidth();
+int ScreenHeight();
+
+}  // namespace gdi

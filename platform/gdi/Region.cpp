@@ -1,0 +1,270 @@
+// Regions as y-x banded rectangle lists, their boolean combinations, and the scan conversion of
+// polygons, ellipses and rounded rectangles into rows of pixel spans.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/GdiInternal.h"
+
+namespace gdi {
+
+RECT Region::Box() const {
+    if (rects.empty()) return RECT{0, 0, 0, 0};
+    RECT b = rects.front();
+    for (const RECT& r : rects) {
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+    }
+    return b;
+}
+
+bool Region::Contains(int x, int y) const {
+    // Bands are sorted and disjoint, so the bottoms rise from band to band.
+    auto it = std::upper_bound(rects.begin(), rects.end(), y,
+                               [](int v, const RECT& r) { return v < r.bottom; });
+    for (; it != rects.end() && it->top <= y; ++it) {
+        if (x >= it->left && x < it->right) return true;
+        if (it->left > x) break;
+    }
+    return false;
+}
+
+bool Region::Meets(const RECT& q) const {
+    for (const RECT& r : rects)
+        if (r.left < q.right && q.left < r.right && r.top < q.bottom && q.top < r.bottom) return true;
+    return false;
+}
+
+void Region::Offset(int dx, int dy) {
+    for (RECT& r : rects) {
+        r.left += dx;
+        r.right += dx;
+        r.top += dy;
+        r.bottom += dy;
+    }
+}
+
+Region Region::FromRect(int l, int t, int r, int b) {
+    Region g;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    if (l < r && t < b) g.rects.push_back(RECT{l, t, r, b});
+    return g;
+}
+
+namespace {
+using Spans = std::vector<std::pair<int, int>>;
+
+// The spans of a region in the band containing row y, and the row where that band ends.
+Spans SpansAt(const Region& g, int y) {
+    Spans s;
+    auto it = std::upper_bound(g.rects.begin(), g.rects.end(), y,
+                               [](int v, const RECT& r) { return v < r.bottom; });
+    for (; it != g.rects.end() && it->top <= y; ++it) s.emplace_back(it->left, it->right);
+    return s;
+}
+
+Spans CombineSpans(const Spans& a, const Spans& b, int mode) {
+    std::vector<int> xs;
+    for (auto& s : a) xs.insert(xs.end(), {s.first, s.second});
+    for (auto& s : b) xs.insert(xs.end(), {s.first, s.second});
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    auto in = [](const Spans& s, int x) {
+        for (auto& p : s)
+            if (x >= p.first && x < p.second) return true;
+        return false;
+    };
+    Spans out;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        int x = xs[i];
+        bool ia = in(a, x), ib = in(b, x), v = false;
+        switch (mode) {
+            case RGN_AND: v = ia && ib; break;
+            case RGN_OR: v = ia || ib; break;
+            case RGN_XOR: v = ia != ib; break;
+            case RGN_DIFF: v = ia && !ib; break;
+            default: v = ia; break;
+        }
+        if (!v) continue;
+        if (!out.empty() && out.back().second == x)
+            out.back().second = xs[i + 1];
+        else
+            out.emplace_back(x, xs[i + 1]);
+    }
+    return out;
+}
+
+void AppendBand(Region& g, int top, int bottom, const Spans& s, int& lastBandStart) {
+    if (s.empty() || top >= bottom) return;
+    // Coalesce with the band above when it touches and has the same spans.
+    if (lastBandStart >= 0) {
+        size_t n = g.rects.size() - (size_t)lastBandStart;
+        const RECT& first = g.rects[(size_t)lastBandStart];
+        if (first.bottom == top && n == s.size()) {
+            bool same = true;
+            for (size_t i = 0; i < n && same; ++i)
+                same = g.rects[(size_t)lastBandStart + i].left == s[i].first &&
+                       g.rects[(size_t)lastBandStart + i].right == s[i].second;
+            if (same) {
+                for (size_t i = 0; i < n; ++i) g.rects[(size_t)lastBandStart + i].bottom = bottom;
+                return;
+            }
+        }
+    }
+    lastBandStart = (int)g.rects.size();
+    for (auto& p : s) g.rects.push_back(RECT{p.first, top, p.second, bottom});
+}
+}  // namespace
+
+Region Combine(const Region& a, const Region& b, int mode) {
+    if (mode == RGN_COPY) return a;
+    std::vector<int> ys;
+    for (const RECT& r : a.rects) ys.insert(ys.end(), {(int)r.top, (int)r.bottom});
+    for (const RECT& r : b.rects) ys.insert(ys.end(), {(int)r.top, (int)r.bottom});
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    Region out;
+    int last = -1;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        Spans s = CombineSpans(SpansAt(a, ys[i]), SpansAt(b, ys[i]), mode);
+        AppendBand(out, ys[i], ys[i + 1], s, last);
+    }
+    return out;
+}
+
+Region SpanRows::ToRegion() const {
+    Region g;
+    int last = -1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Spans s = rows[i];
+        std::sort(s.begin(), s.end());
+        // merge overlapping spans
+        Spans m;
+        for (auto& p : s) {
+            if (p.first >= p.second) continue;
+            if (!m.empty() && p.first <= m.back().second)
+                m.back().second = std::max(m.back().second, p.second);
+            else
+                m.push_back(p);
+        }
+        AppendBand(g, y0 + (int)i, y0 + (int)i + 1, m, last);
+    }
+    return g;
+}
+
+SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& counts, int mode) {
+    SpanRows out;
+    if (pts.empty()) return out;
+    struct Edge {
+        double x0, y0, x1, y1;
+        int dir;
+    };
+    std::vector<Edge> edges;
+    size_t at = 0;
+    int ymin = pts[0].y, ymax = pts[0].y;
+    for (int n : counts) {
+        if (n < 2 || at + (size_t)n > pts.size()) break;
+        for (int i = 0; i < n; ++i) {
+            const POINT& p = pts[at + (size_t)i];
+            const POINT& q = pts[at + (size_t)((i + 1) % n)];
+            ymin = std::min<int>(ymin, p.y);
+            ymax = std::max<int>(ymax, p.y);
+            if (p.y == q.y) continue;
+            if (p.y < q.y)
+                edges.push_back({(double)p.x, (double)p.y, (double)q.x, (double)q.y, 1});
+            else
+                edges.push_back({(double)q.x, (double)q.y, (double)p.x, (double)p.y, -1});
+        }
+        at += (size_t)n;
+    }
+    out.y0 = ymin;
+    out.rows.resize((size_t)std::max(0, ymax - ymin));
+    std::vector<std::pair<double, int>> xs;
+    for (int y = ymin; y < ymax; ++y) {
+        xs.clear();
+        // Sample each row at its pixel's top edge with half-open edges: right and bottom
+        // boundaries are left out.
+        for (const Edge& e : edges) {
+            if (y < e.y0 || y >= e.y1) continue;
+            double x = e.x0 + (e.x1 - e.x0) * ((double)y - e.y0) / (e.y1 - e.y0);
+            xs.emplace_back(x, e.dir);
+        }
+        std::sort(xs.begin(), xs.end());
+        auto& row = out.rows[(size_t)(y - ymin)];
+        int wind = 0;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            wind += xs[i].second;
+            bool inside = mode == WINDING ? wind != 0 : (i % 2) == 0;
+            if (!inside) continue;
+            int x0 = (int)std::ceil(xs[i].first), x1 = (int)std::ceil(xs[i + 1].first);
+            if (x0 < x1) row.emplace_back(x0, x1);
+        }
+    }
+    return out;
+}
+
+namespace {
+// The inclusive x range of an ellipse of box [l, r) x [t, b) at row y; false when the row misses.
+bool EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1) {
+    if (y < t || y >= b || l >= r) return false;
+    double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+    double a = (r - l) / 2.0, bb = (b - t) / 2.0;
+    double v = ((double)y - cy) / bb;
+    double s = 1.0 - v * v;
+    double dx = s > 0 ? a * std::sqrt(s) : 0.0;
+    x0 = (int)std::ceil(cx - dx + 0.5 - 1e-9);
+    x1 = (int)std::floor(cx + dx - 0.5 + 1e-9);
+    if (x0 > x1) {
+        x0 = (int)std::floor(cx + 0.5);
+        x1 = x0;
+    }
+    x0 = std::max(x0, l);
+    x1 = std::min(x1, r - 1);
+    return x0 <= x1;
+}
+}  // namespace
+
+SpanRows EllipseSpans(int l, int t, int r, int b) {
+    SpanRows out;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    out.y0 = t;
+    out.rows.resize((size_t)std::max(0, b - t));
+    for (int y = t; y < b; ++y) {
+        int x0, x1;
+        if (EllipseRow(l, t, r, b, y, x0, x1)) out.rows[(size_t)(y - t)].emplace_back(x0, x1 + 1);
+    }
+    return out;
+}
+
+SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    ew = std::min(std::abs(ew), r - l);
+    eh = std::min(std::abs(eh), b - t);
+    SpanRows out;
+    out.y0 = t;
+    out.rows.resize((size_t)std::max(0, b - t));
+    if (ew < 2 || eh < 2) {
+        for (auto& row : out.rows) row.emplace_back(l, r);
+        return out;
+    }
+    int half = eh / 2;
+    for (int y = t; y < b; ++y) {
+        int x0 = l, x1 = r - 1, a0, a1, c0, c1;
+        if (y < t + half) {
+            if (EllipseRow(l, t, l + ew, t + eh, y, a0, a1)) x0 = a0;
+            if (EllipseRow(r - ew, t, r, t + eh, y, c0, c1)) x1 = c1;
+        } else if (y >= b - (eh - half)) {
+            int yy = y - (b - eh);
+            if (EllipseRow(l, 0, l + ew, eh, yy, a0, a1)) x0 = a0;
+            if (EllipseRow(r - ew, 0, r, eh, yy, c0, c1)) x1 = c1;
+        }
+        if (x0 <= x1) out.rows[(size_t)(y - t)].emplace_back(x0, x1 + 1);
+    }
+    return out;
+}
+
+}  // namespace gdi
