@@ -230,14 +230,11 @@ struct Painter {
     // Adds a wide line (round ends) to a pixel mask.
     static void Disc(std::vector<std::vector<std::pair<int, int>>>& rows, int y0, int cx, int cy, int w) {
         int r0 = w / 2;
+        double c = (w % 2) ? 0.0 : 0.5;
         for (int dy = -r0; dy < w - r0; ++dy) {
-            double yy = dy + 0.5 - w / 2.0;
+            double yy = dy + c;
             double half = std::sqrt(std::max(0.0, (w / 2.0) * (w / 2.0) - yy * yy));
-            int xa = (int)std::floor(cx + 0.5 - half + 0.5), xb = (int)std::floor(cx + 0.5 + half + 0.5);
-            if (w <= 2) {
-                xa = cx - r0;
-                xb = cx - r0 + w;
-            }
+            int xa = (int)std::ceil(cx - c - half - 1e-9), xb = (int)std::floor(cx - c + half + 1e-9) + 1;
             int row = cy + dy - y0;
             if (row >= 0 && row < (int)rows.size() && xa < xb) rows[(size_t)row].emplace_back(xa, xb);
         }

@@ -209,16 +209,18 @@ namespace {
 // The inclusive x range of an ellipse of box [l, r) x [t, b) at row y; false when the row misses.
 bool EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1) {
     if (y < t || y >= b || l >= r) return false;
-    double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+    // The ellipse inscribed in the box's continuous area; a pixel belongs when its centre lies
+    // inside.
+    double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
     double a = (r - l) / 2.0, bb = (b - t) / 2.0;
-    double v = ((double)y - cy) / bb;
+    double v = ((double)y + 0.5 - cy) / bb;
     double s = 1.0 - v * v;
     double dx = s > 0 ? a * std::sqrt(s) : 0.0;
-    x0 = (int)std::ceil(cx - dx + 0.5 - 1e-9);
+    x0 = (int)std::ceil(cx - dx - 0.5 - 1e-9);
     x1 = (int)std::floor(cx + dx - 0.5 + 1e-9);
     if (x0 > x1) {
-        x0 = (int)std::floor(cx + 0.5);
-        x1 = x0;
+        x0 = (int)std::floor(cx - 0.5);
+        x1 = (int)std::ceil(cx - 0.5);
     }
     x0 = std::max(x0, l);
     x1 = std::min(x1, r - 1);
