@@ -10,3 +10,6 @@
 #include "geometry/ArcProjection.h"
 #include "geometry/Segment3D.h"
 #include "geometry/PointInDomain.h"
+#include "geometry/GeoKernel.h"
+#include "geometry/GeoPolygon.h"
+#include "geometry/GeoCDT.h"

@@ -1,0 +1,673 @@
+#include "geometry/GeoCDT.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "foundation/Reporter.h"
+#include "geometry/GeoIndex.h"
+
+namespace {
+
+uint64_t pair_key(int a, int b)
+{
+    const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+    return (static_cast<uint64_t>(hi) << 32) | lo;
+}
+
+// Mesh vertices by grid cell over a fixed box, for the diametral-circle searches.
+class PointGrid {
+public:
+    PointGrid(double x0, double y0, double x1, double y1, int n)
+    {
+        m_x0 = x0 - GEO_INDEX_MARGIN;
+        m_y0 = y0 - GEO_INDEX_MARGIN;
+        const double w = std::max(x1 - x0 + 2 * GEO_INDEX_MARGIN, GEO_TOLERANCE);
+        const double h = std::max(y1 - y0 + 2 * GEO_INDEX_MARGIN, GEO_TOLERANCE);
+        const double cells = std::max(1, std::min(n, 1 << 20));
+        m_gx = std::max(1, std::min(1 << 12, static_cast<int>(std::sqrt(cells * w / h))));
+        m_gy = std::max(1, std::min(1 << 12, static_cast<int>(cells / m_gx)));
+        m_cw = w / m_gx;
+        m_ch = h / m_gy;
+        m_cells.assign(static_cast<size_t>(m_gx) * m_gy, {});
+    }
+    void Add(int i, double x, double y) { m_cells[Cell(Col(x), Row(y))].push_back(i); }
+    // Calls f(i) for every point whose cell meets the box; stops when f answers true.
+    template <class F>
+    bool Any(double x0, double y0, double x1, double y1, F f) const
+    {
+        for (int j = Row(y0); j <= Row(y1); ++j)
+            for (int i = Col(x0); i <= Col(x1); ++i)
+                for (int k : m_cells[Cell(i, j)])
+                    if (f(k))
+                        return true;
+        return false;
+    }
+
+private:
+    size_t Cell(int i, int j) const { return static_cast<size_t>(j) * m_gx + i; }
+    int Col(double x) const { return Clamp((x - m_x0) / m_cw, m_gx); }
+    int Row(double y) const { return Clamp((y - m_y0) / m_ch, m_gy); }
+    static int Clamp(double v, int n)
+    {
+        if (!(v > 0))
+            return 0;
+        return v >= n - 1 ? n - 1 : static_cast<int>(v);
+    }
+    double m_x0, m_y0, m_cw, m_ch;
+    int m_gx, m_gy;
+    std::vector<std::vector<int>> m_cells;
+};
+
+// A ring of input vertices with the indices it was built from (equal points left out).
+struct IndexedRing {
+    std::vector<int> index;
+    std::vector<char> split;  // side (k, k + 1) already split at its midpoint
+    GeoRingIndex ring;
+};
+
+}  // namespace
+
+struct CGeoCDT::sIndex {
+    // Mesh edges by the pair of vertices they join, each list in mesh-list order.
+    std::unordered_map<uint64_t, std::vector<sEdge*>> byPair;
+    std::unordered_map<const sEdge*, size_t> slot;
+    bool edgesValid = false;
+    size_t removed = 0;  // null slots left in the mesh edge list by DeleteEdge
+    std::unordered_set<const sEdge*> input;  // records the input edge list owns
+
+    IndexedRing boundary;
+    std::vector<IndexedRing> holes;
+
+    // The triangulation in progress.
+    std::vector<double> xs, ys;
+    std::unique_ptr<GeoDelaunayEngine> engine;
+    std::vector<int> cavity;
+    std::vector<std::pair<int, int>> edges;
+};
+
+static const double kMinAngle = 0.5235987755983;  // 30 degrees
+
+CGeoCDT::CGeoCDT()
+    : m_MaxX(-DBL_MAX), m_MinX(DBL_MAX), m_MaxY(-DBL_MAX), m_MinY(DBL_MAX), m_pIndex(new sIndex)
+{
+}
+
+CGeoCDT::~CGeoCDT()
+{
+    for (sTri* t : m_Triangles)
+        delete t;
+    // The mesh lists share records with the input lists: release each record once.
+    std::unordered_set<sVertex*> vertices(m_InputVertices.begin(), m_InputVertices.end());
+    vertices.insert(m_MeshVertices.begin(), m_MeshVertices.end());
+    for (sVertex* v : vertices)
+        delete v;
+    std::unordered_set<sEdge*> edges(m_InputEdges.begin(), m_InputEdges.end());
+    edges.insert(m_MeshEdges.begin(), m_MeshEdges.end());
+    for (sEdge* e : edges)
+        delete e;
+    delete m_pIndex;
+}
+
+int CGeoCDT::Add_Vertex(double x, double y)
+{
+    m_InputVertices.push_back(new sVertex{x, y, 0});
+    return static_cast<int>(m_InputVertices.size()) - 1;
+}
+
+int CGeoCDT::Add_Edge(int a, int b)
+{
+    m_InputEdges.push_back(new sEdge{a, b, 0, -1, -1});
+    return static_cast<int>(m_InputEdges.size()) - 1;
+}
+
+void CGeoCDT::Input_Boundary(int n, const int* indices)
+{
+    for (int i = 0; i < n; ++i)
+        m_Boundary.push_back(indices[i]);
+}
+
+int CGeoCDT::Add_Hole(int n, const int* indices)
+{
+    m_Holes.emplace_back(indices, indices + std::max(n, 0));
+    return static_cast<int>(m_Holes.size());
+}
+
+int CGeoCDT::Insert_Constrain_Edge()
+{
+    return 1;
+}
+
+int CGeoCDT::NumOfTriangels() const
+{
+    return static_cast<int>(m_Triangles.size());
+}
+
+void CGeoCDT::Get_Triangles_Vertex(int t, double& x0, double& y0, double& x1, double& y1,
+                                   double& x2, double& y2) const
+{
+    const sTri* tri = m_Triangles[t];
+    x0 = m_MeshVertices[tri->v[0]]->x;
+    y0 = m_MeshVertices[tri->v[0]]->y;
+    x1 = m_MeshVertices[tri->v[1]]->x;
+    y1 = m_MeshVertices[tri->v[1]]->y;
+    x2 = m_MeshVertices[tri->v[2]]->x;
+    y2 = m_MeshVertices[tri->v[2]]->y;
+}
+
+void CGeoCDT::Get_Mesh_Vertex(int i, double& x, double& y) const
+{
+    x = m_MeshVertices[i]->x;
+    y = m_MeshVertices[i]->y;
+}
+
+int CGeoCDT::Generate()
+{
+    return Prepare() && Split_Edge() && Form_Delaunay_P() && Refine_Delaunay_T() ? 1 : 0;
+}
+
+// ---- Records -------------------------------------------------------------------------------
+
+CGeoCDT::sVertex* CGeoCDT::Insert_NewVertex(double x, double y)
+{
+    sVertex* v = new sVertex{x, y, 1};
+    m_MeshVertices.push_back(v);
+    return v;
+}
+
+CGeoCDT::sEdge* CGeoCDT::Insert_NewEdge(int a, int b)
+{
+    sEdge* e = new sEdge{a, b, 1, -1, -1};
+    m_MeshEdges.push_back(e);
+    if (m_pIndex->edgesValid) {
+        m_pIndex->byPair[pair_key(a, b)].push_back(e);
+        m_pIndex->slot[e] = m_MeshEdges.size() - 1;
+    }
+    return e;
+}
+
+void CGeoCDT::SyncEdges()
+{
+    sIndex& ix = *m_pIndex;
+    if (ix.removed) {
+        m_MeshEdges.erase(std::remove(m_MeshEdges.begin(), m_MeshEdges.end(), nullptr),
+                          m_MeshEdges.end());
+        ix.removed = 0;
+        ix.edgesValid = false;
+    }
+    if (ix.edgesValid)
+        return;
+    ix.byPair.clear();
+    ix.slot.clear();
+    for (size_t k = 0; k < m_MeshEdges.size(); ++k) {
+        sEdge* e = m_MeshEdges[k];
+        ix.byPair[pair_key(e->v1, e->v2)].push_back(e);
+        ix.slot[e] = k;
+    }
+    ix.edgesValid = true;
+}
+
+CGeoCDT::sEdge* CGeoCDT::FindeEdge(std::vector<sEdge*>& list, int a, int b)
+{
+    if (&list == &m_MeshEdges) {
+        if (!m_pIndex->edgesValid)
+            SyncEdges();
+        auto it = m_pIndex->byPair.find(pair_key(a, b));
+        return it == m_pIndex->byPair.end() || it->second.empty() ? nullptr : it->second.front();
+    }
+    for (sEdge* e : list)
+        if (e && ((e->v1 == a && e->v2 == b) || (e->v1 == b && e->v2 == a)))
+            return e;
+    return nullptr;
+}
+
+// e keeps its place and becomes (first end, k); its copy (k, second end) goes to the end of
+// the mesh edges.
+void CGeoCDT::SplitEdgeRecord(sEdge* e, int k)
+{
+    sIndex& ix = *m_pIndex;
+    if (!ix.edgesValid)
+        SyncEdges();
+    const int p = e->v1, q = e->v2;
+    std::vector<sEdge*>& old = ix.byPair[pair_key(p, q)];
+    old.erase(std::find(old.begin(), old.end(), e));
+    e->v2 = k;
+    e->t1 = e->t2 = -1;
+    std::vector<sEdge*>& now = ix.byPair[pair_key(p, k)];
+    const size_t at = ix.slot[e];
+    now.insert(std::find_if(now.begin(), now.end(), [&](sEdge* o) { return ix.slot[o] > at; }), e);
+    sEdge* half = new sEdge(*e);
+    half->v1 = k;
+    half->v2 = q;
+    m_MeshEdges.push_back(half);
+    ix.byPair[pair_key(k, q)].push_back(half);
+    ix.slot[half] = m_MeshEdges.size() - 1;
+}
+
+void CGeoCDT::DeleteEdge(int a, int b)
+{
+    sIndex& ix = *m_pIndex;
+    if (!ix.edgesValid)
+        SyncEdges();
+    auto it = ix.byPair.find(pair_key(a, b));
+    if (it == ix.byPair.end())
+        return;
+    for (sEdge* e : it->second) {
+        m_MeshEdges[ix.slot[e]] = nullptr;
+        ix.slot.erase(e);
+        ++ix.removed;
+        // An input edge stays owned by the input list.
+        if (!ix.input.count(e))
+            delete e;
+    }
+    ix.byPair.erase(it);
+}
+
+CGeoCDT::sTri* CGeoCDT::Add_Triangle(int a, int b, int c)
+{
+    SyncEdges();
+    const int index = static_cast<int>(m_Triangles.size());
+    sTri* t = new sTri{{a, b, c}, {0, 0, 0}};
+    const int corners[3][2] = {{a, b}, {b, c}, {c, a}};
+    for (sEdge* e : m_MeshEdges) {
+        for (const auto& s : corners) {
+            if (!((e->v1 == s[0] && e->v2 == s[1]) || (e->v1 == s[1] && e->v2 == s[0])))
+                continue;
+            if (e->t1 == -1) {
+                e->t1 = index;
+            } else if (e->t2 == -1) {
+                e->t2 = index;
+            } else if (e->t1 != index && e->t2 != index) {
+                delete t;
+                return nullptr;
+            }
+            break;
+        }
+    }
+    m_Triangles.push_back(t);
+    return t;
+}
+
+int CGeoCDT::IsPtVisible(std::vector<sEdge*>& list, int j, int k)
+{
+    const CGeoEdge2D seg(CGeoVertex(m_MeshVertices[j]->x, m_MeshVertices[j]->y, 0.0),
+                         CGeoVertex(m_MeshVertices[k]->x, m_MeshVertices[k]->y, 0.0));
+    for (sEdge* e : list) {
+        if (!e)
+            continue;
+        const CGeoEdge2D other(CGeoVertex(m_MeshVertices[e->v1]->x, m_MeshVertices[e->v1]->y, 0.0),
+                               CGeoVertex(m_MeshVertices[e->v2]->x, m_MeshVertices[e->v2]->y, 0.0));
+        if (seg.IsIntersectProp(other))
+            return 0;
+    }
+    return 1;
+}
+
+int CGeoCDT::IsTriCircumcircleEmpty(sTri* t)
+{
+    const sVertex* p[3] = {m_MeshVertices[t->v[0]], m_MeshVertices[t->v[1]], m_MeshVertices[t->v[2]]};
+    double r, cx, cy;
+    if (!CGeoVertex::Get_3P_Circle(p[0]->x, p[0]->y, p[1]->x, p[1]->y, p[2]->x, p[2]->y, r, cx, cy))
+        return 0;
+    for (int i = 0; i < static_cast<int>(m_MeshVertices.size()); ++i) {
+        if (i == t->v[0] || i == t->v[1] || i == t->v[2])
+            continue;
+        if (!CGeoVertex::IsPtInCircle(m_MeshVertices[i]->x, m_MeshVertices[i]->y, cx, cy, r))
+            continue;
+        if (IsPtVisible(m_MeshEdges, i, t->v[0]) && IsPtVisible(m_MeshEdges, i, t->v[1]) &&
+            IsPtVisible(m_MeshEdges, i, t->v[2]))
+            return 0;
+    }
+    return 1;
+}
+
+void CGeoCDT::Remove_Vertex(int) {}
+void CGeoCDT::Remove_Edge(int) {}
+
+// ---- Steps ---------------------------------------------------------------------------------
+
+// Releases what an earlier generation made, so that the mesh lists start from the input again.
+void CGeoCDT::ReleaseGenerated()
+{
+    for (sTri* t : m_Triangles)
+        delete t;
+    m_Triangles.clear();
+    const std::unordered_set<sVertex*> inV(m_InputVertices.begin(), m_InputVertices.end());
+    for (sVertex* v : m_MeshVertices)
+        if (!inV.count(v))
+            delete v;
+    m_MeshVertices.clear();
+    const std::unordered_set<sEdge*> inE(m_InputEdges.begin(), m_InputEdges.end());
+    for (sEdge* e : m_MeshEdges)
+        if (e && !inE.count(e))
+            delete e;
+    m_MeshEdges.clear();
+    m_pIndex->removed = 0;
+    m_pIndex->edgesValid = false;
+}
+
+static void build_ring(const std::vector<CGeoCDT::sVertex*>& verts, const std::vector<int32_t>& idx,
+                       IndexedRing& out, CGeoPolygon* polygon)
+{
+    out.index.clear();
+    std::vector<CGeoVertex> pts;
+    double extent = 0.0;
+    for (int32_t i : idx)
+        extent = std::max({extent, std::fabs(verts[i]->x - verts[idx[0]]->x),
+                           std::fabs(verts[i]->y - verts[idx[0]]->y)});
+    GeoPointSet taken(extent / std::sqrt(std::max<double>(1.0, static_cast<double>(idx.size()))));
+    for (int32_t i : idx) {
+        const CGeoVertex p(verts[i]->x, verts[i]->y, 0.0);
+        if (taken.FindOrAdd(p))
+            continue;
+        out.index.push_back(i);
+        pts.push_back(p);
+        if (polygon)
+            polygon->m_Vertices.push_back(new CGeoVertex(p));
+    }
+    out.split.assign(pts.size(), 0);
+    out.ring.Build(pts);
+}
+
+int CGeoCDT::Prepare()
+{
+    ReleaseGenerated();
+    m_MeshVertices = m_InputVertices;
+    m_MeshEdges = m_InputEdges;
+    m_pIndex->input.clear();
+    m_pIndex->input.insert(m_InputEdges.begin(), m_InputEdges.end());
+    if (m_MeshVertices.size() < 3)
+        return 0;
+    // The boundary polygon as AddVertex would build it: a point equal to one already taken
+    // is skipped.
+    m_BoundaryPolygon.Clear();
+    build_ring(m_MeshVertices, m_Boundary, m_pIndex->boundary, &m_BoundaryPolygon);
+    m_pIndex->holes.assign(m_Holes.size(), IndexedRing());
+    for (size_t h = 0; h < m_Holes.size(); ++h)
+        build_ring(m_MeshVertices, m_Holes[h], m_pIndex->holes[h], nullptr);
+
+    m_MaxX = m_MinX = m_MeshVertices[0]->x;
+    m_MaxY = m_MinY = m_MeshVertices[0]->y;
+    for (const sVertex* v : m_MeshVertices) {
+        m_MaxX = std::max(m_MaxX, v->x);
+        m_MinX = std::min(m_MinX, v->x);
+        m_MaxY = std::max(m_MaxY, v->y);
+        m_MinY = std::min(m_MinY, v->y);
+    }
+    return 1;
+}
+
+int CGeoCDT::Split_Edge()
+{
+    const size_t count = m_MeshEdges.size();
+    PointGrid grid(m_MinX, m_MinY, m_MaxX, m_MaxY, static_cast<int>(m_MeshVertices.size() + count));
+    for (size_t i = 0; i < m_MeshVertices.size(); ++i)
+        grid.Add(static_cast<int>(i), m_MeshVertices[i]->x, m_MeshVertices[i]->y);
+    std::vector<sEdge*> halves;
+    for (size_t k = count; k-- > 0;) {
+        sEdge* e = m_MeshEdges[k];
+        const int a = e->v1, b = e->v2;
+        const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
+        const double mx = (va->x + vb->x) * 0.5, my = (va->y + vb->y) * 0.5;
+        const double r = CGeoVertex(va->x, va->y, 0.0).Distance(CGeoVertex(vb->x, vb->y, 0.0)) * 0.5;
+        const double reach = r + GEO_INDEX_MARGIN;
+        const bool encroached = grid.Any(mx - reach, my - reach, mx + reach, my + reach, [&](int j) {
+            return j != a && j != b &&
+                   CGeoVertex::IsPtInCircle(m_MeshVertices[j]->x, m_MeshVertices[j]->y, mx, my, r);
+        });
+        if (!encroached)
+            continue;
+        Insert_NewVertex(mx, my);
+        const int mid = static_cast<int>(m_MeshVertices.size()) - 1;
+        grid.Add(mid, mx, my);
+        sEdge* half = new sEdge(*e);
+        e->v2 = mid;
+        e->t1 = e->t2 = -1;
+        half->v1 = mid;
+        half->v2 = b;
+        half->t1 = half->t2 = -1;
+        halves.push_back(half);
+    }
+    m_MeshEdges.insert(m_MeshEdges.end(), halves.begin(), halves.end());
+    m_pIndex->edgesValid = false;
+    return 1;
+}
+
+int CGeoCDT::Insert_Pt_IntoMesh(int i)
+{
+    sIndex& ix = *m_pIndex;
+    GeoDelaunayEngine& mesh = *ix.engine;
+    mesh.Cavity(i, ix.cavity);
+    ix.edges.clear();
+    // The triangles are visited from the last to the first.
+    for (auto it = ix.cavity.rbegin(); it != ix.cavity.rend(); ++it) {
+        const GeoDelaunayEngine::Tri& t = mesh.At(*it);
+        ix.edges.push_back({t.a, t.b});
+        ix.edges.push_back({t.b, t.c});
+        ix.edges.push_back({t.c, t.a});
+        mesh.Kill(*it);
+    }
+    geo_cancel_pairs(ix.edges);
+    for (const auto& e : ix.edges)
+        mesh.Add(e.first, e.second, i);
+    return 1;
+}
+
+int CGeoCDT::Form_Delaunay_P()
+{
+    for (sTri* t : m_Triangles)
+        delete t;
+    m_Triangles.clear();
+    const int n = static_cast<int>(m_MeshVertices.size());
+    if (n < 3)
+        return 0;
+    // Vertices inserted since Prepare widen the box, so that the first triangle holds them all.
+    for (const sVertex* v : m_MeshVertices) {
+        m_MaxX = std::max(m_MaxX, v->x);
+        m_MinX = std::min(m_MinX, v->x);
+        m_MaxY = std::max(m_MaxY, v->y);
+        m_MinY = std::min(m_MinY, v->y);
+    }
+    const int budget = 4 * n;
+    const double d = std::max(m_MaxX - m_MinX, m_MaxY - m_MinY);
+    const double xm = (m_MaxX + m_MinX) * 0.5, ym = (m_MaxY + m_MinY) * 0.5;
+    Insert_NewVertex(xm - 2 * d, ym - d);
+    Insert_NewVertex(xm, ym + 2 * d);
+    Insert_NewVertex(xm + 2 * d, ym - d);
+
+    sIndex& ix = *m_pIndex;
+    ix.xs.resize(n + 3);
+    ix.ys.resize(n + 3);
+    for (int i = 0; i < n + 3; ++i) {
+        ix.xs[i] = m_MeshVertices[i]->x;
+        ix.ys[i] = m_MeshVertices[i]->y;
+    }
+    ix.engine.reset(new GeoDelaunayEngine(ix.xs, ix.ys, n));
+    GeoDelaunayEngine& mesh = *ix.engine;
+    mesh.Add(n, n + 1, n + 2);
+    int i = 0;
+    for (; i < n && mesh.Live() < budget; ++i)
+        Insert_Pt_IntoMesh(i);
+    const bool complete = i == n;
+    if (!complete)
+        tell_error1(201, "三角网格的三角形数已达上限 (%d 个), 尚有 %d 个顶点未能加入网格 !",
+                    budget, n - i);
+
+    // Keep the triangles of real vertices whose sides' midpoints lie in the boundary and whose
+    // centroid lies in no hole.
+    const GeoRingIndex& boundary = ix.boundary.ring;
+    for (int t = 0; t < mesh.Count(); ++t) {
+        const GeoDelaunayEngine::Tri& tri = mesh.At(t);
+        if (!tri.alive || tri.a >= n || tri.b >= n || tri.c >= n)
+            continue;
+        const int c[3] = {tri.a, tri.b, tri.c};
+        bool keep = true;
+        if (boundary.Size() >= 3)
+            for (int k = 0; k < 3 && keep; ++k) {
+                const sVertex *p = m_MeshVertices[c[k]], *q = m_MeshVertices[c[(k + 1) % 3]];
+                keep = boundary.IsPointIn(CGeoVertex((p->x + q->x) * 0.5, (p->y + q->y) * 0.5, 0.0)) != 0;
+            }
+        if (keep && !ix.holes.empty()) {
+            const CGeoVertex centroid((ix.xs[c[0]] + ix.xs[c[1]] + ix.xs[c[2]]) / 3.0,
+                                      (ix.ys[c[0]] + ix.ys[c[1]] + ix.ys[c[2]]) / 3.0, 0.0);
+            for (const IndexedRing& hole : ix.holes)
+                if (hole.ring.IsPointIn(centroid)) {
+                    keep = false;
+                    break;
+                }
+        }
+        if (keep)
+            m_Triangles.push_back(new sTri{{c[0], c[1], c[2]}, {0, 0, 0}});
+    }
+    ix.engine.reset();
+
+    for (int k = static_cast<int>(m_MeshVertices.size()) - 1; k >= n; --k)
+        delete m_MeshVertices[k];
+    m_MeshVertices.resize(n);
+    Form_Edge_List();
+    return complete ? 1 : 0;
+}
+
+static double corner_angle(const CGeoVertex& at, const CGeoVertex& p, const CGeoVertex& q)
+{
+    const CGeoVector u(p - at), v(q - at);
+    const double lu = u.Length(), lv = v.Length();
+    if (lu == 0.0 || lv == 0.0)
+        return 0.0;  // a side of no length: the corner is degenerate
+    const double c = (u * v) / (lu * lv);
+    return std::acos(std::max(-1.0, std::min(1.0, c)));
+}
+
+int CGeoCDT::Form_Edge_List()
+{
+    SyncEdges();
+    for (size_t t = 0; t < m_Triangles.size(); ++t) {
+        sTri* tri = m_Triangles[t];
+        CGeoVertex p[3];
+        for (int k = 0; k < 3; ++k)
+            p[k] = CGeoVertex(m_MeshVertices[tri->v[k]]->x, m_MeshVertices[tri->v[k]]->y, 0.0);
+        tri->angle[0] = corner_angle(p[0], p[1], p[2]);
+        tri->angle[1] = corner_angle(p[1], p[0], p[2]);
+        tri->angle[2] = corner_angle(p[2], p[0], p[1]);
+        for (int k = 0; k < 3; ++k) {
+            const int a = tri->v[k], b = tri->v[(k + 1) % 3];
+            sEdge* e = FindeEdge(m_MeshEdges, a, b);
+            if (!e)
+                Insert_NewEdge(a, b)->t1 = static_cast<int32_t>(t);
+            else
+                e->t2 = static_cast<int32_t>(t);
+        }
+    }
+    return 1;
+}
+
+int CGeoCDT::IsPtEncroachEdge(double x, double y, int a, int b)
+{
+    sEdge* e = FindeEdge(m_MeshEdges, a, b);
+    if (!e)
+        return 0;
+    const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
+    const double mx = (va->x + vb->x) * 0.5, my = (va->y + vb->y) * 0.5;
+    const double r = CGeoVertex(va->x, va->y, 0.0).Distance(CGeoVertex(vb->x, vb->y, 0.0)) * 0.5;
+    if (!CGeoVertex::IsPtInCircle(x, y, mx, my, r))
+        return 0;
+    Insert_NewVertex(mx, my);
+    SplitEdgeRecord(e, static_cast<int>(m_MeshVertices.size()) - 1);
+    return 1;
+}
+
+// A circumcentre outside the boundary or inside a hole is not inserted: the side of that ring
+// it encroaches upon (the nearest such side, else the nearest side) is split at its midpoint
+// instead, once per side. 1 when a midpoint was inserted.
+int CGeoCDT::SplitOuterSide(double x, double y)
+{
+    sIndex& ix = *m_pIndex;
+    IndexedRing* ring = nullptr;
+    const CGeoVertex c(x, y, 0.0);
+    if (ix.boundary.ring.Size() >= 3 && !ix.boundary.ring.IsPointIn(c))
+        ring = &ix.boundary;
+    for (size_t h = 0; !ring && h < ix.holes.size(); ++h)
+        if (ix.holes[h].ring.IsPointIn(c))
+            ring = &ix.holes[h];
+    if (!ring)
+        return -1;  // inside the region: the circumcentre may go in
+    const std::vector<CGeoVertex>& pts = ring->ring.Ring();
+    const int n = static_cast<int>(pts.size());
+    int best = -1, bestEncroached = 0;
+    double bestDist = INFINITY;
+    for (int k = 0; k < n; ++k) {
+        const CGeoVertex &p = pts[k], &q = pts[(k + 1) % n];
+        const double mx = (p.x + q.x) * 0.5, my = (p.y + q.y) * 0.5;
+        const double r = p.Distance(q) * 0.5;
+        const int encroached = CGeoVertex::IsPtInCircle(x, y, mx, my, r);
+        // Distance from c to the side.
+        const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
+        double s = len2 > 0 ? ((x - p.x) * dx + (y - p.y) * dy) / len2 : 0.0;
+        s = std::max(0.0, std::min(1.0, s));
+        const double ex = p.x + s * dx - x, ey = p.y + s * dy - y;
+        const double dist = encroached ? std::hypot(mx - x, my - y) : std::hypot(ex, ey);
+        if (encroached > bestEncroached || (encroached == bestEncroached && dist < bestDist)) {
+            best = k;
+            bestEncroached = encroached;
+            bestDist = dist;
+        }
+    }
+    if (best < 0 || ring->split[best])
+        return 0;
+    ring->split[best] = 1;
+    const int a = ring->index[best], b = ring->index[(best + 1) % n];
+    const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
+    Insert_NewVertex((va->x + vb->x) * 0.5, (va->y + vb->y) * 0.5);
+    if (sEdge* e = FindeEdge(m_MeshEdges, a, b))
+        SplitEdgeRecord(e, static_cast<int>(m_MeshVertices.size()) - 1);
+    return 1;
+}
+
+int CGeoCDT::Refine_Delaunay_T()
+{
+    std::vector<sTri*> bad;
+    for (int pass = 1;; ++pass) {
+        bad.clear();
+        for (sTri* t : m_Triangles) {
+            double smallest = t->angle[0];
+            if (t->angle[1] < smallest)
+                smallest = t->angle[1];
+            if (t->angle[2] < smallest)
+                smallest = t->angle[2];
+            if (smallest < kMinAngle)
+                bad.push_back(t);
+        }
+        if (bad.empty() || pass == 3)
+            break;
+        for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
+            const sTri* t = *it;
+            const int a = t->v[0], b = t->v[1], c = t->v[2];
+            const sVertex *pa = m_MeshVertices[a], *pb = m_MeshVertices[b], *pc = m_MeshVertices[c];
+            double r, cx, cy;
+            // Collinear corners have no circumcentre: nothing is inserted for them.
+            if (!CGeoVertex::Get_3P_Circle(pa->x, pa->y, pb->x, pb->y, pc->x, pc->y, r, cx, cy))
+                continue;
+            const int e1 = IsPtEncroachEdge(cx, cy, a, b);
+            const int e2 = IsPtEncroachEdge(cx, cy, b, c);
+            const int e3 = IsPtEncroachEdge(cx, cy, a, c);
+            if (e1 || e2 || e3)
+                continue;
+            if (SplitOuterSide(cx, cy) >= 0)
+                continue;
+            Insert_NewVertex(cx, cy);
+            DeleteEdge(a, b);
+            DeleteEdge(b, c);
+            DeleteEdge(a, c);
+        }
+        for (sTri* t : m_Triangles)
+            delete t;
+        m_Triangles.clear();
+        SyncEdges();
+        if (!Form_Delaunay_P())
+            return 0;
+    }
+    return 1;
+}
