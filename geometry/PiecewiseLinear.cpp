@@ -220,6 +220,9 @@ int in_domain(int n, const float* xs, const float* ys, float px, float py) {
             }
             if (d1 > eps || d2 > eps) continue;
             parity = 1 - parity;
+            // Only a horizontal edge can hold the point between its x values: a sloping one
+            // that starts level with the point was tested by t above.
+            continue;
         }
         if (std::fabs(d1) < eps && (xs[i] - px) * (xs[j] - px) < 0) return -n;
     }

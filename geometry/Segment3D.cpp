@@ -1,5 +1,8 @@
 #include "geometry/Segment3D.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <initializer_list>
 #include <cmath>
 
 #include "geometry/PlaneHelpers.h"
@@ -46,7 +49,9 @@ int get_break_point(const float* p1, const float* p2, const float* p3, const flo
         return 0;
 
     // Coplanarity in double, against a tolerance scaled by the three vectors' lengths, so that
-    // large coordinates through a common point are not taken for skew lines.
+    // large coordinates through a common point are not taken for skew lines. The float input is
+    // rounded by up to half a unit of its largest coordinate, which moves the triple product by
+    // up to that much times each pair of lengths however close the first ends lie: allowed too.
     double a[3], b[3], c[3];
     for (int k = 0; k < 3; ++k) {
         a[k] = static_cast<double>(p3[k]) - p1[k];
@@ -56,7 +61,12 @@ int get_break_point(const float* p1, const float* p2, const float* p3, const flo
     double triple = a[0] * b[1] * c[2] + a[1] * b[2] * c[0] + a[2] * b[0] * c[1] -
                     a[0] * b[2] * c[1] - a[1] * b[0] * c[2] - a[2] * b[1] * c[0];
     auto len = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
-    if (std::fabs(triple) > 1e-6 * len(a) * len(b) * len(c)) return 0;
+    const double la = len(a), lb = len(b), lc = len(c);
+    double big = 0;
+    for (const float* p : {p1, p2, p3, p4})
+        for (int k = 0; k < 3; ++k) big = std::max(big, std::fabs(static_cast<double>(p[k])));
+    const double rounding = 2 * big * FLT_EPSILON * (la * lb + lb * lc + lc * la);
+    if (std::fabs(triple) > 1e-6 * la * lb * lc + rounding) return 0;
 
     float u, v;
     if (projected_crossing(p1, p2, p3, p4, 0, 1, &u, &v)) {  // XY
