@@ -609,3 +609,9 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT fmt) {
     if (fmt & DT_SINGLELINE) return lineH;
     return total;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig leaks a block while it parses its configuration files; the leak checker of
+// sanitizer builds is told to overlook that library's allocations.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -230,6 +230,7 @@ TEST(GdiBitmaps, DibSectionsHaveWindowsRowsAndBitmapsDescribeThemselves)
 
 TEST(GdiMsimg32, GradientFillCornersAndAlphaBlendComeFromTheModule)
 {
+    PlatformRegisterMsimg32();  // another test may have replaced or removed the module
     HMODULE m = ::LoadLibrary("msimg32.dll");
     ASSERT_NE(m, nullptr);
     auto grad = reinterpret_cast<PFN_GRADIENTFILL>(reinterpret_cast<void (*)()>(::GetProcAddress(m, "GradientFill")));
