@@ -240,6 +240,16 @@ void ClearAll(DXF* d)
 
 }  // namespace
 
+FILE* DxfOpenForReading(const char* path, std::unique_ptr<char[]>& buf)
+{
+    if (path == nullptr) return nullptr;
+    FILE* fp = fopen(path, "r");
+    if (fp == nullptr) return nullptr;
+    if (!buf) buf.reset(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
+    if (buf) setvbuf(fp, buf.get(), _IOFBF, DXF_IO_BUFFER_SIZE);
+    return fp;
+}
+
 // ---- Sections -------------------------------------------------------------------------------
 
 int DXF::Find_Start_Head()
@@ -396,10 +406,8 @@ int DXF::Open(const char* path)
     m_bMemDxf = 0;
     if (path == nullptr) return 0;
     DxfCopyText(m_FileName, path);
-    FILE* fp = fopen(path, "r");
+    FILE* fp = DxfOpenForReading(path, m_IOBuf);
     if (fp == nullptr) return 0;
-    if (!m_IOBuf) m_IOBuf.reset(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
-    if (m_IOBuf) setvbuf(fp, m_IOBuf.get(), _IOFBF, DXF_IO_BUFFER_SIZE);
     m_fp = fp;
     m_Mode = 1;
     Read_Head();
@@ -429,10 +437,10 @@ int DXF::Open_MemDxf()
 int DXF::Read_FileDxf_To_Mem(const char* path)
 {
     if (path == nullptr) return 0;
-    FILE* fp = fopen(path, "r");
+    std::unique_ptr<char[]> buf;
+    FILE* fp = DxfOpenForReading(path, buf);
     if (fp == nullptr) return 0;
-    std::unique_ptr<char[]> buf(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
-    if (buf) setvbuf(fp, buf.get(), _IOFBF, DXF_IO_BUFFER_SIZE);
+    DxfCopyText(m_FileName, path);
     const int ok = Read_FileDxf_To_Mem(fp);
     fclose(fp);
     return ok;
