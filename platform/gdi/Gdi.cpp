@@ -21,7 +21,7 @@ Tables& T() {
     static Tables* t = new Tables;  // outlives every global object that may still draw
     return *t;
 }
-constexpr size_t kMaxLog = 200000;
+constexpr size_t kMaxLog = 20000;  // records kept per context; the older half goes first
 }  // namespace
 
 int ScreenWidth() { return std::max(1, GetSystemMetrics(SM_CXSCREEN)); }
