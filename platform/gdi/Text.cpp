@@ -362,7 +362,15 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
     m.yy = (FT_Fixed)std::lround((std::cos(ang) + shear * std::sin(ang)) * 65536);
     bool rotated = rec.font.lfEscapement % 3600 != 0 || z.italic;
     double px = ox, py = oy;
+    RECT cb = clip.Box();
+    double reach = 2 * std::max(z.ppemX, z.ppemY) + 2;
     for (size_t i = 0; i < codes.size(); ++i) {
+        if (px < cb.left - reach || px > cb.right + reach || py < cb.top - reach || py > cb.bottom + reach) {
+            // Far outside the clip: no glyph to render.
+            px += ux * adv[i];
+            py += uy * adv[i];
+            continue;
+        }
         FT_UInt g;
         FT_Face f = Pick(z, codes[i], &g);
         FT_Set_Transform(f, rotated ? &m : nullptr, nullptr);
