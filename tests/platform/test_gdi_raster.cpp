@@ -208,14 +208,15 @@ TEST(GdiRaster, BinaryRasterOperationsAreBitwise)
 
 TEST(GdiRaster, XorAndNotDrawingTwiceRestoresThePicture)
 {
-    for (int rop : {R2_XORPEN, R2_NOT, R2_NOTXORPEN}) {
+    for (int rop : {R2_XORPEN, R2_NOT, R2_NOTXORPEN})
+    for (int width : {1, 4}) {
         GdiCanvas cv;
         HBRUSH b = ::CreateHatchBrush(HS_DIAGCROSS, RGB(10, 200, 30));
         RECT r{4, 4, 50, 40};
         ::FillRect(cv.dc, &r, b);
         ::DeleteObject(b);
         GdiImage before = cv.Image();
-        HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(200, 100, 50));
+        HPEN pen = ::CreatePen(PS_SOLID, width, RGB(200, 100, 50));
         ::SelectObject(cv.dc, pen);
         ::SelectObject(cv.dc, ::GetStockObject(NULL_BRUSH));
         ::SetROP2(cv.dc, rop);
@@ -228,9 +229,9 @@ TEST(GdiRaster, XorAndNotDrawingTwiceRestoresThePicture)
             ::Polygon(cv.dc, tri, 3);
         };
         band();
-        EXPECT_NE(cv.Image().pixels, before.pixels) << "rop2 " << rop;
+        EXPECT_NE(cv.Image().pixels, before.pixels) << "rop2 " << rop << " width " << width;
         band();
-        EXPECT_EQ(cv.Image().pixels, before.pixels) << "rop2 " << rop;
+        EXPECT_EQ(cv.Image().pixels, before.pixels) << "rop2 " << rop << " width " << width;
         ::SelectObject(cv.dc, ::GetStockObject(BLACK_PEN));
         ::DeleteObject(pen);
     }
