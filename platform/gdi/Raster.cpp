@@ -175,6 +175,35 @@ struct Painter {
         FillRegion(g, lb, rec.rop2);
     }
 
+    // The outline of a convex curved figure with a thin styled pen: its pixels in order of
+    // angle around the centre (counter-clockwise from `from`), the pattern applied along them.
+    void StyledRing(const Region& ring, double cx, double cy, double a, double b, double from) {
+        std::vector<int> pat = Pattern();
+        int period = 0;
+        for (int v : pat) period += v;
+        std::vector<std::pair<double, POINT>> px;
+        const double two = 2 * M_PI;
+        for (const RECT& q : ring.rects)
+            for (int y = q.top; y < q.bottom; ++y)
+                for (int x = q.left; x < q.right; ++x) {
+                    double ang = std::atan2(-(y - cy) / (b > 0 ? b : 1), (x - cx) / (a > 0 ? a : 1));
+                    px.emplace_back(std::fmod(ang - from + 4 * two, two), POINT{x, y});
+                }
+        std::sort(px.begin(), px.end(), [](const auto& l, const auto& r) {
+            return l.first < r.first || (l.first == r.first && (l.second.y < r.second.y || (l.second.y == r.second.y && l.second.x < r.second.x)));
+        });
+        uint32_t pen = PixelOf(rec.pen.lopnColor & 0xFFFFFF), bk = PixelOf(rec.bkColor & 0xFFFFFF);
+        for (size_t k = 0; k < px.size(); ++k) {
+            int p = (int)(k % (size_t)period), i = 0;
+            while (p >= pat[(size_t)i]) p -= pat[(size_t)i++];
+            if (i % 2 == 0)
+                Plot(px[k].second.x, px[k].second.y, pen, rec.rop2);
+            else if (rec.bkMode == OPAQUE)
+                Plot(px[k].second.x, px[k].second.y, bk, rec.rop2);
+        }
+    }
+    bool Styled() const { return !Wide() && !Pattern().empty(); }
+
     int PenWidth() const { return std::max(1, (int)rec.pen.lopnWidth.x); }
     bool NullPen() const { return (rec.pen.lopnStyle & PS_STYLE_MASK) == PS_NULL; }
     bool Wide() const { return PenWidth() > 1; }
@@ -317,7 +346,11 @@ struct Painter {
         Region outer = make(l - g1, t - g1, r + g2, b + g2);
         Region inner = make(l - g1 + w, t - g1 + w, r + g2 - w, b + g2 - w);
         FillRegion(inner, rec.brush, rec.rop2);
-        PenRegion(Combine(outer, inner, RGN_DIFF));
+        Region ring = Combine(outer, inner, RGN_DIFF);
+        if (Styled())
+            StyledRing(ring, (l + r - 1) / 2.0, (t + b - 1) / 2.0, (r - l) / 2.0, (b - t) / 2.0, 0.0);
+        else
+            PenRegion(ring);
     }
 
     // Pixels of g within the counter-clockwise sweep from angle s to e of the box's ellipse.
@@ -390,7 +423,10 @@ struct Painter {
         if (NullPen()) return;
         Region ring = Combine(outer, inner, RGN_DIFF);
         if (sw.span < 2 * M_PI - 1e-9) ring = Filter(ring, [&](int x, int y) { return sw.In(x, y); });
-        PenRegion(ring);
+        if (Styled())
+            StyledRing(ring, sw.cx, sw.cy, sw.a, sw.b, sw.s);
+        else
+            PenRegion(ring);
         if (sw.span >= 2 * M_PI - 1e-9) return;
         if (op == GdiOp::Pie) Lines({pe, c, ps}, false);
         if (op == GdiOp::Chord) Lines({pe, ps}, false);

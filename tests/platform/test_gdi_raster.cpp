@@ -153,6 +153,22 @@ TEST(GdiRaster, StyledPensFollowTheirPattern)
         ::SelectObject(cv.dc, ::GetStockObject(BLACK_PEN));
         ::DeleteObject(pen);
     }
+    // Curved outlines follow the pattern along the curve: about half the pixels of a dotted
+    // ellipse are drawn.
+    int counts[2] = {0, 0};
+    for (int style : {PS_SOLID, PS_DOT}) {
+        GdiCanvas cv;
+        HPEN pen = ::CreatePen(style, 1, RGB(0, 0, 0));
+        ::SelectObject(cv.dc, pen);
+        ::SelectObject(cv.dc, ::GetStockObject(NULL_BRUSH));
+        ::SetBkMode(cv.dc, TRANSPARENT);
+        ::Ellipse(cv.dc, 4, 4, 60, 50);
+        counts[style == PS_DOT] = cv.InkCount();
+        ::SelectObject(cv.dc, ::GetStockObject(BLACK_PEN));
+        ::DeleteObject(pen);
+    }
+    EXPECT_GT(counts[1], counts[0] * 4 / 10);
+    EXPECT_LT(counts[1], counts[0] * 6 / 10);
     // A wide pen covers its width across the line.
     GdiCanvas cv;
     HPEN wide = ::CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
