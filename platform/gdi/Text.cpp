@@ -309,6 +309,7 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
     };
     uint32_t bk = PixelOf(rec.bkColor & 0xFFFFFF), fg = PixelOf(rec.textColor & 0xFFFFFF);
     if (hasRect && (rec.options & ETO_OPAQUE)) fill(Region::FromRect(rc.left, rc.top, rc.right, rc.bottom), bk);
+    if (rec.text.empty()) return;  // FillSolidRect's form: the opaque rectangle only
 
     Sized z;
     if (!Prepare(rec.font, z)) return;
