@@ -120,12 +120,9 @@ TEST_F(ResourceTest, ModulesAreLoadedByNameFromTheRegistry)
     SetLastError(0);
     EXPECT_EQ(::LoadLibrary("nosuch.dll"), nullptr);
     EXPECT_EQ(GetLastError(), (uint32_t)ERROR_MOD_NOT_FOUND);
-    HMODULE m = PlatformRegisterModule("msimg32.dll");
+    HMODULE m = PlatformRegisterModule("gradtest.dll");
     PlatformAddModuleExport(m, "GradientFill", &Answer42);
-    struct Case {
-        const char* name;
-    };
-    for (const char* name : {"msimg32.dll", "MSIMG32", "C:\\Windows\\System32\\msimg32.DLL"}) {
+    for (const char* name : {"gradtest.dll", "GRADTEST", "C:\\Windows\\System32\\gradtest.DLL"}) {
         HMODULE h = ::LoadLibrary(name);
         EXPECT_EQ(h, m) << name;
     }
@@ -140,7 +137,7 @@ TEST_F(ResourceTest, ModulesAreLoadedByNameFromTheRegistry)
         EXPECT_TRUE(::FreeLibrary(m));
     EXPECT_EQ(PlatformModuleRefCount(m), 0);
     PlatformUnregisterModule(m);
-    EXPECT_EQ(::LoadLibrary("msimg32.dll"), nullptr);
+    EXPECT_EQ(::LoadLibrary("gradtest.dll"), nullptr);
 }
 
 TEST_F(ResourceTest, MessageBoxesAreLoggedWithTheirIconsAndAnsweredByTheHook)
