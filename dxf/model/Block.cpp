@@ -105,14 +105,14 @@ ACAD_Entity_Type ACAD_BLOCK::Read_One_Entity(FILE* fp)
     };
     DxfLine code, value;
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!code.Read(fp)) return ACAD_END_TYPE;
         value.Read(fp);
         if (!code.Is("  0")) continue;
         if (value.Is("ENDSEC") || value.Is("EOF") || value.Is("ENDBLK")) return ACAD_END_TYPE;
         for (const Kind& k : kinds) {
             if (!value.Is(k.name)) continue;
-            if (pos >= 0) fseek(fp, pos, SEEK_SET);
+            if (pos >= 0) DxfSeek(fp, pos);
             return k.record->Read(fp) ? k.type : ACAD_NONE_TYPE;
         }
     }
@@ -137,14 +137,14 @@ int ACAD_BLOCK::Read(FILE* fp)
     // The block ends just after its ENDBLK pair. A block left open ends before the next block,
     // the end of the section or of the file, which stay for the caller; else at the end of the
     // stream.
-    const long start = ftell(fp);
+    const long start = DxfTell(fp);
     long end = -1;
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!in.NextAny()) break;
         if (!in.code.Is("  0")) continue;
         if (in.value.Is("ENDBLK")) {
-            end = ftell(fp);
+            end = DxfTell(fp);
             break;
         }
         if (in.value.Is("BLOCK") || in.value.Is("ENDSEC") || in.value.Is("EOF")) {
@@ -152,10 +152,10 @@ int ACAD_BLOCK::Read(FILE* fp)
             break;
         }
     }
-    if (end < 0) end = ftell(fp);
-    fseek(fp, start, SEEK_SET);
+    if (end < 0) end = DxfTell(fp);
+    DxfSeek(fp, start);
 
-    while (ftell(fp) < end) {
+    while (DxfTell(fp) < end) {
         const ACAD_Entity_Type t = Read_One_Entity(fp);
         if (t == ACAD_END_TYPE) break;
         if (t == ACAD_NONE_TYPE) {
@@ -182,47 +182,47 @@ int ACAD_BLOCK::Read(FILE* fp)
         ACAD_ENTITY* e = scratch ? CloneEntity(scratch) : nullptr;
         if (e) Entities.AddTail(e);
     }
-    fseek(fp, end, SEEK_SET);
+    DxfSeek(fp, end);
     return 1;
 }
 
 int ACAD_BLOCK::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nBLOCK\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
-    fprintf(fp, "  2\n%s\n", Name);
-    fprintf(fp, " 70\n%d\n", Flags);
-    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, "  1\n\n");
+    DxfPrintf(fp, "  0\nBLOCK\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  2\n%s\n", Name);
+    DxfPrintf(fp, " 70\n%d\n", Flags);
+    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, "  1\n\n");
     POSITION pos = Entities.GetHeadPosition();
     while (pos) static_cast<ACAD_ENTITY*>(Entities.GetNext(pos))->Write(fp);
-    fprintf(fp, "  0\nENDBLK\n");
+    DxfPrintf(fp, "  0\nENDBLK\n");
     return 1;
 }
 
 int ACAD_BLOCK::Write2000(FILE* fp, long& next)
 {
-    fprintf(fp, "  0\nBLOCK\n");
-    fprintf(fp, "  5\n%X\n", m_Handle++);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
-    fprintf(fp, "100\nAcDbBlockBegin\n");
-    fprintf(fp, "  2\n%s\n", Name);
-    fprintf(fp, " 70\n%d\n", Flags);
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, "  3\n%s\n", Name);
-    fprintf(fp, "  1\n\n");
+    DxfPrintf(fp, "  0\nBLOCK\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle++);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "100\nAcDbBlockBegin\n");
+    DxfPrintf(fp, "  2\n%s\n", Name);
+    DxfPrintf(fp, " 70\n%d\n", Flags);
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, "  3\n%s\n", Name);
+    DxfPrintf(fp, "  1\n\n");
     POSITION pos = Entities.GetHeadPosition();
     while (pos) {
         ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(Entities.GetNext(pos));
         e->m_Handle = m_Handle++;
         e->Write2000(fp);
     }
-    fprintf(fp, "  0\nENDBLK\n");
-    fprintf(fp, "  5\n%X\n", m_Handle++);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
-    fprintf(fp, "100\nAcDbBlockEnd\n");
+    DxfPrintf(fp, "  0\nENDBLK\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle++);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "100\nAcDbBlockEnd\n");
     next = static_cast<long>(m_Handle);
     return 1;
 }

@@ -183,25 +183,25 @@ int ACAD_DIMSTYLE::Read(FILE* fp)
 void ACAD_DIMSTYLE::WriteGroups(FILE* fp) const
 {
     for (const DimGroup& g : kGroups) {
-        if (g.i) fprintf(fp, "%s\n%d\n", g.code, this->*g.i);
-        else if (g.f) fprintf(fp, "%s\n%.6f\n", g.code, static_cast<double>(this->*g.f));
-        else fprintf(fp, "%s\n%s\n", g.code, this->*g.s);
+        if (g.i) DxfPrintf(fp, "%s\n%d\n", g.code, this->*g.i);
+        else if (g.f) DxfPrintf(fp, "%s\n%.6f\n", g.code, static_cast<double>(this->*g.f));
+        else DxfPrintf(fp, "%s\n%s\n", g.code, this->*g.s);
     }
 }
 
 int ACAD_DIMSTYLE::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nDIMSTYLE\n");
+    DxfPrintf(fp, "  0\nDIMSTYLE\n");
     WriteGroups(fp);
     return 1;
 }
 
 int ACAD_DIMSTYLE::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nDIMSTYLE\n");
-    fprintf(fp, "  105\n%X\n", static_cast<unsigned>(m_Handle));
-    fprintf(fp, "100\nAcDbSymbolTableRecord\n");
-    fprintf(fp, "100\nAcDbDimStyleTableRecord\n");
+    DxfPrintf(fp, "  0\nDIMSTYLE\n");
+    DxfPrintf(fp, "  105\n%X\n", static_cast<unsigned>(m_Handle));
+    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
+    DxfPrintf(fp, "100\nAcDbDimStyleTableRecord\n");
     WriteGroups(fp);
     return 1;
 }

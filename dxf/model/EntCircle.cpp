@@ -57,27 +57,27 @@ int ACAD_CIRCLE::Read(FILE* fp)
 
 int ACAD_CIRCLE::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nCIRCLE\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nCIRCLE\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 40\n%.6f\n", (double)R);
-    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 40\n%.6f\n", (double)R);
+    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     WriteExtData(fp);
     return 1;
 }
 
 int ACAD_CIRCLE::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nCIRCLE\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nCIRCLE\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
-    fprintf(fp, "100\nAcDbCircle\n");
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 40\n%.6f\n", (double)R);
-    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    DxfPrintf(fp, "100\nAcDbCircle\n");
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 40\n%.6f\n", (double)R);
+    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     WriteExtData(fp);
     return 1;
 }
@@ -143,30 +143,30 @@ int ACAD_ARC::Read(FILE* fp)
 
 int ACAD_ARC::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nARC\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nARC\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 40\n%.6f\n", (double)R);
-    fprintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
-    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 40\n%.6f\n", (double)R);
+    DxfPrintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
+    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     WriteExtData(fp);
     return 1;
 }
 
 int ACAD_ARC::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nARC\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nARC\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
-    fprintf(fp, "100\nAcDbCircle\n");
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 40\n%.6f\n", (double)R);
-    fprintf(fp, "100\nAcDbArc\n");
-    fprintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
-    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    DxfPrintf(fp, "100\nAcDbCircle\n");
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 40\n%.6f\n", (double)R);
+    DxfPrintf(fp, "100\nAcDbArc\n");
+    DxfPrintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
+    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     WriteExtData(fp);
     return 1;
 }

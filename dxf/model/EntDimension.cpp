@@ -9,9 +9,9 @@ namespace {
 void P3(FILE* fp, const char* codes[3], float a, float b, float c, bool ac1015)
 {
     const char* f = ac1015 ? "%s\n%.6f\n" : "%s\n%.2f\n";
-    fprintf(fp, f, codes[0], (double)a);
-    fprintf(fp, f, codes[1], (double)b);
-    fprintf(fp, f, codes[2], (double)c);
+    DxfPrintf(fp, f, codes[0], (double)a);
+    DxfPrintf(fp, f, codes[1], (double)b);
+    DxfPrintf(fp, f, codes[2], (double)c);
 }
 
 const char* k10[3] = {" 10", " 20", " 30"};
@@ -96,10 +96,10 @@ void ACAD_DIMENSION::ReadStyleBlock(FILE* fp)
 {
     DxfLine code, value;
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!code.Read(fp)) return;
         if (code.Is("  0")) {
-            if (pos >= 0) fseek(fp, pos, SEEK_SET);
+            if (pos >= 0) DxfSeek(fp, pos);
             return;
         }
         if (!value.Read(fp)) return;
@@ -154,36 +154,36 @@ int ACAD_DIMENSION::Read(FILE* fp)
 
 void ACAD_DIMENSION::WriteHead(FILE* fp, bool ac1015)
 {
-    fprintf(fp, "  2\n%s\n", BlockName);
-    fprintf(fp, "  3\n%s\n", DimStyle);
+    DxfPrintf(fp, "  2\n%s\n", BlockName);
+    DxfPrintf(fp, "  3\n%s\n", DimStyle);
     P3(fp, k10, x10, y10, z10, ac1015);
     P3(fp, k11, x11, y11, z11, ac1015);
     P3(fp, k12, x12, y12, z12, ac1015);
-    fprintf(fp, " 70\n%d\n", Type);
-    fprintf(fp, "  1\n%s\n", Text);
+    DxfPrintf(fp, " 70\n%d\n", Type);
+    DxfPrintf(fp, "  1\n%s\n", Text);
 }
 
 void ACAD_DIMENSION::WriteStyleBlock(FILE* fp)
 {
-    fprintf(fp, "1001\n%s\n", "WQDIMSTY");
-    fprintf(fp, "1000\n%s\n", "DSTYLE");
-    fprintf(fp, "1002\n%s\n", "{");
-    fprintf(fp, "1000\n%s\n", TextPos);
-    fprintf(fp, "1002\n%s\n", "}");
+    DxfPrintf(fp, "1001\n%s\n", "WQDIMSTY");
+    DxfPrintf(fp, "1000\n%s\n", "DSTYLE");
+    DxfPrintf(fp, "1002\n%s\n", "{");
+    DxfPrintf(fp, "1000\n%s\n", TextPos);
+    DxfPrintf(fp, "1002\n%s\n", "}");
 }
 
 int ACAD_DIMENSION::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nDIMENSION\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nDIMENSION\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
     WriteHead(fp, false);
     P3(fp, k13, x13, y13, z13, false);
     P3(fp, k14, x14, y14, z14, false);
     P3(fp, k15, x15, y15, z15, false);
     P3(fp, k16, x16, y16, z16, false);
-    fprintf(fp, " 40\n%.2f\n", (double)LeaderLen);
-    fprintf(fp, " 50\n%.2f\n", (double)Angle);
+    DxfPrintf(fp, " 40\n%.2f\n", (double)LeaderLen);
+    DxfPrintf(fp, " 50\n%.2f\n", (double)Angle);
     WriteStyleBlock(fp);
     WriteExtData(fp);
     return 1;
@@ -191,39 +191,39 @@ int ACAD_DIMENSION::Write(FILE* fp)
 
 int ACAD_DIMENSION::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nDIMENSION\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nDIMENSION\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
-    fprintf(fp, "100\nAcDbDimension\n");
+    DxfPrintf(fp, "100\nAcDbDimension\n");
     WriteHead(fp, true);
     // The low three bits give the kind; the higher bits are flags of the same value.
     switch (Type & 7) {
     case 0:
     case 1:
-        fprintf(fp, "100\nAcDbAlignedDimension\n");
+        DxfPrintf(fp, "100\nAcDbAlignedDimension\n");
         P3(fp, k13, x13, y13, z13, true);
         P3(fp, k14, x14, y14, z14, true);
         if ((Type & 7) == 0) {
-            fprintf(fp, " 50\n%.6f\n", (double)Angle);
-            fprintf(fp, "100\nAcDbRotatedDimension\n");
+            DxfPrintf(fp, " 50\n%.6f\n", (double)Angle);
+            DxfPrintf(fp, "100\nAcDbRotatedDimension\n");
         }
         break;
     case 3:
     case 4:
-        fprintf(fp, (Type & 7) == 3 ? "100\nAcDbDiametricDimension\n" : "100\nAcDbRadialDimension\n");
+        DxfPrintf(fp, (Type & 7) == 3 ? "100\nAcDbDiametricDimension\n" : "100\nAcDbRadialDimension\n");
         P3(fp, k15, x15, y15, z15, true);
-        fprintf(fp, " 40\n%.6f\n", (double)LeaderLen);
+        DxfPrintf(fp, " 40\n%.6f\n", (double)LeaderLen);
         break;
     case 2:
     case 5:
-        fprintf(fp, (Type & 7) == 2 ? "100\nAcDb2LineAngularDimension\n"
+        DxfPrintf(fp, (Type & 7) == 2 ? "100\nAcDb2LineAngularDimension\n"
                                     : "100\nAcDb3PointAngularDimension\n");
         P3(fp, k16, x16, y16, z16, true);
         break;
     case 6:
-        fprintf(fp, "100\nAcDbOrdinateDimension\n");
+        DxfPrintf(fp, "100\nAcDbOrdinateDimension\n");
         P3(fp, k13, x13, y13, z13, true);
         P3(fp, k14, x14, y14, z14, true);
         break;

@@ -80,34 +80,34 @@ int Vertex::Read(FILE* fp)
 
 static void WriteVertexLTypeColor(FILE* fp, const Vertex& v, bool ac1015)
 {
-    if (strcmp(v.m_LType, "BYLAYER") != 0) fprintf(fp, "  6\n%s\n", v.m_LType);
+    if (strcmp(v.m_LType, "BYLAYER") != 0) DxfPrintf(fp, "  6\n%s\n", v.m_LType);
     DxfWriteColor(fp, v.m_Color, ac1015);
 }
 
 int Vertex::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nVERTEX\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nVERTEX\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteVertexLTypeColor(fp, *this, false);
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 70\n%d\n", Flag);
-    fprintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 70\n%d\n", Flag);
+    DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
             (double)Bulge);
     return 1;
 }
 
 int Vertex::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nVERTEX\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nVERTEX\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteVertexLTypeColor(fp, *this, true);
-    fprintf(fp, "100\nAcDbVertex\n");
-    fprintf(fp, "100\nAcDb2dVertex\n");
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 70\n%d\n", Flag);
-    fprintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
+    DxfPrintf(fp, "100\nAcDbVertex\n");
+    DxfPrintf(fp, "100\nAcDb2dVertex\n");
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 70\n%d\n", Flag);
+    DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
             (double)Bulge);
     return 1;
 }
@@ -238,16 +238,16 @@ int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
     // Vertices up to SEQEND, which is consumed. Any other record ends the sequence too (its
     // SEQEND is missing): the stream is left at its "  0" line.
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!in.code.Read(fp)) return 1;
         in.value.Read(fp);
         if (!in.code.Is("  0")) continue;
         if (in.value.Is("SEQEND")) return 1;
         if (!in.value.Is("VERTEX")) {
-            if (pos >= 0) fseek(fp, pos, SEEK_SET);
+            if (pos >= 0) DxfSeek(fp, pos);
             return 1;
         }
-        if (pos >= 0) fseek(fp, pos, SEEK_SET);
+        if (pos >= 0) DxfSeek(fp, pos);
         Vertex* p = new Vertex;
         p->StartWidth = StartWidth;
         p->EndWidth = EndWidth;
@@ -306,45 +306,45 @@ int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
 
 int ACAD_POLYLINE::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nPOLYLINE\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nPOLYLINE\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
-    fprintf(fp, " 48\n%.2f\n", (double)LTScale);
-    fprintf(fp, " 66\n  1\n");
-    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", 0.0, 0.0, 0.0);
-    fprintf(fp, " 40\n%.2f\n 41\n%.2f\n", (double)StartWidth, (double)EndWidth);
-    fprintf(fp, " 70\n%d\n", Flag);
+    DxfPrintf(fp, " 48\n%.2f\n", (double)LTScale);
+    DxfPrintf(fp, " 66\n  1\n");
+    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", 0.0, 0.0, 0.0);
+    DxfPrintf(fp, " 40\n%.2f\n 41\n%.2f\n", (double)StartWidth, (double)EndWidth);
+    DxfPrintf(fp, " 70\n%d\n", Flag);
     WriteExtData(fp);
     for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;)
         static_cast<Vertex*>(m_Vertex.GetNext(pos))->Write(fp);
-    fprintf(fp, "  0\nSEQEND\n");
+    DxfPrintf(fp, "  0\nSEQEND\n");
     return 1;
 }
 
 int ACAD_POLYLINE::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nLWPOLYLINE\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nLWPOLYLINE\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
-    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
-    fprintf(fp, "100\nAcDbPolyline\n");
-    fprintf(fp, " 90\n%d\n", GetVertexCount());
+    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
+    DxfPrintf(fp, "100\nAcDbPolyline\n");
+    DxfPrintf(fp, " 90\n%d\n", GetVertexCount());
     // Only "closed" (1) and "continuous line type" (128) mean something for this record.
-    fprintf(fp, " 70\n%d\n", Flag & (1 | 128));
+    DxfPrintf(fp, " 70\n%d\n", Flag & (1 | 128));
     // A z shared by all vertices is the record's elevation.
     if (!m_Vertex.IsEmpty()) {
         const float z0 = static_cast<Vertex*>(m_Vertex.GetHead())->z;
         bool same = true;
         for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr && same;)
             same = static_cast<Vertex*>(m_Vertex.GetNext(pos))->z == z0;
-        if (same) fprintf(fp, " 38\n%.6f\n", (double)z0);
+        if (same) DxfPrintf(fp, " 38\n%.6f\n", (double)z0);
     }
     for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;) {
         const Vertex* v = static_cast<Vertex*>(m_Vertex.GetNext(pos));
-        fprintf(fp, " 10\n%.6f\n 20\n%.6f\n", (double)v->x, (double)v->y);
-        fprintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)v->StartWidth, (double)v->EndWidth,
+        DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n", (double)v->x, (double)v->y);
+        DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)v->StartWidth, (double)v->EndWidth,
                 (double)v->Bulge);
     }
     WriteExtData(fp);

@@ -52,15 +52,15 @@ template <class T>
 void WriteCorners(FILE* fp, const T& e, bool ac1015)
 {
     if (ac1015) {
-        fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)e.x1, (double)e.y1, (double)e.z1);
-        fprintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)e.x2, (double)e.y2, (double)e.z2);
-        fprintf(fp, " 12\n%.6f\n 22\n%.6f\n 32\n%.6f\n", (double)e.x3, (double)e.y3, (double)e.z3);
-        fprintf(fp, " 13\n%.6f\n 23\n%.6f\n 33\n%.6f\n", (double)e.x4, (double)e.y4, (double)e.z4);
+        DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)e.x1, (double)e.y1, (double)e.z1);
+        DxfPrintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)e.x2, (double)e.y2, (double)e.z2);
+        DxfPrintf(fp, " 12\n%.6f\n 22\n%.6f\n 32\n%.6f\n", (double)e.x3, (double)e.y3, (double)e.z3);
+        DxfPrintf(fp, " 13\n%.6f\n 23\n%.6f\n 33\n%.6f\n", (double)e.x4, (double)e.y4, (double)e.z4);
     } else {
-        fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)e.x1, (double)e.y1, (double)e.z1);
-        fprintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)e.x2, (double)e.y2, (double)e.z2);
-        fprintf(fp, " 12\n%.2f\n 22\n%.2f\n 32\n%.2f\n", (double)e.x3, (double)e.y3, (double)e.z3);
-        fprintf(fp, " 13\n%.2f\n 23\n%.2f\n 33\n%.2f\n", (double)e.x4, (double)e.y4, (double)e.z4);
+        DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)e.x1, (double)e.y1, (double)e.z1);
+        DxfPrintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)e.x2, (double)e.y2, (double)e.z2);
+        DxfPrintf(fp, " 12\n%.2f\n 22\n%.2f\n 32\n%.2f\n", (double)e.x3, (double)e.y3, (double)e.z3);
+        DxfPrintf(fp, " 13\n%.2f\n 23\n%.2f\n 33\n%.2f\n", (double)e.x4, (double)e.y4, (double)e.z4);
     }
 }
 
@@ -133,21 +133,21 @@ int ACAD_POINT::Read(FILE* fp)
 
 int ACAD_POINT::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nPOINT\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
-    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, "  0\nPOINT\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
     WriteExtData(fp);
     return 1;
 }
 
 int ACAD_POINT::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nPOINT\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
-    fprintf(fp, "100\nAcDbPoint\n");
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, "  0\nPOINT\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "100\nAcDbPoint\n");
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
     WriteExtData(fp);
     return 1;
 }
@@ -219,27 +219,27 @@ int ACAD_LINE::Read(FILE* fp)
 
 int ACAD_LINE::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nLINE\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nLINE\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
-    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x1, (double)y1, (double)z1);
-    fprintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)x2, (double)y2, (double)z2);
-    fprintf(fp, " 48\n%.2f\n", (double)LTScale);
+    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x1, (double)y1, (double)z1);
+    DxfPrintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)x2, (double)y2, (double)z2);
+    DxfPrintf(fp, " 48\n%.2f\n", (double)LTScale);
     WriteExtData(fp);
     return 1;
 }
 
 int ACAD_LINE::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nLINE\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nLINE\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
-    fprintf(fp, "100\nAcDbLine\n");
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x1, (double)y1, (double)z1);
-    fprintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)x2, (double)y2, (double)z2);
-    fprintf(fp, " 48\n%.6f\n", (double)LTScale);
+    DxfPrintf(fp, "100\nAcDbLine\n");
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x1, (double)y1, (double)z1);
+    DxfPrintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)x2, (double)y2, (double)z2);
+    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     WriteExtData(fp);
     return 1;
 }
@@ -290,8 +290,8 @@ int ACAD_SOLID::Read(FILE* fp)
 
 int ACAD_SOLID::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nSOLID\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nSOLID\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
     WriteCorners(fp, *this, false);
     WriteExtData(fp);
@@ -300,12 +300,12 @@ int ACAD_SOLID::Write(FILE* fp)
 
 int ACAD_SOLID::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nSOLID\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nSOLID\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
-    fprintf(fp, "100\nAcDbTrace\n");
+    DxfPrintf(fp, "100\nAcDbTrace\n");
     WriteCorners(fp, *this, true);
     WriteExtData(fp);
     return 1;
@@ -347,8 +347,8 @@ int ACAD_3DFACE::Read(FILE* fp)
 
 int ACAD_3DFACE::Write(FILE* fp)
 {
-    fprintf(fp, "  0\n3DFACE\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\n3DFACE\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
     WriteCorners(fp, *this, false);
     WriteExtData(fp);
@@ -357,12 +357,12 @@ int ACAD_3DFACE::Write(FILE* fp)
 
 int ACAD_3DFACE::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\n3DFACE\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\n3DFACE\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
-    fprintf(fp, "100\nAcDbFace\n");
+    DxfPrintf(fp, "100\nAcDbFace\n");
     WriteCorners(fp, *this, true);
     WriteExtData(fp);
     return 1;

@@ -129,18 +129,18 @@ int ACAD_TEXT::Write(FILE* fp)
 {
     std::string text;
     EncodeSymbols(Text, text);
-    fprintf(fp, "  0\nTEXT\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nTEXT\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
-    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 40\n%.2f\n", (double)Height);
-    fprintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)x2, (double)y2, (double)z2);
-    fprintf(fp, " 41\n%.2f\n", (double)Width);
-    fprintf(fp, " 72\n%d\n", HJust);
-    if (VJust != 0) fprintf(fp, " 73\n%d\n", VJust);
-    fprintf(fp, "  1\n%s\n", text.c_str());
-    fprintf(fp, "  7\n%s\n", Style);
-    fprintf(fp, " 50\n%.2f\n", (double)Angle);
+    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 40\n%.2f\n", (double)Height);
+    DxfPrintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)x2, (double)y2, (double)z2);
+    DxfPrintf(fp, " 41\n%.2f\n", (double)Width);
+    DxfPrintf(fp, " 72\n%d\n", HJust);
+    if (VJust != 0) DxfPrintf(fp, " 73\n%d\n", VJust);
+    DxfPrintf(fp, "  1\n%s\n", text.c_str());
+    DxfPrintf(fp, "  7\n%s\n", Style);
+    DxfPrintf(fp, " 50\n%.2f\n", (double)Angle);
     WriteExtData(fp);
     return 1;
 }
@@ -149,24 +149,24 @@ int ACAD_TEXT::Write2000(FILE* fp)
 {
     std::string text;
     EncodeSymbols(Text, text);
-    fprintf(fp, "  0\nTEXT\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nTEXT\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
-    fprintf(fp, "100\nAcDbText\n");
-    fprintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 40\n%.6f\n", (double)Height);
-    if (std::fabs(Width) > 0.00001f) fprintf(fp, " 41\n%.6f\n", (double)Width);
-    fprintf(fp, "  1\n%s\n", text.c_str());
-    fprintf(fp, "  7\n%s\n", Style);
-    fprintf(fp, " 50\n%.6f\n", (double)Angle);
+    DxfPrintf(fp, "100\nAcDbText\n");
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 40\n%.6f\n", (double)Height);
+    if (std::fabs(Width) > 0.00001f) DxfPrintf(fp, " 41\n%.6f\n", (double)Width);
+    DxfPrintf(fp, "  1\n%s\n", text.c_str());
+    DxfPrintf(fp, "  7\n%s\n", Style);
+    DxfPrintf(fp, " 50\n%.6f\n", (double)Angle);
     if (HJust != 0 || VJust != 0) {
-        if (HJust != 0) fprintf(fp, " 72\n%d\n", HJust);
-        fprintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)x2, (double)y2, (double)z2);
+        if (HJust != 0) DxfPrintf(fp, " 72\n%d\n", HJust);
+        DxfPrintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)x2, (double)y2, (double)z2);
     }
-    fprintf(fp, "100\nAcDbText\n");
-    if (VJust != 0) fprintf(fp, " 73\n%d\n", VJust);
+    DxfPrintf(fp, "100\nAcDbText\n");
+    if (VJust != 0) DxfPrintf(fp, " 73\n%d\n", VJust);
     WriteExtData(fp);
     return 1;
 }

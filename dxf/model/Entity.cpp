@@ -81,7 +81,7 @@ void ACAD_ENTITY::IniCommon()
 
 void ACAD_ENTITY::WriteLTypeColor(FILE* fp, bool ac1015)
 {
-    if (strcmp(m_LType, "BYLAYER") != 0) fprintf(fp, "  6\n%s\n", m_LType);
+    if (strcmp(m_LType, "BYLAYER") != 0) DxfPrintf(fp, "  6\n%s\n", m_LType);
     DxfWriteColor(fp, m_Color, ac1015);
 }
 
@@ -165,10 +165,10 @@ int ACAD_ENTITY::ReadExtData(const char* codeLine, const char* valueLine, FILE* 
     DxfLine code, value;
     int count = 0;
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!code.Read(fp)) break;
         if (code.Is("  0")) {
-            if (pos >= 0) fseek(fp, pos, SEEK_SET);
+            if (pos >= 0) DxfSeek(fp, pos);
             break;
         }
         if (!value.Read(fp)) break;
@@ -184,14 +184,14 @@ int ACAD_ENTITY::ReadExtData(const char* codeLine, const char* valueLine, FILE* 
 int ACAD_ENTITY::WriteExtData(FILE* fp)
 {
     if (m_XData.tag[0] == 0) return 1;
-    fprintf(fp, "1001\n%s\n", "DEZUDO");
-    fprintf(fp, "1000\n%s\n", "WQEX");
-    fprintf(fp, "1002\n%s\n", "{");
-    fprintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[0]));
+    DxfPrintf(fp, "1001\n%s\n", "DEZUDO");
+    DxfPrintf(fp, "1000\n%s\n", "WQEX");
+    DxfPrintf(fp, "1002\n%s\n", "{");
+    DxfPrintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[0]));
     if (m_XData.tag[1] != 0 || m_XData.tag[2] != 0)
-        fprintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[1]));
-    if (m_XData.tag[2] != 0) fprintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[2]));
-    fprintf(fp, "1002\n%s\n", "}");
+        DxfPrintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[1]));
+    if (m_XData.tag[2] != 0) DxfPrintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[2]));
+    DxfPrintf(fp, "1002\n%s\n", "}");
     return 1;
 }
 

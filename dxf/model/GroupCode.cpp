@@ -1,5 +1,8 @@
 #include "dxf/model/GroupCode.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +31,119 @@ bool IsDoubleByte(const char* p)
     if (a < 0x81 || a > 0xFE) return false;
     const unsigned char b = static_cast<unsigned char>(p[1]);
     return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
+
+// ---- The stream's own buffer ----------------------------------------------------------------
+//
+// The C library keeps the buffered part of a stream being read between _IO_read_base and
+// _IO_read_end, with _IO_read_ptr at the next byte and _offset the file position of
+// _IO_read_end (-1 while unknown). The state flags below are the library's own, not in its
+// public header: a stream with pushed-back characters, a stream not open for reading and one
+// with unwritten output are left to the library's functions.
+const int kStreamNoReads = 0x0004;
+const int kStreamInBackup = 0x0100;
+const int kStreamPutting = 0x0800;
+
+bool ReadBuffered(const FILE* fp)
+{
+    return fp->_IO_read_base != nullptr && fp->_IO_read_ptr != nullptr &&
+           (fp->_flags & (kStreamNoReads | kStreamInBackup | kStreamPutting)) == 0 &&
+           fp->_mode <= 0 && fp->_IO_write_ptr <= fp->_IO_write_base &&
+           fp->_IO_read_base <= fp->_IO_read_ptr && fp->_IO_read_ptr <= fp->_IO_read_end;
+}
+
+// ---- Formatted output -----------------------------------------------------------------------
+
+const int kMaxFixedPrecision = 40;
+
+// The formats the fast path writes itself: plain text with %%, %s, %d, %ld, %X and %.<n>f.
+bool FastFormat(const char* fmt)
+{
+    for (const char* p = strchr(fmt, '%'); p != nullptr; p = strchr(p, '%')) {
+        ++p;
+        switch (*p) {
+        case '%': case 's': case 'd': case 'X': ++p; continue;
+        case 'l':
+            if (p[1] != 'd') return false;
+            p += 2;
+            continue;
+        case '.': {
+            int prec = 0, digits = 0;
+            for (++p; *p >= '0' && *p <= '9' && digits < 3; ++p, ++digits) prec = prec * 10 + (*p - '0');
+            if (digits == 0 || prec > kMaxFixedPrecision || *p != 'f') return false;
+            ++p;
+            continue;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// Output gathered in a local buffer and handed to the stream in large pieces.
+class Out {
+public:
+    explicit Out(FILE* fp) : m_fp(fp) {}
+    // Room for at least n more bytes.
+    char* Room(size_t n)
+    {
+        if (m_len + n > sizeof m_buf) Flush();
+        return m_buf + m_len;
+    }
+    void Commit(size_t n) { m_len += n; }
+    void Put(const char* s, size_t n)
+    {
+        if (m_len + n > sizeof m_buf) {
+            Flush();
+            if (n > sizeof m_buf) {
+                Write(s, n);
+                return;
+            }
+        }
+        memcpy(m_buf + m_len, s, n);
+        m_len += n;
+    }
+    int Finish()
+    {
+        Flush();
+        return m_failed ? -1 : (m_total > 0x7FFFFFFF ? -1 : static_cast<int>(m_total));
+    }
+
+private:
+    void Flush()
+    {
+        if (m_len > 0) Write(m_buf, m_len);
+        m_len = 0;
+    }
+    void Write(const char* s, size_t n)
+    {
+        if (m_failed) return;
+        if (fwrite_unlocked(s, 1, n, m_fp) != n) m_failed = true;
+        m_total += n;
+    }
+
+    FILE* m_fp;
+    size_t m_len = 0;
+    size_t m_total = 0;
+    bool m_failed = false;
+    char m_buf[2048];
+};
+
+// Fixed notation of a finite or non-finite value; buf holds at least kFixedRoom bytes.
+const size_t kFixedRoom = 320 + kMaxFixedPrecision + 8;
+size_t FixedInto(char* buf, double value, int precision)
+{
+    if (!std::isfinite(value)) {
+        // printf's forms: inf, -inf, nan, -nan.
+        const char* t = std::isnan(value) ? "nan" : "inf";
+        size_t n = 0;
+        if (std::signbit(value)) buf[n++] = '-';
+        memcpy(buf + n, t, 3);
+        return n + 3;
+    }
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + kFixedRoom, value, std::chars_format::fixed, precision);
+    return static_cast<size_t>(r.ptr - buf);
 }
 
 }  // namespace
@@ -91,12 +207,16 @@ bool DxfLine::Read(FILE* fp)
         if (m_buf) m_buf[0] = '\0';
         return false;
     }
-    const ssize_t got = getline(&m_buf, &m_cap, fp);
-    if (got <= 0) {
-        if (m_buf) m_buf[0] = '\0';
-        return false;
+    // A line wholly inside the stream's buffer is taken from it directly.
+    size_t n = TakeBufferedLine(fp);
+    if (n == 0) {
+        const ssize_t got = getline(&m_buf, &m_cap, fp);
+        if (got <= 0) {
+            if (m_buf) m_buf[0] = '\0';
+            return false;
+        }
+        n = static_cast<size_t>(got);
     }
-    size_t n = static_cast<size_t>(got);
     if (m_buf[n - 1] == '\n') {
         --n;
         if (n > 0 && m_buf[n - 1] == '\r') --n;
@@ -106,10 +226,25 @@ bool DxfLine::Read(FILE* fp)
     return true;
 }
 
-bool DxfLine::Is(const char* text) const
+size_t DxfLine::TakeBufferedLine(FILE* fp)
 {
-    const size_t n = strlen(text);
-    return n == m_len && memcmp(c_str(), text, n) == 0;
+    if (!ReadBuffered(fp)) return 0;
+    char* const p = fp->_IO_read_ptr;
+    const char* const q =
+        static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(fp->_IO_read_end - p)));
+    if (q == nullptr) return 0;
+    const size_t n = static_cast<size_t>(q - p) + 1;
+    if (m_cap < n + 1) {
+        size_t cap = m_cap < 120 ? 120 : m_cap;
+        while (cap < n + 1) cap *= 2;
+        char* grown = static_cast<char*>(realloc(m_buf, cap));
+        if (grown == nullptr) return 0;
+        m_buf = grown;
+        m_cap = cap;
+    }
+    memcpy(m_buf, p, n);
+    fp->_IO_read_ptr = p + n;
+    return n;
 }
 
 int DxfLine::ToInt() const
@@ -139,10 +274,10 @@ bool DxfPairReader::Open(const char* keyword)
 
 bool DxfPairReader::Next()
 {
-    const long pos = ftell(m_fp);
+    const long pos = DxfTell(m_fp);
     if (!code.Read(m_fp)) return false;
     if (code.Is("  0")) {
-        if (pos >= 0) fseek(m_fp, pos, SEEK_SET);
+        if (pos >= 0) DxfSeek(m_fp, pos);
         return false;
     }
     value.Read(m_fp);
@@ -156,12 +291,116 @@ bool DxfPairReader::NextAny()
     return true;
 }
 
+// ---- Stream position ------------------------------------------------------------------------
+
+long DxfTell(FILE* fp)
+{
+    if (fp != nullptr && ReadBuffered(fp) && fp->_offset >= 0)
+        return static_cast<long>(fp->_offset - (fp->_IO_read_end - fp->_IO_read_ptr));
+    return ftell(fp);
+}
+
+int DxfSeek(FILE* fp, long pos)
+{
+    if (fp != nullptr && pos >= 0 && ReadBuffered(fp) && fp->_offset >= 0) {
+        const long start = static_cast<long>(fp->_offset - (fp->_IO_read_end - fp->_IO_read_base));
+        if (pos >= start && pos <= fp->_offset) {
+            fp->_IO_read_ptr = fp->_IO_read_base + (pos - start);
+            fp->_flags &= ~_IO_EOF_SEEN;
+            return 0;
+        }
+    }
+    return fseek(fp, pos, SEEK_SET);
+}
+
+// ---- Formatted output -----------------------------------------------------------------------
+
+int DxfFormatFixed(char* buf, size_t size, double value, int precision)
+{
+    if (precision < 0) precision = 0;
+    if (precision > kMaxFixedPrecision) precision = kMaxFixedPrecision;
+    char tmp[kFixedRoom];
+    const size_t n = FixedInto(tmp, value, precision);
+    if (buf != nullptr && size > 0) {
+        const size_t k = n < size ? n : size - 1;
+        memcpy(buf, tmp, k);
+        buf[k] = '\0';
+    }
+    return static_cast<int>(n);
+}
+
+int DxfPrintf(FILE* fp, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    if (!FastFormat(fmt)) {
+        const int r = vfprintf(fp, fmt, ap);
+        va_end(ap);
+        return r;
+    }
+    Out out(fp);
+    const char* p = fmt;
+    while (*p != '\0') {
+        const char* pc = strchr(p, '%');
+        if (pc == nullptr) {
+            out.Put(p, strlen(p));
+            break;
+        }
+        if (pc > p) out.Put(p, static_cast<size_t>(pc - p));
+        p = pc + 1;
+        switch (*p) {
+        case '%':
+            out.Put("%", 1);
+            ++p;
+            break;
+        case 's': {
+            const char* s = va_arg(ap, const char*);
+            if (s == nullptr) s = "(null)";
+            out.Put(s, strlen(s));
+            ++p;
+            break;
+        }
+        case 'd': {
+            char* b = out.Room(16);
+            out.Commit(static_cast<size_t>(std::to_chars(b, b + 16, va_arg(ap, int)).ptr - b));
+            ++p;
+            break;
+        }
+        case 'X': {
+            char* b = out.Room(16);
+            char* e = std::to_chars(b, b + 16, va_arg(ap, unsigned int), 16).ptr;
+            for (char* c = b; c < e; ++c)
+                if (*c >= 'a') *c = static_cast<char>(*c - 'a' + 'A');
+            out.Commit(static_cast<size_t>(e - b));
+            ++p;
+            break;
+        }
+        case 'l': {
+            char* b = out.Room(24);
+            out.Commit(static_cast<size_t>(std::to_chars(b, b + 24, va_arg(ap, long)).ptr - b));
+            p += 2;
+            break;
+        }
+        default: {  // .<n>f
+            int prec = 0;
+            for (++p; *p >= '0' && *p <= '9'; ++p) prec = prec * 10 + (*p - '0');
+            ++p;
+            char* b = out.Room(kFixedRoom);
+            out.Commit(FixedInto(b, va_arg(ap, double), prec));
+            break;
+        }
+        }
+    }
+    va_end(ap);
+    return out.Finish();
+}
+
 // ---- Colours --------------------------------------------------------------------------------
 
 void DxfWriteColor(FILE* fp, int color, bool ac1015)
 {
     if (color >= 0) {
-        fprintf(fp, " 62\n%d\n", color);
+        DxfPrintf(fp, " 62\n%d\n", color);
         return;
     }
     if (color == -1) return;
@@ -169,8 +408,8 @@ void DxfWriteColor(FILE* fp, int color, bool ac1015)
     const int r = static_cast<int>(rgb & 0xFF);
     const int g = static_cast<int>((rgb >> 8) & 0xFF);
     const int b = static_cast<int>((rgb >> 16) & 0xFF);
-    fprintf(fp, " 62\n%d\n", RGB2AcadIndex(r, g, b));
-    if (ac1015) fprintf(fp, "420\n%d\n", (r << 16) | (g << 8) | b);
+    DxfPrintf(fp, " 62\n%d\n", RGB2AcadIndex(r, g, b));
+    if (ac1015) DxfPrintf(fp, "420\n%d\n", (r << 16) | (g << 8) | b);
 }
 
 int DxfColorFromTrueColor(unsigned int rrggbb, int indexColor)

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 // 1 when the line is one of the object names the DXF readers know as the start of a record or
 // section ("LINE", "TEXT", ..., "VIEWPORT") followed by its line end (LF or CR LF), else 0.
@@ -47,7 +48,11 @@ public:
     const char* c_str() const { return m_buf ? m_buf : ""; }
     size_t size() const { return m_len; }
     // Whole-string comparison with text given without its line end.
-    bool Is(const char* text) const;
+    bool Is(const char* text) const
+    {
+        const size_t n = strlen(text);
+        return n == m_len && memcmp(c_str(), text, n) == 0;
+    }
     int ToInt() const;       // atoi of the line
     float ToFloat() const;   // atof of the line as a 32-bit float
     // The line as a 32-bit pattern: a signed or unsigned decimal, cut to its low 32 bits.
@@ -59,6 +64,10 @@ public:
     }
 
 private:
+    // Takes the next line from the stream's buffer when it lies wholly there: its length with
+    // the line end, else 0 and nothing is read.
+    size_t TakeBufferedLine(FILE* fp);
+
     char* m_buf;
     size_t m_cap;
     size_t m_len;
@@ -86,6 +95,21 @@ public:
 private:
     FILE* m_fp;
 };
+
+// The position of a stream being read, as ftell gives it, and a move back to such a position, as
+// fseek(fp, pos, SEEK_SET) does (0 on success). Within the part of the file the stream has
+// buffered these work on the buffer alone, without a call to the system; elsewhere they are
+// ftell and fseek.
+long DxfTell(FILE* fp);
+int DxfSeek(FILE* fp, long pos);
+
+// fprintf for the record writers: the same bytes and result for every format, with a fast path
+// for the conversions the writers use (%s, %d, %ld, %X, %.<n>f without flags or width, %%).
+int DxfPrintf(FILE* fp, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Writes value as printf's "%.<precision>f" does (precision 0 to 40) into buf of size bytes and
+// terminates it; returns the length, or the length needed when it does not fit (as snprintf).
+int DxfFormatFixed(char* buf, size_t size, double value, int precision);
 
 // Writes the colour groups of an entity with colour number color: group 62 with the number for
 // 0 and up, nothing for -1 (BYLAYER); for a negated RGB colour group 62 with the palette index

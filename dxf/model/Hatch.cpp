@@ -7,7 +7,7 @@ namespace {
 
 bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
 {
-    pos = ftell(fp);
+    pos = DxfTell(fp);
     if (!code.Read(fp)) return false;
     value.Read(fp);
     return true;
@@ -15,7 +15,7 @@ bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
 
 void Back(FILE* fp, long pos)
 {
-    if (pos >= 0) fseek(fp, pos, SEEK_SET);
+    if (pos >= 0) DxfSeek(fp, pos);
 }
 
 double D(float v)
@@ -205,29 +205,29 @@ int ACAD_HATCH::WriteForm(FILE* fp, bool ac1015)
 {
     const char* real = ac1015 ? "%.6f" : "%.2f";
     char fmt[96];
-    fprintf(fp, "  0\nHATCH\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    if (ac1015) fprintf(fp, "  330\n%X\n", m_Handle + 1);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  0\nHATCH\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    if (ac1015) DxfPrintf(fp, "  330\n%X\n", m_Handle + 1);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
     DxfWriteColor(fp, m_Color, ac1015);
-    fprintf(fp, "100\nAcDbHatch\n");
+    DxfPrintf(fp, "100\nAcDbHatch\n");
     snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 30\n%s\n", real, real, real);
-    fprintf(fp, fmt, D(x), D(y), D(z));
+    DxfPrintf(fp, fmt, D(x), D(y), D(z));
     snprintf(fmt, sizeof fmt, "210\n%s\n220\n%s\n230\n%s\n", real, real, real);
-    fprintf(fp, fmt, D(ExtX), D(ExtY), D(ExtZ));
-    fprintf(fp, "  2\n%s\n", PatternName);
-    fprintf(fp, " 70\n%d\n", SolidFlag);
-    fprintf(fp, " 71\n%d\n", Associative);
-    fprintf(fp, " 91\n%d\n", 1);  // the one path written below
+    DxfPrintf(fp, fmt, D(ExtX), D(ExtY), D(ExtZ));
+    DxfPrintf(fp, "  2\n%s\n", PatternName);
+    DxfPrintf(fp, " 70\n%d\n", SolidFlag);
+    DxfPrintf(fp, " 71\n%d\n", Associative);
+    DxfPrintf(fp, " 91\n%d\n", 1);  // the one path written below
     if (ac1015) Boundary.Write2000(fp);
     else Boundary.Write(fp);
-    fprintf(fp, " 75\n%d\n", HatchStyle);
-    fprintf(fp, " 76\n%d\n", PatternType);
-    fprintf(fp, " 52\n%.6f\n", D(PatternAngle));
-    fprintf(fp, " 41\n%.6f\n", D(PatternScale));
-    fprintf(fp, " 77\n%d\n", PatternDouble);
-    fprintf(fp, " 78\n%d\n", static_cast<int>(PatLines.GetCount()));
+    DxfPrintf(fp, " 75\n%d\n", HatchStyle);
+    DxfPrintf(fp, " 76\n%d\n", PatternType);
+    DxfPrintf(fp, " 52\n%.6f\n", D(PatternAngle));
+    DxfPrintf(fp, " 41\n%.6f\n", D(PatternScale));
+    DxfPrintf(fp, " 77\n%d\n", PatternDouble);
+    DxfPrintf(fp, " 78\n%d\n", static_cast<int>(PatLines.GetCount()));
     POSITION pos = PatLines.GetHeadPosition();
     while (pos) {
         HATCH_PATTERN_DATA* p = static_cast<HATCH_PATTERN_DATA*>(PatLines.GetNext(pos));
@@ -237,9 +237,9 @@ int ACAD_HATCH::WriteForm(FILE* fp, bool ac1015)
     INT_PTR n = NumSeeds < 0 ? 0 : NumSeeds;
     if (n > SeedX.GetSize()) n = SeedX.GetSize();
     if (n > SeedY.GetSize()) n = SeedY.GetSize();
-    fprintf(fp, " 98\n%d\n", static_cast<int>(n));
+    DxfPrintf(fp, " 98\n%d\n", static_cast<int>(n));
     snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n", real, real);
-    for (INT_PTR i = 0; i < n; ++i) fprintf(fp, fmt, D(SeedX[i]), D(SeedY[i]));
+    for (INT_PTR i = 0; i < n; ++i) DxfPrintf(fp, fmt, D(SeedX[i]), D(SeedY[i]));
     WriteExtData(fp);
     return 1;
 }

@@ -21,7 +21,7 @@ namespace {
 // Reads the next pair; false at the end of the stream. pos receives where the pair starts.
 bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
 {
-    pos = ftell(fp);
+    pos = DxfTell(fp);
     if (!code.Read(fp)) return false;
     value.Read(fp);
     return true;
@@ -29,7 +29,7 @@ bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
 
 void Back(FILE* fp, long pos)
 {
-    if (pos >= 0) fseek(fp, pos, SEEK_SET);
+    if (pos >= 0) DxfSeek(fp, pos);
 }
 
 // Groups that end the part of a path being read: the next record, the path's source handles,
@@ -194,15 +194,15 @@ int PolyForm::WriteForm(FILE* fp, const char* real)
     INT_PTR n = Bounded(NumVertices, Smallest(x.GetSize(), y.GetSize()));
     if (HasBulge) n = Smallest(n, Bulge.GetSize());
     char fmt[32];
-    fprintf(fp, " 72\n%d\n", HasBulge);
-    fprintf(fp, " 73\n%d\n", IsClosed);
-    fprintf(fp, " 93\n%d\n", static_cast<int>(n));
+    DxfPrintf(fp, " 72\n%d\n", HasBulge);
+    DxfPrintf(fp, " 73\n%d\n", IsClosed);
+    DxfPrintf(fp, " 93\n%d\n", static_cast<int>(n));
     for (INT_PTR i = 0; i < n; ++i) {
         snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n", real, real);
-        fprintf(fp, fmt, D(x[i]), D(y[i]));
+        DxfPrintf(fp, fmt, D(x[i]), D(y[i]));
         if (HasBulge) {
             snprintf(fmt, sizeof fmt, " 42\n%s\n", real);
-            fprintf(fp, fmt, D(Bulge[i]));
+            DxfPrintf(fp, fmt, D(Bulge[i]));
         }
     }
     return 1;
@@ -284,9 +284,9 @@ int LineEdge::Read(FILE* fp)
 int LineEdge::WriteForm(FILE* fp, const char* real)
 {
     char fmt[96];
-    fprintf(fp, " 72\n%d\n", EdgeType);
+    DxfPrintf(fp, " 72\n%d\n", EdgeType);
     snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 11\n%s\n 21\n%s\n", real, real, real, real);
-    fprintf(fp, fmt, D(x1), D(y1), D(x2), D(y2));
+    DxfPrintf(fp, fmt, D(x1), D(y1), D(x2), D(y2));
     return 1;
 }
 
@@ -335,11 +335,11 @@ int ArcEdge::Read(FILE* fp)
 int ArcEdge::WriteForm(FILE* fp, const char* real)
 {
     char fmt[128];
-    fprintf(fp, " 72\n%d\n", EdgeType);
+    DxfPrintf(fp, " 72\n%d\n", EdgeType);
     snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 40\n%s\n 50\n%s\n 51\n%s\n", real, real, real,
              real, real);
-    fprintf(fp, fmt, D(x), D(y), D(Radius), D(StartAngle), D(EndAngle));
-    fprintf(fp, " 73\n%d\n", IsCCW);
+    DxfPrintf(fp, fmt, D(x), D(y), D(Radius), D(StartAngle), D(EndAngle));
+    DxfPrintf(fp, " 73\n%d\n", IsCCW);
     return 1;
 }
 
@@ -391,12 +391,12 @@ int EllipseEdge::Read(FILE* fp)
 int EllipseEdge::WriteForm(FILE* fp, const char* real)
 {
     char fmt[192];
-    fprintf(fp, " 72\n%d\n", EdgeType);
+    DxfPrintf(fp, " 72\n%d\n", EdgeType);
     snprintf(fmt, sizeof fmt,
              " 10\n%s\n 20\n%s\n 11\n%s\n 21\n%s\n 40\n%s\n 50\n%s\n 51\n%s\n", real, real, real,
              real, real, real, real);
-    fprintf(fp, fmt, D(x), D(y), D(MajorX), D(MajorY), D(Ratio), D(StartAngle), D(EndAngle));
-    fprintf(fp, " 73\n%d\n", IsCCW);
+    DxfPrintf(fp, fmt, D(x), D(y), D(MajorX), D(MajorY), D(Ratio), D(StartAngle), D(EndAngle));
+    DxfPrintf(fp, " 73\n%d\n", IsCCW);
     return 1;
 }
 
@@ -482,16 +482,16 @@ int SplineEdge::WriteForm(FILE* fp, const char* real)
     const INT_PTR nk = Bounded(NumKnots, Knots.GetSize());
     const INT_PTR nc = Bounded(NumCtrlPoints, Smallest(CtrlX.GetSize(), CtrlY.GetSize()));
     char fmt[64];
-    fprintf(fp, " 72\n%d\n", EdgeType);
-    fprintf(fp, " 94\n%d\n", Degree);
-    fprintf(fp, " 73\n%d\n", static_cast<int>(Rational));
-    fprintf(fp, " 74\n%d\n", static_cast<int>(Periodic));
-    fprintf(fp, " 95\n%d\n", static_cast<int>(nk));
-    fprintf(fp, " 96\n%d\n", static_cast<int>(nc));
+    DxfPrintf(fp, " 72\n%d\n", EdgeType);
+    DxfPrintf(fp, " 94\n%d\n", Degree);
+    DxfPrintf(fp, " 73\n%d\n", static_cast<int>(Rational));
+    DxfPrintf(fp, " 74\n%d\n", static_cast<int>(Periodic));
+    DxfPrintf(fp, " 95\n%d\n", static_cast<int>(nk));
+    DxfPrintf(fp, " 96\n%d\n", static_cast<int>(nc));
     snprintf(fmt, sizeof fmt, " 40\n%s\n", real);
-    for (INT_PTR i = 0; i < nk; ++i) fprintf(fp, fmt, D(Knots[i]));
+    for (INT_PTR i = 0; i < nk; ++i) DxfPrintf(fp, fmt, D(Knots[i]));
     snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n", real, real);
-    for (INT_PTR i = 0; i < nc; ++i) fprintf(fp, fmt, D(CtrlX[i]), D(CtrlY[i]));
+    for (INT_PTR i = 0; i < nc; ++i) DxfPrintf(fp, fmt, D(CtrlX[i]), D(CtrlY[i]));
     return 1;
 }
 
@@ -615,12 +615,12 @@ int Path::Read(FILE* fp)
 
 int Path::WriteForm(FILE* fp, bool ac1015)
 {
-    fprintf(fp, " 92\n%d\n", PathFlags);
+    DxfPrintf(fp, " 92\n%d\n", PathFlags);
     if (PathFlags & 2) {
         if (ac1015) Polyline.Write2000(fp);
         else Polyline.Write(fp);
     } else {
-        fprintf(fp, " 93\n%d\n", static_cast<int>(Edges.GetCount()));
+        DxfPrintf(fp, " 93\n%d\n", static_cast<int>(Edges.GetCount()));
         POSITION pos = Edges.GetHeadPosition();
         while (pos) {
             Edge* e = static_cast<Edge*>(Edges.GetNext(pos));
@@ -629,8 +629,8 @@ int Path::WriteForm(FILE* fp, bool ac1015)
         }
     }
     const INT_PTR n = Bounded(NumSources, SourceHandles.GetSize());
-    fprintf(fp, " 97\n%d\n", static_cast<int>(n));
-    for (INT_PTR i = 0; i < n; ++i) fprintf(fp, "330\n%ld\n", SourceHandles[i]);
+    DxfPrintf(fp, " 97\n%d\n", static_cast<int>(n));
+    for (INT_PTR i = 0; i < n; ++i) DxfPrintf(fp, "330\n%ld\n", SourceHandles[i]);
     return 1;
 }
 

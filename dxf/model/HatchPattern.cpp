@@ -15,7 +15,7 @@ namespace {
 
 bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
 {
-    pos = ftell(fp);
+    pos = DxfTell(fp);
     if (!code.Read(fp)) return false;
     value.Read(fp);
     return true;
@@ -23,7 +23,7 @@ bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
 
 void Back(FILE* fp, long pos)
 {
-    if (pos >= 0) fseek(fp, pos, SEEK_SET);
+    if (pos >= 0) DxfSeek(fp, pos);
 }
 
 // Extended data (codes 1000 and up) never belongs to a pattern line.
@@ -150,14 +150,14 @@ int PatLine::Read(FILE* fp)
 int PatLine::WriteForm(FILE* fp, const char* pos)
 {
     char fmt[64];
-    fprintf(fp, " 53\n%.6f\n", D(Angle));
+    DxfPrintf(fp, " 53\n%.6f\n", D(Angle));
     snprintf(fmt, sizeof fmt, " 43\n%s\n 44\n%s\n", pos, pos);
-    fprintf(fp, fmt, D(BaseX), D(BaseY));
-    fprintf(fp, " 45\n%.6f\n 46\n%.6f\n", D(OffsetX), D(OffsetY));
+    DxfPrintf(fp, fmt, D(BaseX), D(BaseY));
+    DxfPrintf(fp, " 45\n%.6f\n 46\n%.6f\n", D(OffsetX), D(OffsetY));
     INT_PTR n = NumDashes < 0 ? 0 : NumDashes;
     if (n > Dashes.GetSize()) n = Dashes.GetSize();
-    fprintf(fp, " 79\n%d\n", static_cast<int>(n));
-    for (INT_PTR i = 0; i < n; ++i) fprintf(fp, " 49\n%.6f\n", D(Dashes[i]));
+    DxfPrintf(fp, " 79\n%d\n", static_cast<int>(n));
+    for (INT_PTR i = 0; i < n; ++i) DxfPrintf(fp, " 49\n%.6f\n", D(Dashes[i]));
     return 1;
 }
 

@@ -62,27 +62,27 @@ int ACAD_INSERT::Read(FILE* fp)
 // Scale factors keep six decimals: a small scale must not come out as 0.
 int ACAD_INSERT::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nINSERT\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
-    fprintf(fp, "  2\n%s\n", BlockName);
-    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 41\n%.6f\n 42\n%.6f\n", (double)XScale, (double)YScale);
-    fprintf(fp, " 50\n%.2f\n", (double)Angle);
+    DxfPrintf(fp, "  0\nINSERT\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "  2\n%s\n", BlockName);
+    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 41\n%.6f\n 42\n%.6f\n", (double)XScale, (double)YScale);
+    DxfPrintf(fp, " 50\n%.2f\n", (double)Angle);
     WriteExtData(fp);
     return 1;
 }
 
 int ACAD_INSERT::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nINSERT\n");
-    fprintf(fp, "  5\n%X\n", m_Handle);
-    fprintf(fp, "100\nAcDbEntity\n");
-    fprintf(fp, "  8\n%s\n", m_Layer);
-    fprintf(fp, "100\nAcDbBlockReference\n");
-    fprintf(fp, "  2\n%s\n", BlockName);
-    fprintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    fprintf(fp, " 41\n%.6f\n 42\n%.6f\n", (double)XScale, (double)YScale);
-    fprintf(fp, " 50\n%.2f\n", (double)Angle);
+    DxfPrintf(fp, "  0\nINSERT\n");
+    DxfPrintf(fp, "  5\n%X\n", m_Handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfPrintf(fp, "100\nAcDbBlockReference\n");
+    DxfPrintf(fp, "  2\n%s\n", BlockName);
+    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
+    DxfPrintf(fp, " 41\n%.6f\n 42\n%.6f\n", (double)XScale, (double)YScale);
+    DxfPrintf(fp, " 50\n%.2f\n", (double)Angle);
     WriteExtData(fp);
     return 1;
 }

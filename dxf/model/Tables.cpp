@@ -73,35 +73,35 @@ int ACAD_LTYPE::Read(FILE* fp)
 
 int ACAD_LTYPE::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nLTYPE\n");
-    fprintf(fp, "  2\n%s\n", m_Name);
-    fprintf(fp, " 70\n64\n");
-    fprintf(fp, "  3\n%s\n", m_Description);
-    fprintf(fp, " 72\n65\n");
+    DxfPrintf(fp, "  0\nLTYPE\n");
+    DxfPrintf(fp, "  2\n%s\n", m_Name);
+    DxfPrintf(fp, " 70\n64\n");
+    DxfPrintf(fp, "  3\n%s\n", m_Description);
+    DxfPrintf(fp, " 72\n65\n");
     const int n = m_DashCount < 0 ? 0 : (m_DashCount > MAX_DASHES ? MAX_DASHES : m_DashCount);
-    fprintf(fp, " 73\n%d\n", n);
+    DxfPrintf(fp, " 73\n%d\n", n);
     // Dash lengths keep six decimals: short dashes must not turn into dots.
-    fprintf(fp, " 40\n%.6f\n", static_cast<double>(m_PatternLength));
-    for (int i = 0; i < n; ++i) fprintf(fp, " 49\n%.6f\n", static_cast<double>(m_DashLengths[i]));
+    DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(m_PatternLength));
+    for (int i = 0; i < n; ++i) DxfPrintf(fp, " 49\n%.6f\n", static_cast<double>(m_DashLengths[i]));
     return 1;
 }
 
 int ACAD_LTYPE::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nLTYPE\n");
-    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
-    fprintf(fp, "100\nAcDbSymbolTableRecord\n");
-    fprintf(fp, "100\nAcDbLinetypeTableRecord\n");
-    fprintf(fp, "  2\n%s\n", m_Name);
-    fprintf(fp, " 70\n64\n");
-    fprintf(fp, "  3\n%s\n", m_Description);
-    fprintf(fp, " 72\n65\n");
+    DxfPrintf(fp, "  0\nLTYPE\n");
+    DxfPrintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
+    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
+    DxfPrintf(fp, "100\nAcDbLinetypeTableRecord\n");
+    DxfPrintf(fp, "  2\n%s\n", m_Name);
+    DxfPrintf(fp, " 70\n64\n");
+    DxfPrintf(fp, "  3\n%s\n", m_Description);
+    DxfPrintf(fp, " 72\n65\n");
     const int n = m_DashCount < 0 ? 0 : (m_DashCount > MAX_DASHES ? MAX_DASHES : m_DashCount);
-    fprintf(fp, " 73\n%d\n", n);
-    fprintf(fp, " 40\n%.6f\n", static_cast<double>(m_PatternLength));
+    DxfPrintf(fp, " 73\n%d\n", n);
+    DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(m_PatternLength));
     for (int i = 0; i < n; ++i) {
-        fprintf(fp, " 49\n%.6f\n", static_cast<double>(m_DashLengths[i]));
-        fprintf(fp, " 74\n0\n");
+        DxfPrintf(fp, " 49\n%.6f\n", static_cast<double>(m_DashLengths[i]));
+        DxfPrintf(fp, " 74\n0\n");
     }
     return 1;
 }
@@ -150,25 +150,25 @@ int ACAD_LAYER::Read(FILE* fp)
 
 int ACAD_LAYER::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nLAYER\n");
-    fprintf(fp, "  2\n%s\n", m_Name);
-    fprintf(fp, " 70\n%d\n", m_Flags);
-    fprintf(fp, " 62\n%d\n", m_Color);
-    fprintf(fp, "  6\n%s\n", m_LType);
+    DxfPrintf(fp, "  0\nLAYER\n");
+    DxfPrintf(fp, "  2\n%s\n", m_Name);
+    DxfPrintf(fp, " 70\n%d\n", m_Flags);
+    DxfPrintf(fp, " 62\n%d\n", m_Color);
+    DxfPrintf(fp, "  6\n%s\n", m_LType);
     return 1;
 }
 
 int ACAD_LAYER::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nLAYER\n");
-    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
-    fprintf(fp, "100\nAcDbSymbolTableRecord\n");
-    fprintf(fp, "100\nAcDbLayerTableRecord\n");
-    fprintf(fp, "  2\n%s\n", m_Name);
-    fprintf(fp, " 70\n%d\n", m_Flags);
-    fprintf(fp, " 62\n%d\n", m_Color);
-    fprintf(fp, "  6\n%s\n", m_LType);
-    fprintf(fp, " 390\nF\n");
+    DxfPrintf(fp, "  0\nLAYER\n");
+    DxfPrintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
+    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
+    DxfPrintf(fp, "100\nAcDbLayerTableRecord\n");
+    DxfPrintf(fp, "  2\n%s\n", m_Name);
+    DxfPrintf(fp, " 70\n%d\n", m_Flags);
+    DxfPrintf(fp, " 62\n%d\n", m_Color);
+    DxfPrintf(fp, "  6\n%s\n", m_LType);
+    DxfPrintf(fp, " 390\nF\n");
     return 1;
 }
 
@@ -248,42 +248,42 @@ void ACAD_STYLE::WriteTrueType(FILE* fp) const
     }
     lower[i] = '\0';
     if (lower[0] == '\0' || strstr(lower, ".ttf") != nullptr) {
-        fprintf(fp, "1001\nACAD\n");
-        fprintf(fp, "1000\n%s\n", m_TrueTypeFace);
+        DxfPrintf(fp, "1001\nACAD\n");
+        DxfPrintf(fp, "1000\n%s\n", m_TrueTypeFace);
     }
 }
 
 int ACAD_STYLE::Write(FILE* fp)
 {
-    fprintf(fp, "  0\nSTYLE\n");
-    fprintf(fp, "  2\n%s\n", m_Name);
-    fprintf(fp, " 70\n%d\n", m_Flags);
-    fprintf(fp, " 40\n%.2f\n", static_cast<double>(m_FixedHeight));
-    fprintf(fp, " 41\n%.2f\n", static_cast<double>(m_WidthFactor));
-    fprintf(fp, " 50\n%.2f\n", static_cast<double>(m_ObliqueAngle));
-    fprintf(fp, " 71\n%d\n", m_GenFlags);
-    fprintf(fp, " 42\n%.2f\n", static_cast<double>(m_LastHeight));
-    fprintf(fp, "  3\n%s\n", m_FontFile);
-    fprintf(fp, "  4\n%s\n", m_BigFontFile);
+    DxfPrintf(fp, "  0\nSTYLE\n");
+    DxfPrintf(fp, "  2\n%s\n", m_Name);
+    DxfPrintf(fp, " 70\n%d\n", m_Flags);
+    DxfPrintf(fp, " 40\n%.2f\n", static_cast<double>(m_FixedHeight));
+    DxfPrintf(fp, " 41\n%.2f\n", static_cast<double>(m_WidthFactor));
+    DxfPrintf(fp, " 50\n%.2f\n", static_cast<double>(m_ObliqueAngle));
+    DxfPrintf(fp, " 71\n%d\n", m_GenFlags);
+    DxfPrintf(fp, " 42\n%.2f\n", static_cast<double>(m_LastHeight));
+    DxfPrintf(fp, "  3\n%s\n", m_FontFile);
+    DxfPrintf(fp, "  4\n%s\n", m_BigFontFile);
     WriteTrueType(fp);
     return 1;
 }
 
 int ACAD_STYLE::Write2000(FILE* fp)
 {
-    fprintf(fp, "  0\nSTYLE\n");
-    fprintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
-    fprintf(fp, "100\nAcDbSymbolTableRecord\n");
-    fprintf(fp, "100\nAcDbTextStyleTableRecord\n");
-    fprintf(fp, "  2\n%s\n", m_Name);
-    fprintf(fp, " 70\n%d\n", m_Flags);
-    fprintf(fp, " 40\n%.6f\n", static_cast<double>(m_FixedHeight));
-    fprintf(fp, " 41\n%.6f\n", static_cast<double>(m_WidthFactor));
-    fprintf(fp, " 50\n%.6f\n", static_cast<double>(m_ObliqueAngle));
-    fprintf(fp, " 71\n%d\n", m_GenFlags);
-    fprintf(fp, " 42\n%.6f\n", static_cast<double>(m_LastHeight));
-    fprintf(fp, "  3\n%s\n", m_FontFile);
-    fprintf(fp, "  4\n%s\n", m_BigFontFile);
+    DxfPrintf(fp, "  0\nSTYLE\n");
+    DxfPrintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
+    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
+    DxfPrintf(fp, "100\nAcDbTextStyleTableRecord\n");
+    DxfPrintf(fp, "  2\n%s\n", m_Name);
+    DxfPrintf(fp, " 70\n%d\n", m_Flags);
+    DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(m_FixedHeight));
+    DxfPrintf(fp, " 41\n%.6f\n", static_cast<double>(m_WidthFactor));
+    DxfPrintf(fp, " 50\n%.6f\n", static_cast<double>(m_ObliqueAngle));
+    DxfPrintf(fp, " 71\n%d\n", m_GenFlags);
+    DxfPrintf(fp, " 42\n%.6f\n", static_cast<double>(m_LastHeight));
+    DxfPrintf(fp, "  3\n%s\n", m_FontFile);
+    DxfPrintf(fp, "  4\n%s\n", m_BigFontFile);
     WriteTrueType(fp);
     return 1;
 }

@@ -1,0 +1,234 @@
+// The writers' fixed-notation formatter and formatted output against the C library's printf,
+// and the line reader and stream position over the stream's own buffer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "dxf/model/GroupCode.h"
+
+namespace {
+
+std::string Printf(const char* fmt, double v)
+{
+    char buf[512];
+    snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+std::string Fixed(double v, int precision)
+{
+    char buf[512];
+    const int n = DxfFormatFixed(buf, sizeof buf, v, precision);
+    EXPECT_EQ(n, static_cast<int>(strlen(buf)));
+    return buf;
+}
+
+void ExpectLikePrintf(double v, int precision)
+{
+    char fmt[16];
+    snprintf(fmt, sizeof fmt, "%%.%df", precision);
+    ASSERT_EQ(Fixed(v, precision), Printf(fmt, v)) << "value " << std::hexfloat << v;
+}
+
+TEST(FastFormat, FixedMatchesPrintfOnEdgeValues)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {
+        0.0, -0.0, 0.001, -0.001, 0.004999, -0.004999, 0.005, -0.005, 0.015, 0.025, 0.125,
+        0.375, -0.125, 0.5, 1.5, 2.5, -2.5, 2.675, 1.005, 999.995, 9.995, 99.9999995,
+        0.0000005, 0.0000015, -0.0000005, 999999.9999995, 123456.789, -98765.4321,
+        static_cast<double>(0.1f), static_cast<double>(100.25f), static_cast<double>(-3.3f),
+        static_cast<double>(16777216.0f), static_cast<double>(3.4028235e38f), 1e15, 1e16,
+        1e17, 123456789012345678.0, 9007199254740993.0, 1e22, 1e23, -1e300,
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), inf,
+        -inf, nan, -nan,
+    };
+    for (double v : values)
+        for (int precision : {0, 1, 2, 3, 6, 10, 17})
+            ExpectLikePrintf(v, precision);
+}
+
+TEST(FastFormat, FixedMatchesPrintfOnRandomValues)
+{
+    std::mt19937_64 gen(20240612);
+    std::uniform_real_distribution<double> coord(-1e7, 1e7);
+    std::uniform_real_distribution<double> small(-2.0, 2.0);
+    for (int i = 0; i < 3000; ++i) {
+        // Any bit pattern (huge, tiny, subnormal, non-finite), coordinates as floats and as
+        // doubles, and values near the rounding point of the last digit.
+        const uint64_t bits = gen();
+        double any;
+        memcpy(&any, &bits, sizeof any);
+        const double c = coord(gen);
+        const double half = std::round(c * 100.0) / 100.0 + 0.005;
+        for (double v : {any, c, static_cast<double>(static_cast<float>(c)), small(gen), half}) {
+            ExpectLikePrintf(v, 2);
+            ExpectLikePrintf(v, 6);
+        }
+    }
+}
+
+TEST(FastFormat, FixedTruncatesLikeSnprintf)
+{
+    char buf[5] = "xxxx";
+    EXPECT_EQ(DxfFormatFixed(buf, sizeof buf, -1234.5678, 2), 8);
+    EXPECT_STREQ(buf, "-123");
+    EXPECT_EQ(DxfFormatFixed(nullptr, 0, 1.0, 6), 8);
+}
+
+std::string Written(const std::function<void(FILE*)>& fn)
+{
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* fp = open_memstream(&buf, &len);
+    fn(fp);
+    fclose(fp);
+    std::string s(buf ? buf : "", len);
+    free(buf);
+    return s;
+}
+
+TEST(FastFormat, PrintfWritesWhatFprintfWrites)
+{
+    const std::string longText(5000, 'a');
+    const char* gbk = "宋体";
+    struct Case {
+        const char* name;
+        std::function<int(FILE*)> fast, libc;
+    };
+#define BOTH(...)                                                        \
+    [&](FILE* fp) { return DxfPrintf(fp, __VA_ARGS__); },                \
+    [&](FILE* fp) { return fprintf(fp, __VA_ARGS__); }
+    const Case cases[] = {
+        {"plain", BOTH("  0\nLINE\n")},
+        {"percent", BOTH("100%%\n%d%%\n", 5)},
+        {"ints", BOTH(" 62\n%d\n 70\n%d\n 71\n%d\n", 0, -2147483647 - 1, 2147483647)},
+        {"long", BOTH("%ld|%ld\n", -9223372036854775807L - 1, 1234567890123L)},
+        {"hex", BOTH("  5\n%X\n  5\n%X\n", 0xABCDEFu, 0u)},
+        {"hex negative", BOTH("%X\n", -1)},
+        {"text", BOTH("  8\n%s\n  1\n%s\n", "WALL", gbk)},
+        {"empty text", BOTH("  8\n%s\n", "")},
+        {"long text", BOTH("  1\n%s\n%s\n", longText.c_str(), longText.c_str())},
+        {"fixed", BOTH(" 10\n%.2f\n 20\n%.6f\n 30\n%.6f\n", -0.001, 2.675, -0.0)},
+        {"fixed wide", BOTH("%.40f|%.0f|%.6f\n", 1.0 / 3.0, 2.5, 1e300)},
+        {"non-finite", BOTH("%.2f %.6f %.2f %.6f\n", HUGE_VAL, -HUGE_VAL, NAN, -NAN)},
+        // Forms the fast path leaves to the library.
+        {"library forms", BOTH("%03d|%5.2f|%g|%-4s|%x|%+d|%c\n", 7, 3.14159, 0.5, "ab", 255, 4,
+                               'z')},
+        {"precision text", BOTH("%.3s\n", "ABCDEF")},
+    };
+#undef BOTH
+    for (const Case& c : cases) {
+        int fastResult = 0, libcResult = 0;
+        const std::string fast = Written([&](FILE* fp) { fastResult = c.fast(fp); });
+        const std::string libc = Written([&](FILE* fp) { libcResult = c.libc(fp); });
+        EXPECT_EQ(fast, libc) << c.name;
+        EXPECT_EQ(fastResult, libcResult) << c.name;
+    }
+}
+
+// A file stream over text with a buffer of the given size, so that lines cross the buffer's
+// end at every place.
+class SmallBufferFile {
+public:
+    SmallBufferFile(const std::string& text, size_t bufSize) : m_buf(bufSize)
+    {
+        const char* base = getenv("V3D_TEST_TMP");
+        std::string dir = std::string(base && *base ? base : "/tmp") + "/fastreadXXXXXX";
+        if (mkdtemp(&dir[0]) == nullptr) return;
+        m_dir = dir;
+        m_path = dir + "/lines.dxf";
+        FILE* out = fopen(m_path.c_str(), "w");
+        if (out == nullptr) return;
+        fwrite(text.data(), 1, text.size(), out);
+        fclose(out);
+        // Read only, as the readers open their files.
+        m_fp = fopen(m_path.c_str(), "r");
+        if (m_fp) setvbuf(m_fp, m_buf.data(), _IOFBF, m_buf.size());
+    }
+    ~SmallBufferFile()
+    {
+        if (m_fp) fclose(m_fp);
+        if (!m_path.empty()) remove(m_path.c_str());
+        if (!m_dir.empty()) rmdir(m_dir.c_str());
+    }
+    FILE* fp() const { return m_fp; }
+
+private:
+    std::vector<char> m_buf;
+    std::string m_dir, m_path;
+    FILE* m_fp = nullptr;
+};
+
+TEST(FastRead, LinesAndPositionsAcrossBufferEnds)
+{
+    const std::string text = std::string("  0\nLINE\n  8\r\n") + std::string(300, 'W') +
+                             "\n 10\n1.5\n  0\r\nCIRCLE\n 40\n\n  0\nEOF";
+    const std::vector<std::string> lines = {"  0", "LINE", "  8", std::string(300, 'W'), " 10",
+                                            "1.5", "  0", "CIRCLE", " 40", "", "  0", "EOF"};
+    for (size_t bufSize : {size_t(1), size_t(2), size_t(5), size_t(16), size_t(4096)}) {
+        SCOPED_TRACE(bufSize);
+        ASSERT_NE(SmallBufferFile(text, bufSize).fp(), nullptr);
+        {
+            // Every line whole, and the position after it where ftell has it.
+            SmallBufferFile f(text, bufSize);
+            DxfLine line;
+            for (const std::string& want : lines) {
+                ASSERT_TRUE(line.Read(f.fp()));
+                EXPECT_EQ(std::string(line.c_str(), line.size()), want);
+                EXPECT_EQ(DxfTell(f.fp()), ftell(f.fp()));
+            }
+            EXPECT_FALSE(line.Read(f.fp()));
+            EXPECT_STREQ(line.c_str(), "");
+            // Back to every line start, then that line again.
+            const long starts[] = {0, 4, 9, 14, 315};
+            for (long pos : starts) {
+                ASSERT_EQ(DxfSeek(f.fp(), pos), 0);
+                EXPECT_EQ(ftell(f.fp()), pos);
+                EXPECT_FALSE(feof(f.fp()));
+                ASSERT_TRUE(line.Read(f.fp()));
+            }
+            EXPECT_EQ(std::string(line.c_str()), " 10");
+        }
+        {
+            // A record's pairs stop at the next "  0" line and leave the stream before it.
+            SmallBufferFile f(text, bufSize);
+            DxfPairReader in(f.fp());
+            ASSERT_TRUE(in.Open("LINE"));
+            std::vector<std::string> codes;
+            while (in.Next()) codes.push_back(in.code.c_str());
+            EXPECT_EQ(codes, (std::vector<std::string>{"  8", " 10"}));
+            ASSERT_TRUE(in.Open("CIRCLE"));
+            ASSERT_TRUE(in.Next());
+            EXPECT_STREQ(in.value.c_str(), "");
+            EXPECT_FALSE(in.Next());
+            ASSERT_TRUE(in.Open("EOF"));
+            EXPECT_FALSE(in.Next());
+        }
+    }
+}
+
+TEST(FastRead, PushedBackCharacterIsReadFirst)
+{
+    SmallBufferFile f(" 10\n2.5\n", 4096);
+    DxfLine line;
+    ASSERT_TRUE(line.Read(f.fp()));
+    ASSERT_EQ(ungetc('X', f.fp()), 'X');
+    ASSERT_TRUE(line.Read(f.fp()));
+    EXPECT_STREQ(line.c_str(), "X2.5");
+}
+
+}  // namespace
