@@ -202,8 +202,11 @@ void WriteBlocks2000(DXF& d, FILE* fp, long& next)
     }
     for (POSITION pos = d.m_BlockList.GetHeadPosition(); pos != nullptr;) {
         ACAD_BLOCK* b = static_cast<ACAD_BLOCK*>(d.m_BlockList.GetNext(pos));
-        b->m_Handle = static_cast<uint32_t>(next);
+        const uint32_t handle = static_cast<uint32_t>(next);
+        b->m_Handle = handle;
         b->Write2000(fp, next);
+        // The block's writer counts on in the block's own field; it keeps its BLOCK line's.
+        b->m_Handle = handle;
     }
     fputs("  0\nENDSEC\n", fp);
 }
