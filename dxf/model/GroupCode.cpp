@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 #include <sys/types.h>
 
 #include "dxf/model/Palette.h"
@@ -44,7 +45,14 @@ const int kStreamNoReads = 0x0004;
 const int kStreamInBackup = 0x0100;
 const int kStreamPutting = 0x0800;
 
-bool ReadBuffered(const FILE* fp)
+// The quick form of the test for the line reader: a stream that has read into its buffer.
+inline bool LinesBuffered(const FILE* fp)
+{
+    return (fp->_flags & (kStreamNoReads | kStreamInBackup | kStreamPutting)) == 0 &&
+           fp->_mode <= 0 && fp->_IO_read_ptr < fp->_IO_read_end;
+}
+
+inline bool ReadBuffered(const FILE* fp)
 {
     return fp->_IO_read_base != nullptr && fp->_IO_read_ptr != nullptr &&
            (fp->_flags & (kStreamNoReads | kStreamInBackup | kStreamPutting)) == 0 &&
@@ -146,6 +154,44 @@ size_t FixedInto(char* buf, double value, int precision)
     return static_cast<size_t>(r.ptr - buf);
 }
 
+// ---- Decimal input --------------------------------------------------------------------------
+
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of a plain decimal ([sign] digits [. digits], at most 15 significant digits and 22
+// decimals, followed by anything but an exponent or a letter) as strtod gives it: both the digits
+// and the power of ten are exact doubles, so their quotient is the correctly rounded value.
+// false for every other form, which is left to strtod.
+bool ParseShortDecimal(const char* s, double& out)
+{
+    if (*nl_langinfo(RADIXCHAR) != '.') return false;
+    const char* p = s;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    uint64_t digits = 0;
+    int significant = 0, decimals = 0, seen = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++seen) {
+        if (digits == 0 && *p == '0') continue;
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        ++significant;
+    }
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++seen, ++decimals) {
+            if (digits == 0 && *p == '0') continue;
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+            ++significant;
+        }
+    }
+    if (seen == 0 || significant > 15 || decimals > 22) return false;
+    const char c = *p;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return false;
+    double v = static_cast<double>(digits) / kPowersOfTen[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 int IsDXFKeyword(const char* line)
@@ -193,30 +239,54 @@ char* DxfCopyText(char* dst, size_t fieldSize, const char* src)
 
 // ---- DxfLine --------------------------------------------------------------------------------
 
-DxfLine::DxfLine() : m_buf(nullptr), m_cap(0), m_len(0) {}
+DxfLine::DxfLine()
+    : m_buf(m_small), m_cap(sizeof m_small), m_len(0), m_raw(0), m_fromBuffer(false)
+{
+    m_small[0] = '\0';
+}
 
 DxfLine::~DxfLine()
 {
-    free(m_buf);
+    if (m_buf != m_small) free(m_buf);
+}
+
+bool DxfLine::Reserve(size_t n)
+{
+    if (n <= m_cap) return true;
+    size_t cap = m_cap * 2;
+    while (cap < n) cap *= 2;
+    char* grown = static_cast<char*>(m_buf == m_small ? malloc(cap) : realloc(m_buf, cap));
+    if (grown == nullptr) return false;
+    m_buf = grown;
+    m_cap = cap;
+    return true;
 }
 
 bool DxfLine::Read(FILE* fp)
 {
     m_len = 0;
-    if (fp == nullptr) {
-        if (m_buf) m_buf[0] = '\0';
-        return false;
-    }
+    m_raw = 0;
+    m_buf[0] = '\0';
+    if (fp == nullptr) return false;
     // A line wholly inside the stream's buffer is taken from it directly.
     size_t n = TakeBufferedLine(fp);
+    m_fromBuffer = n > 0;
     if (n == 0) {
-        const ssize_t got = getline(&m_buf, &m_cap, fp);
+        // The C library's reader needs a heap buffer of its own.
+        char* heap = m_buf == m_small ? nullptr : m_buf;
+        size_t cap = m_buf == m_small ? 0 : m_cap;
+        const ssize_t got = getline(&heap, &cap, fp);
+        if (heap != nullptr) {
+            m_buf = heap;
+            m_cap = cap;
+        }
         if (got <= 0) {
-            if (m_buf) m_buf[0] = '\0';
+            m_buf[0] = '\0';
             return false;
         }
         n = static_cast<size_t>(got);
     }
+    m_raw = n;
     if (m_buf[n - 1] == '\n') {
         --n;
         if (n > 0 && m_buf[n - 1] == '\r') --n;
@@ -228,20 +298,43 @@ bool DxfLine::Read(FILE* fp)
 
 size_t DxfLine::TakeBufferedLine(FILE* fp)
 {
-    if (!ReadBuffered(fp)) return 0;
+    if (!LinesBuffered(fp)) return 0;
     char* const p = fp->_IO_read_ptr;
-    const char* const q =
-        static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(fp->_IO_read_end - p)));
+    const size_t avail = static_cast<size_t>(fp->_IO_read_end - p);
+    // Most lines are short: copied eight bytes at a time (m_buf holds at least m_small's size)
+    // up to their line end; longer ones are found with memchr.
+    const size_t shortLimit = sizeof m_small;
+    char* const d = m_buf;
+    size_t i = 0;
+    const uint64_t ones = 0x0101010101010101ull;
+    for (; i + 8 <= avail && i + 8 <= shortLimit; i += 8) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        memcpy(d + i, &w, 8);
+        const uint64_t x = w ^ (ones * '\n');
+        const uint64_t hit = (x - ones) & ~x & (ones * 0x80);
+        if (hit != 0) {
+            const size_t n = i + static_cast<size_t>(__builtin_ctzll(hit) >> 3) + 1;
+            fp->_IO_read_ptr = p + n;
+            return n;
+        }
+    }
+    if (i + 8 > avail) {
+        // The last bytes of the buffer.
+        for (; i < avail && i < shortLimit;) {
+            const char c = p[i];
+            d[i++] = c;
+            if (c == '\n') {
+                fp->_IO_read_ptr = p + i;
+                return i;
+            }
+        }
+        if (i == avail) return 0;
+    }
+    const char* const q = static_cast<const char*>(memchr(p + i, '\n', avail - i));
     if (q == nullptr) return 0;
     const size_t n = static_cast<size_t>(q - p) + 1;
-    if (m_cap < n + 1) {
-        size_t cap = m_cap < 120 ? 120 : m_cap;
-        while (cap < n + 1) cap *= 2;
-        char* grown = static_cast<char*>(realloc(m_buf, cap));
-        if (grown == nullptr) return 0;
-        m_buf = grown;
-        m_cap = cap;
-    }
+    if (!Reserve(n + 1)) return 0;
     memcpy(m_buf, p, n);
     fp->_IO_read_ptr = p + n;
     return n;
@@ -254,7 +347,9 @@ int DxfLine::ToInt() const
 
 float DxfLine::ToFloat() const
 {
-    return static_cast<float>(atof(c_str()));
+    double v;
+    if (!ParseShortDecimal(c_str(), v)) v = atof(c_str());
+    return static_cast<float>(v);
 }
 
 unsigned int DxfLine::ToBits() const
@@ -274,10 +369,17 @@ bool DxfPairReader::Open(const char* keyword)
 
 bool DxfPairReader::Next()
 {
-    const long pos = DxfTell(m_fp);
+    char* const before = m_fp != nullptr ? m_fp->_IO_read_ptr : nullptr;
     if (!code.Read(m_fp)) return false;
     if (code.Is("  0")) {
-        if (pos >= 0) DxfSeek(m_fp, pos);
+        // Back to the start of the line: within the buffer it came from, else by its length
+        // from where the stream stands.
+        if (code.m_fromBuffer) {
+            m_fp->_IO_read_ptr = before;
+        } else {
+            const long end = ftell(m_fp);
+            if (end >= 0) fseek(m_fp, end - static_cast<long>(code.m_raw), SEEK_SET);
+        }
         return false;
     }
     value.Read(m_fp);

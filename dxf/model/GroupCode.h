@@ -34,8 +34,8 @@ inline char* DxfCopyText(char (&dst)[N], const char* src)
     return DxfCopyText(dst, N, src);
 }
 
-// One text line of a DXF stream without its line end, of any length. The buffer grows as
-// needed and is reused from line to line.
+// One text line of a DXF stream without its line end, of any length. Short lines are kept in
+// the object itself; the buffer of a longer one grows as needed and is reused from line to line.
 class DxfLine {
 public:
     DxfLine();
@@ -45,7 +45,7 @@ public:
 
     // Reads the next line; false (and an empty line) at the end of the stream.
     bool Read(FILE* fp);
-    const char* c_str() const { return m_buf ? m_buf : ""; }
+    const char* c_str() const { return m_buf; }
     size_t size() const { return m_len; }
     // Whole-string comparison with text given without its line end.
     bool Is(const char* text) const
@@ -64,13 +64,19 @@ public:
     }
 
 private:
+    friend class DxfPairReader;
     // Takes the next line from the stream's buffer when it lies wholly there: its length with
     // the line end, else 0 and nothing is read.
     size_t TakeBufferedLine(FILE* fp);
+    // Room for n bytes in m_buf (its text is not kept); false when memory is short.
+    bool Reserve(size_t n);
 
-    char* m_buf;
+    char* m_buf;     // m_small, or a heap block of m_cap bytes for longer lines
     size_t m_cap;
     size_t m_len;
+    size_t m_raw;         // bytes the last Read took from the stream, line end included
+    bool m_fromBuffer;    // the last line was taken from the stream's buffer directly
+    char m_small[64];
 };
 
 // The pairs of one record. Open reads the record's first pair; Next reads the following pairs

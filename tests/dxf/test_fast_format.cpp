@@ -221,6 +221,43 @@ TEST(FastRead, LinesAndPositionsAcrossBufferEnds)
     }
 }
 
+// The value of a line as a float is what atof gives, whatever the line holds.
+TEST(FastRead, FloatValuesAsAtofGivesThem)
+{
+    std::vector<std::string> texts = {
+        "0", "-0", "+0", "-0.000000", "1", "-1", "1.5", "+.5", "-.5", "5.", ".", "", "-", "+",
+        "100.250000", "0.1", "0.30000001192092896", "123456789012345", "1234567890123456",
+        "9007199254740993", "0.000000000000000000001", "0.0000000000000000000000001",
+        "3.4028235e38", "1e40", "1.5E-3", "1.5e", "0x1p3", "inf", "-nan", " 2.5", "\t-2.5",
+        "2.5 ", "2.5abc", "1..2", "1_000", "16777217", "16777217.0", "0.3333333333333333",
+        "340282356779733661637539395458142568448", "99999999999999.99", "-98765.432100",
+    };
+    std::mt19937_64 gen(77);
+    for (int i = 0; i < 3000; ++i) {
+        char buf[64];
+        const int decimals = static_cast<int>(gen() % 9);
+        const double v = std::ldexp(static_cast<double>(gen() >> 11), -static_cast<int>(gen() % 64)) *
+                         ((gen() & 1) ? -1.0 : 1.0);
+        snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        texts.push_back(buf);
+    }
+    std::string all;
+    for (const std::string& t : texts) all += t + "\n";
+    SmallBufferFile f(all, 4096);
+    ASSERT_NE(f.fp(), nullptr);
+    DxfLine line;
+    for (const std::string& t : texts) {
+        ASSERT_TRUE(line.Read(f.fp()));
+        const float want = static_cast<float>(atof(t.c_str()));
+        const float got = line.ToFloat();
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << t;
+        } else {
+            EXPECT_EQ(memcmp(&got, &want, sizeof got), 0) << t << ": " << got << " " << want;
+        }
+    }
+}
+
 TEST(FastRead, PushedBackCharacterIsReadFirst)
 {
     SmallBufferFile f(" 10\n2.5\n", 4096);
