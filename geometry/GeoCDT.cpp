@@ -89,6 +89,13 @@ struct CGeoCDT::sIndex {
     std::vector<std::pair<int, int>> edges;
 };
 
+#ifdef GEO_TRACE
+int g_geo_trace[8];
+#define GEO_T(i) (++g_geo_trace[i])
+#else
+#define GEO_T(i) ((void)0)
+#endif
+
 static const double kMinAngle = 0.5235987755983;  // 30 degrees
 
 CGeoCDT::CGeoCDT()
@@ -262,6 +269,8 @@ void CGeoCDT::DeleteEdge(int a, int b)
         // An input edge stays owned by the input list.
         if (!ix.input.count(e))
             delete e;
+        else
+            GEO_T(1);
     }
     ix.byPair.erase(it);
 }
@@ -493,6 +502,8 @@ int CGeoCDT::Form_Delaunay_P()
         Insert_Pt_IntoMesh(i);
     const bool complete = i == n;
     if (!complete)
+        GEO_T(3);
+    if (!complete)
         tell_error1(201, "三角网格的三角形数已达上限 (%d 个), 尚有 %d 个顶点未能加入网格 !",
                     budget, n - i);
 
@@ -510,6 +521,8 @@ int CGeoCDT::Form_Delaunay_P()
                 const sVertex *p = m_MeshVertices[c[k]], *q = m_MeshVertices[c[(k + 1) % 3]];
                 keep = boundary.IsPointIn(CGeoVertex((p->x + q->x) * 0.5, (p->y + q->y) * 0.5, 0.0)) != 0;
             }
+        if (!keep)
+            GEO_T(5);
         if (keep && !ix.holes.empty()) {
             const CGeoVertex centroid((ix.xs[c[0]] + ix.xs[c[1]] + ix.xs[c[2]]) / 3.0,
                                       (ix.ys[c[0]] + ix.ys[c[1]] + ix.ys[c[2]]) / 3.0, 0.0);
@@ -538,6 +551,8 @@ static double corner_angle(const CGeoVertex& at, const CGeoVertex& p, const CGeo
     if (lu == 0.0 || lv == 0.0)
         return 0.0;  // a side of no length: the corner is degenerate
     const double c = (u * v) / (lu * lv);
+    if (c > 1 || c < -1)
+        GEO_T(2);
     return std::acos(std::max(-1.0, std::min(1.0, c)));
 }
 
@@ -594,6 +609,7 @@ int CGeoCDT::SplitOuterSide(double x, double y)
             ring = &ix.holes[h];
     if (!ring)
         return -1;  // inside the region: the circumcentre may go in
+    GEO_T(0);
     const std::vector<CGeoVertex>& pts = ring->ring.Ring();
     const int n = static_cast<int>(pts.size());
     int best = -1, bestEncroached = 0;
@@ -657,6 +673,7 @@ int CGeoCDT::Refine_Delaunay_T()
                 continue;
             if (SplitOuterSide(cx, cy) >= 0)
                 continue;
+            GEO_T(4);
             Insert_NewVertex(cx, cy);
             DeleteEdge(a, b);
             DeleteEdge(b, c);

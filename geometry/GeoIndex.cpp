@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 CGeoEdge2D geo_left_ray(const CGeoVertex& p)
 {
@@ -237,9 +238,21 @@ GeoDelaunayEngine::GeoDelaunayEngine(const std::vector<double>& x, const std::ve
     m_gy = std::max(1, std::min(1 << 12, static_cast<int>(cells / m_gx)));
     m_x0 = x0;
     m_y0 = y0;
+    m_x1 = x1;
+    m_y1 = y1;
     m_cw = w / m_gx;
     m_ch = h / m_gy;
-    m_grid.assign(static_cast<size_t>(m_gx) * m_gy, {});
+    // Level l has cells of 2^l by 2^l base cells; the last level is one cell.
+    m_levels.clear();
+    for (int l = 0;; ++l) {
+        Level lv;
+        lv.nx = ((m_gx - 1) >> l) + 1;
+        lv.ny = ((m_gy - 1) >> l) + 1;
+        lv.cells.assign(static_cast<size_t>(lv.nx) * lv.ny, {});
+        m_levels.push_back(std::move(lv));
+        if (m_levels.back().nx == 1 && m_levels.back().ny == 1)
+            break;
+    }
 }
 
 int GeoDelaunayEngine::Col(double x) const
@@ -293,34 +306,35 @@ int GeoDelaunayEngine::Add(int a, int b, int c)
 void GeoDelaunayEngine::Place(int id)
 {
     const Tri& t = m_tris[id];
+    Level& top = m_levels.back();
     if (std::isinf(t.reach2)) {
-        for (auto& cell : m_grid)
-            cell.push_back(id);
+        top.cells[0].push_back(id);
         return;
     }
+    // The box of the disk's part inside the grid.
     const double r = std::sqrt(t.reach2);
-    const double gy1 = m_y0 + m_gy * m_ch, gx1 = m_x0 + m_gx * m_cw;
-    if (t.cy + r < m_y0 || t.cy - r > gy1 || t.cx + r < m_x0 || t.cx - r > gx1)
+    double bx0 = std::max(m_x0, t.cx - r), bx1 = std::min(m_x1, t.cx + r);
+    double by0 = std::max(m_y0, t.cy - r), by1 = std::min(m_y1, t.cy + r);
+    if (bx0 > bx1 || by0 > by1)
         return;
-    const int j0 = Row(t.cy - r), j1 = Row(t.cy + r);
-    for (int j = j0; j <= j1; ++j) {
-        const double band0 = m_y0 + j * m_ch, band1 = band0 + m_ch;
-        double dy = 0;
-        if (t.cy < band0)
-            dy = band0 - t.cy;
-        else if (t.cy > band1)
-            dy = t.cy - band1;
-        const double rest = t.reach2 - dy * dy;
-        if (rest < 0)
-            continue;
-        const double hw = std::sqrt(rest);
-        if (t.cx + hw < m_x0 || t.cx - hw > gx1)
-            continue;
-        const int i0 = Col(t.cx - hw), i1 = Col(t.cx + hw);
-        std::vector<int>* row = &m_grid[static_cast<size_t>(j) * m_gx];
-        for (int i = i0; i <= i1; ++i)
-            row[i].push_back(id);
-    }
+    const double ny = t.cy < m_y0 ? m_y0 : (t.cy > m_y1 ? m_y1 : t.cy);
+    const double nx = t.cx < m_x0 ? m_x0 : (t.cx > m_x1 ? m_x1 : t.cx);
+    const double hx = t.reach2 - (t.cy - ny) * (t.cy - ny), hy = t.reach2 - (t.cx - nx) * (t.cx - nx);
+    if (hx < 0 || hy < 0)
+        return;
+    bx0 = std::max(bx0, t.cx - std::sqrt(hx));
+    bx1 = std::min(bx1, t.cx + std::sqrt(hx));
+    by0 = std::max(by0, t.cy - std::sqrt(hy));
+    by1 = std::min(by1, t.cy + std::sqrt(hy));
+    const int i0 = Col(bx0), i1 = Col(bx1), j0 = Row(by0), j1 = Row(by1);
+    // The finest level at which the box spans at most two cells each way.
+    size_t l = 0;
+    while (l + 1 < m_levels.size() && (((i1 >> l) - (i0 >> l)) > 1 || ((j1 >> l) - (j0 >> l)) > 1))
+        ++l;
+    Level& lv = m_levels[l];
+    for (int j = j0 >> l; j <= (j1 >> l); ++j)
+        for (int i = i0 >> l; i <= (i1 >> l); ++i)
+            lv.cells[static_cast<size_t>(j) * lv.nx + i].push_back(id);
 }
 
 void GeoDelaunayEngine::Kill(int t)
@@ -362,32 +376,70 @@ bool GeoDelaunayEngine::Accepts(int i, const Tri& t) const
 void GeoDelaunayEngine::Cavity(int i, std::vector<int>& out)
 {
     out.clear();
-    std::vector<int>& cell = m_grid[static_cast<size_t>(Row(m_y[i])) * m_gx + Col(m_x[i])];
-    size_t keep = 0;
-    for (size_t k = 0; k < cell.size(); ++k) {
-        const int t = cell[k];
-        if (!m_tris[t].alive)
-            continue;
-        cell[keep++] = t;
-        if (Accepts(i, m_tris[t]))
-            out.push_back(t);
+    const int ci = Col(m_x[i]), cj = Row(m_y[i]);
+    for (size_t l = 0; l < m_levels.size(); ++l) {
+        Level& lv = m_levels[l];
+        std::vector<int>& cell = lv.cells[static_cast<size_t>(cj >> l) * lv.nx + (ci >> l)];
+        size_t keep = 0;
+        for (size_t k = 0; k < cell.size(); ++k) {
+            const int t = cell[k];
+            if (!m_tris[t].alive)
+                continue;
+            cell[keep++] = t;
+            if (Accepts(i, m_tris[t]))
+                out.push_back(t);
+        }
+        cell.resize(keep);
     }
-    cell.resize(keep);
     std::sort(out.begin(), out.end());
+#ifdef GEO_CHECK_INDEX
+    std::vector<int> all;
+    for (int t = 0; t < Count(); ++t) {
+        const Tri& tri = m_tris[t];
+        if (tri.alive && CGeoVertex::IsPtIn3PCircle(m_x[i], m_y[i], m_x[tri.a], m_y[tri.a], m_x[tri.b],
+                                                    m_y[tri.b], m_x[tri.c], m_y[tri.c]) >= 0)
+            all.push_back(t);
+    }
+    if (all != out)
+        std::abort();
+#endif
 }
 
 void geo_cancel_pairs(std::vector<std::pair<int, int>>& edges)
 {
-    for (int k = static_cast<int>(edges.size()) - 2; k >= 0; --k) {
-        for (int m = static_cast<int>(edges.size()) - 1; m > k; --m) {
-            const std::pair<int, int>& e = edges[k];
-            const std::pair<int, int>& f = edges[m];
-            if ((e.first == f.first && e.second == f.second) ||
-                (e.first == f.second && e.second == f.first)) {
-                edges.erase(edges.begin() + m);
-                edges.erase(edges.begin() + k);
-                break;
+    const int n = static_cast<int>(edges.size());
+    if (n <= 48) {
+        for (int k = n - 2; k >= 0; --k) {
+            for (int m = static_cast<int>(edges.size()) - 1; m > k; --m) {
+                const std::pair<int, int>& e = edges[k];
+                const std::pair<int, int>& f = edges[m];
+                if ((e.first == f.first && e.second == f.second) ||
+                    (e.first == f.second && e.second == f.first)) {
+                    edges.erase(edges.begin() + m);
+                    edges.erase(edges.begin() + k);
+                    break;
+                }
             }
         }
+        return;
     }
+    // The scan pairs the occurrences of one vertex pair from the top down, so of an odd
+    // number of occurrences the first survives and of an even number none.
+    std::unordered_map<uint64_t, std::pair<int, int>> seen;  // first position, count
+    seen.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const uint32_t lo = static_cast<uint32_t>(std::min(edges[k].first, edges[k].second));
+        const uint32_t hi = static_cast<uint32_t>(std::max(edges[k].first, edges[k].second));
+        auto it = seen.emplace((static_cast<uint64_t>(hi) << 32) | lo, std::make_pair(k, 0)).first;
+        ++it->second.second;
+    }
+    size_t keep = 0;
+    for (int k = 0; k < n; ++k) {
+        const uint32_t lo = static_cast<uint32_t>(std::min(edges[k].first, edges[k].second));
+        const uint32_t hi = static_cast<uint32_t>(std::max(edges[k].first, edges[k].second));
+        const std::pair<int, int>& s = seen[(static_cast<uint64_t>(hi) << 32) | lo];
+        if (s.first == k && s.second % 2 == 1)
+            edges[keep++] = edges[k];
+    }
+    edges.resize(keep);
 }

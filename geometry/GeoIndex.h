@@ -101,11 +101,17 @@ private:
     const std::vector<double>& m_y;
     std::vector<Tri> m_tris;
     int m_live = 0;
-    double m_x0 = 0, m_y0 = 0, m_cw = 1, m_ch = 1;
+    double m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0, m_cw = 1, m_ch = 1;
     int m_gx = 1, m_gy = 1;
     double m_err = 0;   // bound on the rounding of the kernel's determinant
     double m_slack = 0; // slack on computed circle radii
-    std::vector<std::vector<int>> m_grid;
+    // Grids of doubling cell size; a triangle sits at the finest level where its disk spans
+    // at most two cells each way.
+    struct Level {
+        int nx, ny;
+        std::vector<std::vector<int>> cells;
+    };
+    std::vector<Level> m_levels;
 };
 
 // Removes from the edge buffer every pair of edges joining the same two vertices (both go),

@@ -251,19 +251,48 @@ private:
             m_state[k] = kNotEar;
             return false;
         }
-        const double x0 = std::min({a.x, b.x, c.x}) - GEO_INDEX_MARGIN;
-        const double x1 = std::max({a.x, b.x, c.x}) + GEO_INDEX_MARGIN;
+        const CGeoVertex* corner[3] = {&a, &b, &c};
         const double y0 = std::min({a.y, b.y, c.y}) - GEO_INDEX_MARGIN;
         const double y1 = std::max({a.y, b.y, c.y}) + GEO_INDEX_MARGIN;
-        const int i0 = Clamp((x0 - m_xmin) / m_cw, m_gx), i1 = Clamp((x1 - m_xmin) / m_cw, m_gx);
         const int j0 = Clamp((y0 - m_ymin) / m_ch, m_gy), j1 = Clamp((y1 - m_ymin) / m_ch, m_gy);
-        for (int j = j0; j <= j1; ++j)
+        for (int j = j0; j <= j1; ++j) {
+            // The cells of this row that the triangle, grown by the margin, meets.
+            const double lo = std::max(y0, m_ymin + j * m_ch - GEO_INDEX_MARGIN);
+            const double hi = std::min(y1, m_ymin + (j + 1) * m_ch + GEO_INDEX_MARGIN);
+            double xlo = INFINITY, xhi = -INFINITY;
+            for (int e = 0; e < 3; ++e) {
+                const CGeoVertex &s0 = *corner[e], &s1 = *corner[(e + 1) % 3];
+                double t0 = 0, t1 = 1;
+                if (s0.y != s1.y) {
+                    t0 = (lo - s0.y) / (s1.y - s0.y);
+                    t1 = (hi - s0.y) / (s1.y - s0.y);
+                    if (t0 > t1)
+                        std::swap(t0, t1);
+                    t0 = std::max(t0, 0.0);
+                    t1 = std::min(t1, 1.0);
+                    if (t0 > t1)
+                        continue;
+                } else if (s0.y < lo || s0.y > hi) {
+                    continue;
+                }
+                const double xa = s0.x + t0 * (s1.x - s0.x), xb = s0.x + t1 * (s1.x - s0.x);
+                xlo = std::min({xlo, xa, xb});
+                xhi = std::max({xhi, xa, xb});
+            }
+            if (!(xlo <= xhi)) {
+                // Rounding of a flat piece: fall back on the box.
+                xlo = std::min({a.x, b.x, c.x});
+                xhi = std::max({a.x, b.x, c.x});
+            }
+            const double slack = GEO_INDEX_MARGIN + 1e-9 * (xhi - xlo);
+            const int i0 = Clamp((xlo - slack - m_xmin) / m_cw, m_gx);
+            const int i1 = Clamp((xhi + slack - m_xmin) / m_cw, m_gx);
             for (int i = i0; i <= i1; ++i)
                 for (int m : m_grid[static_cast<size_t>(j) * m_gx + i]) {
                     if (m == p || m == k || m == q)
                         continue;
                     const CGeoVertex& v = m_pts[m];
-                    if (v.x < x0 || v.x > x1 || v.y < y0 || v.y > y1)
+                    if (v.y < y0 || v.y > y1 || ClearlyOutside(corner, v))
                         continue;
                     if (geo_point_in_triangle(a, b, c, v)) {
                         m_state[k] = kNotEar;
@@ -271,8 +300,31 @@ private:
                         return false;
                     }
                 }
+        }
         m_state[k] = kEar;
         return true;
+    }
+
+    // True when v is neither near a side nor near a corner of the counter-clockwise triangle
+    // and lies beyond one side by more than the tolerance: the point-in test answers 0 then.
+    // The cross products are formed as the kernel's on-segment test forms them.
+    static bool ClearlyOutside(const CGeoVertex* const* t, const CGeoVertex& v)
+    {
+        const double near = 2 * GEO_TOLERANCE;
+        bool beyond = false;
+        for (int e = 0; e < 3; ++e) {
+            const CGeoVertex &s0 = *t[e], &s1 = *t[(e + 1) % 3];
+            if (std::fabs(v.x - s0.x) <= near && std::fabs(v.y - s0.y) <= near)
+                return false;
+            const double cz = (v.x - s0.x) * (s1.y - s0.y) - (v.y - s0.y) * (s1.x - s0.x);
+            if (std::fabs(cz) <= near && v.x >= std::min(s0.x, s1.x) - near &&
+                v.x <= std::max(s0.x, s1.x) + near && v.y >= std::min(s0.y, s1.y) - near &&
+                v.y <= std::max(s0.y, s1.y) + near)
+                return false;
+            if (cz > near)
+                beyond = true;
+        }
+        return beyond;
     }
 
     void Remove(int k)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/GeoIndex.h"
 #include "geometry/Geometry.h"
 
 namespace {
@@ -329,6 +330,32 @@ TEST(GeoPolygon, DelaunayMatchesThePlainSearch)
             ASSERT_EQ(p->Triangulate_Delauney(), 1);
             EXPECT_EQ(triangles(*p), ref) << "seed " << seed << " radius " << radius;
         }
+    }
+}
+
+TEST(GeoPolygon, CancellingEdgePairsMatchesThePairwiseScan)
+{
+    // Buffers long enough for the counting form, with pairs, triples and reversed edges.
+    uint32_t s = 99;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::pair<int, int>> edges;
+        const int n = 49 + round * 17;
+        for (int k = 0; k < n; ++k) {
+            s = s * 1664525u + 1013904223u;
+            const int a = static_cast<int>((s >> 8) % 12), b = static_cast<int>((s >> 16) % 12);
+            edges.push_back((s & 1) ? std::make_pair(a, b) : std::make_pair(b, a));
+        }
+        std::vector<std::pair<int, int>> plain = edges;
+        for (int k = static_cast<int>(plain.size()) - 2; k >= 0; --k)
+            for (int m = static_cast<int>(plain.size()) - 1; m > k; --m)
+                if ((plain[k].first == plain[m].first && plain[k].second == plain[m].second) ||
+                    (plain[k].first == plain[m].second && plain[k].second == plain[m].first)) {
+                    plain.erase(plain.begin() + m);
+                    plain.erase(plain.begin() + k);
+                    break;
+                }
+        geo_cancel_pairs(edges);
+        EXPECT_EQ(edges, plain) << round;
     }
 }
 

@@ -1,0 +1,252 @@
+// The Delaunay mesher: exact small results, edge splitting, and meshes of a square, an L-shape
+// and a square with a hole checked for containment, coverage and orientation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/Geometry.h"
+#include "platform/Platform.h"
+
+namespace {
+
+using Pt = std::array<double, 2>;
+using Tri = std::array<Pt, 3>;
+
+std::vector<Tri> mesh_triangles(const CGeoCDT& g)
+{
+    std::vector<Tri> out;
+    for (int t = 0; t < g.NumOfTriangels(); ++t) {
+        Tri tri;
+        g.Get_Triangles_Vertex(t, tri[0][0], tri[0][1], tri[1][0], tri[1][1], tri[2][0], tri[2][1]);
+        out.push_back(tri);
+    }
+    return out;
+}
+
+double signed_area(const Tri& t)
+{
+    return 0.5 * ((t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[2][0] - t[0][0]) * (t[1][1] - t[0][1]));
+}
+
+double min_angle_deg(const Tri& t)
+{
+    double best = 180;
+    for (int k = 0; k < 3; ++k) {
+        const Pt &a = t[k], &b = t[(k + 1) % 3], &c = t[(k + 2) % 3];
+        const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
+        const double cosv = (ux * vx + uy * vy) / std::hypot(ux, uy) / std::hypot(vx, vy);
+        best = std::min(best, std::acos(std::max(-1.0, std::min(1.0, cosv))) * 180 / M_PI);
+    }
+    return best;
+}
+
+std::unique_ptr<CGeoPolygon> ring(const std::vector<Pt>& pts)
+{
+    auto p = std::make_unique<CGeoPolygon>();
+    for (const Pt& q : pts)
+        p->AddVertex(CGeoVertex(q[0], q[1], 0.0));
+    return p;
+}
+
+// Strictly inside the triangle (clockwise or not), with a margin relative to its size.
+bool strictly_in(const Tri& t, double x, double y)
+{
+    double s[3];
+    for (int k = 0; k < 3; ++k) {
+        const Pt &a = t[k], &b = t[(k + 1) % 3];
+        s[k] = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+    }
+    const double eps = 1e-9 * std::fabs(signed_area(t));
+    return (s[0] > eps && s[1] > eps && s[2] > eps) || (s[0] < -eps && s[1] < -eps && s[2] < -eps);
+}
+
+struct Region {
+    const char* name;
+    std::vector<Pt> boundary;
+    std::vector<Pt> hole;
+    std::vector<Pt> interior;
+    double area;
+};
+
+// Every triangle clockwise and inside the boundary and outside the hole, the areas summing to
+// the region's area, and sample points of the region each covered by exactly one triangle.
+void check_region(const Region& r)
+{
+    SCOPED_TRACE(r.name);
+    CGeoCDT g;
+    std::vector<int> b, h;
+    for (const Pt& p : r.boundary)
+        b.push_back(g.Add_Vertex(p[0], p[1]));
+    for (const Pt& p : r.hole)
+        h.push_back(g.Add_Vertex(p[0], p[1]));
+    for (const Pt& p : r.interior)
+        g.Add_Vertex(p[0], p[1]);
+    g.Input_Boundary(static_cast<int>(b.size()), b.data());
+    if (!h.empty()) {
+        EXPECT_EQ(g.Add_Hole(static_cast<int>(h.size()), h.data()), 1);
+        for (size_t k = 0; k < h.size(); ++k)
+            g.Add_Edge(h[k], h[(k + 1) % h.size()]);
+    }
+    ASSERT_EQ(g.Generate(), 1);
+
+    const auto outer = ring(r.boundary);
+    const auto hole = ring(r.hole);
+    const std::vector<Tri> tris = mesh_triangles(g);
+    ASSERT_FALSE(tris.empty());
+    double sum = 0, worst = 180;
+    for (const Tri& t : tris) {
+        const double a = signed_area(t);
+        EXPECT_LT(a, 0.0);
+        sum -= a;
+        worst = std::min(worst, min_angle_deg(t));
+        const CGeoVertex c((t[0][0] + t[1][0] + t[2][0]) / 3, (t[0][1] + t[1][1] + t[2][1]) / 3, 0.0);
+        EXPECT_EQ(outer->IsPointIn(c), 1);
+        if (!r.hole.empty()) {
+            EXPECT_EQ(hole->IsPointIn(c), 0);
+        }
+    }
+    for (int i = 0; i < g.NumOfMeshVertices(); ++i) {
+        double x, y;
+        g.Get_Mesh_Vertex(i, x, y);
+        EXPECT_EQ(outer->IsPointIn(CGeoVertex(x, y, 0.0)), 1) << "vertex " << i << " " << x << "," << y;
+    }
+    EXPECT_NEAR(sum, r.area, 1e-9 * r.area);
+
+    // Sample points off every vertex line: each point of the region lies in one triangle.
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (const Pt& p : r.boundary) {
+        x0 = std::min(x0, p[0]);
+        x1 = std::max(x1, p[0]);
+        y0 = std::min(y0, p[1]);
+        y1 = std::max(y1, p[1]);
+    }
+    for (int i = 0; i < 37; ++i)
+        for (int j = 0; j < 37; ++j) {
+            const double x = x0 + (x1 - x0) * (i + 0.5137) / 37, y = y0 + (y1 - y0) * (j + 0.4711) / 37;
+            const CGeoVertex p(x, y, 0.0);
+            const bool in = outer->IsPointIn(p) && (r.hole.empty() || !hole->IsPointIn(p));
+            int cover = 0;
+            for (const Tri& t : tris)
+                cover += strictly_in(t, x, y) ? 1 : 0;
+            EXPECT_EQ(cover, in ? 1 : 0) << x << "," << y;
+        }
+
+    ::testing::Test::RecordProperty(std::string(r.name) + "_min_angle_deg", std::to_string(worst));
+    ::testing::Test::RecordProperty(std::string(r.name) + "_triangles", std::to_string(tris.size()));
+    std::printf("[ mesh     ] %s: %zu triangles, %d vertices, smallest angle %.2f degrees\n", r.name,
+                tris.size(), g.NumOfMeshVertices(), worst);
+}
+
+TEST(GeoCDT, UnitSquareGivesTwoClockwiseTriangles)
+{
+    CGeoCDT g;
+    const int b[4] = {g.Add_Vertex(0, 0), g.Add_Vertex(1, 0), g.Add_Vertex(1, 1), g.Add_Vertex(0, 1)};
+    g.Input_Boundary(4, b);
+    ASSERT_EQ(g.Generate(), 1);
+    const std::vector<Tri> expected = {{{{1, 0}, {0, 0}, {0, 1}}}, {{{1, 1}, {1, 0}, {0, 1}}}};
+    EXPECT_EQ(mesh_triangles(g), expected);
+    EXPECT_EQ(g.NumOfMeshVertices(), 4);  // 45 degrees: nothing to refine
+}
+
+TEST(GeoCDT, WithoutBoundaryOnlyTheOuterTrianglesGo)
+{
+    // The L-shape's vertices without a boundary: the notch stays covered.
+    CGeoCDT g;
+    for (Pt p : std::vector<Pt>{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}})
+        g.Add_Vertex(p[0], p[1]);
+    ASSERT_EQ(g.Generate(), 1);
+    double sum = 0;
+    for (const Tri& t : mesh_triangles(g))
+        sum -= signed_area(t);
+    EXPECT_NEAR(sum, 350.0, 1e-9);
+}
+
+TEST(GeoCDT, EncroachedConstraintEdgeIsSplitOnce)
+{
+    CGeoCDT g;
+    g.Add_Vertex(0, 0);
+    g.Add_Vertex(10, 0);
+    g.Add_Vertex(5, 1);    // in the diametral circle of edge 0-1
+    g.Add_Vertex(2.5, 1);  // also in that of the half 0-midpoint, which is not split again
+    g.Add_Vertex(5, -8);
+    g.Add_Edge(0, 1);
+    ASSERT_EQ(g.Prepare(), 1);
+    ASSERT_EQ(g.Split_Edge(), 1);
+    ASSERT_EQ(g.NumOfMeshVertices(), 6);
+    double x, y;
+    g.Get_Mesh_Vertex(5, x, y);
+    EXPECT_EQ(x, 5.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(g.Split_Edge(), 1);  // a second call splits the halves, each once
+    EXPECT_EQ(g.NumOfMeshVertices(), 7);
+
+    CGeoCDT two;
+    two.Add_Vertex(0, 0);
+    two.Add_Vertex(1, 0);
+    EXPECT_EQ(two.Generate(), 0);
+    EXPECT_EQ(two.NumOfTriangels(), 0);
+}
+
+TEST(GeoCDT, MeshesOfRegions)
+{
+    const std::vector<Region> regions = {
+        {"square",
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+         {},
+         {{23, 31}, {71, 18}, {52, 64}, {84, 77}, {37, 86}, {12, 57}, {61, 42}},
+         10000},
+        {"L-shape",
+         {{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 200}, {0, 200}},
+         {},
+         {{50, 50}, {150, 40}, {40, 150}, {70, 120}},
+         30000},
+        // The hole's corners are input vertices, its sides constraint edges.
+        {"square with hole",
+         {{0, 0}, {400, 0}, {400, 400}, {0, 400}},
+         {{150, 150}, {250, 150}, {250, 250}, {150, 250}},
+         {{60, 70}, {330, 80}, {320, 330}, {70, 310}},
+         150000},
+    };
+    for (const Region& r : regions)
+        check_region(r);
+}
+
+TEST(GeoCDT, CircumcentreOutsideTheBoundaryIsNotInserted)
+{
+    // Interior points crowd the lower side: refinement meets slivers whose circumcentres lie
+    // below the square. Every vertex must stay inside the boundary and the mesh must cover the
+    // square without gaps or overlaps.
+    check_region({"crowded side",
+                  {{0, 0}, {250, 0}, {500, 0}, {750, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+                  {},
+                  {{130, 22}, {410, 31}, {620, 17}, {880, 26}, {300, 500}, {700, 600}},
+                  1e6});
+}
+
+TEST(GeoCDT, ConstraintEdgesAreReleasedOnce)
+{
+    // The boundary sides as constraint edges: refinement deletes triangle sides, some of them
+    // input edges, which stay owned by the input list (a double release shows under the
+    // sanitizer).
+    CGeoCDT g;
+    std::vector<int> b;
+    for (Pt p : std::vector<Pt>{{0, 0}, {300, 0}, {600, 0}, {600, 300}, {600, 600}, {300, 600}, {0, 600},
+                                {0, 300}})
+        b.push_back(g.Add_Vertex(p[0], p[1]));
+    for (Pt p : std::vector<Pt>{{40, 260}, {310, 290}, {550, 330}, {280, 560}, {120, 45}})
+        g.Add_Vertex(p[0], p[1]);
+    for (size_t k = 0; k < b.size(); ++k)
+        g.Add_Edge(b[k], b[(k + 1) % b.size()]);
+    g.Input_Boundary(static_cast<int>(b.size()), b.data());
+    ASSERT_EQ(g.Generate(), 1);
+    double sum = 0;
+    for (const Tri& t : mesh_triangles(g))
+        sum -= signed_area(t);
+    EXPECT_NEAR(sum, 360000.0, 1e-6);
+}
+
+}  // namespace
