@@ -89,13 +89,6 @@ struct CGeoCDT::sIndex {
     std::vector<std::pair<int, int>> edges;
 };
 
-#ifdef GEO_TRACE
-int g_geo_trace[8];
-#define GEO_T(i) (++g_geo_trace[i])
-#else
-#define GEO_T(i) ((void)0)
-#endif
-
 static const double kMinAngle = 0.5235987755983;  // 30 degrees
 
 CGeoCDT::CGeoCDT()
@@ -269,8 +262,7 @@ void CGeoCDT::DeleteEdge(int a, int b)
         // An input edge stays owned by the input list.
         if (!ix.input.count(e))
             delete e;
-        else
-            GEO_T(1);
+
     }
     ix.byPair.erase(it);
 }
@@ -502,8 +494,6 @@ int CGeoCDT::Form_Delaunay_P()
         Insert_Pt_IntoMesh(i);
     const bool complete = i == n;
     if (!complete)
-        GEO_T(3);
-    if (!complete)
         tell_error1(201, "三角网格的三角形数已达上限 (%d 个), 尚有 %d 个顶点未能加入网格 !",
                     budget, n - i);
 
@@ -521,8 +511,6 @@ int CGeoCDT::Form_Delaunay_P()
                 const sVertex *p = m_MeshVertices[c[k]], *q = m_MeshVertices[c[(k + 1) % 3]];
                 keep = boundary.IsPointIn(CGeoVertex((p->x + q->x) * 0.5, (p->y + q->y) * 0.5, 0.0)) != 0;
             }
-        if (!keep)
-            GEO_T(5);
         if (keep && !ix.holes.empty()) {
             const CGeoVertex centroid((ix.xs[c[0]] + ix.xs[c[1]] + ix.xs[c[2]]) / 3.0,
                                       (ix.ys[c[0]] + ix.ys[c[1]] + ix.ys[c[2]]) / 3.0, 0.0);
@@ -551,8 +539,6 @@ static double corner_angle(const CGeoVertex& at, const CGeoVertex& p, const CGeo
     if (lu == 0.0 || lv == 0.0)
         return 0.0;  // a side of no length: the corner is degenerate
     const double c = (u * v) / (lu * lv);
-    if (c > 1 || c < -1)
-        GEO_T(2);
     return std::acos(std::max(-1.0, std::min(1.0, c)));
 }
 
@@ -609,7 +595,6 @@ int CGeoCDT::SplitOuterSide(double x, double y)
             ring = &ix.holes[h];
     if (!ring)
         return -1;  // inside the region: the circumcentre may go in
-    GEO_T(0);
     const std::vector<CGeoVertex>& pts = ring->ring.Ring();
     const int n = static_cast<int>(pts.size());
     int best = -1, bestEncroached = 0;
@@ -673,7 +658,6 @@ int CGeoCDT::Refine_Delaunay_T()
                 continue;
             if (SplitOuterSide(cx, cy) >= 0)
                 continue;
-            GEO_T(4);
             Insert_NewVertex(cx, cy);
             DeleteEdge(a, b);
             DeleteEdge(b, c);
