@@ -90,6 +90,27 @@ long FirstHandle()
     return static_cast<long>(rand() & 0x7FFF) + 500;
 }
 
+// The numbers the R12 tables section gave out: the application table and its three records
+// take the four numbers before the first table record, the records the numbers from there on.
+// Empty when no record was numbered.
+void TableHandleRange(const DXF& d, long& lo, long& hi)
+{
+    lo = 0;
+    hi = -1;
+    bool any = false;
+    auto take = [&](long h) {
+        if (!any || h < lo) lo = h;
+        if (!any || h > hi) hi = h;
+        any = true;
+    };
+    for (int i = 0; i < InUse(&d, DXF_TABLE_LTYPE); ++i) take(d.m_pLType[i].m_Handle);
+    for (int i = 0; i < InUse(&d, DXF_TABLE_LAYER); ++i) take(d.m_pLayer[i].m_Handle);
+    for (int i = 0; i < InUse(&d, DXF_TABLE_STYLE); ++i) take(d.m_pStyle[i].m_Handle);
+    if (d.m_pDimStyle != nullptr)
+        for (int i = 0; i < InUse(&d, DXF_TABLE_DIMSTYLE); ++i) take(d.m_pDimStyle[i].m_Handle);
+    if (any) lo -= 4;
+}
+
 // The AC1015 form of the tables. next runs on over every handle written.
 void WriteTables2000(DXF& d, FILE* fp, long& next)
 {
@@ -292,7 +313,13 @@ int DXF::Write_MemDxf_To_File(const char* path)
 
     Write_Tables();
 
+    // The blocks and entities are numbered clear of the numbers the tables took, so that the
+    // handles of the hatches never repeat those of the application records.
     long next = FirstHandle();
+    const long used = static_cast<long>(m_BlockList.GetCount() + m_EntityList.GetCount());
+    long lo = 0, hi = -1;
+    TableHandleRange(*this, lo, hi);
+    if (hi >= lo && next <= hi && next + used > lo) next = hi + 1;
     Begin_AllBlocks();
     for (POSITION pos = m_BlockList.GetHeadPosition(); pos != nullptr;) {
         ACAD_BLOCK* b = static_cast<ACAD_BLOCK*>(m_BlockList.GetNext(pos));

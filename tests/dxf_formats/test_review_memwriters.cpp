@@ -1,5 +1,5 @@
 // The handles a save leaves in the document's blocks and entities: each one the number its
-// record was written with, and no two alike.
+// record was written with, and no two alike; no handle twice in an R12 file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/RuntimeCompat.h"
 #include "tests/dxf_formats/mem_drawing.h"
 
 using memdrawing::Pair;
@@ -136,6 +137,38 @@ TEST(MemWriterHandles, SavedRecordsHoldTheHandlesTheyWereWrittenWith)
                     EXPECT_EQ(held[0].handle + i, held[i].handle) << held[i].what;
             }
         }
+    }
+}
+
+// An R12 file carries handles of its own only on the application records and on hatches; the
+// numbers of the hatches must not meet those of the application records, whatever start the
+// generator gives. Many hatches make the ranges overlap for some seeds.
+TEST(MemWriterHandles, R12HandlesStayDistinctForEverySeed)
+{
+    TempDir tmp;
+    DXF d;
+    ASSERT_TRUE(d.New_MemDxf());
+    for (int i = 0; i < 3000; ++i) {
+        ACAD_HATCH* h = new ACAD_HATCH;
+        h->setLayer("0");
+        d.m_EntityList.AddTail(h);
+    }
+    const std::string path = tmp.File("hatches.dxf");
+    for (unsigned seed = 1; seed <= 48; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        v3d_srand(seed);
+        ASSERT_EQ(1, d.Write_MemDxf_To_File(path.c_str()));
+        std::set<std::string> seen;
+        size_t n = 0;
+        std::string kind;
+        for (const Pair& q : ReadPairs(path)) {
+            if (q.code == 0) kind = q.value;
+            // Group 5 of a dimension style is its arrow block, not a handle.
+            if (q.code != 5 || kind == "DIMSTYLE") continue;
+            ++n;
+            EXPECT_TRUE(seen.insert(q.value).second) << "handle " << q.value << " twice";
+        }
+        EXPECT_EQ(4u + 3000u, n);
     }
 }
 
