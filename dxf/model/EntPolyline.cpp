@@ -127,12 +127,41 @@ ACAD_POLYLINE::ACAD_POLYLINE(ACAD_POLYLINE& src) : ACAD_ENTITY(), m_Vertex(10)
 
 ACAD_POLYLINE::~ACAD_POLYLINE()
 {
-    DeleteVertices();
+    while (!m_Vertex.IsEmpty()) delete static_cast<Vertex*>(m_Vertex.RemoveHead());
+    for (Vertex* p : m_Spare) delete p;
+}
+
+namespace {
+const size_t kMaxSpareVertices = 256;
+}
+
+void ACAD_POLYLINE::KeepOrDelete(Vertex* p)
+{
+    if (m_Spare.capacity() == 0) {
+        try {
+            m_Spare.reserve(kMaxSpareVertices);
+        } catch (...) {
+        }
+    }
+    // Within the reserved room only: keeping a vertex never allocates.
+    if (m_Spare.size() < m_Spare.capacity()) m_Spare.push_back(p);
+    else delete p;
 }
 
 void ACAD_POLYLINE::DeleteVertices()
 {
-    while (!m_Vertex.IsEmpty()) delete static_cast<Vertex*>(m_Vertex.RemoveHead());
+    while (!m_Vertex.IsEmpty()) KeepOrDelete(static_cast<Vertex*>(m_Vertex.RemoveHead()));
+}
+
+Vertex* ACAD_POLYLINE::FreshVertex()
+{
+    if (m_Spare.empty()) return new Vertex;
+    Vertex* p = m_Spare.back();
+    m_Spare.pop_back();
+    memset(p->m_Layer, 0, sizeof p->m_Layer);
+    memset(p->m_LType, 0, sizeof p->m_LType);
+    p->Ini();
+    return p;
 }
 
 void ACAD_POLYLINE::Ini()
@@ -149,7 +178,14 @@ void ACAD_POLYLINE::Ini()
 
 void ACAD_POLYLINE::AddVertex(const ACAD_VERTEX& v)
 {
-    Vertex* p = new Vertex(v);
+    Vertex* p;
+    if (m_Spare.empty()) {
+        p = new Vertex(v);
+    } else {
+        p = m_Spare.back();
+        m_Spare.pop_back();
+        *p = v;
+    }
     m_Vertex.AddTail(p);
 }
 
@@ -248,13 +284,13 @@ int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
             return 1;
         }
         if (pos >= 0) DxfSeek(fp, pos);
-        Vertex* p = new Vertex;
+        Vertex* p = FreshVertex();
         p->StartWidth = StartWidth;
         p->EndWidth = EndWidth;
         if (p->Read(fp)) {
             m_Vertex.AddTail(p);
         } else {
-            delete p;
+            KeepOrDelete(p);
             return 1;
         }
     }
@@ -282,7 +318,7 @@ int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
         } else if (c.Is(" 90")) {
             // The vertex count follows from the vertices themselves.
         } else if (c.Is(" 10")) {
-            cur = new Vertex;
+            cur = FreshVertex();
             cur->StartWidth = StartWidth;
             cur->EndWidth = EndWidth;
             cur->x = v.ToFloat();

@@ -2,6 +2,8 @@
 // and SEQEND. AC1015: one LWPOLYLINE record, which the reader takes back as well.
 #pragma once
 
+#include <vector>
+
 #include "platform/Platform.h"
 #include "dxf/model/Entity.h"
 
@@ -68,7 +70,16 @@ public:
 
 private:
     void DeleteVertices();
+    // A vertex as a new one is: one kept from an earlier reading of this record, reset, or a
+    // new one.
+    ACAD_VERTEX* FreshVertex();
+    // Keeps a vertex no longer in the list for reuse, or deletes it.
+    void KeepOrDelete(ACAD_VERTEX* p);
     void CopyFrom(ACAD_POLYLINE& src);
     int ReadR12(DxfPairReader& in);
     int ReadLW(DxfPairReader& in);
+
+    // Vertices of the record's earlier contents, kept for reuse (owned; a bounded number, so a
+    // record read over and over does not allocate every vertex again).
+    std::vector<ACAD_VERTEX*> m_Spare;
 };
