@@ -133,14 +133,6 @@ bool EntityKind(DXF* d, const DxfLine& v, ACAD_ENTITY*& rec, ACAD_Entity_Type& t
     return false;
 }
 
-// True when the text is empty or holds only blanks.
-bool TextIsBlank(const char* s)
-{
-    for (; *s; ++s)
-        if (*s != ' ') return false;
-    return true;
-}
-
 // Outcome of reading one entity into its reusable record.
 enum EntityRead {
     ENTITY_READ,    // a record of the returned type
@@ -209,7 +201,7 @@ ACAD_ENTITY* CopyEntity(DXF* d, ACAD_Entity_Type type)
     case ACAD_POINT_TYPE: return new ACAD_POINT(d->m_Point);
     case ACAD_LINE_TYPE: return new ACAD_LINE(d->m_Line);
     case ACAD_TEXT_TYPE:
-        if (TextIsBlank(d->m_Text.Text)) return nullptr;
+        if (d->m_Text.IsEmpty()) return nullptr;
         return new ACAD_TEXT(d->m_Text);
     case ACAD_CIRCLE_TYPE: return new ACAD_CIRCLE(d->m_Circle);
     case ACAD_ARC_TYPE: return new ACAD_ARC(d->m_Arc);

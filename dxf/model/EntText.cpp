@@ -37,6 +37,13 @@ ACAD_TEXT& ACAD_TEXT::operator=(const ACAD_TEXT& src)
 
 ACAD_TEXT::~ACAD_TEXT() {}
 
+int ACAD_TEXT::IsEmpty() const
+{
+    for (int i = 0; i < ACAD_TEXT_SIZE && Text[i] != '\0'; ++i)
+        if (Text[i] != ' ') return 0;
+    return 1;
+}
+
 void ACAD_TEXT::Ini()
 {
     ACAD_ENTITY::Ini();

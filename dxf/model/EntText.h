@@ -21,6 +21,8 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_TEXT_TYPE; }
+    // 1 when the text is empty or holds only blanks (the character 0x20), else 0.
+    int IsEmpty() const;
 
     // Turns every "%%nnn" with nnn from 130 to 143 into the byte nnn, in place.
     static void DecodeSymbols(char* text);
