@@ -264,28 +264,26 @@ bool DxfLine::Reserve(size_t n)
 
 bool DxfLine::Read(FILE* fp)
 {
+    // A line wholly inside the stream's buffer is taken from it directly.
+    if (fp != nullptr && TakeBufferedLine(fp)) return true;
     m_len = 0;
     m_raw = 0;
+    m_fromBuffer = false;
     m_buf[0] = '\0';
     if (fp == nullptr) return false;
-    // A line wholly inside the stream's buffer is taken from it directly.
-    size_t n = TakeBufferedLine(fp);
-    m_fromBuffer = n > 0;
-    if (n == 0) {
-        // The C library's reader needs a heap buffer of its own.
-        char* heap = m_buf == m_small ? nullptr : m_buf;
-        size_t cap = m_buf == m_small ? 0 : m_cap;
-        const ssize_t got = getline(&heap, &cap, fp);
-        if (heap != nullptr) {
-            m_buf = heap;
-            m_cap = cap;
-        }
-        if (got <= 0) {
-            m_buf[0] = '\0';
-            return false;
-        }
-        n = static_cast<size_t>(got);
+    // The C library's reader needs a heap buffer of its own.
+    char* heap = m_buf == m_small ? nullptr : m_buf;
+    size_t cap = m_buf == m_small ? 0 : m_cap;
+    const ssize_t got = getline(&heap, &cap, fp);
+    if (heap != nullptr) {
+        m_buf = heap;
+        m_cap = cap;
     }
+    if (got <= 0) {
+        m_buf[0] = '\0';
+        return false;
+    }
+    size_t n = static_cast<size_t>(got);
     m_raw = n;
     if (m_buf[n - 1] == '\n') {
         --n;
@@ -296,11 +294,23 @@ bool DxfLine::Read(FILE* fp)
     return true;
 }
 
-size_t DxfLine::TakeBufferedLine(FILE* fp)
+bool DxfLine::TakeBufferedLine(FILE* fp)
 {
-    if (!LinesBuffered(fp)) return 0;
+    if (!LinesBuffered(fp)) return false;
     char* const p = fp->_IO_read_ptr;
     const size_t avail = static_cast<size_t>(fp->_IO_read_end - p);
+    // The line of n bytes, its line end included, copied to m_buf already: the line end is
+    // looked at in the stream's buffer.
+    auto take = [&](size_t n) {
+        size_t len = n - 1;
+        if (len > 0 && p[len - 1] == '\r') --len;
+        m_buf[len] = '\0';
+        m_len = len;
+        m_raw = n;
+        m_fromBuffer = true;
+        fp->_IO_read_ptr = p + n;
+        return true;
+    };
     // Most lines are short: copied eight bytes at a time (m_buf holds at least m_small's size)
     // up to their line end; longer ones are found with memchr.
     const size_t shortLimit = sizeof m_small;
@@ -313,31 +323,23 @@ size_t DxfLine::TakeBufferedLine(FILE* fp)
         memcpy(d + i, &w, 8);
         const uint64_t x = w ^ (ones * '\n');
         const uint64_t hit = (x - ones) & ~x & (ones * 0x80);
-        if (hit != 0) {
-            const size_t n = i + static_cast<size_t>(__builtin_ctzll(hit) >> 3) + 1;
-            fp->_IO_read_ptr = p + n;
-            return n;
-        }
+        if (hit != 0) return take(i + static_cast<size_t>(__builtin_ctzll(hit) >> 3) + 1);
     }
     if (i + 8 > avail) {
         // The last bytes of the buffer.
         for (; i < avail && i < shortLimit;) {
             const char c = p[i];
             d[i++] = c;
-            if (c == '\n') {
-                fp->_IO_read_ptr = p + i;
-                return i;
-            }
+            if (c == '\n') return take(i);
         }
-        if (i == avail) return 0;
+        if (i == avail) return false;
     }
     const char* const q = static_cast<const char*>(memchr(p + i, '\n', avail - i));
-    if (q == nullptr) return 0;
+    if (q == nullptr) return false;
     const size_t n = static_cast<size_t>(q - p) + 1;
-    if (!Reserve(n + 1)) return 0;
+    if (!Reserve(n + 1)) return false;
     memcpy(m_buf, p, n);
-    fp->_IO_read_ptr = p + n;
-    return n;
+    return take(n);
 }
 
 int DxfLine::ToInt() const

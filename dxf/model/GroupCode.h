@@ -65,9 +65,9 @@ public:
 
 private:
     friend class DxfPairReader;
-    // Takes the next line from the stream's buffer when it lies wholly there: its length with
-    // the line end, else 0 and nothing is read.
-    size_t TakeBufferedLine(FILE* fp);
+    // Takes the next line from the stream's buffer when it lies wholly there; false (nothing
+    // read) when it does not.
+    bool TakeBufferedLine(FILE* fp);
     // Room for n bytes in m_buf (its text is not kept); false when memory is short.
     bool Reserve(size_t n);
 
