@@ -112,6 +112,24 @@ void TableHandleRange(const DXF& d, long& lo, long& hi)
 }
 
 // The AC1015 form of the tables. next runs on over every handle written.
+// The writer puts the three layout blocks of a DXF 2000 file out itself; a document read from
+// such a file holds them in its block list too, and writing them again would repeat their names.
+bool IsLayoutBlock(const ACAD_BLOCK* b)
+{
+    static const char* const layouts[3] = {"*Model_Space", "*Paper_Space", "*Paper_Space0"};
+    for (const char* name : layouts)
+        if (_stricmp(b->Name, name) == 0) return true;
+    return false;
+}
+
+long CountOwnBlocks(const DXF& d)
+{
+    long n = 0;
+    for (POSITION pos = d.m_BlockList.GetHeadPosition(); pos != nullptr;)
+        if (!IsLayoutBlock(static_cast<const ACAD_BLOCK*>(d.m_BlockList.GetNext(pos)))) ++n;
+    return n;
+}
+
 void WriteTables2000(DXF& d, FILE* fp, long& next)
 {
     fputs("  0\nSECTION\n  2\nTABLES\n", fp);
@@ -187,7 +205,7 @@ void WriteTables2000(DXF& d, FILE* fp, long& next)
 
     // Block records: the three layouts and every block, owned by the table.
     const long table = next++;
-    const long nRecords = 3 + static_cast<long>(d.m_BlockList.GetCount());
+    const long nRecords = 3 + CountOwnBlocks(d);
     fprintf(fp, "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n"
                 " 70\n%ld\n",
             table, nRecords);
@@ -201,6 +219,7 @@ void WriteTables2000(DXF& d, FILE* fp, long& next)
     }
     for (POSITION pos = d.m_BlockList.GetHeadPosition(); pos != nullptr;) {
         const ACAD_BLOCK* b = static_cast<ACAD_BLOCK*>(d.m_BlockList.GetNext(pos));
+        if (IsLayoutBlock(b)) continue;
         fprintf(fp, "  0\nBLOCK_RECORD\n  5\n%lX\n  330\n%lX\n  100\nAcDbSymbolTableRecord\n"
                     "  100\nAcDbBlockTableRecord\n  2\n%s\n  340\n0\n",
                 next++, table, b->Name);
@@ -223,6 +242,7 @@ void WriteBlocks2000(DXF& d, FILE* fp, long& next)
     }
     for (POSITION pos = d.m_BlockList.GetHeadPosition(); pos != nullptr;) {
         ACAD_BLOCK* b = static_cast<ACAD_BLOCK*>(d.m_BlockList.GetNext(pos));
+        if (IsLayoutBlock(b)) continue;
         const uint32_t handle = static_cast<uint32_t>(next);
         b->m_Handle = handle;
         b->Write2000(fp, next);

@@ -395,3 +395,43 @@ TEST_F(MemWriterTest, BothFormsReadBackWithTheSameDrawing)
 }
 
 }  // namespace
+
+// A drawing read back from a DXF 2000 file holds the three layout blocks in its block list;
+// saving it again in that form must not repeat them, however often it goes round.
+TEST_F(MemWriterTest, Ac1015ResaveKeepsOneOfEachLayoutBlock)
+{
+    DXF d;
+    ASSERT_TRUE(memdrawing::Build(d, pat));
+    std::string path = tmp.File("gen0.dxf");
+    ASSERT_EQ(1, Save(d, Form::AC1015, path));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        DXF r;
+        ASSERT_TRUE(r.Open_MemDxf());
+        ASSERT_EQ(1, r.Read_FileDxf_To_Mem(path.c_str()));
+        path = tmp.File(round == 1 ? "gen1.dxf" : "gen2.dxf");
+        ASSERT_EQ(1, Save(r, Form::AC1015, path));
+        const std::vector<Pair> p = ReadPairs(path);
+        std::map<std::string, int> blocks, records;
+        for (size_t i = 0; i + 1 < p.size(); ++i) {
+            if (p[i].code != 0 || (p[i].value != "BLOCK" && p[i].value != "BLOCK_RECORD"))
+                continue;
+            for (size_t j = i + 1; j < p.size() && p[j].code != 0; ++j)
+                if (p[j].code == 2) {
+                    ++(p[i].value == "BLOCK" ? blocks : records)[p[j].value];
+                    break;
+                }
+        }
+        for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0", "MARK", "*D1"}) {
+            EXPECT_EQ(1, blocks[name]) << name;
+            EXPECT_EQ(1, records[name]) << name;
+        }
+        // The table counts the records it holds.
+        const size_t table = Find(p, "TABLE", "BLOCK_RECORD");
+        ASSERT_NE(std::string::npos, table);
+        std::string count = "<none>";
+        for (size_t i = table + 1; i < p.size() && p[i].code != 0; ++i)
+            if (p[i].code == 70) count = p[i].value;
+        EXPECT_EQ(std::to_string(TableRecords(p, "BLOCK_RECORD").size()), count);
+    }
+}
