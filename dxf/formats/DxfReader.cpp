@@ -269,8 +269,8 @@ int DXF::Find_Start_Entities()
 int DXF::Read_Head()
 {
     if (!CanRead(this)) return 0;
-    // The header is the first section of a file: the search stops at any other section.
-    if (!FindSection(this, "HEADER", true, "*")) return 0;
+    // The header stands before the entities: the search ends at the ENTITIES section.
+    if (!FindSection(this, "HEADER", true, "ENTITIES")) return 0;
     const DxfLine& c = m_CodeLine;
     const DxfLine& v = m_ValueLine;
     while (ReadPair(this)) {
@@ -474,8 +474,9 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
         ACAD_ENTITY* e = CopyEntity(this, type);
         if (e) m_EntityList.AddTail(e);
     }
-    // A file whose blocks follow its entities.
-    if (!haveBlocks && FindSection(this, "BLOCKS", false, nullptr)) {
+    // A file whose blocks follow its entities or come before its tables.
+    if (!haveBlocks && (FindSection(this, "BLOCKS", false, nullptr) ||
+                        FindSection(this, "BLOCKS", true, "TABLES"))) {
         while (Read_One_Block()) {
             ACAD_BLOCK* b = new ACAD_BLOCK;
             *b = m_Block;
