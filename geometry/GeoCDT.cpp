@@ -78,6 +78,7 @@ struct CGeoCDT::sIndex {
     bool edgesValid = false;
     size_t removed = 0;  // null slots left in the mesh edge list by DeleteEdge
     std::unordered_set<const sEdge*> input;  // records the input edge list owns
+    std::vector<std::pair<int32_t, int32_t>> inputEnds;  // input edges as given
 
     IndexedRing boundary;
     std::vector<IndexedRing> holes;
@@ -377,6 +378,18 @@ int CGeoCDT::Prepare()
 {
     ReleaseGenerated();
     m_MeshVertices = m_InputVertices;
+    // Splitting rewrites the input edges: a later generation starts from them as given.
+    std::vector<std::pair<int32_t, int32_t>>& ends = m_pIndex->inputEnds;
+    for (size_t k = 0; k < m_InputEdges.size(); ++k) {
+        sEdge* e = m_InputEdges[k];
+        if (k < ends.size()) {
+            e->v1 = ends[k].first;
+            e->v2 = ends[k].second;
+        } else {
+            ends.push_back({e->v1, e->v2});
+        }
+        e->t1 = e->t2 = -1;
+    }
     m_MeshEdges = m_InputEdges;
     m_pIndex->input.clear();
     m_pIndex->input.insert(m_InputEdges.begin(), m_InputEdges.end());

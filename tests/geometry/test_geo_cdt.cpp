@@ -229,24 +229,26 @@ TEST(GeoCDT, CircumcentreOutsideTheBoundaryIsNotInserted)
 
 TEST(GeoCDT, ConstraintEdgesAreReleasedOnce)
 {
-    // The boundary sides as constraint edges: refinement deletes triangle sides, some of them
-    // input edges, which stay owned by the input list (a double release shows under the
-    // sanitizer).
+    // Two constraint edges inside a square: refinement inserts a circumcentre beside a
+    // triangle whose side is an input edge and deletes that mesh edge. The input list keeps
+    // owning it (a double release shows under the sanitizer), and a second generation starts
+    // again from the input as given.
     CGeoCDT g;
-    std::vector<int> b;
-    for (Pt p : std::vector<Pt>{{0, 0}, {300, 0}, {600, 0}, {600, 300}, {600, 600}, {300, 600}, {0, 600},
-                                {0, 300}})
+    std::vector<int> b, in;
+    for (Pt p : std::vector<Pt>{{0, 0}, {400, 0}, {400, 400}, {0, 400}})
         b.push_back(g.Add_Vertex(p[0], p[1]));
-    for (Pt p : std::vector<Pt>{{40, 260}, {310, 290}, {550, 330}, {280, 560}, {120, 45}})
-        g.Add_Vertex(p[0], p[1]);
-    for (size_t k = 0; k < b.size(); ++k)
-        g.Add_Edge(b[k], b[(k + 1) % b.size()]);
+    for (Pt p : std::vector<Pt>{{114, 345}, {118, 367}, {274, 373}, {44, 179}, {37, 72}})
+        in.push_back(g.Add_Vertex(p[0], p[1]));
+    g.Add_Edge(in[0], in[1]);
+    g.Add_Edge(in[2], in[3]);
     g.Input_Boundary(static_cast<int>(b.size()), b.data());
     ASSERT_EQ(g.Generate(), 1);
-    double sum = 0;
-    for (const Tri& t : mesh_triangles(g))
-        sum -= signed_area(t);
-    EXPECT_NEAR(sum, 360000.0, 1e-6);
+    const std::vector<Tri> first = mesh_triangles(g);
+    ASSERT_FALSE(first.empty());
+    for (const Tri& t : first)
+        EXPECT_LT(signed_area(t), 0.0);
+    ASSERT_EQ(g.Generate(), 1);
+    EXPECT_EQ(mesh_triangles(g), first);
 }
 
 }  // namespace
