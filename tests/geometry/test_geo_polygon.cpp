@@ -333,6 +333,51 @@ TEST(GeoPolygon, DelaunayMatchesThePlainSearch)
     }
 }
 
+TEST(GeoPolygon, PreparedRingAnswersAsThePolygon)
+{
+    // Points on vertices, on sides, level with vertices and scattered, for a star and for a
+    // square whose sides hold collinear vertices.
+    std::vector<std::vector<std::array<double, 2>>> shapes = {star(200, 100.0, 7), star(50, 0.01, 3)};
+    std::vector<std::array<double, 2>> sq;
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 10; ++i) {
+            const double t = 10.0 * i;
+            const double xs[4] = {t, 100, 100 - t, 0}, ys[4] = {0, t, 100, 100 - t};
+            sq.push_back({xs[k], ys[k]});
+        }
+    shapes.push_back(sq);
+    uint32_t s = 4242;
+    for (const auto& pts : shapes) {
+        std::unique_ptr<CGeoPolygon> poly(make(pts));
+        std::vector<CGeoVertex> ring;
+        for (const CGeoVertex* v : poly->m_Vertices)
+            ring.push_back(*v);
+        GeoRingIndex index;
+        index.Build(ring);
+        double span = 0;
+        for (const auto& p : pts)
+            span = std::max({span, std::fabs(p[0]), std::fabs(p[1])});
+        std::vector<CGeoVertex> probes;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const auto& a = pts[i];
+            const auto& b = pts[(i + 1) % pts.size()];
+            probes.emplace_back(a[0], a[1], 0.0);
+            probes.emplace_back((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 0.0);
+            probes.emplace_back(a[0] - span * 0.3, a[1], 0.0);
+            probes.emplace_back(a[0] + span * 0.01, a[1], 0.0);
+        }
+        for (int k = 0; k < 2000; ++k) {
+            s = s * 1664525u + 1013904223u;
+            const double x = span * 2.4 * ((s >> 8) / 16777216.0 - 0.5);
+            s = s * 1664525u + 1013904223u;
+            const double y = span * 2.4 * ((s >> 8) / 16777216.0 - 0.5);
+            probes.emplace_back(x, y, 0.0);
+        }
+        for (const CGeoVertex& p : probes)
+            ASSERT_EQ(index.IsPointIn(p), poly->IsPointIn(p)) << p.x << "," << p.y;
+    }
+}
+
 TEST(GeoPolygon, CancellingEdgePairsMatchesThePairwiseScan)
 {
     // Buffers long enough for the counting form, with pairs, triples and reversed edges.
