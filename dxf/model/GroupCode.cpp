@@ -344,7 +344,15 @@ bool DxfLine::TakeBufferedLine(FILE* fp)
 
 int DxfLine::ToInt() const
 {
-    return atoi(c_str());
+    // [sign] and at most nine digits, whatever follows them, as atoi reads them; every other
+    // form is left to atoi.
+    const char* p = m_buf;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int v = 0, digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) v = v * 10 + (*p - '0');
+    if (digits == 0 || digits > 9) return atoi(m_buf);
+    return negative ? -v : v;
 }
 
 float DxfLine::ToFloat() const

@@ -258,6 +258,25 @@ TEST(FastRead, FloatValuesAsAtofGivesThem)
     }
 }
 
+// The value of a line as an integer is what atoi gives.
+TEST(FastRead, IntegerValuesAsAtoiGivesThem)
+{
+    const std::vector<std::string> texts = {
+        "0", "-0", "+7", "62", "  62", "\t5", "-", "+", "", "abc", "12abc", "1.9", "-1.9",
+        "999999999", "-999999999", "1000000000", "2147483647", "-2147483648", "2147483648",
+        "99999999999", "0000000000012", "-0000000000012", "256 ", "+-3", "--3",
+    };
+    std::string all;
+    for (const std::string& t : texts) all += t + "\n";
+    SmallBufferFile f(all, 4096);
+    ASSERT_NE(f.fp(), nullptr);
+    DxfLine line;
+    for (const std::string& t : texts) {
+        ASSERT_TRUE(line.Read(f.fp()));
+        EXPECT_EQ(line.ToInt(), atoi(t.c_str())) << t;
+    }
+}
+
 TEST(FastRead, PushedBackCharacterIsReadFirst)
 {
     SmallBufferFile f(" 10\n2.5\n", 4096);
