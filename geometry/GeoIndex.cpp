@@ -222,11 +222,11 @@ GeoDelaunayEngine::GeoDelaunayEngine(const std::vector<double>& x, const std::ve
         y0 = std::min(y0, y[i]);
         y1 = std::max(y1, y[i]);
     }
+    for (int i = 0; i < real; ++i)
+        big = std::max({big, std::fabs(x[i]), std::fabs(y[i])});
+    m_big = big;  // the largest coordinate a query point can have
     for (size_t i = 0; i < x.size(); ++i)
         big = std::max({big, std::fabs(x[i]), std::fabs(y[i])});
-    // The determinant of rows (1, x, y, x^2 + y^2) is formed from products of size big^4; its
-    // computed value is off by far less than this.
-    m_err = 1e-11 * big * big * big * big;
     m_slack = 1e-9 * big * big;
     x0 -= GEO_INDEX_MARGIN;
     y0 -= GEO_INDEX_MARGIN;
@@ -289,7 +289,9 @@ int GeoDelaunayEngine::Add(int a, int b, int c)
         t.cy = y1 + oy;
         const double r2 = ox * ox + oy * oy;
         // |det| = |s| * | |p - o|^2 - r^2 |: the test can accept a point up to this reach.
-        t.reach2 = (r2 + (GEO_TOLERANCE + m_err) / std::fabs(s)) * (1 + 1e-9) + m_slack;
+        const double m = std::max({m_big, std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2),
+                                   std::fabs(x3), std::fabs(y3)});
+        t.reach2 = (r2 + (GEO_TOLERANCE + DetError(m)) / std::fabs(s)) * (1 + 1e-9) + m_slack;
         if (!std::isfinite(t.reach2) || !std::isfinite(t.cx) || !std::isfinite(t.cy)) {
             t.cx = t.cy = 0;
             t.reach2 = INFINITY;
@@ -365,7 +367,9 @@ bool GeoDelaunayEngine::Accepts(int i, const Tri& t) const
     const double det = -incircle;
     const double mag = std::fabs(ad * (bdx * cdy - cdx * bdy)) + std::fabs(bd * (cdx * ady - adx * cdy)) +
                        std::fabs(cd * (adx * bdy - bdx * ady));
-    if (std::fabs(det) > GEO_TOLERANCE + m_err + 1e-12 * mag) {
+    const double m = std::max({1.0, std::fabs(px), std::fabs(py), std::fabs(x1), std::fabs(y1),
+                               std::fabs(x2), std::fabs(y2), std::fabs(x3), std::fabs(y3)});
+    if (std::fabs(det) > GEO_TOLERANCE + DetError(m) + 1e-12 * mag) {
         const CGeoVector u(CGeoVertex(x3 - x1, y3 - y1, 0.0)), v(CGeoVertex(x2 - x1, y2 - y1, 0.0));
         const bool ccw = (u ^ v).z < -GEO_TOLERANCE;
         return det > 0 ? !ccw : ccw;
