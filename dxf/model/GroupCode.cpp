@@ -349,10 +349,11 @@ int DxfLine::ToInt() const
     const char* p = m_buf;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    int v = 0, digits = 0;
+    long v = 0;
+    int digits = 0;
     for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) v = v * 10 + (*p - '0');
     if (digits == 0 || digits > 9) return atoi(m_buf);
-    return negative ? -v : v;
+    return static_cast<int>(negative ? -v : v);
 }
 
 float DxfLine::ToFloat() const
