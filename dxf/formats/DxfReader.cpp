@@ -235,7 +235,7 @@ void ClearAll(DXF* d)
 FILE* DxfOpenForReading(const char* path, std::unique_ptr<char[]>& buf)
 {
     if (path == nullptr) return nullptr;
-    FILE* fp = fopen(path, "r");
+    FILE* fp = v3d_fopen(path, "rt");
     if (fp == nullptr) return nullptr;
     if (!buf) buf.reset(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
     if (buf) setvbuf(fp, buf.get(), _IOFBF, DXF_IO_BUFFER_SIZE);

@@ -71,7 +71,7 @@ int DXF::New(const char* path)
     m_WriteError = 0;
     if (path == nullptr) return 0;
     DxfCopyText(m_FileName, path);
-    FILE* fp = fopen(path, "w");
+    FILE* fp = v3d_fopen(path, "wt");
     if (fp == nullptr) return 0;
     if (!m_IOBuf) m_IOBuf.reset(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
     if (m_IOBuf) setvbuf(fp, m_IOBuf.get(), _IOFBF, DXF_IO_BUFFER_SIZE);

@@ -32,7 +32,7 @@ ACAD_LTYPE* DXF::Add_LType(const char* linFile, const char* name)
     if (n < 0 || n + 1 > m_MaxNum[DXF_TABLE_LTYPE] || n + 1 > m_TableLen[DXF_TABLE_LTYPE])
         return nullptr;
 
-    FILE* fp = fopen(linFile, "r");
+    FILE* fp = v3d_fopen(linFile, "rt");
     if (fp == nullptr) {
         tell_error1(301, "不能打开指定的线型文件：\n%s!\n ", linFile);
         return nullptr;

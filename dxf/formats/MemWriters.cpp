@@ -287,7 +287,7 @@ public:
     int Open(const char* path)
     {
         DxfCopyText(m_d.m_FileName, path);
-        FILE* fp = fopen(path, "w");
+        FILE* fp = v3d_fopen(path, "wt");
         if (fp == nullptr) return 0;
         // A file left open by an earlier reading is not the one written now.
         if (m_d.m_fp != nullptr) fclose(m_d.m_fp);

@@ -435,3 +435,22 @@ TEST_F(MemWriterTest, Ac1015ResaveKeepsOneOfEachLayoutBlock)
         EXPECT_EQ(std::to_string(TableRecords(p, "BLOCK_RECORD").size()), count);
     }
 }
+
+// Hosts pass Windows-style paths: both separators name the same file.
+TEST_F(MemWriterTest, BackslashPathsNameTheSameFiles)
+{
+    DXF d;
+    ASSERT_TRUE(memdrawing::Build(d, pat));
+    const std::string win = tmp.path() + "\\win.dxf";
+    for (Form form : {Form::R12, Form::AC1015}) {
+        SCOPED_TRACE(FormName(form));
+        remove(tmp.File("win.dxf").c_str());
+        ASSERT_EQ(1, Save(d, form, win));
+        struct stat st;
+        ASSERT_EQ(0, stat(tmp.File("win.dxf").c_str(), &st));
+        DXF r;
+        ASSERT_TRUE(r.Open_MemDxf());
+        ASSERT_EQ(1, r.Read_FileDxf_To_Mem(win.c_str()));
+        EXPECT_EQ(d.m_EntityList.GetCount(), r.m_EntityList.GetCount());
+    }
+}
