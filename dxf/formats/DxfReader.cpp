@@ -30,7 +30,7 @@ bool ReadPair(DXF* d)
 
 void SeekTo(FILE* fp, long pos)
 {
-    if (pos >= 0) fseek(fp, pos, SEEK_SET);
+    if (pos >= 0) DxfSeek(fp, pos);
 }
 
 // Finds the section of the given name: a "  0"/"SECTION" pair whose next pair is "  2" with
@@ -46,7 +46,7 @@ int FindSection(DXF* d, const char* name, bool fromStart, const char* stopAt)
     bool afterSection = false;
     long sectionPos = -1;
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!ReadPair(d)) return 0;
         if (afterSection && c.Is("  2")) {
             if (v.Is(name)) return 1;
@@ -63,7 +63,7 @@ int FindSection(DXF* d, const char* name, bool fromStart, const char* stopAt)
 // The 1-based number of the line that starts at byte offset pos; the file position is kept.
 long LineNumberAt(FILE* fp, long pos)
 {
-    const long cur = ftell(fp);
+    const long cur = DxfTell(fp);
     if (fseek(fp, 0, SEEK_SET) != 0) return 0;
     long line = 1;
     for (long i = 0; i < pos; ++i) {
@@ -146,7 +146,7 @@ EntityRead ReadEntity(DXF* d, ACAD_Entity_Type& type)
     const DxfLine& c = d->m_CodeLine;
     const DxfLine& v = d->m_ValueLine;
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!ReadPair(d)) return ENTITY_END;
         if (!c.Is("  0")) continue;
         if (v.Is("ENDSEC") || v.Is("EOF")) return ENTITY_END;
@@ -170,7 +170,7 @@ EntityRead ReadEntity(DXF* d, ACAD_Entity_Type& type)
             tell_error1(201, "DXF entity %s at line %ld could not be read and is passed over.",
                         v.c_str(), line);
             for (;;) {
-                const long p = ftell(fp);
+                const long p = DxfTell(fp);
                 if (!ReadPair(d)) break;
                 if (c.Is("  0")) {
                     SeekTo(fp, p);
@@ -290,7 +290,7 @@ int DXF::Read_Tables()
     if (!CanRead(this)) return 0;
     if (!FindSection(this, "TABLES", true, nullptr)) return 0;
     FILE* fp = m_fp;
-    const long start = ftell(fp);
+    const long start = DxfTell(fp);
     const DxfLine& c = m_CodeLine;
     const DxfLine& v = m_ValueLine;
 
@@ -332,7 +332,7 @@ int DXF::Read_One_Table()
     int table = -1;
     bool named = false;
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!ReadPair(this)) return table >= 0 ? 1 : 0;
         if (c.Is("  0")) {
             if (v.Is("ENDTAB")) return table >= 0 ? 1 : 0;
@@ -368,7 +368,7 @@ int DXF::Read_One_Block()
     const DxfLine& c = m_CodeLine;
     const DxfLine& v = m_ValueLine;
     for (;;) {
-        const long pos = ftell(fp);
+        const long pos = DxfTell(fp);
         if (!ReadPair(this)) return 0;
         if (!c.Is("  0")) continue;
         if (v.Is("ENDSEC") || v.Is("EOF") || v.Is("ENDBLK")) return 0;
