@@ -426,6 +426,19 @@ int DxfSeek(FILE* fp, long pos)
     return fseek(fp, pos, SEEK_SET);
 }
 
+bool DxfReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
+{
+    pos = DxfTell(fp);
+    if (!code.Read(fp)) return false;
+    value.Read(fp);
+    return true;
+}
+
+void DxfBack(FILE* fp, long pos)
+{
+    if (pos >= 0) DxfSeek(fp, pos);
+}
+
 // ---- Formatted output -----------------------------------------------------------------------
 
 int DxfFormatFixed(char* buf, size_t size, double value, int precision)

@@ -109,6 +109,13 @@ private:
 long DxfTell(FILE* fp);
 int DxfSeek(FILE* fp, long pos);
 
+// Reads the next pair (a code line and its value line); false at the end of the stream. pos
+// receives where the pair starts, for DxfBack.
+bool DxfReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos);
+// Moves the stream back to pos when it is a position (0 and up), so that the pair read from
+// there is read again.
+void DxfBack(FILE* fp, long pos);
+
 // fprintf for the record writers: the same bytes and result for every format, with a fast path
 // for the conversions the writers use (%s, %d, %ld, %X, %.<n>f without flags or width, %%).
 int DxfPrintf(FILE* fp, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

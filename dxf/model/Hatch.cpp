@@ -5,19 +5,6 @@
 
 namespace {
 
-bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
-{
-    pos = DxfTell(fp);
-    if (!code.Read(fp)) return false;
-    value.Read(fp);
-    return true;
-}
-
-void Back(FILE* fp, long pos)
-{
-    if (pos >= 0) DxfSeek(fp, pos);
-}
-
 double D(float v)
 {
     return static_cast<double>(v);
@@ -120,9 +107,9 @@ void ACAD_HATCH::ReadSeeds(FILE* fp, int announced)
     const INT_PTR n = announced < 0 ? 0 : announced;
     DxfLine c, v;
     long pos;
-    while ((SeedX.GetSize() < n || SeedY.GetSize() < n) && ReadPair(fp, c, v, pos)) {
+    while ((SeedX.GetSize() < n || SeedY.GetSize() < n) && DxfReadPair(fp, c, v, pos)) {
         if (!c.Is(" 10") && !c.Is(" 20")) {
-            Back(fp, pos);
+            DxfBack(fp, pos);
             break;
         }
         if (c.Is(" 10")) {
@@ -144,8 +131,8 @@ void ACAD_HATCH::ReadPatLines(FILE* fp, int announced)
     DxfLine c, v;
     long pos;
     for (int i = 0; i < announced; ++i) {
-        if (!ReadPair(fp, c, v, pos)) break;
-        Back(fp, pos);
+        if (!DxfReadPair(fp, c, v, pos)) break;
+        DxfBack(fp, pos);
         if (!c.Is(" 53")) break;
         HATCH_PATTERN_DATA* p = new HATCH_PATTERN_DATA;
         p->Read(fp);
@@ -181,9 +168,9 @@ int ACAD_HATCH::Read(FILE* fp)
             // the hatch style that follows the paths.
             DxfLine sc, sv;
             long pos;
-            while (ReadPair(fp, sc, sv, pos)) {
+            while (DxfReadPair(fp, sc, sv, pos)) {
                 if (sc.Is("  0") || sc.Is(" 75")) {
-                    Back(fp, pos);
+                    DxfBack(fp, pos);
                     break;
                 }
             }

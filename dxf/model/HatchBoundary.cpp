@@ -18,20 +18,6 @@ using SplineEdge = ACAD_HATCH::HATCH_BOUNDARY_DATA::HATCH_SPLINE_EDGEDATA;
 
 namespace {
 
-// Reads the next pair; false at the end of the stream. pos receives where the pair starts.
-bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
-{
-    pos = DxfTell(fp);
-    if (!code.Read(fp)) return false;
-    value.Read(fp);
-    return true;
-}
-
-void Back(FILE* fp, long pos)
-{
-    if (pos >= 0) DxfSeek(fp, pos);
-}
-
 // Groups that end the part of a path being read: the next record, the path's source handles,
 // the next path and the hatch style that follows the last path.
 bool EndsPathPart(const DxfLine& code)
@@ -159,9 +145,9 @@ int PolyForm::Read(FILE* fp)
     DxfLine c, v;
     long pos;
     bool more = true;
-    while (more && ReadPair(fp, c, v, pos)) {
+    while (more && DxfReadPair(fp, c, v, pos)) {
         if (EndsPathPart(c)) {
-            Back(fp, pos);
+            DxfBack(fp, pos);
             break;
         }
         if (c.Is(" 72")) {
@@ -171,12 +157,12 @@ int PolyForm::Read(FILE* fp)
         } else if (c.Is(" 93")) {
             NumVertices = v.ToInt();
             for (;;) {
-                if (!ReadPair(fp, c, v, pos)) {
+                if (!DxfReadPair(fp, c, v, pos)) {
                     more = false;
                     break;
                 }
                 if (EndsPathPart(c)) {
-                    Back(fp, pos);
+                    DxfBack(fp, pos);
                     break;
                 }
                 if (c.Is(" 10")) x.Add(v.ToFloat());
@@ -223,9 +209,9 @@ int PolyForm::Write2000(FILE* fp)
 bool Edge::NextEdgePair(FILE* fp, DxfLine& code, DxfLine& value)
 {
     long pos;
-    if (!ReadPair(fp, code, value, pos)) return false;
+    if (!DxfReadPair(fp, code, value, pos)) return false;
     if (EndsPathPart(code) || code.Is(" 72")) {
-        Back(fp, pos);
+        DxfBack(fp, pos);
         return false;
     }
     return true;
@@ -554,9 +540,9 @@ void Path::ReadEdges(FILE* fp)
 {
     DxfLine c, v;
     long pos;
-    while (ReadPair(fp, c, v, pos)) {
+    while (DxfReadPair(fp, c, v, pos)) {
         if (EndsPathPart(c)) {
-            Back(fp, pos);
+            DxfBack(fp, pos);
             return;
         }
         if (c.Is(" 72")) {
@@ -573,9 +559,9 @@ void Path::ReadSources(FILE* fp)
 {
     DxfLine c, v;
     long pos;
-    while (ReadPair(fp, c, v, pos)) {
+    while (DxfReadPair(fp, c, v, pos)) {
         if (!c.Is("330")) {
-            Back(fp, pos);
+            DxfBack(fp, pos);
             return;
         }
         SourceHandles.Add(atol(v.c_str()));
@@ -588,9 +574,9 @@ int Path::Read(FILE* fp)
     DxfLine c, v;
     long pos;
     bool haveFlags = false;
-    while (ReadPair(fp, c, v, pos)) {
+    while (DxfReadPair(fp, c, v, pos)) {
         if (c.Is("  0") || c.Is(" 75") || (haveFlags && c.Is(" 92"))) {
-            Back(fp, pos);
+            DxfBack(fp, pos);
             break;
         }
         if (c.Is(" 92")) {

@@ -13,19 +13,6 @@ using PatLine = ACAD_HATCH::HATCH_PATTERN_DATA;
 
 namespace {
 
-bool ReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
-{
-    pos = DxfTell(fp);
-    if (!code.Read(fp)) return false;
-    value.Read(fp);
-    return true;
-}
-
-void Back(FILE* fp, long pos)
-{
-    if (pos >= 0) DxfSeek(fp, pos);
-}
-
 // Extended data (codes 1000 and up) never belongs to a pattern line.
 bool IsExtendedData(const DxfLine& code)
 {
@@ -115,9 +102,9 @@ int PatLine::Read(FILE* fp)
     DxfLine c, v;
     long pos;
     bool haveAngle = false;
-    while (ReadPair(fp, c, v, pos)) {
+    while (DxfReadPair(fp, c, v, pos)) {
         if (c.Is("  0") || c.Is(" 98") || IsExtendedData(c) || (haveAngle && c.Is(" 53"))) {
-            Back(fp, pos);
+            DxfBack(fp, pos);
             break;
         }
         if (c.Is(" 53")) {
@@ -133,9 +120,9 @@ int PatLine::Read(FILE* fp)
             OffsetY = v.ToFloat();
         } else if (c.Is(" 79")) {
             // The dashes follow; the count is what they turn out to be.
-            while (ReadPair(fp, c, v, pos)) {
+            while (DxfReadPair(fp, c, v, pos)) {
                 if (c.Is("  0") || c.Is(" 98") || c.Is(" 53") || IsExtendedData(c)) {
-                    Back(fp, pos);
+                    DxfBack(fp, pos);
                     break;
                 }
                 if (c.Is(" 49")) Dashes.Add(v.ToFloat());
