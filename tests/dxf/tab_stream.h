@@ -51,41 +51,4 @@ private:
     FILE* m_fp = nullptr;
 };
 
-// A folder of its own for the files a test writes, removed with what it holds.
-class TempDir {
-public:
-    TempDir()
-    {
-        const char* base = getenv("V3D_TEST_TMP");
-        std::string root = (base && *base) ? base : "/tmp";
-        mkdir(root.c_str(), 0700);
-        std::string pattern = root + "/dxftab-XXXXXX";
-        char* made = mkdtemp(&pattern[0]);
-        m_path = made ? made : root;
-    }
-    ~TempDir()
-    {
-        for (const std::string& f : m_files) unlink(f.c_str());
-        rmdir(m_path.c_str());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    // Writes a file of the folder and returns its path.
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        const std::string path = m_path + "/" + name;
-        FILE* fp = fopen(path.c_str(), "wb");
-        if (fp) {
-            fwrite(text.data(), 1, text.size(), fp);
-            fclose(fp);
-        }
-        m_files.push_back(path);
-        return path;
-    }
-
-private:
-    std::string m_path;
-    std::vector<std::string> m_files;
-};
-
 }  // namespace tabtest

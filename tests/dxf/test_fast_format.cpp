@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "dxf/model/GroupCode.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -146,30 +147,23 @@ class SmallBufferFile {
 public:
     SmallBufferFile(const std::string& text, size_t bufSize) : m_buf(bufSize)
     {
-        const char* base = getenv("V3D_TEST_TMP");
-        std::string dir = std::string(base && *base ? base : "/tmp") + "/fastreadXXXXXX";
-        if (mkdtemp(&dir[0]) == nullptr) return;
-        m_dir = dir;
-        m_path = dir + "/lines.dxf";
-        FILE* out = fopen(m_path.c_str(), "w");
-        if (out == nullptr) return;
-        fwrite(text.data(), 1, text.size(), out);
-        fclose(out);
+        if (m_dir.path().empty()) return;
+        const std::string path = m_dir.Write("lines.dxf", text);
         // Read only, as the readers open their files.
-        m_fp = fopen(m_path.c_str(), "r");
+        m_fp = fopen(path.c_str(), "r");
         if (m_fp) setvbuf(m_fp, m_buf.data(), _IOFBF, m_buf.size());
     }
     ~SmallBufferFile()
     {
         if (m_fp) fclose(m_fp);
-        if (!m_path.empty()) remove(m_path.c_str());
-        if (!m_dir.empty()) rmdir(m_dir.c_str());
     }
+    SmallBufferFile(const SmallBufferFile&) = delete;
+    SmallBufferFile& operator=(const SmallBufferFile&) = delete;
     FILE* fp() const { return m_fp; }
 
 private:
+    TempDir m_dir;
     std::vector<char> m_buf;
-    std::string m_dir, m_path;
     FILE* m_fp = nullptr;
 };
 

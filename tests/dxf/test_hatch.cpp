@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Vantrel3DBIM.h"
+#include "tests/common/TempDir.h"
 #include "tests/dxf/tab_stream.h"
 
 using tabtest::Input;
 using tabtest::Output;
-using tabtest::TempDir;
 using Path = ACAD_HATCH::HATCH_BOUNDARY_DATA;
 using LineEdge = Path::HATCH_LINE_EDGEDATA;
 using ArcEdge = Path::HATCH_ARC_EDGEDATA;

@@ -12,59 +12,9 @@
 
 #include "Vantrel3DBIM.h"
 #include "platform/wnd/PlatformTest.h"
+#include "tests/common/TempDir.h"
 
 namespace fmt_test {
-
-// A temporary folder under V3D_TEST_TMP (or /tmp), removed with its files.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string base = "/tmp";
-        if (const char* env = std::getenv("V3D_TEST_TMP")) {
-            std::filesystem::create_directories(env);
-            base = env;
-        }
-        std::string templ = base + "/dxf_formats-XXXXXX";
-        if (char* made = mkdtemp(&templ[0])) m_path = std::string(made) + "/";
-        else ADD_FAILURE() << "cannot make a temporary folder under " << base;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const { return m_path + name; }
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        const std::string p = file(name);
-        FILE* fp = std::fopen(p.c_str(), "wb");
-        if (fp == nullptr) {
-            ADD_FAILURE() << "cannot write " << p;
-            return p;
-        }
-        std::fwrite(bytes.data(), 1, bytes.size(), fp);
-        std::fclose(fp);
-        return p;
-    }
-    std::string read(const std::string& name) const
-    {
-        std::string bytes;
-        FILE* fp = std::fopen(file(name).c_str(), "rb");
-        if (!fp) return "<missing>";
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.append(buf, n);
-        std::fclose(fp);
-        return bytes;
-    }
-
-private:
-    std::string m_path;
-};
 
 // Each test starts with a reporter that accepts reports and an empty message-box log.
 class FormatsTest : public ::testing::Test {

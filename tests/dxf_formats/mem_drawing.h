@@ -10,39 +10,9 @@
 #include <unistd.h>
 
 #include "dxf/formats/DxfFormats.h"
+#include "tests/common/TempDir.h"
 
 namespace memdrawing {
-
-// A folder of its own under V3D_TEST_TMP (or /tmp), removed with what it holds.
-class TempDir {
-public:
-    TempDir()
-    {
-        const char* base = getenv("V3D_TEST_TMP");
-        std::string root = (base && *base) ? base : "/tmp";
-        std::string mk = "mkdir -p '" + root + "'";
-        if (system(mk.c_str()) != 0) root = "/tmp";
-        std::string tmpl = root + "/dxfmem.XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) m_path = buf.data();
-    }
-    ~TempDir()
-    {
-        if (!m_path.empty()) {
-            std::string rm = "rm -rf '" + m_path + "'";
-            if (system(rm.c_str()) != 0) {
-            }
-        }
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // One group of a text DXF file: the code as a number and the value line.
 struct Pair {
@@ -62,10 +32,10 @@ inline std::vector<Pair> ReadPairs(const std::string& path)
     return pairs;
 }
 
-// A one-pattern hatch file in dir; returns its path.
+// A one-pattern hatch file in dir (a folder path ending with '/'); returns its path.
 inline std::string WritePatternFile(const std::string& dir)
 {
-    const std::string path = dir + "/test.pat";
+    const std::string path = dir + "test.pat";
     FILE* fp = fopen(path.c_str(), "w");
     if (fp) {
         fputs("*ANSI31, ANSI Iron, Brick, Stone masonry\n45, 0,0, 0,3.175\n", fp);

@@ -308,7 +308,7 @@ TEST(EzdxfAudit, BothFormsOpenCleanAndMatchTheDrawing)
     if (RunCommand(std::string(kPython) + " -c 'import ezdxf'", out) != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
 
-    memdrawing::TempDir tmp;
+    TempDir tmp;
     ASSERT_FALSE(tmp.path().empty());
     DXF d;
     ASSERT_TRUE(memdrawing::Build(d, memdrawing::WritePatternFile(tmp.path())));
@@ -347,7 +347,7 @@ TEST(EzdxfAudit, FileModeOutputOpensCleanAndMatchesTheLibrarysReading)
     if (RunCommand(std::string(kPython) + " -c 'import ezdxf'", out) != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
 
-    memdrawing::TempDir tmp;
+    TempDir tmp;
     ASSERT_FALSE(tmp.path().empty());
     const std::string pat = memdrawing::WritePatternFile(tmp.path());
     const std::string path = tmp.File("filemode.dxf");

@@ -80,8 +80,8 @@ protected:
     // Runs a generator script; the path of the file it wrote, empty on failure.
     std::string Generate(const char* script, const char* name)
     {
-        const std::string py = tmp.write(std::string(name) + ".py", script);
-        const std::string out = tmp.file(std::string(name) + ".dxf");
+        const std::string py = tmp.Write(std::string(name) + ".py", script);
+        const std::string out = tmp.File(std::string(name) + ".dxf");
         const std::string cmd = "/usr/bin/python3 " + py + " " + out + " >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) {
             ADD_FAILURE() << "the generator " << name << " failed";
@@ -93,8 +93,8 @@ protected:
     // Both line-end forms of a generated file.
     std::vector<std::string> Variants(const std::string& path, const char* name)
     {
-        const std::string text = tmp.read(std::string(name) + ".dxf");
-        return {path, tmp.write(std::string(name) + "_crlf.dxf", ToCrLf(text))};
+        const std::string text = tmp.Read(std::string(name) + ".dxf");
+        return {path, tmp.Write(std::string(name) + "_crlf.dxf", ToCrLf(text))};
     }
 };
 

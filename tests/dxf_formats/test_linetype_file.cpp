@@ -39,7 +39,7 @@ protected:
     {
         FormatsTest::SetUp();
         ASSERT_EQ(doc.New_MemDxf(), 1);
-        lin = tmp.write("test.lin", kLin);
+        lin = tmp.Write("test.lin", kLin);
     }
     DXF doc;
     std::string lin;
@@ -97,10 +97,10 @@ TEST_F(LineTypeFile, MissesAndFailures)
     EXPECT_EQ(doc.m_Num[DXF_TABLE_LTYPE], 1);
 
     // A missing file is an error.
-    EXPECT_EQ(doc.Add_LType(tmp.file("none.lin").c_str(), "DASHED"), nullptr);
+    EXPECT_EQ(doc.Add_LType(tmp.File("none.lin").c_str(), "DASHED"), nullptr);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "不能打开指定的线型文件：\n" + tmp.file("none.lin") + "!\n ");
+    EXPECT_EQ(boxes[0], "不能打开指定的线型文件：\n" + tmp.File("none.lin") + "!\n ");
 
     // Files whose last line is a comment, an entry without its pattern or a partial line end
     // the search at the end of the file.
@@ -111,10 +111,10 @@ TEST_F(LineTypeFile, MissesAndFailures)
         "",
     };
     for (const std::string& text : endings) {
-        const std::string f = tmp.write("end.lin", text);
+        const std::string f = tmp.Write("end.lin", text);
         EXPECT_EQ(doc.Add_LType(f.c_str(), "MISSING"), nullptr) << text;
     }
-    ACAD_LTYPE* last = doc.Add_LType(tmp.write("end.lin", endings[2]).c_str(), "LAST");
+    ACAD_LTYPE* last = doc.Add_LType(tmp.Write("end.lin", endings[2]).c_str(), "LAST");
     ASSERT_NE(last, nullptr);
     EXPECT_STREQ(last->m_Description, "entry on the last line");
     EXPECT_EQ(last->m_DashCount, 0);
@@ -131,7 +131,7 @@ TEST_F(LineTypeFile, LongPatternsAreClampedAndCrLfFilesRead)
 {
     std::string pattern = "A";
     for (int i = 0; i < 130; ++i) pattern += i % 2 ? ",-0.5" : ",1.5";
-    const std::string f = tmp.write("long.lin", "*LONG,Many values\r\n" + pattern + "\r\n");
+    const std::string f = tmp.Write("long.lin", "*LONG,Many values\r\n" + pattern + "\r\n");
     ACAD_LTYPE* lt = doc.Add_LType(f.c_str(), "LONG");
     ASSERT_NE(lt, nullptr);
     EXPECT_EQ(lt->m_DashCount, ACAD_LTYPE::MAX_DASHES);

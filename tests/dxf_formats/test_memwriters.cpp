@@ -13,7 +13,6 @@
 
 using memdrawing::Pair;
 using memdrawing::ReadPairs;
-using memdrawing::TempDir;
 
 namespace {
 
@@ -441,7 +440,10 @@ TEST_F(MemWriterTest, BackslashPathsNameTheSameFiles)
 {
     DXF d;
     ASSERT_TRUE(memdrawing::Build(d, pat));
-    const std::string win = tmp.path() + "\\win.dxf";
+    std::string win = tmp.path();
+    ASSERT_FALSE(win.empty());
+    win.back() = '\\';  // the folder named with a Windows separator
+    win += "win.dxf";
     for (Form form : {Form::R12, Form::AC1015}) {
         SCOPED_TRACE(FormName(form));
         remove(tmp.File("win.dxf").c_str());

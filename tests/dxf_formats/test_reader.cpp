@@ -17,7 +17,7 @@ protected:
     // The fixture read whole into a memory document.
     std::unique_ptr<DXF> ReadMem(const std::string& text, int expect = 1)
     {
-        const std::string path = tmp.write("fixture.dxf", text);
+        const std::string path = tmp.Write("fixture.dxf", text);
         std::unique_ptr<DXF> d(new DXF);
         d->Open_MemDxf();
         EXPECT_EQ(d->Read_FileDxf_To_Mem(path.c_str()), expect);
@@ -26,7 +26,7 @@ protected:
     // The types Read_One_Entity gives in file mode.
     std::vector<ACAD_Entity_Type> FileTypes(const std::string& text)
     {
-        const std::string path = tmp.write("fixture.dxf", text);
+        const std::string path = tmp.Write("fixture.dxf", text);
         std::vector<ACAD_Entity_Type> types;
         DXF d;
         EXPECT_EQ(d.Open(path.c_str()), 1);
@@ -156,7 +156,7 @@ TEST_F(Reader, LongLinesTheLibraryWritesReadBackInStep)
     const std::string longText(499, 'x');
     std::string symbols;
     for (int i = 0; i < 90; ++i) symbols += static_cast<char>(130 + i % 14);  // "%%nnn" each
-    const std::string path = tmp.file("long.dxf");
+    const std::string path = tmp.File("long.dxf");
     {
         DXF d;
         ASSERT_EQ(d.New(path.c_str()), 1);
@@ -171,7 +171,7 @@ TEST_F(Reader, LongLinesTheLibraryWritesReadBackInStep)
         ASSERT_NE(d.Write_Line(1, 2, 0, 3, 4, 0, 1, "0", "3", "BYLAYER"), nullptr);
         ASSERT_EQ(d.Close(), 1);
     }
-    const std::string text = tmp.read("long.dxf");
+    const std::string text = tmp.Read("long.dxf");
     EXPECT_NE(text.find("\n" + longText + "\n"), std::string::npos);
     DXF m;
     m.Open_MemDxf();
@@ -255,7 +255,7 @@ TEST_F(Reader, SectionsAreFoundOnlyByTheirSectionPair)
     ASSERT_EQ(b[0]->Entities.GetCount(), 1);
     // The public searches position after the name line, on the section's first pair.
     DXF f;
-    ASSERT_EQ(f.Open(tmp.file("fixture.dxf").c_str()), 1);
+    ASSERT_EQ(f.Open(tmp.File("fixture.dxf").c_str()), 1);
     ASSERT_EQ(f.Find_Start_Blocks(), 1);
     ASSERT_EQ(f.Read_One_Block(), 1);
     EXPECT_STREQ(f.m_Block.Name, "ENTITIES");
@@ -285,7 +285,7 @@ TEST_F(Reader, FailedOpeningsCloseTheFileAndKeepNoTables)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const std::string path = tmp.write("bad.dxf", r.text);
+        const std::string path = tmp.Write("bad.dxf", r.text);
         DXF d;
         EXPECT_EQ(d.Open(path.c_str()), 0);
         EXPECT_EQ(d.m_fp, nullptr);
@@ -302,12 +302,12 @@ TEST_F(Reader, FailedOpeningsCloseTheFileAndKeepNoTables)
     }
     // A missing file: 0 without a message.
     DXF d;
-    EXPECT_EQ(d.Open(tmp.file("missing.dxf").c_str()), 0);
+    EXPECT_EQ(d.Open(tmp.File("missing.dxf").c_str()), 0);
     d.Open_MemDxf();
-    EXPECT_EQ(d.Read_FileDxf_To_Mem(tmp.file("missing.dxf").c_str()), 0);
+    EXPECT_EQ(d.Read_FileDxf_To_Mem(tmp.File("missing.dxf").c_str()), 0);
     // Reading into a document that is not a memory document.
     DXF w;
-    EXPECT_EQ(w.Read_FileDxf_To_Mem(tmp.write("ok.dxf", DxfFile(DefaultTables(), "")).c_str()), 0);
+    EXPECT_EQ(w.Read_FileDxf_To_Mem(tmp.Write("ok.dxf", DxfFile(DefaultTables(), "")).c_str()), 0);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -388,7 +388,7 @@ TEST_F(Reader, HeaderScaleAndTextWidths)
                                  TextEnt("D", "NARROW");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const std::string path = tmp.write("h.dxf", r.header + DxfFile(tables, entities));
+        const std::string path = tmp.Write("h.dxf", r.header + DxfFile(tables, entities));
         DXF d;
         ASSERT_EQ(d.Open(path.c_str()), 1);
         EXPECT_FLOAT_EQ(d.m_LTScale, r.scale);

@@ -49,7 +49,7 @@ TEST_F(ReviewFormats, BlocksAreReadWhereverTheirSectionStands)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.order);
-        const std::string path = tmp.write("order.dxf", r.text);
+        const std::string path = tmp.Write("order.dxf", r.text);
         DXF d;
         ASSERT_EQ(d.Open_MemDxf(), 1);
         EXPECT_EQ(d.Read_FileDxf_To_Mem(path.c_str()), 1);

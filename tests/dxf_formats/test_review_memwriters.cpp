@@ -13,7 +13,6 @@
 
 using memdrawing::Pair;
 using memdrawing::ReadPairs;
-using memdrawing::TempDir;
 
 namespace {
 

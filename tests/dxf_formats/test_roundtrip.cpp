@@ -263,8 +263,8 @@ class RoundTrip : public FormatsTest {};
 
 TEST_F(RoundTrip, FileModeWrittenFileReadsBackEntityByEntityAndWhole)
 {
-    const std::string pat = tmp.write("acad.pat", kPattern);
-    const std::string path = tmp.file("drawing.dxf");
+    const std::string pat = tmp.Write("acad.pat", kPattern);
+    const std::string path = tmp.File("drawing.dxf");
     {
         DXF d;
         ASSERT_EQ(d.New(path.c_str()), 1);
@@ -276,7 +276,7 @@ TEST_F(RoundTrip, FileModeWrittenFileReadsBackEntityByEntityAndWhole)
         EXPECT_EQ(d.Close(), 1);  // nothing more to do
     }
     EXPECT_TRUE(Boxes().empty());
-    const std::string text = tmp.read("drawing.dxf");
+    const std::string text = tmp.Read("drawing.dxf");
     EXPECT_NE(text.find("$LTSCALE\n 40\n0.004000\n"), std::string::npos);
     EXPECT_EQ(CountPairs(text, "  0", "HATCH"), 1);
     EXPECT_EQ(CountPairs(text, "  0", "EOF"), 1);
@@ -341,7 +341,7 @@ TEST_F(RoundTrip, FileModeWrittenFileReadsBackEntityByEntityAndWhole)
 
 TEST_F(RoundTrip, MemoryModeKeepsTheSameDrawingWithTheCurrentId)
 {
-    const std::string pat = tmp.write("acad.pat", kPattern);
+    const std::string pat = tmp.Write("acad.pat", kPattern);
     DXF d;
     ASSERT_EQ(d.New_MemDxf(), 1);
     EXPECT_EQ(d.m_Mode, 0);

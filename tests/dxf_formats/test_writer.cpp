@@ -88,7 +88,7 @@ TEST_F(Writer, TableAdditions)
 
 TEST_F(Writer, HeaderTablesAndBlockBrackets)
 {
-    const std::string path = tmp.file("t.dxf");
+    const std::string path = tmp.File("t.dxf");
     DXF d;
     ASSERT_EQ(d.New(path.c_str()), 1);
     EXPECT_EQ(d.m_bMemDxf, 0);
@@ -101,7 +101,7 @@ TEST_F(Writer, HeaderTablesAndBlockBrackets)
     ASSERT_EQ(d.End_AllBlocks(), 1);
     ASSERT_EQ(d.Begin_Entity(), 1);
     ASSERT_EQ(d.Close(), 1);
-    const std::string t = tmp.read("t.dxf");
+    const std::string t = tmp.Read("t.dxf");
     const std::string head =
         "  0\nSECTION\n  2\nHEADER\n  9\n$LTSCALE\n 40\n1.000000\n  0\nENDSEC\n  0\nSECTION\n";
     EXPECT_EQ(t.substr(0, head.size()), head);
@@ -134,11 +134,11 @@ TEST_F(Writer, HeaderTablesAndBlockBrackets)
     EXPECT_EQ(d.Close(), 1);
     EXPECT_EQ(d.Begin_Entity(), 0);
     EXPECT_EQ(d.Write_Tables(), 0);
-    EXPECT_EQ(tmp.read("t.dxf"), t);
+    EXPECT_EQ(tmp.Read("t.dxf"), t);
 
     // An empty layer table stops the tables with a report.
     DXF e;
-    ASSERT_EQ(e.New(tmp.file("e.dxf").c_str()), 1);
+    ASSERT_EQ(e.New(tmp.File("e.dxf").c_str()), 1);
     e.m_Num[DXF_TABLE_LAYER] = 0;
     EXPECT_EQ(e.Write_Tables(), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Num_Layer <= 0 !"});
@@ -157,7 +157,7 @@ TEST_F(Writer, HeaderTablesAndBlockBrackets)
 
     // A file that cannot be made: 0 without a message, the document cleared.
     DXF n;
-    EXPECT_EQ(n.New(tmp.file("no/such/folder.dxf").c_str()), 0);
+    EXPECT_EQ(n.New(tmp.File("no/such/folder.dxf").c_str()), 0);
     EXPECT_EQ(n.m_pLayer, nullptr);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -286,7 +286,7 @@ TEST_F(Writer, ColoursScalesAndHeights)
 TEST_F(Writer, FileOpeningsEndMemoryMode)
 {
     // A document used in memory and then started as a file writes a whole file.
-    const std::string path = tmp.file("after_memory.dxf");
+    const std::string path = tmp.File("after_memory.dxf");
     DXF d;
     ASSERT_EQ(d.New_MemDxf(), 1);
     ASSERT_NE(d.Write_Line(0, 0, 0, 1, 1, 0, 1, "0", "1", "BYLAYER"), nullptr);
@@ -302,7 +302,7 @@ TEST_F(Writer, FileOpeningsEndMemoryMode)
     ASSERT_NE(d.Write_Line(0, 0, 0, 7, 8, 0, 1, "0", "1", "BYLAYER"), nullptr);
     EXPECT_EQ(d.m_EntityList.GetCount(), 0);
     ASSERT_EQ(d.Close(), 1);
-    const std::string t = tmp.read("after_memory.dxf");
+    const std::string t = tmp.Read("after_memory.dxf");
     EXPECT_EQ(CountPairs(t, "  0", "POINT"), 2);
     EXPECT_EQ(CountPairs(t, "  0", "LINE"), 1);
     EXPECT_EQ(CountPairs(t, "  0", "EOF"), 1);

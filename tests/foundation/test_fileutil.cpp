@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Vantrel3DBIM.h"
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -32,36 +32,36 @@ TEST_F(FileUtilTest, WorkFolderOperations)
 {
     char full[300];
     get_full_path_name("x.dat", full);
-    EXPECT_EQ(std::string(full), dir.file("x.dat"));
+    EXPECT_EQ(std::string(full), dir.File("x.dat"));
     char small[8];
     get_full_path_name("x.dat", small, sizeof small);
     EXPECT_EQ(std::string(small), dir.path().substr(0, 7));
 
-    dir.write("a.dat", "alpha");
-    dir.write("b.dat", "beta");
+    dir.Write("a.dat", "alpha");
+    dir.Write("b.dat", "beta");
     EXPECT_NE(CopyFile_InWorkPath("a.dat", "b.dat"), 0);  // replaces the target
-    EXPECT_EQ(dir.read("b.dat"), "alpha");
+    EXPECT_EQ(dir.Read("b.dat"), "alpha");
 
     RenameFile_InWorkPath("a.dat", "c.dat");
     EXPECT_EQ(QV_ERROR_CODE, 0);
-    EXPECT_EQ(dir.read("c.dat"), "alpha");
+    EXPECT_EQ(dir.Read("c.dat"), "alpha");
     // Onto an existing file: fails with an error report.
     RenameFile_InWorkPath("c.dat", "b.dat");
     EXPECT_EQ(QV_ERROR_CODE, 301);
-    EXPECT_TRUE(dir.exists("c.dat"));
+    EXPECT_TRUE(dir.Exists("c.dat"));
 
     RemoveFile_InWorkPath("c.dat");
     RemoveFile_InWorkPath("never.dat");
-    EXPECT_FALSE(dir.exists("c.dat"));
+    EXPECT_FALSE(dir.Exists("c.dat"));
 }
 
 TEST_F(FileUtilTest, ExistAndCompare)
 {
-    dir.write("p", "same bytes");
-    dir.write("q", "same bytes");
-    dir.write("r", "same bytez");
-    dir.write("e1", "");
-    dir.write("e2", "");
+    dir.Write("p", "same bytes");
+    dir.Write("q", "same bytes");
+    dir.Write("r", "same bytez");
+    dir.Write("e1", "");
+    dir.Write("e2", "");
     struct Case {
         const char* a;
         const char* b;
@@ -70,33 +70,33 @@ TEST_F(FileUtilTest, ExistAndCompare)
     const Case cases[] = {{"p", "q", 1}, {"p", "r", 0}, {"e1", "e2", 1}, {"p", "e1", 0},
                           {"p", "missing", 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(FileCompare(dir.file(c.a).c_str(), dir.file(c.b).c_str()), c.equal)
+        EXPECT_EQ(FileCompare(dir.File(c.a).c_str(), dir.File(c.b).c_str()), c.equal)
             << c.a << " " << c.b;
-    EXPECT_EQ(if_file_exist(dir.file("p").c_str()), 1);
-    EXPECT_EQ(if_file_exist(dir.file("missing").c_str()), 0);
+    EXPECT_EQ(if_file_exist(dir.File("p").c_str()), 1);
+    EXPECT_EQ(if_file_exist(dir.File("missing").c_str()), 0);
 }
 
 TEST_F(FileUtilTest, RemoveAndCopyByPattern)
 {
     const CString folder(dir.path().c_str());
     EXPECT_EQ(remove_files(folder, "*.tmp"), 0);
-    dir.write("1.tmp", "1");
-    dir.write("2.tmp", "2");
-    dir.write("keep.dat", "k");
-    ASSERT_EQ(MakeDirectory(CString(dir.file("out").c_str())), 1);
-    dir.write("out/2.tmp", "old");
-    copy_files(folder, CString(dir.file("out/").c_str()), "*.tmp");
-    EXPECT_EQ(dir.read("out/1.tmp"), "1");
-    EXPECT_EQ(dir.read("out/2.tmp"), "old");  // never replaced
+    dir.Write("1.tmp", "1");
+    dir.Write("2.tmp", "2");
+    dir.Write("keep.dat", "k");
+    ASSERT_EQ(MakeDirectory(CString(dir.File("out").c_str())), 1);
+    dir.Write("out/2.tmp", "old");
+    copy_files(folder, CString(dir.File("out/").c_str()), "*.tmp");
+    EXPECT_EQ(dir.Read("out/1.tmp"), "1");
+    EXPECT_EQ(dir.Read("out/2.tmp"), "old");  // never replaced
 
     EXPECT_EQ(remove_files(folder, "*.tmp"), 1);
-    EXPECT_FALSE(dir.exists("1.tmp"));
-    EXPECT_TRUE(dir.exists("keep.dat"));
+    EXPECT_FALSE(dir.Exists("1.tmp"));
+    EXPECT_TRUE(dir.Exists("keep.dat"));
 
     // A deletion that fails is no success. (Running as root, a read-only folder does not
     // stop the deletion, so the failure cannot be staged there.)
     if (geteuid() != 0) {
-        const std::string locked = dir.file("out/");
+        const std::string locked = dir.File("out/");
         ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
         EXPECT_EQ(remove_files(CString(locked.c_str()), "*.tmp"), 0);
         chmod(locked.c_str(), 0755);
@@ -126,17 +126,17 @@ TEST_F(FileUtilTest, FolderChains)
 {
     EXPECT_EQ(MakeDirectory(CString("C:\\")), 1);
     EXPECT_EQ(MakeDirectory(CString("/")), 1);
-    dir.write("plain", "x");
-    EXPECT_EQ(MakeDirectory(CString(dir.file("plain").c_str())), 0);
-    EXPECT_EQ(MakeDirectory(CString(dir.file("a/b/c/").c_str())), 1);
-    EXPECT_EQ(GetFileAttributes(dir.file("a/b/c").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+    dir.Write("plain", "x");
+    EXPECT_EQ(MakeDirectory(CString(dir.File("plain").c_str())), 0);
+    EXPECT_EQ(MakeDirectory(CString(dir.File("a/b/c/").c_str())), 1);
+    EXPECT_EQ(GetFileAttributes(dir.File("a/b/c").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_EQ(MakeDirectory(CString(dir.file("a/b").c_str())), 1);  // exists already
+    EXPECT_EQ(MakeDirectory(CString(dir.File("a/b").c_str())), 1);  // exists already
 
     // A GBK name whose trail byte is 0x5C ('\'): "表" is B1 ED, "圹" is DB 5C.
-    const std::string gbk = dir.file("\xDB\x5C" "dir\\sub");
+    const std::string gbk = dir.File("\xDB\x5C" "dir\\sub");
     EXPECT_EQ(MakeDirectory(CString(gbk.c_str())), 1);
-    EXPECT_EQ(GetFileAttributes(dir.file("\xDB\x5C" "dir/sub").c_str()) &
+    EXPECT_EQ(GetFileAttributes(dir.File("\xDB\x5C" "dir/sub").c_str()) &
                   FILE_ATTRIBUTE_DIRECTORY,
               FILE_ATTRIBUTE_DIRECTORY);
 
@@ -155,10 +155,10 @@ TEST_F(FileUtilTest, FolderChains)
         {"\xDB\x5C" "x/", 1, "\xDB\x5C" "x"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MakeMutDir(dir.file(c.rel).c_str()), c.result) << c.rel;
-        EXPECT_NE(GetFileAttributes(dir.file(c.made).c_str()), INVALID_FILE_ATTRIBUTES) << c.rel;
+        EXPECT_EQ(MakeMutDir(dir.File(c.rel).c_str()), c.result) << c.rel;
+        EXPECT_NE(GetFileAttributes(dir.File(c.made).c_str()), INVALID_FILE_ATTRIBUTES) << c.rel;
     }
-    EXPECT_EQ(GetFileAttributes(dir.file("p/q").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributes(dir.File("p/q").c_str()), INVALID_FILE_ATTRIBUTES);
     char after[PATH_MAX];
     ASSERT_NE(getcwd(after, sizeof after), nullptr);
     EXPECT_EQ(std::string(after), std::string(before));

@@ -5,7 +5,7 @@
 
 #include "Vantrel3DBIM.h"
 #include "platform/wnd/PlatformTest.h"
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -337,18 +337,18 @@ TEST_F(ReporterTest, ResourceDataToFile)
     const char bytes[] = "\x01\x02payload\x00\xff";
     ASSERT_TRUE(PlatformRegisterResource(AfxGetResourceHandle(), "BINFILE", "SAMPLE", 2052, bytes,
                                          sizeof bytes - 1));
-    const std::string out = dir.file("sample.bin");
+    const std::string out = dir.File("sample.bin");
     EXPECT_EQ(SaveResouceDataToFile("BINFILE", "SAMPLE", out.c_str()), 1);
-    EXPECT_EQ(dir.read("sample.bin"), std::string(bytes, sizeof bytes - 1));
+    EXPECT_EQ(dir.Read("sample.bin"), std::string(bytes, sizeof bytes - 1));
     // A resource that does not exist writes no file.
-    EXPECT_EQ(SaveResouceDataToFile("BINFILE", "MISSING", dir.file("none.bin").c_str()), 0);
-    EXPECT_FALSE(dir.exists("none.bin"));
+    EXPECT_EQ(SaveResouceDataToFile("BINFILE", "MISSING", dir.File("none.bin").c_str()), 0);
+    EXPECT_FALSE(dir.Exists("none.bin"));
     // The library's template, by number, once the library's module is current.
-    EXPECT_EQ(SaveResouceDataToFile("#5", "#32727", dir.file("dlg.bin").c_str()), 0);
+    EXPECT_EQ(SaveResouceDataToFile("#5", "#32727", dir.File("dlg.bin").c_str()), 0);
     SetForOcxUse(1);
-    EXPECT_EQ(SaveResouceDataToFile("#5", "#32727", dir.file("dlg.bin").c_str()), 1);
+    EXPECT_EQ(SaveResouceDataToFile("#5", "#32727", dir.File("dlg.bin").c_str()), 1);
     SetForOcxUse(0);
-    EXPECT_EQ(dir.read("dlg.bin").size(), 80u);
+    EXPECT_EQ(dir.Read("dlg.bin").size(), 80u);
     PlatformUnregisterResource(AfxGetResourceHandle(), "BINFILE", "SAMPLE", 2052);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Vantrel3DBIM.h"
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         m_oldLog = G_strLogFilePath;
-        G_strLogFilePath = dir.file("log.txt").c_str();
+        G_strLogFilePath = dir.File("log.txt").c_str();
         const char* tz = std::getenv("TZ");
         m_hadTz = tz != nullptr;
         if (tz)
@@ -40,7 +40,7 @@ protected:
         tzset();
         G_strLogFilePath = m_oldLog;
     }
-    std::string log() const { return dir.read("log.txt"); }
+    std::string log() const { return dir.Read("log.txt"); }
 
     TempDir dir;
     CString m_oldLog;
@@ -67,16 +67,16 @@ TEST_F(ReporterLogTest, LogFileModesAndSetting)
 
     // Without the global the environment variable names the file, else the temp folder.
     G_strLogFilePath = "";
-    setenv("VANTREL3DBIM_LOG", dir.file("env.txt").c_str(), 1);
-    EXPECT_EQ(std::string(GetQvLogFilePath()), dir.file("env.txt"));
+    setenv("VANTREL3DBIM_LOG", dir.File("env.txt").c_str(), 1);
+    EXPECT_EQ(std::string(GetQvLogFilePath()), dir.File("env.txt"));
     tell_error2(-1111, "env");
-    EXPECT_EQ(dir.read("env.txt"), "env");
+    EXPECT_EQ(dir.Read("env.txt"), "env");
     unsetenv("VANTREL3DBIM_LOG");
     char tmp[512];
     GetTempPath(sizeof tmp, tmp);
     EXPECT_EQ(std::string(GetQvLogFilePath()), std::string(tmp) + "wq_temp.txt");
     // An unwritable path is skipped silently.
-    G_strLogFilePath = dir.file("no/such/folder/log.txt").c_str();
+    G_strLogFilePath = dir.File("no/such/folder/log.txt").c_str();
     tell_error2(0, "lost");
 }
 

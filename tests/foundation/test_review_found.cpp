@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Vantrel3DBIM.h"
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST(OneStringTextRecord, LongLinesAreCutOnWholeCharacters)
     };
     TempDir dir;
     for (const Case& c : cases) {
-        dir.write("r.txt", c.line + "\nnext\r\n");
-        FILE* fp = std::fopen(dir.file("r.txt").c_str(), "rb");
+        dir.Write("r.txt", c.line + "\nnext\r\n");
+        FILE* fp = std::fopen(dir.File("r.txt").c_str(), "rb");
         ASSERT_NE(fp, nullptr);
         CString got;
         EXPECT_EQ(LoadOneCString(fp, got, 0), 1);

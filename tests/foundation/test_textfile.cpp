@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Vantrel3DBIM.h"
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ protected:
     }
     FILE* open(const std::string& name, const std::string& bytes, const char* mode = "rb")
     {
-        dir.write(name, bytes);
-        return std::fopen(dir.file(name).c_str(), mode);
+        dir.Write(name, bytes);
+        return std::fopen(dir.File(name).c_str(), mode);
     }
 
     TempDir dir;
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(TextFileTest, OpenFileJoinsTheWorkPathAndReportsByName)
 {
-    dir.write("a.dat", "x\n");
+    dir.Write("a.dat", "x\n");
     FILE* fp = open_file("a.dat", "rt");
     ASSERT_NE(fp, nullptr);
     std::fclose(fp);
@@ -159,7 +159,7 @@ TEST_F(TextFileTest, OneStringRecordsRoundTrip)
 {
     const std::string longText(3000, 'L');
     const std::vector<std::string> texts = {"abc", "", "中文 名称", longText, "tail"};
-    FILE* fp = std::fopen(dir.file("b.bin").c_str(), "w+b");
+    FILE* fp = std::fopen(dir.File("b.bin").c_str(), "w+b");
     ASSERT_NE(fp, nullptr);
     for (const std::string& t : texts)
         EXPECT_EQ(SaveOneCString(fp, CString(t.c_str()), 1), 1);
@@ -172,10 +172,10 @@ TEST_F(TextFileTest, OneStringRecordsRoundTrip)
     }
     std::fclose(fp);
     // The binary layout: a little-endian 32-bit length and the bytes.
-    EXPECT_EQ(dir.read("b.bin").substr(0, 7), std::string("\x03\0\0\0abc", 7));
+    EXPECT_EQ(dir.Read("b.bin").substr(0, 7), std::string("\x03\0\0\0abc", 7));
 
     // Text form: comment and empty lines are skipped when read back.
-    FILE* tf = std::fopen(dir.file("t.txt").c_str(), "w+");
+    FILE* tf = std::fopen(dir.File("t.txt").c_str(), "w+");
     ASSERT_NE(tf, nullptr);
     for (const char* t : {"one", "", "##two", "three"})
         SaveOneCString(tf, CString(t), 0);

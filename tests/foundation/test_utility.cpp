@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Vantrel3DBIM.h"
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ TEST(TimeStamp, FormatsLocalTime)
 TEST(ScriptBlocks, LinesAndInlineStyles)
 {
     TempDir dir;
-    FILE* fp = std::fopen(dir.file("book.txt").c_str(), "wb");
+    FILE* fp = std::fopen(dir.File("book.txt").c_str(), "wb");
     ASSERT_NE(fp, nullptr);
     EXPECT_EQ(MorvekScript(fp, "InsertDxf=a_jt_01.dxf"), 1);
     EXPECT_EQ(ColorText(fp, "NG", 0), 1);
@@ -225,7 +225,7 @@ TEST(ScriptBlocks, LinesAndInlineStyles)
                                b + "TextStyle=        255     1.000NG" + e +
                                b + "TextStyle=          0     1.000OK" + e +
                                b + "TextStyle=      65280     1.500" + longText + e;
-    EXPECT_EQ(dir.read("book.txt"), expect);
+    EXPECT_EQ(dir.Read("book.txt"), expect);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "TempFolder.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -281,8 +281,8 @@ TEST(Archive, WrongDirectionRaises)
 
 TEST(Archive, OnADiskFileLargeDataAndFilePosition)
 {
-    TempFolder tmp;
-    const std::string path = tmp.file("data.bin");
+    TempDir tmp;
+    const std::string path = tmp.File("data.bin");
     std::vector<float> values(10000);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) * 0.37f - 100.0f;
     {
@@ -295,7 +295,7 @@ TEST(Archive, OnADiskFileLargeDataAndFilePosition)
         ar.Close();
         f.Write("!", 1);  // after the archive's bytes
     }
-    ASSERT_EQ(tmp.read("data.bin").size(), 4 + 4 * values.size() + 5 + 1);
+    ASSERT_EQ(tmp.Read("data.bin").size(), 4 + 4 * values.size() + 5 + 1);
 
     CFile f(path.c_str(), CFile::modeRead);
     {

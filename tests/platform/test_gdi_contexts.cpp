@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "GdiCanvas.h"
-#include "TempFolder.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 HFONT MakeFont(int height, const char* face, int escapement = 0)
@@ -206,7 +206,7 @@ TEST(GdiLog, ASmallDrawingIsRecordedAndReplays)
 
 TEST(GdiSnapshot, APngIsWrittenAndReadBack)
 {
-    TempFolder tmp;
+    TempDir tmp;
     GdiCanvas cv(48, 32);
     CDC* dc = CDC::FromHandle(cv.dc);
     dc->FillSolidRect(0, 0, 48, 32, RGB(240, 240, 200));
@@ -215,7 +215,7 @@ TEST(GdiSnapshot, APngIsWrittenAndReadBack)
     CBrush* old = dc->SelectObject(&red);
     dc->Ellipse(8, 6, 40, 27);
     dc->SelectObject(old);
-    std::string path = tmp.file("snap.png");
+    std::string path = tmp.File("snap.png");
     ASSERT_TRUE(PlatformGdiSnapshot(cv.dc, path.c_str()));
     GdiImage back;
     ASSERT_TRUE(PlatformGdiReadPng(path.c_str(), &back));
@@ -226,7 +226,7 @@ TEST(GdiSnapshot, APngIsWrittenAndReadBack)
     EXPECT_EQ(back.At(24, 16), RGB(220, 30, 30));
     EXPECT_EQ(back.At(2, 2), RGB(255, 255, 255));
     EXPECT_EQ(back.At(45, 29), RGB(128, 128, 128));
-    EXPECT_FALSE(PlatformGdiReadPng(tmp.file("missing.png").c_str(), &back));
+    EXPECT_FALSE(PlatformGdiReadPng(tmp.File("missing.png").c_str(), &back));
 }
 
 TEST(GdiContexts, MappingModesConvertBothWays)

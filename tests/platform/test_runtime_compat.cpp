@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "TempFolder.h"
+#include "tests/common/TempDir.h"
 
 // A GBK character whose trail byte is '\' (0x5C), and one whose trail byte is 'a'.
 #define GBK_BACKSLASH "\xD8\x5C"
@@ -116,10 +116,10 @@ std::vector<std::string> find_all(const std::string& spec, std::vector<unsigned>
 
 TEST(RuntimeCompat, FindFirstMatchesWildcardsWithoutCase)
 {
-    TempFolder tmp;
+    TempDir tmp;
     for (const char* n : {"a.txt", "B.TXT", "ab1.txt", "c.dat", "noext", "x.txt.bak", "\xB1\xED" "1.dxf"})
-        tmp.write(n, "12345");
-    ASSERT_EQ(mkdir(tmp.file("sub").c_str(), 0777), 0);
+        tmp.Write(n, "12345");
+    ASSERT_EQ(mkdir(tmp.File("sub").c_str(), 0777), 0);
 
     using V = std::vector<std::string>;
     struct Case {
@@ -167,80 +167,80 @@ TEST(RuntimeCompat, FindFirstMatchesWildcardsWithoutCase)
 
 TEST(RuntimeCompat, RenameRefusesAnExistingTarget)
 {
-    TempFolder tmp;
-    tmp.write("from.txt", "from");
-    tmp.write("to.txt", "to");
-    const std::string from = tmp.file("from.txt"), to = tmp.file("to.txt");
+    TempDir tmp;
+    tmp.Write("from.txt", "from");
+    tmp.Write("to.txt", "to");
+    const std::string from = tmp.File("from.txt"), to = tmp.File("to.txt");
 
     EXPECT_EQ(v3d_rename(from.c_str(), to.c_str()), -1);
     EXPECT_EQ(errno, EACCES);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
     EXPECT_EQ(MoveFile(from.c_str(), to.c_str()), 0);
-    EXPECT_EQ(tmp.read("from.txt"), "from");
-    EXPECT_EQ(tmp.read("to.txt"), "to");
+    EXPECT_EQ(tmp.Read("from.txt"), "from");
+    EXPECT_EQ(tmp.Read("to.txt"), "to");
 
     // Onto a new name (given with Windows separators) it moves.
-    std::string fresh = tmp.file("fresh.txt");
+    std::string fresh = tmp.File("fresh.txt");
     for (char& ch : fresh)
         if (ch == '/') ch = '\\';
     EXPECT_EQ(v3d_rename(from.c_str(), fresh.c_str()), 0);
-    EXPECT_EQ(tmp.read("fresh.txt"), "from");
-    EXPECT_EQ(tmp.read("from.txt"), "<missing>");
+    EXPECT_EQ(tmp.Read("fresh.txt"), "from");
+    EXPECT_EQ(tmp.Read("from.txt"), "<missing>");
 
     // Replacing needs MOVEFILE_REPLACE_EXISTING.
-    EXPECT_NE(MoveFileEx(tmp.file("fresh.txt").c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING), 0);
-    EXPECT_EQ(tmp.read("to.txt"), "from");
+    EXPECT_NE(MoveFileEx(tmp.File("fresh.txt").c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING), 0);
+    EXPECT_EQ(tmp.Read("to.txt"), "from");
 
     // CFile::Rename throws for an existing target.
-    tmp.write("other.txt", "other");
+    tmp.Write("other.txt", "other");
     bool thrown = false;
     try {
-        CFile::Rename(tmp.file("other.txt").c_str(), to.c_str());
+        CFile::Rename(tmp.File("other.txt").c_str(), to.c_str());
     } catch (CFileException* e) {
         thrown = true;
         e->Delete();
     }
     EXPECT_TRUE(thrown);
-    EXPECT_EQ(tmp.read("to.txt"), "from");
+    EXPECT_EQ(tmp.Read("to.txt"), "from");
 }
 
 TEST(RuntimeCompat, CopyDeleteAndAttributes)
 {
-    TempFolder tmp;
-    tmp.write("src.bin", std::string("a\0b", 3));
-    tmp.write("dst.bin", "old");
-    const std::string src = tmp.file("src.bin"), dst = tmp.file("dst.bin");
+    TempDir tmp;
+    tmp.Write("src.bin", std::string("a\0b", 3));
+    tmp.Write("dst.bin", "old");
+    const std::string src = tmp.File("src.bin"), dst = tmp.File("dst.bin");
 
     EXPECT_EQ(CopyFile(src.c_str(), dst.c_str(), TRUE), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_EXISTS);
-    EXPECT_EQ(tmp.read("dst.bin"), "old");
+    EXPECT_EQ(tmp.Read("dst.bin"), "old");
     EXPECT_NE(CopyFile(src.c_str(), dst.c_str(), FALSE), 0);
-    EXPECT_EQ(tmp.read("dst.bin"), std::string("a\0b", 3));
+    EXPECT_EQ(tmp.Read("dst.bin"), std::string("a\0b", 3));
     // A file copied onto itself must not be emptied.
     EXPECT_EQ(CopyFile(src.c_str(), src.c_str(), FALSE), 0);
-    EXPECT_EQ(tmp.read("src.bin"), std::string("a\0b", 3));
-    EXPECT_EQ(CopyFile(tmp.file("none").c_str(), dst.c_str(), FALSE), 0);
+    EXPECT_EQ(tmp.Read("src.bin"), std::string("a\0b", 3));
+    EXPECT_EQ(CopyFile(tmp.File("none").c_str(), dst.c_str(), FALSE), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
 
     EXPECT_EQ(GetFileAttributes(src.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
     EXPECT_NE(GetFileAttributes(tmp.path().c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-    EXPECT_EQ(GetFileAttributes(tmp.file("none").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributes(tmp.File("none").c_str()), INVALID_FILE_ATTRIBUTES);
 
     EXPECT_EQ(_access(src.c_str(), 0), 0);
     EXPECT_EQ(_access(src.c_str(), 6), 0);
-    EXPECT_EQ(_access(tmp.file("none").c_str(), 0), -1);
+    EXPECT_EQ(_access(tmp.File("none").c_str(), 0), -1);
     EXPECT_EQ(_access(src.c_str(), 1), -1);  // not a Windows mode
     EXPECT_EQ(errno, EINVAL);
 
     // Folders: made, not deleted as files, removed as folders.
-    const std::string sub = tmp.file("sub");
+    const std::string sub = tmp.File("sub");
     EXPECT_EQ(_mkdir(sub.c_str()), 0);
     EXPECT_EQ(_mkdir(sub.c_str()), -1);
     EXPECT_EQ(DeleteFile(sub.c_str()), 0);
     EXPECT_EQ(v3d_remove(sub.c_str()), -1);
     EXPECT_EQ(GetFileAttributes(sub.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_NE(DeleteFile(dst.c_str()), 0);
-    EXPECT_EQ(tmp.read("dst.bin"), "<missing>");
+    EXPECT_EQ(tmp.Read("dst.bin"), "<missing>");
     EXPECT_EQ(DeleteFile(dst.c_str()), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(_rmdir(sub.c_str()), 0);
@@ -255,22 +255,22 @@ TEST(RuntimeCompat, CopyDeleteAndAttributes)
 
 TEST(RuntimeCompat, FopenTakesWindowsModesAndPaths)
 {
-    TempFolder tmp;
-    std::string path = tmp.file("t.txt");
+    TempDir tmp;
+    std::string path = tmp.File("t.txt");
     for (char& ch : path)
         if (ch == '/') ch = '\\';
     FILE* fp = v3d_fopen(path.c_str(), "wt");
     ASSERT_NE(fp, nullptr);
     fputs("a\nb\n", fp);
     fclose(fp);
-    EXPECT_EQ(tmp.read("t.txt"), "a\nb\n");  // LF stays LF
+    EXPECT_EQ(tmp.Read("t.txt"), "a\nb\n");  // LF stays LF
     fp = v3d_fopen(path.c_str(), "rt");
     ASSERT_NE(fp, nullptr);
     fclose(fp);
     fp = v3d_fopen(path.c_str(), "a+b");
     ASSERT_NE(fp, nullptr);
     fclose(fp);
-    EXPECT_EQ(v3d_fopen(tmp.file("none").c_str(), "rt"), nullptr);
+    EXPECT_EQ(v3d_fopen(tmp.File("none").c_str(), "rt"), nullptr);
     EXPECT_EQ(v3d_fopen(tmp.path().c_str(), "rt"), nullptr);  // a folder is no file
 
     char full[4096];

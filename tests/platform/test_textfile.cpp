@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "TempFolder.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -35,17 +35,17 @@ std::vector<Case> cases()
     };
 }
 
-FILE* open_bytes(TempFolder& tmp, const std::string& bytes)
+FILE* open_bytes(TempDir& tmp, const std::string& bytes)
 {
-    tmp.write("t.txt", bytes);
-    return v3d_fopen(tmp.file("t.txt").c_str(), "rt");
+    tmp.Write("t.txt", bytes);
+    return v3d_fopen(tmp.File("t.txt").c_str(), "rt");
 }
 
 }  // namespace
 
 TEST(TextFile, ReadLineTakesLfAndCrLf)
 {
-    TempFolder tmp;
+    TempDir tmp;
     for (const Case& c : cases()) {
         FILE* fp = open_bytes(tmp, c.bytes);
         ASSERT_NE(fp, nullptr);
@@ -60,7 +60,7 @@ TEST(TextFile, ReadLineTakesLfAndCrLf)
 
 TEST(TextFile, FgetsKeepsTheLineFeedAndDropsTheCarriageReturn)
 {
-    TempFolder tmp;
+    TempDir tmp;
     // Buffer sizes that cut lines anywhere, including between the CR and the LF.
     for (int size : {2, 3, 4, 5, 7, 64, 4096}) {
         for (const Case& c : cases()) {
@@ -100,15 +100,15 @@ TEST(TextFile, FgetsKeepsTheLineFeedAndDropsTheCarriageReturn)
 
 TEST(TextFile, StdioFileReadsAndWritesLines)
 {
-    TempFolder tmp;
-    const std::string path = tmp.file("s.txt");
+    TempDir tmp;
+    const std::string path = tmp.File("s.txt");
     {
         CStdioFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
         f.WriteString("first\n");
         f.WriteString("second\n");
         f.Close();
     }
-    EXPECT_EQ(tmp.read("s.txt"), "first\nsecond\n");  // writers write LF
+    EXPECT_EQ(tmp.Read("s.txt"), "first\nsecond\n");  // writers write LF
     {
         // Appending: modeCreate | modeNoTruncate keeps the content.
         CStdioFile f(path.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText);
@@ -130,11 +130,11 @@ TEST(TextFile, StdioFileReadsAndWritesLines)
     // Opening a missing file: FALSE with the cause, or an exception from the constructor.
     CFileException e;
     CStdioFile g;
-    EXPECT_FALSE(g.Open(tmp.file("missing.txt").c_str(), CFile::modeRead, &e));
+    EXPECT_FALSE(g.Open(tmp.File("missing.txt").c_str(), CFile::modeRead, &e));
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
     bool thrown = false;
     try {
-        CFile h(tmp.file("missing.txt").c_str(), CFile::modeRead);
+        CFile h(tmp.File("missing.txt").c_str(), CFile::modeRead);
     } catch (CFileException* pe) {
         thrown = pe->m_cause == CFileException::fileNotFound;
         pe->Delete();
@@ -144,7 +144,7 @@ TEST(TextFile, StdioFileReadsAndWritesLines)
 
 TEST(TextFile, FilesSeekGrowAndShrink)
 {
-    TempFolder tmp;
+    TempDir tmp;
     // The same operations on a disk file and on a memory file give the same bytes.
     auto exercise = [](CFile& f) {
         f.Write("hello world", 11);
@@ -174,14 +174,14 @@ TEST(TextFile, FilesSeekGrowAndShrink)
         UINT n = f.Read(all, sizeof all);
         return std::string(all, n);
     };
-    CFile disk(tmp.file("d.bin").c_str(), CFile::modeCreate | CFile::modeReadWrite);
+    CFile disk(tmp.File("d.bin").c_str(), CFile::modeCreate | CFile::modeReadWrite);
     CMemFile mem(4);
     const std::string expected("hello WORLD\0\0", 13);
     EXPECT_EQ(exercise(disk), expected);
     EXPECT_EQ(exercise(mem), expected);
     EXPECT_STREQ(disk.GetFileName().GetString(), "d.bin");
     EXPECT_STREQ(disk.GetFileTitle().GetString(), "d");
-    EXPECT_STREQ(disk.GetFilePath().GetString(), tmp.file("d.bin").c_str());
+    EXPECT_STREQ(disk.GetFilePath().GetString(), tmp.File("d.bin").c_str());
     disk.Close();
 
     // A memory file on the caller's fixed buffer cannot grow; one with a grow step moves to
