@@ -60,10 +60,8 @@ int Vertex::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  6")) v.CopyTo(m_LType);
-        else if (c.Is(" 62")) m_Color = v.ToInt();
-        else if (c.Is(" 10")) x = v.ToFloat();
+        if (DxfReadCommonGroup(*this, c, v)) continue;
+        if (c.Is(" 10")) x = v.ToFloat();
         else if (c.Is(" 20")) y = v.ToFloat();
         else if (c.Is(" 30")) z = v.ToFloat();
         else if (c.Is(" 40")) StartWidth = v.ToFloat();
@@ -305,10 +303,8 @@ int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  6")) v.CopyTo(m_LType);
-        else if (c.Is(" 62")) m_Color = v.ToInt();
-        else if (c.Is(" 48")) LTScale = v.ToFloat();
+        if (DxfReadCommonGroup(*this, c, v)) continue;
+        if (c.Is(" 48")) LTScale = v.ToFloat();
         else if (c.Is(" 70")) Flag = v.ToInt();
         else if (c.Is(" 38")) {
             elevation = v.ToFloat();

@@ -73,10 +73,8 @@ int ReadFace(T& e, FILE* fp, const char* keyword)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(e.m_Layer);
-        else if (c.Is("  6")) v.CopyTo(e.m_LType);
-        else if (c.Is(" 62")) e.m_Color = v.ToInt();
-        else if (!ReadCorner(e, c, v)) e.ReadExtData(c.c_str(), v.c_str(), fp);
+        if (DxfReadCommonGroup(e, c, v)) continue;
+        if (!ReadCorner(e, c, v)) e.ReadExtData(c.c_str(), v.c_str(), fp);
     }
     return 1;
 }
@@ -120,10 +118,8 @@ int ACAD_POINT::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  6")) v.CopyTo(m_LType);
-        else if (c.Is(" 62")) m_Color = v.ToInt();
-        else if (c.Is(" 10")) x = v.ToFloat();
+        if (DxfReadCommonGroup(*this, c, v)) continue;
+        if (c.Is(" 10")) x = v.ToFloat();
         else if (c.Is(" 20")) y = v.ToFloat();
         else if (c.Is(" 30")) z = v.ToFloat();
         else ReadExtData(c.c_str(), v.c_str(), fp);
@@ -202,10 +198,8 @@ int ACAD_LINE::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  6")) v.CopyTo(m_LType);
-        else if (c.Is(" 62")) m_Color = v.ToInt();
-        else if (c.Is(" 10")) x1 = v.ToFloat();
+        if (DxfReadCommonGroup(*this, c, v)) continue;
+        if (c.Is(" 10")) x1 = v.ToFloat();
         else if (c.Is(" 20")) y1 = v.ToFloat();
         else if (c.Is(" 30")) z1 = v.ToFloat();
         else if (c.Is(" 11")) x2 = v.ToFloat();

@@ -105,10 +105,8 @@ int ACAD_TEXT::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  6")) v.CopyTo(m_LType);
-        else if (c.Is(" 62")) m_Color = v.ToInt();
-        else if (c.Is(" 10")) x = v.ToFloat();
+        if (DxfReadCommonGroup(*this, c, v)) continue;
+        if (c.Is(" 10")) x = v.ToFloat();
         else if (c.Is(" 20")) y = v.ToFloat();
         else if (c.Is(" 30")) z = v.ToFloat();
         else if (c.Is(" 11")) x2 = v.ToFloat();

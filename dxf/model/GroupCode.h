@@ -124,6 +124,18 @@ int DxfPrintf(FILE* fp, const char* fmt, ...) __attribute__((format(printf, 2, 3
 // terminates it; returns the length, or the length needed when it does not fit (as snprintf).
 int DxfFormatFixed(char* buf, size_t size, double value, int precision);
 
+// Stores the layer (8), line type (6) or colour number (62) group of an entity record in e;
+// false, with e unchanged, when the code is none of the three.
+template <class E>
+bool DxfReadCommonGroup(E& e, const DxfLine& code, const DxfLine& value)
+{
+    if (code.Is("  8")) value.CopyTo(e.m_Layer);
+    else if (code.Is("  6")) value.CopyTo(e.m_LType);
+    else if (code.Is(" 62")) e.m_Color = value.ToInt();
+    else return false;
+    return true;
+}
+
 // Writes the colour groups of an entity with colour number color: group 62 with the number for
 // 0 and up, nothing for -1 (BYLAYER); for a negated RGB colour group 62 with the palette index
 // nearest to it and, in the AC1015 form, group 420 with the colour as 0xRRGGBB.
