@@ -2,6 +2,25 @@
 
 #include "foundation/Foundation.h"
 
+namespace {
+
+// Stores a group the circle and the arc share (the common fields, centre, radius and line-type
+// scale); false when the code is none of them.
+template <class T>
+bool ReadCircleGroup(T& e, const DxfLine& c, const DxfLine& v)
+{
+    if (DxfReadCommonGroup(e, c, v)) return true;
+    if (c.Is(" 48")) e.LTScale = v.ToFloat();
+    else if (c.Is(" 10")) e.x = v.ToFloat();
+    else if (c.Is(" 20")) e.y = v.ToFloat();
+    else if (c.Is(" 30")) e.z = v.ToFloat();
+    else if (c.Is(" 40")) e.R = v.ToFloat();
+    else return false;
+    return true;
+}
+
+}  // namespace
+
 // ---- ACAD_CIRCLE ----------------------------------------------------------------------------
 
 ACAD_CIRCLE::ACAD_CIRCLE()
@@ -42,15 +61,8 @@ int ACAD_CIRCLE::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  6")) v.CopyTo(m_LType);
-        else if (c.Is(" 48")) LTScale = v.ToFloat();
-        else if (c.Is(" 62")) m_Color = v.ToInt();
-        else if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 30")) z = v.ToFloat();
-        else if (c.Is(" 40")) R = v.ToFloat();
-        else ReadExtData(c.c_str(), v.c_str(), fp);
+        if (ReadCircleGroup(*this, c, v)) continue;
+        ReadExtData(c.c_str(), v.c_str(), fp);
     }
     return 1;
 }
@@ -126,15 +138,8 @@ int ACAD_ARC::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  6")) v.CopyTo(m_LType);
-        else if (c.Is(" 48")) LTScale = v.ToFloat();
-        else if (c.Is(" 62")) m_Color = v.ToInt();
-        else if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 30")) z = v.ToFloat();
-        else if (c.Is(" 40")) R = v.ToFloat();
-        else if (c.Is(" 50")) StartAngle = v.ToFloat();
+        if (ReadCircleGroup(*this, c, v)) continue;
+        if (c.Is(" 50")) StartAngle = v.ToFloat();
         else if (c.Is(" 51")) EndAngle = v.ToFloat();
         else ReadExtData(c.c_str(), v.c_str(), fp);
     }
