@@ -1,5 +1,5 @@
-// Streams for the record tests: a record's output collected as a string, and a read-only stream
-// over a text fixture.
+// A read-only stream over a text fixture for the record tests (a record's output is collected by
+// dxftest::Written).
 #pragma once
 
 #include <cstdio>
@@ -9,21 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tabtest {
+#include "tests/dxf/DxfTestText.h"
 
-// Runs fn(FILE*) on a memory stream and returns what it wrote.
-template <class Fn>
-std::string Output(Fn fn)
-{
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* fp = open_memstream(&buf, &len);
-    fn(fp);
-    fclose(fp);
-    std::string s(buf, len);
-    free(buf);
-    return s;
-}
+namespace tabtest {
 
 // A readable stream over text (seekable, as the readers need).
 class Input {

@@ -10,7 +10,7 @@
 #include "tests/dxf/tab_stream.h"
 
 using tabtest::Input;
-using tabtest::Output;
+using dxftest::Written;
 
 namespace {
 
@@ -50,17 +50,17 @@ TEST(Insert, DefaultAndSmallScaleTexts)
 {
     ACAD_INSERT ins;
     ins.m_Handle = 0x1A;
-    EXPECT_EQ(Output([&](FILE* fp) { ins.Write(fp); }),
+    EXPECT_EQ(Written([&](FILE* fp) { ins.Write(fp); }),
               "  0\nINSERT\n  8\n0\n  2\n\n 10\n0.00\n 20\n0.00\n 30\n0.00\n 41\n1.000000\n"
               " 42\n1.000000\n 50\n0.00\n");
-    EXPECT_EQ(Output([&](FILE* fp) { ins.Write2000(fp); }),
+    EXPECT_EQ(Written([&](FILE* fp) { ins.Write2000(fp); }),
               "  0\nINSERT\n  5\n1A\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\n\n"
               " 10\n0.00\n 20\n0.00\n 30\n0.00\n 41\n1.000000\n 42\n1.000000\n 50\n0.00\n");
     // A small scale stays a scale.
     ins.XScale = 0.001f;
     ins.YScale = -0.0025f;
     strcpy(ins.BlockName, "COL");
-    const std::string out = Output([&](FILE* fp) { ins.Write2000(fp); });
+    const std::string out = Written([&](FILE* fp) { ins.Write2000(fp); });
     EXPECT_NE(out.find(" 41\n0.001000\n 42\n-0.002500\n"), std::string::npos) << out;
     Input in(out);
     ACAD_INSERT back;
@@ -91,19 +91,19 @@ TEST(Insert, ReadKeepsNoColourAndEndsBeforeAnAttribute)
 
     ACAD_INSERT copy(ins);
     EXPECT_EQ(copy.m_Handle, ins.m_Handle);
-    EXPECT_EQ(Output([&](FILE* fp) { copy.Write(fp); }),
-              Output([&](FILE* fp) { ins.Write(fp); }));
+    EXPECT_EQ(Written([&](FILE* fp) { copy.Write(fp); }),
+              Written([&](FILE* fp) { ins.Write(fp); }));
 }
 
 TEST(Block, EmptyBlockTextsAndReading)
 {
     ACAD_BLOCK b;
-    EXPECT_EQ(Output([&](FILE* fp) { b.Write(fp); }),
+    EXPECT_EQ(Written([&](FILE* fp) { b.Write(fp); }),
               "  0\nBLOCK\n  8\n0\n  2\n0\n 70\n0\n 10\n0.00\n 20\n0.00\n 30\n0.00\n  1\n\n"
               "  0\nENDBLK\n");
     b.m_Handle = 0x20;
     long next = 0;
-    EXPECT_EQ(Output([&](FILE* fp) { b.Write2000(fp, next); }),
+    EXPECT_EQ(Written([&](FILE* fp) { b.Write2000(fp, next); }),
               "  0\nBLOCK\n  5\n20\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n0\n 70\n0\n"
               " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n  3\n0\n  1\n\n"
               "  0\nENDBLK\n  5\n21\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n");
@@ -135,7 +135,7 @@ TEST(Block, Write2000RenumbersItsEntities)
     ASSERT_EQ(Types(b), (std::vector<ACAD_Entity_Type>{ACAD_LINE_TYPE, ACAD_CIRCLE_TYPE}));
     b.m_Handle = 100;
     long next = 0;
-    const std::string out = Output([&](FILE* fp) { EXPECT_EQ(b.Write2000(fp, next), 1); });
+    const std::string out = Written([&](FILE* fp) { EXPECT_EQ(b.Write2000(fp, next), 1); });
     EXPECT_EQ(Handles(out), (std::vector<std::string>{"64", "65", "66", "67"}));
     EXPECT_EQ(next, 104);
     const std::vector<ACAD_ENTITY*> items = Items(b);
@@ -176,16 +176,16 @@ TEST(Block, ReadsEveryEntityOfTheBlockAndPassesOverOtherObjects)
     // What the block writes in R12 form reads back to the same text (the hatch's handle is the
     // copy's own).
     for (ACAD_ENTITY* e : Items(b)) e->m_Handle = 0x77;
-    const std::string r12 = Output([&](FILE* fp) { b.Write(fp); });
+    const std::string r12 = Written([&](FILE* fp) { b.Write(fp); });
     Input again(r12);
     ACAD_BLOCK b2;
     ASSERT_EQ(b2.Read(again.fp()), 1);
     for (ACAD_ENTITY* e : Items(b2)) e->m_Handle = 0x77;
-    EXPECT_EQ(Output([&](FILE* fp) { b2.Write(fp); }), r12);
+    EXPECT_EQ(Written([&](FILE* fp) { b2.Write(fp); }), r12);
 
     // And the AC1015 form reads back with the same entities (the polyline as its AC1015 form).
     long next = 0;
-    const std::string r15 = Output([&](FILE* fp) { b.Write2000(fp, next); });
+    const std::string r15 = Written([&](FILE* fp) { b.Write2000(fp, next); });
     Input again15(r15);
     ACAD_BLOCK b3;
     ASSERT_EQ(b3.Read(again15.fp()), 1);
@@ -247,5 +247,5 @@ TEST(Block, DeepCopy)
     line->x2 = 1;
     src.Ini();
     EXPECT_EQ(static_cast<ACAD_LINE*>(Items(dst)[0])->x2, 7.0f);
-    EXPECT_NE(Output([&](FILE* fp) { dst.Write(fp); }).find("  0\nHATCH\n"), std::string::npos);
+    EXPECT_NE(Written([&](FILE* fp) { dst.Write(fp); }).find("  0\nHATCH\n"), std::string::npos);
 }

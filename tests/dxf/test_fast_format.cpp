@@ -17,8 +17,11 @@
 
 #include "dxf/model/GroupCode.h"
 #include "tests/common/TempDir.h"
+#include "tests/dxf/DxfTestText.h"
 
 namespace {
+
+using dxftest::Written;
 
 std::string Printf(const char* fmt, double v)
 {
@@ -88,18 +91,6 @@ TEST(FastFormat, FixedTruncatesLikeSnprintf)
     EXPECT_EQ(DxfFormatFixed(buf, sizeof buf, -1234.5678, 2), 8);
     EXPECT_STREQ(buf, "-123");
     EXPECT_EQ(DxfFormatFixed(nullptr, 0, 1.0, 6), 8);
-}
-
-std::string Written(const std::function<void(FILE*)>& fn)
-{
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* fp = open_memstream(&buf, &len);
-    fn(fp);
-    fclose(fp);
-    std::string s(buf ? buf : "", len);
-    free(buf);
-    return s;
 }
 
 TEST(FastFormat, PrintfWritesWhatFprintfWrites)

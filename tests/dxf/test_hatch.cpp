@@ -11,7 +11,7 @@
 #include "tests/dxf/tab_stream.h"
 
 using tabtest::Input;
-using tabtest::Output;
+using dxftest::Written;
 using Path = ACAD_HATCH::HATCH_BOUNDARY_DATA;
 using LineEdge = Path::HATCH_LINE_EDGEDATA;
 using ArcEdge = Path::HATCH_ARC_EDGEDATA;
@@ -23,12 +23,12 @@ namespace {
 
 std::string R12(ACAD_HATCH& h)
 {
-    return Output([&](FILE* fp) { EXPECT_EQ(h.Write(fp), 1); });
+    return Written([&](FILE* fp) { EXPECT_EQ(h.Write(fp), 1); });
 }
 
 std::string AC1015(ACAD_HATCH& h)
 {
-    return Output([&](FILE* fp) { EXPECT_EQ(h.Write2000(fp), 1); });
+    return Written([&](FILE* fp) { EXPECT_EQ(h.Write2000(fp), 1); });
 }
 
 CArray<float, float>& Fill(CArray<float, float>& a, std::vector<float> v)
@@ -246,7 +246,7 @@ TEST(Hatch, EdgePathsReadBackEveryEdge)
 TEST(Hatch, ResetSplineWritesTheKnotsAndPointsItHolds)
 {
     SplineEdge s;
-    EXPECT_EQ(Output([&](FILE* fp) { s.Write(fp); }),
+    EXPECT_EQ(Written([&](FILE* fp) { s.Write(fp); }),
               " 72\n4\n 94\n1\n 73\n0\n 74\n0\n 95\n1\n 96\n2\n 40\n0.00\n"
               " 10\n0.00\n 20\n0.00\n 10\n0.00\n 20\n0.00\n");
     // Announced counts the record does not fill are cut to what it holds.
@@ -254,7 +254,7 @@ TEST(Hatch, ResetSplineWritesTheKnotsAndPointsItHolds)
     ASSERT_EQ(s.Read(in.fp()), 1);
     EXPECT_EQ(s.NumKnots, 2);
     EXPECT_EQ(s.NumCtrlPoints, 1);
-    EXPECT_EQ(Output([&](FILE* fp) { s.Write(fp); }),
+    EXPECT_EQ(Written([&](FILE* fp) { s.Write(fp); }),
               " 72\n4\n 94\n2\n 73\n0\n 74\n0\n 95\n2\n 96\n1\n 40\n0.00\n 40\n1.00\n"
               " 10\n1.00\n 20\n2.00\n");
     EXPECT_EQ(in.Rest(), " 97\n0\n");

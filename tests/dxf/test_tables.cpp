@@ -9,7 +9,7 @@
 #include "tests/dxf/tab_stream.h"
 
 using tabtest::Input;
-using tabtest::Output;
+using dxftest::Written;
 
 namespace {
 
@@ -42,7 +42,7 @@ std::function<std::string()> R12()
     return [] {
         R rec;
         rec.m_Handle = 0x1A;
-        return Output([&](FILE* fp) { EXPECT_EQ(rec.Write(fp), 1); });
+        return Written([&](FILE* fp) { EXPECT_EQ(rec.Write(fp), 1); });
     };
 }
 
@@ -52,7 +52,7 @@ std::function<std::string()> AC1015()
     return [] {
         R rec;
         rec.m_Handle = 0x1A;
-        return Output([&](FILE* fp) { EXPECT_EQ(rec.Write2000(fp), 1); });
+        return Written([&](FILE* fp) { EXPECT_EQ(rec.Write2000(fp), 1); });
     };
 }
 
@@ -127,10 +127,10 @@ TEST(LineType, ReadsDashesAndWritesThemWithSixDecimals)
     EXPECT_EQ(in.Rest(), "  0\nENDTAB\n");
 
     lt.m_Handle = 0x40;
-    EXPECT_EQ(Output([&](FILE* fp) { lt.Write(fp); }),
+    EXPECT_EQ(Written([&](FILE* fp) { lt.Write(fp); }),
               "  0\nLTYPE\n  2\nCONTINUOUS\n 70\n64\n  3\nDash dot\n 72\n65\n 73\n3\n"
               " 40\n7.500000\n 49\n5.000000\n 49\n-2.500000\n 49\n0.001000\n");
-    EXPECT_EQ(Output([&](FILE* fp) { lt.Write2000(fp); }),
+    EXPECT_EQ(Written([&](FILE* fp) { lt.Write2000(fp); }),
               "  0\nLTYPE\n  5\n40\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n"
               "  2\nCONTINUOUS\n 70\n64\n  3\nDash dot\n 72\n65\n 73\n3\n 40\n7.500000\n"
               " 49\n5.000000\n 74\n0\n 49\n-2.500000\n 74\n0\n 49\n0.001000\n 74\n0\n");
@@ -164,7 +164,7 @@ TEST(LineType, DashCountIsBoundedToTheArray)
         EXPECT_EQ(lt.m_DashCount, c.count) << c.announced << "/" << c.given;
         for (int i = 0; i < c.stored; ++i) EXPECT_FLOAT_EQ(lt.m_DashLengths[i], i + 1.0f);
         for (int i = c.stored; i < ACAD_LTYPE::MAX_DASHES; ++i) EXPECT_EQ(lt.m_DashLengths[i], 0.0f);
-        const std::string out = Output([&](FILE* fp) { lt.Write(fp); });
+        const std::string out = Written([&](FILE* fp) { lt.Write(fp); });
         EXPECT_NE(out.find(" 73\n" + std::to_string(c.count) + "\n"), std::string::npos);
     }
 }
@@ -218,8 +218,8 @@ TEST(TextStyle, TrueTypeFaceGoesOutOnlyForTrueTypeFonts)
         strcpy(st.m_FontFile, c.font);
         strcpy(st.m_TrueTypeFace, c.face);
         const std::string head = std::string("  3\n") + c.font + "\n  4\n\n";
-        const std::string r12 = Output([&](FILE* fp) { st.Write(fp); });
-        const std::string r15 = Output([&](FILE* fp) { st.Write2000(fp); });
+        const std::string r12 = Written([&](FILE* fp) { st.Write(fp); });
+        const std::string r15 = Written([&](FILE* fp) { st.Write2000(fp); });
         EXPECT_EQ(r12.substr(r12.find("  3\n")), head + c.tail) << c.font;
         EXPECT_EQ(r15.substr(r15.find("  3\n")), head + c.tail) << c.font;
     }
@@ -265,9 +265,9 @@ TEST(DimStyle, ReadKeepsUngivenVariablesAndIgnoresHandleAndMarkers)
     EXPECT_EQ(in.Rest(), "  0\nENDTAB\n");
 
     // What was written reads back to the same text.
-    const std::string r12 = Output([&](FILE* fp) { d.Write(fp); });
+    const std::string r12 = Written([&](FILE* fp) { d.Write(fp); });
     Input again(r12);
     ACAD_DIMSTYLE e;
     ASSERT_EQ(e.Read(again.fp()), 1);
-    EXPECT_EQ(Output([&](FILE* fp) { e.Write(fp); }), r12);
+    EXPECT_EQ(Written([&](FILE* fp) { e.Write(fp); }), r12);
 }
