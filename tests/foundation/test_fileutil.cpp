@@ -7,26 +7,11 @@
 #include <string>
 
 #include "Vantrel3DBIM.h"
-#include "tests/common/TempDir.h"
+#include "tests/foundation/WorkFolderTest.h"
 
 namespace {
 
-class FileUtilTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_oldWork = G_strWorkPath;
-        G_strWorkPath = dir.path().c_str();
-        QV_ERROR_CODE = 0;
-    }
-    void TearDown() override
-    {
-        G_strWorkPath = m_oldWork;
-        QV_ERROR_CODE = 0;
-    }
-    TempDir dir;
-    CString m_oldWork;
-};
+class FileUtilTest : public WorkFolderTest {};
 
 TEST_F(FileUtilTest, WorkFolderOperations)
 {

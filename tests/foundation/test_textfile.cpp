@@ -7,31 +7,17 @@
 #include <vector>
 
 #include "Vantrel3DBIM.h"
-#include "tests/common/TempDir.h"
+#include "tests/foundation/WorkFolderTest.h"
 
 namespace {
 
-class TextFileTest : public ::testing::Test {
+class TextFileTest : public WorkFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_oldWork = G_strWorkPath;
-        G_strWorkPath = dir.path().c_str();
-        QV_ERROR_CODE = 0;
-    }
-    void TearDown() override
-    {
-        G_strWorkPath = m_oldWork;
-        QV_ERROR_CODE = 0;
-    }
     FILE* open(const std::string& name, const std::string& bytes, const char* mode = "rb")
     {
         dir.Write(name, bytes);
         return std::fopen(dir.File(name).c_str(), mode);
     }
-
-    TempDir dir;
-    CString m_oldWork;
 };
 
 TEST_F(TextFileTest, OpenFileJoinsTheWorkPathAndReportsByName)
