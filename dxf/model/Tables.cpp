@@ -6,6 +6,61 @@
 
 #include "dxf/model/GroupCode.h"
 
+namespace {
+
+// The opening of a record in the AC1015 form: object name, handle and subclass markers.
+void WriteHead2000(FILE* fp, const char* keyword, int handle, const char* subclass)
+{
+    DxfPrintf(fp, "  0\n%s\n", keyword);
+    DxfPrintf(fp, "  5\n%X\n", static_cast<unsigned>(handle));
+    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
+    DxfPrintf(fp, "100\n%s\n", subclass);
+}
+
+// The groups of a line type after its opening; the AC1015 form follows each dash with its
+// (empty) shape flags.
+void WriteLTypeGroups(FILE* fp, const ACAD_LTYPE& t, bool ac1015)
+{
+    DxfPrintf(fp, "  2\n%s\n", t.m_Name);
+    DxfPrintf(fp, " 70\n64\n");
+    DxfPrintf(fp, "  3\n%s\n", t.m_Description);
+    DxfPrintf(fp, " 72\n65\n");
+    const int n = t.m_DashCount < 0 ? 0
+                  : (t.m_DashCount > ACAD_LTYPE::MAX_DASHES ? ACAD_LTYPE::MAX_DASHES : t.m_DashCount);
+    DxfPrintf(fp, " 73\n%d\n", n);
+    // Dash lengths keep six decimals: short dashes must not turn into dots.
+    DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(t.m_PatternLength));
+    for (int i = 0; i < n; ++i) {
+        DxfPrintf(fp, " 49\n%.6f\n", static_cast<double>(t.m_DashLengths[i]));
+        if (ac1015) DxfPrintf(fp, " 74\n0\n");
+    }
+}
+
+void WriteLayerGroups(FILE* fp, const ACAD_LAYER& l)
+{
+    DxfPrintf(fp, "  2\n%s\n", l.m_Name);
+    DxfPrintf(fp, " 70\n%d\n", l.m_Flags);
+    DxfPrintf(fp, " 62\n%d\n", l.m_Color);
+    DxfPrintf(fp, "  6\n%s\n", l.m_LType);
+}
+
+// The groups of a text style after its opening, up to its extended data: reals with two
+// decimals in the R12 form, six in the AC1015 form.
+void WriteStyleGroups(FILE* fp, const ACAD_STYLE& t, bool ac1015)
+{
+    DxfPrintf(fp, "  2\n%s\n", t.m_Name);
+    DxfPrintf(fp, " 70\n%d\n", t.m_Flags);
+    DxfPrintf(fp, ac1015 ? " 40\n%.6f\n" : " 40\n%.2f\n", static_cast<double>(t.m_FixedHeight));
+    DxfPrintf(fp, ac1015 ? " 41\n%.6f\n" : " 41\n%.2f\n", static_cast<double>(t.m_WidthFactor));
+    DxfPrintf(fp, ac1015 ? " 50\n%.6f\n" : " 50\n%.2f\n", static_cast<double>(t.m_ObliqueAngle));
+    DxfPrintf(fp, " 71\n%d\n", t.m_GenFlags);
+    DxfPrintf(fp, ac1015 ? " 42\n%.6f\n" : " 42\n%.2f\n", static_cast<double>(t.m_LastHeight));
+    DxfPrintf(fp, "  3\n%s\n", t.m_FontFile);
+    DxfPrintf(fp, "  4\n%s\n", t.m_BigFontFile);
+}
+
+}  // namespace
+
 int ACAD_TABLE::NewHandle()
 {
     return 5000 + rand();
@@ -74,35 +129,14 @@ int ACAD_LTYPE::Read(FILE* fp)
 int ACAD_LTYPE::Write(FILE* fp)
 {
     DxfPrintf(fp, "  0\nLTYPE\n");
-    DxfPrintf(fp, "  2\n%s\n", m_Name);
-    DxfPrintf(fp, " 70\n64\n");
-    DxfPrintf(fp, "  3\n%s\n", m_Description);
-    DxfPrintf(fp, " 72\n65\n");
-    const int n = m_DashCount < 0 ? 0 : (m_DashCount > MAX_DASHES ? MAX_DASHES : m_DashCount);
-    DxfPrintf(fp, " 73\n%d\n", n);
-    // Dash lengths keep six decimals: short dashes must not turn into dots.
-    DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(m_PatternLength));
-    for (int i = 0; i < n; ++i) DxfPrintf(fp, " 49\n%.6f\n", static_cast<double>(m_DashLengths[i]));
+    WriteLTypeGroups(fp, *this, false);
     return 1;
 }
 
 int ACAD_LTYPE::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nLTYPE\n");
-    DxfPrintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
-    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
-    DxfPrintf(fp, "100\nAcDbLinetypeTableRecord\n");
-    DxfPrintf(fp, "  2\n%s\n", m_Name);
-    DxfPrintf(fp, " 70\n64\n");
-    DxfPrintf(fp, "  3\n%s\n", m_Description);
-    DxfPrintf(fp, " 72\n65\n");
-    const int n = m_DashCount < 0 ? 0 : (m_DashCount > MAX_DASHES ? MAX_DASHES : m_DashCount);
-    DxfPrintf(fp, " 73\n%d\n", n);
-    DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(m_PatternLength));
-    for (int i = 0; i < n; ++i) {
-        DxfPrintf(fp, " 49\n%.6f\n", static_cast<double>(m_DashLengths[i]));
-        DxfPrintf(fp, " 74\n0\n");
-    }
+    WriteHead2000(fp, "LTYPE", m_Handle, "AcDbLinetypeTableRecord");
+    WriteLTypeGroups(fp, *this, true);
     return 1;
 }
 
@@ -151,23 +185,14 @@ int ACAD_LAYER::Read(FILE* fp)
 int ACAD_LAYER::Write(FILE* fp)
 {
     DxfPrintf(fp, "  0\nLAYER\n");
-    DxfPrintf(fp, "  2\n%s\n", m_Name);
-    DxfPrintf(fp, " 70\n%d\n", m_Flags);
-    DxfPrintf(fp, " 62\n%d\n", m_Color);
-    DxfPrintf(fp, "  6\n%s\n", m_LType);
+    WriteLayerGroups(fp, *this);
     return 1;
 }
 
 int ACAD_LAYER::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nLAYER\n");
-    DxfPrintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
-    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
-    DxfPrintf(fp, "100\nAcDbLayerTableRecord\n");
-    DxfPrintf(fp, "  2\n%s\n", m_Name);
-    DxfPrintf(fp, " 70\n%d\n", m_Flags);
-    DxfPrintf(fp, " 62\n%d\n", m_Color);
-    DxfPrintf(fp, "  6\n%s\n", m_LType);
+    WriteHead2000(fp, "LAYER", m_Handle, "AcDbLayerTableRecord");
+    WriteLayerGroups(fp, *this);
     DxfPrintf(fp, " 390\nF\n");
     return 1;
 }
@@ -256,34 +281,15 @@ void ACAD_STYLE::WriteTrueType(FILE* fp) const
 int ACAD_STYLE::Write(FILE* fp)
 {
     DxfPrintf(fp, "  0\nSTYLE\n");
-    DxfPrintf(fp, "  2\n%s\n", m_Name);
-    DxfPrintf(fp, " 70\n%d\n", m_Flags);
-    DxfPrintf(fp, " 40\n%.2f\n", static_cast<double>(m_FixedHeight));
-    DxfPrintf(fp, " 41\n%.2f\n", static_cast<double>(m_WidthFactor));
-    DxfPrintf(fp, " 50\n%.2f\n", static_cast<double>(m_ObliqueAngle));
-    DxfPrintf(fp, " 71\n%d\n", m_GenFlags);
-    DxfPrintf(fp, " 42\n%.2f\n", static_cast<double>(m_LastHeight));
-    DxfPrintf(fp, "  3\n%s\n", m_FontFile);
-    DxfPrintf(fp, "  4\n%s\n", m_BigFontFile);
+    WriteStyleGroups(fp, *this, false);
     WriteTrueType(fp);
     return 1;
 }
 
 int ACAD_STYLE::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nSTYLE\n");
-    DxfPrintf(fp, "  5\n%X\n", static_cast<unsigned>(m_Handle));
-    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
-    DxfPrintf(fp, "100\nAcDbTextStyleTableRecord\n");
-    DxfPrintf(fp, "  2\n%s\n", m_Name);
-    DxfPrintf(fp, " 70\n%d\n", m_Flags);
-    DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(m_FixedHeight));
-    DxfPrintf(fp, " 41\n%.6f\n", static_cast<double>(m_WidthFactor));
-    DxfPrintf(fp, " 50\n%.6f\n", static_cast<double>(m_ObliqueAngle));
-    DxfPrintf(fp, " 71\n%d\n", m_GenFlags);
-    DxfPrintf(fp, " 42\n%.6f\n", static_cast<double>(m_LastHeight));
-    DxfPrintf(fp, "  3\n%s\n", m_FontFile);
-    DxfPrintf(fp, "  4\n%s\n", m_BigFontFile);
+    WriteHead2000(fp, "STYLE", m_Handle, "AcDbTextStyleTableRecord");
+    WriteStyleGroups(fp, *this, true);
     WriteTrueType(fp);
     return 1;
 }
