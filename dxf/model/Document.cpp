@@ -135,38 +135,43 @@ int DXF::AllocTables(int nLType, int nLayer, int nStyle, int nDimStyle)
     return 1;
 }
 
-CFPoint DXF::Get_Max_Point()
+namespace {
+
+// One corner of the box around the lines, 3D faces and polylines of a memory-mode document's
+// entity list: the greatest coordinates when high, the least otherwise; the origin in file mode.
+CFPoint BoxCorner(DXF& d, bool high)
 {
-    if (!m_bMemDxf) return CFPoint(0, 0, 0);
-    CFPoint hi(-1e10f, -1e10f, -1e10f);
-    for (POSITION pos = m_EntityList.GetHeadPosition(); pos != nullptr;) {
-        ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(m_EntityList.GetNext(pos));
+    if (!d.m_bMemDxf) return CFPoint(0, 0, 0);
+    CFPoint r = high ? CFPoint(-1e10f, -1e10f, -1e10f) : CFPoint(1e10f, 1e10f, 1e10f);
+    for (POSITION pos = d.m_EntityList.GetHeadPosition(); pos != nullptr;) {
+        ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(d.m_EntityList.GetNext(pos));
         if (e == nullptr) continue;
         const ACAD_Entity_Type t = e->GetType();
         if (t != ACAD_LINE_TYPE && t != ACAD_3DFACE_TYPE && t != ACAD_POLYLINE_TYPE) continue;
-        e->m_pDXF = this;
-        const CFPoint p = e->Get_Max_Point();
-        hi.x = std::max(hi.x, p.x);
-        hi.y = std::max(hi.y, p.y);
-        hi.z = std::max(hi.z, p.z);
+        e->m_pDXF = &d;
+        if (high) {
+            const CFPoint p = e->Get_Max_Point();
+            r.x = std::max(r.x, p.x);
+            r.y = std::max(r.y, p.y);
+            r.z = std::max(r.z, p.z);
+        } else {
+            const CFPoint p = e->Get_Min_Point();
+            r.x = std::min(r.x, p.x);
+            r.y = std::min(r.y, p.y);
+            r.z = std::min(r.z, p.z);
+        }
     }
-    return hi;
+    return r;
+}
+
+}  // namespace
+
+CFPoint DXF::Get_Max_Point()
+{
+    return BoxCorner(*this, true);
 }
 
 CFPoint DXF::Get_Min_Point()
 {
-    if (!m_bMemDxf) return CFPoint(0, 0, 0);
-    CFPoint lo(1e10f, 1e10f, 1e10f);
-    for (POSITION pos = m_EntityList.GetHeadPosition(); pos != nullptr;) {
-        ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(m_EntityList.GetNext(pos));
-        if (e == nullptr) continue;
-        const ACAD_Entity_Type t = e->GetType();
-        if (t != ACAD_LINE_TYPE && t != ACAD_3DFACE_TYPE && t != ACAD_POLYLINE_TYPE) continue;
-        e->m_pDXF = this;
-        const CFPoint p = e->Get_Min_Point();
-        lo.x = std::min(lo.x, p.x);
-        lo.y = std::min(lo.y, p.y);
-        lo.z = std::min(lo.z, p.z);
-    }
-    return lo;
+    return BoxCorner(*this, false);
 }
