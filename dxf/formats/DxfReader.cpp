@@ -114,20 +114,9 @@ bool EntityKind(DXF* d, const DxfLine& v, ACAD_ENTITY*& rec, ACAD_Entity_Type& t
     for (const Kind& k : kinds) {
         if (!v.Is(k.name)) continue;
         type = k.type;
-        switch (k.type) {
-        case ACAD_POINT_TYPE: rec = &d->m_Point; break;
-        case ACAD_LINE_TYPE: rec = &d->m_Line; break;
-        case ACAD_TEXT_TYPE: rec = &d->m_Text; break;
-        case ACAD_CIRCLE_TYPE: rec = &d->m_Circle; break;
-        case ACAD_ARC_TYPE: rec = &d->m_Arc; break;
-        case ACAD_POLYLINE_TYPE: rec = &d->m_Polyline; break;
-        case ACAD_SOLID_TYPE: rec = &d->m_Solid; break;
-        case ACAD_3DFACE_TYPE: rec = &d->m_3DFace; break;
-        case ACAD_INSERT_TYPE: rec = &d->m_Insert; break;
-        case ACAD_DIMENSION_TYPE: rec = &d->m_Dimension; break;
-        case ACAD_HATCH_TYPE: rec = &d->m_Hatch; break;
-        default: return false;
-        }
+        ACAD_ENTITY* const r = DxfScratchRecord(*d, k.type);
+        if (r == nullptr) return false;
+        rec = r;
         return true;
     }
     return false;

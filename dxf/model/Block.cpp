@@ -164,21 +164,7 @@ int ACAD_BLOCK::Read(FILE* fp)
             }
             continue;
         }
-        ACAD_ENTITY* scratch = nullptr;
-        switch (t) {
-        case ACAD_POINT_TYPE: scratch = &m_Point; break;
-        case ACAD_LINE_TYPE: scratch = &m_Line; break;
-        case ACAD_TEXT_TYPE: scratch = &m_Text; break;
-        case ACAD_CIRCLE_TYPE: scratch = &m_Circle; break;
-        case ACAD_ARC_TYPE: scratch = &m_Arc; break;
-        case ACAD_POLYLINE_TYPE: scratch = &m_Polyline; break;
-        case ACAD_SOLID_TYPE: scratch = &m_Solid; break;
-        case ACAD_3DFACE_TYPE: scratch = &m_3DFace; break;
-        case ACAD_INSERT_TYPE: scratch = &m_Insert; break;
-        case ACAD_DIMENSION_TYPE: scratch = &m_Dimension; break;
-        case ACAD_HATCH_TYPE: scratch = &m_Hatch; break;
-        default: break;
-        }
+        ACAD_ENTITY* scratch = DxfScratchRecord(*this, t);
         ACAD_ENTITY* e = scratch ? CloneEntity(scratch) : nullptr;
         if (e) Entities.AddTail(e);
     }

@@ -63,3 +63,24 @@ public:
     float x, y, z;              // base point: 10, 20, 30
     CPtrList Entities;          // ACAD_ENTITY*, owned, in file order
 };
+
+// The scratch record for an entity type among the scratch records of owner (a block or a
+// document: both keep the same set under the same names); nullptr for other types.
+template <class Owner>
+ACAD_ENTITY* DxfScratchRecord(Owner& owner, ACAD_Entity_Type type)
+{
+    switch (type) {
+    case ACAD_POINT_TYPE: return &owner.m_Point;
+    case ACAD_LINE_TYPE: return &owner.m_Line;
+    case ACAD_TEXT_TYPE: return &owner.m_Text;
+    case ACAD_CIRCLE_TYPE: return &owner.m_Circle;
+    case ACAD_ARC_TYPE: return &owner.m_Arc;
+    case ACAD_POLYLINE_TYPE: return &owner.m_Polyline;
+    case ACAD_SOLID_TYPE: return &owner.m_Solid;
+    case ACAD_3DFACE_TYPE: return &owner.m_3DFace;
+    case ACAD_INSERT_TYPE: return &owner.m_Insert;
+    case ACAD_DIMENSION_TYPE: return &owner.m_Dimension;
+    case ACAD_HATCH_TYPE: return &owner.m_Hatch;
+    default: return nullptr;
+    }
+}
