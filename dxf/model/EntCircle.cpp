@@ -4,6 +4,30 @@
 
 namespace {
 
+// Fields the circle and the arc share: centre, radius and line-type scale.
+template <class T>
+void IniCircleFields(T& e)
+{
+    e.x = e.y = e.z = 0;
+    e.R = 1.0f;
+    e.LTScale = 1.0f;
+}
+
+template <class T>
+void CopyCircleFields(T& d, const T& s)
+{
+    d.x = s.x, d.y = s.y, d.z = s.z;
+    d.R = s.R;
+    d.LTScale = s.LTScale;
+}
+
+template <class T>
+void WriteCentreRadius(FILE* fp, const T& e)
+{
+    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)e.x, (double)e.y, (double)e.z);
+    DxfPrintf(fp, " 40\n%.6f\n", (double)e.R);
+}
+
 // Stores a group the circle and the arc share (the common fields, centre, radius and line-type
 // scale); false when the code is none of them.
 template <class T>
@@ -36,9 +60,7 @@ ACAD_CIRCLE::ACAD_CIRCLE(const ACAD_CIRCLE& src) : ACAD_ENTITY(src)
 ACAD_CIRCLE& ACAD_CIRCLE::operator=(const ACAD_CIRCLE& src)
 {
     ACAD_ENTITY::operator=(src);
-    x = src.x, y = src.y, z = src.z;
-    R = src.R;
-    LTScale = src.LTScale;
+    CopyCircleFields(*this, src);
     return *this;
 }
 
@@ -48,9 +70,7 @@ void ACAD_CIRCLE::Ini()
 {
     ACAD_ENTITY::Ini();
     IniCommon();
-    x = y = z = 0;
-    R = 1.0f;
-    LTScale = 1.0f;
+    IniCircleFields(*this);
 }
 
 int ACAD_CIRCLE::Read(FILE* fp)
@@ -72,8 +92,7 @@ int ACAD_CIRCLE::Write(FILE* fp)
     DxfPrintf(fp, "  0\nCIRCLE\n");
     DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 40\n%.6f\n", (double)R);
+    WriteCentreRadius(fp, *this);
     DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     WriteExtData(fp);
     return 1;
@@ -87,8 +106,7 @@ int ACAD_CIRCLE::Write2000(FILE* fp)
     DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbCircle\n");
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 40\n%.6f\n", (double)R);
+    WriteCentreRadius(fp, *this);
     DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     WriteExtData(fp);
     return 1;
@@ -109,11 +127,9 @@ ACAD_ARC::ACAD_ARC(const ACAD_ARC& src) : ACAD_ENTITY(src)
 ACAD_ARC& ACAD_ARC::operator=(const ACAD_ARC& src)
 {
     ACAD_ENTITY::operator=(src);
-    x = src.x, y = src.y, z = src.z;
-    R = src.R;
+    CopyCircleFields(*this, src);
     StartAngle = src.StartAngle;
     EndAngle = src.EndAngle;
-    LTScale = src.LTScale;
     return *this;
 }
 
@@ -123,11 +139,9 @@ void ACAD_ARC::Ini()
 {
     ACAD_ENTITY::Ini();
     IniCommon();
-    x = y = z = 0;
-    R = 1.0f;
+    IniCircleFields(*this);
     StartAngle = 0;
     EndAngle = 90.0f;
-    LTScale = 1.0f;
 }
 
 int ACAD_ARC::Read(FILE* fp)
@@ -151,8 +165,7 @@ int ACAD_ARC::Write(FILE* fp)
     DxfPrintf(fp, "  0\nARC\n");
     DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, false);
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 40\n%.6f\n", (double)R);
+    WriteCentreRadius(fp, *this);
     DxfPrintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
     DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     WriteExtData(fp);
@@ -167,8 +180,7 @@ int ACAD_ARC::Write2000(FILE* fp)
     DxfPrintf(fp, "  8\n%s\n", m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbCircle\n");
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 40\n%.6f\n", (double)R);
+    WriteCentreRadius(fp, *this);
     DxfPrintf(fp, "100\nAcDbArc\n");
     DxfPrintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
     DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
