@@ -188,10 +188,7 @@ int ACAD_BLOCK::Write(FILE* fp)
 
 int ACAD_BLOCK::Write2000(FILE* fp, long& next)
 {
-    DxfPrintf(fp, "  0\nBLOCK\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle++);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "BLOCK", m_Handle++, m_Layer);
     DxfPrintf(fp, "100\nAcDbBlockBegin\n");
     DxfPrintf(fp, "  2\n%s\n", Name);
     DxfPrintf(fp, " 70\n%d\n", Flags);
@@ -204,10 +201,7 @@ int ACAD_BLOCK::Write2000(FILE* fp, long& next)
         e->m_Handle = m_Handle++;
         e->Write2000(fp);
     }
-    DxfPrintf(fp, "  0\nENDBLK\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle++);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "ENDBLK", m_Handle++, m_Layer);
     DxfPrintf(fp, "100\nAcDbBlockEnd\n");
     next = static_cast<long>(m_Handle);
     return 1;

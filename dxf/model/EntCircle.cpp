@@ -100,10 +100,7 @@ int ACAD_CIRCLE::Write(FILE* fp)
 
 int ACAD_CIRCLE::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nCIRCLE\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "CIRCLE", m_Handle, m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbCircle\n");
     WriteCentreRadius(fp, *this);
@@ -174,10 +171,7 @@ int ACAD_ARC::Write(FILE* fp)
 
 int ACAD_ARC::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nARC\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "ARC", m_Handle, m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbCircle\n");
     WriteCentreRadius(fp, *this);

@@ -191,10 +191,7 @@ int ACAD_DIMENSION::Write(FILE* fp)
 
 int ACAD_DIMENSION::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nDIMENSION\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "DIMENSION", m_Handle, m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbDimension\n");
     WriteHead(fp, true);

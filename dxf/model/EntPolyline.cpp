@@ -96,10 +96,7 @@ int Vertex::Write(FILE* fp)
 
 int Vertex::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nVERTEX\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "VERTEX", m_Handle, m_Layer);
     WriteVertexLTypeColor(fp, *this, true);
     DxfPrintf(fp, "100\nAcDbVertex\n");
     DxfPrintf(fp, "100\nAcDb2dVertex\n");
@@ -355,10 +352,7 @@ int ACAD_POLYLINE::Write(FILE* fp)
 
 int ACAD_POLYLINE::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nLWPOLYLINE\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "LWPOLYLINE", m_Handle, m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
     DxfPrintf(fp, "100\nAcDbPolyline\n");

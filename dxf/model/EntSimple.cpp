@@ -138,10 +138,7 @@ int ACAD_POINT::Write(FILE* fp)
 
 int ACAD_POINT::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nPOINT\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "POINT", m_Handle, m_Layer);
     DxfPrintf(fp, "100\nAcDbPoint\n");
     DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
     WriteExtData(fp);
@@ -225,10 +222,7 @@ int ACAD_LINE::Write(FILE* fp)
 
 int ACAD_LINE::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nLINE\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "LINE", m_Handle, m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbLine\n");
     DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x1, (double)y1, (double)z1);
@@ -294,10 +288,7 @@ int ACAD_SOLID::Write(FILE* fp)
 
 int ACAD_SOLID::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nSOLID\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "SOLID", m_Handle, m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbTrace\n");
     WriteCorners(fp, *this, true);
@@ -351,10 +342,7 @@ int ACAD_3DFACE::Write(FILE* fp)
 
 int ACAD_3DFACE::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\n3DFACE\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "3DFACE", m_Handle, m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbFace\n");
     WriteCorners(fp, *this, true);

@@ -154,10 +154,7 @@ int ACAD_TEXT::Write2000(FILE* fp)
 {
     std::string text;
     EncodeSymbols(Text, text);
-    DxfPrintf(fp, "  0\nTEXT\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "TEXT", m_Handle, m_Layer);
     WriteLTypeColor(fp, true);
     DxfPrintf(fp, "100\nAcDbText\n");
     DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);

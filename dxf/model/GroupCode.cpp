@@ -523,6 +523,14 @@ int DxfPrintf(FILE* fp, const char* fmt, ...)
 
 // ---- Colours --------------------------------------------------------------------------------
 
+void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle, const char* layer)
+{
+    DxfPrintf(fp, "  0\n%s\n", keyword);
+    DxfPrintf(fp, "  5\n%X\n", handle);
+    DxfPrintf(fp, "100\nAcDbEntity\n");
+    DxfPrintf(fp, "  8\n%s\n", layer);
+}
+
 void DxfWriteColor(FILE* fp, int color, bool ac1015)
 {
     if (color >= 0) {

@@ -136,6 +136,10 @@ bool DxfReadCommonGroup(E& e, const DxfLine& code, const DxfLine& value)
     return true;
 }
 
+// The opening of an entity record in the AC1015 form: object name, handle, entity marker and
+// layer.
+void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle, const char* layer);
+
 // Writes the colour groups of an entity with colour number color: group 62 with the number for
 // 0 and up, nothing for -1 (BYLAYER); for a negated RGB colour group 62 with the palette index
 // nearest to it and, in the AC1015 form, group 420 with the colour as 0xRRGGBB.

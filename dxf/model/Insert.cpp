@@ -74,10 +74,7 @@ int ACAD_INSERT::Write(FILE* fp)
 
 int ACAD_INSERT::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nINSERT\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
+    DxfWriteEntityHead2000(fp, "INSERT", m_Handle, m_Layer);
     DxfPrintf(fp, "100\nAcDbBlockReference\n");
     DxfPrintf(fp, "  2\n%s\n", BlockName);
     DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
