@@ -76,17 +76,11 @@ int Vertex::Read(FILE* fp)
     return 1;
 }
 
-static void WriteVertexLTypeColor(FILE* fp, const Vertex& v, bool ac1015)
-{
-    if (strcmp(v.m_LType, "BYLAYER") != 0) DxfPrintf(fp, "  6\n%s\n", v.m_LType);
-    DxfWriteColor(fp, v.m_Color, ac1015);
-}
-
 int Vertex::Write(FILE* fp)
 {
     DxfPrintf(fp, "  0\nVERTEX\n");
     DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteVertexLTypeColor(fp, *this, false);
+    DxfWriteLTypeColor(fp, m_LType, m_Color, false);
     DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
     DxfPrintf(fp, " 70\n%d\n", Flag);
     DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
@@ -97,7 +91,7 @@ int Vertex::Write(FILE* fp)
 int Vertex::Write2000(FILE* fp)
 {
     DxfWriteEntityHead2000(fp, "VERTEX", m_Handle, m_Layer);
-    WriteVertexLTypeColor(fp, *this, true);
+    DxfWriteLTypeColor(fp, m_LType, m_Color, true);
     DxfPrintf(fp, "100\nAcDbVertex\n");
     DxfPrintf(fp, "100\nAcDb2dVertex\n");
     DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);

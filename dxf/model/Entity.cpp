@@ -81,8 +81,7 @@ void ACAD_ENTITY::IniCommon()
 
 void ACAD_ENTITY::WriteLTypeColor(FILE* fp, bool ac1015)
 {
-    if (strcmp(m_LType, "BYLAYER") != 0) DxfPrintf(fp, "  6\n%s\n", m_LType);
-    DxfWriteColor(fp, m_Color, ac1015);
+    DxfWriteLTypeColor(fp, m_LType, m_Color, ac1015);
 }
 
 // ---- Virtual operations: base behaviour -----------------------------------------------------

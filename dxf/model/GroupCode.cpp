@@ -546,6 +546,12 @@ void DxfWriteColor(FILE* fp, int color, bool ac1015)
     if (ac1015) DxfPrintf(fp, "420\n%d\n", (r << 16) | (g << 8) | b);
 }
 
+void DxfWriteLTypeColor(FILE* fp, const char* ltype, int color, bool ac1015)
+{
+    if (strcmp(ltype, "BYLAYER") != 0) DxfPrintf(fp, "  6\n%s\n", ltype);
+    DxfWriteColor(fp, color, ac1015);
+}
+
 int DxfColorFromTrueColor(unsigned int rrggbb, int indexColor)
 {
     const uint32_t r = (rrggbb >> 16) & 0xFF;

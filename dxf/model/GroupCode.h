@@ -145,6 +145,10 @@ void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle, 
 // nearest to it and, in the AC1015 form, group 420 with the colour as 0xRRGGBB.
 void DxfWriteColor(FILE* fp, int color, bool ac1015);
 
+// The line-type and colour groups of an entity: group 6 unless the line type is BYLAYER, then
+// the colour groups as DxfWriteColor writes them.
+void DxfWriteLTypeColor(FILE* fp, const char* ltype, int color, bool ac1015);
+
 // The colour number of a group-420 true colour (0xRRGGBB): the negated RGB value (black gives
 // 0, palette black). The one RGB value whose negated form means BYLAYER (red 1, green 0, blue
 // 0) keeps the index colour read from group 62.
