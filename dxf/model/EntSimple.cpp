@@ -79,6 +79,24 @@ int ReadFace(T& e, FILE* fp, const char* keyword)
     return 1;
 }
 
+// Writes a SOLID or 3DFACE record: the R12 form when subclass is null, else the AC1015 form
+// with subclass as the record's own marker.
+template <class T>
+void WriteFace(FILE* fp, T& e, const char* keyword, const char* subclass)
+{
+    const bool ac1015 = subclass != nullptr;
+    if (ac1015) {
+        DxfWriteEntityHead2000(fp, keyword, e.m_Handle, e.m_Layer);
+    } else {
+        DxfPrintf(fp, "  0\n%s\n", keyword);
+        DxfPrintf(fp, "  8\n%s\n", e.m_Layer);
+    }
+    DxfWriteLTypeColor(fp, e.m_LType, e.m_Color, ac1015);
+    if (ac1015) DxfPrintf(fp, "100\n%s\n", subclass);
+    WriteCorners(fp, e, ac1015);
+    e.WriteExtData(fp);
+}
+
 }  // namespace
 
 // ---- ACAD_POINT -----------------------------------------------------------------------------
@@ -278,21 +296,13 @@ int ACAD_SOLID::Read(FILE* fp)
 
 int ACAD_SOLID::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nSOLID\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteLTypeColor(fp, false);
-    WriteCorners(fp, *this, false);
-    WriteExtData(fp);
+    WriteFace(fp, *this, "SOLID", nullptr);
     return 1;
 }
 
 int ACAD_SOLID::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "SOLID", m_Handle, m_Layer);
-    WriteLTypeColor(fp, true);
-    DxfPrintf(fp, "100\nAcDbTrace\n");
-    WriteCorners(fp, *this, true);
-    WriteExtData(fp);
+    WriteFace(fp, *this, "SOLID", "AcDbTrace");
     return 1;
 }
 
@@ -332,20 +342,12 @@ int ACAD_3DFACE::Read(FILE* fp)
 
 int ACAD_3DFACE::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\n3DFACE\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteLTypeColor(fp, false);
-    WriteCorners(fp, *this, false);
-    WriteExtData(fp);
+    WriteFace(fp, *this, "3DFACE", nullptr);
     return 1;
 }
 
 int ACAD_3DFACE::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "3DFACE", m_Handle, m_Layer);
-    WriteLTypeColor(fp, true);
-    DxfPrintf(fp, "100\nAcDbFace\n");
-    WriteCorners(fp, *this, true);
-    WriteExtData(fp);
+    WriteFace(fp, *this, "3DFACE", "AcDbFace");
     return 1;
 }
