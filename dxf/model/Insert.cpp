@@ -59,15 +59,25 @@ int ACAD_INSERT::Read(FILE* fp)
     return 1;
 }
 
-// Scale factors keep six decimals: a small scale must not come out as 0.
+namespace {
+
+// The groups of an insert after its opening, the same in both forms. Scale factors keep six
+// decimals: a small scale must not come out as 0.
+void WriteInsertGroups(FILE* fp, const ACAD_INSERT& e)
+{
+    DxfPrintf(fp, "  2\n%s\n", e.BlockName);
+    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)e.x, (double)e.y, (double)e.z);
+    DxfPrintf(fp, " 41\n%.6f\n 42\n%.6f\n", (double)e.XScale, (double)e.YScale);
+    DxfPrintf(fp, " 50\n%.2f\n", (double)e.Angle);
+}
+
+}  // namespace
+
 int ACAD_INSERT::Write(FILE* fp)
 {
     DxfPrintf(fp, "  0\nINSERT\n");
     DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    DxfPrintf(fp, "  2\n%s\n", BlockName);
-    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 41\n%.6f\n 42\n%.6f\n", (double)XScale, (double)YScale);
-    DxfPrintf(fp, " 50\n%.2f\n", (double)Angle);
+    WriteInsertGroups(fp, *this);
     WriteExtData(fp);
     return 1;
 }
@@ -76,10 +86,7 @@ int ACAD_INSERT::Write2000(FILE* fp)
 {
     DxfWriteEntityHead2000(fp, "INSERT", m_Handle, m_Layer);
     DxfPrintf(fp, "100\nAcDbBlockReference\n");
-    DxfPrintf(fp, "  2\n%s\n", BlockName);
-    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 41\n%.6f\n 42\n%.6f\n", (double)XScale, (double)YScale);
-    DxfPrintf(fp, " 50\n%.2f\n", (double)Angle);
+    WriteInsertGroups(fp, *this);
     WriteExtData(fp);
     return 1;
 }
