@@ -244,19 +244,22 @@ std::string FormatText(const char* pszFormat, va_list args)
 }
 }  // namespace
 
+namespace {
+
+// Ends a variable argument list however the formatting leaves (it may raise a memory exception).
+struct VaListEnd {
+    va_list& args;
+    ~VaListEnd() { va_end(args); }
+};
+
+}  // namespace
+
 void CString::Format(const char* pszFormat, ...)
 {
     va_list args;
     va_start(args, pszFormat);
-    std::string text;
-    try {
-        text = FormatText(pszFormat, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-    AssignBytes(text.data(), (int)text.size());
+    VaListEnd end{args};
+    FormatV(pszFormat, args);
 }
 
 void CString::FormatV(const char* pszFormat, va_list args)
@@ -269,15 +272,8 @@ void CString::AppendFormat(const char* pszFormat, ...)
 {
     va_list args;
     va_start(args, pszFormat);
-    std::string text;
-    try {
-        text = FormatText(pszFormat, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-    Append(text.data(), (int)text.size());
+    VaListEnd end{args};
+    AppendFormatV(pszFormat, args);
 }
 
 void CString::AppendFormatV(const char* pszFormat, va_list args)
