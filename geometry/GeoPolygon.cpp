@@ -252,6 +252,18 @@ private:
             return false;
         }
         const CGeoVertex* corner[3] = {&a, &b, &c};
+        // The point-in test drops a crossing of the leftward ray with a side that it takes as
+        // collinear with the point (cross product below the tolerance) or as horizontal, so a
+        // vertex right of the triangle may count as inside: up to GEO_TOLERANCE / |dy| beyond a
+        // side, and anywhere in the band of a side rising by less than the tolerance.
+        double reach = 0.0;
+        for (int e = 0; e < 3; ++e) {
+            const double dy = std::fabs(corner[(e + 1) % 3]->y - corner[e]->y);
+            if (dy >= GEO_TOLERANCE)
+                reach = std::max(reach, GEO_TOLERANCE / dy);
+            else if (dy > 0.0)
+                reach = INFINITY;
+        }
         const double y0 = std::min({a.y, b.y, c.y}) - GEO_INDEX_MARGIN;
         const double y1 = std::max({a.y, b.y, c.y}) + GEO_INDEX_MARGIN;
         const int j0 = Clamp((y0 - m_ymin) / m_ch, m_gy), j1 = Clamp((y1 - m_ymin) / m_ch, m_gy);
@@ -286,7 +298,7 @@ private:
             }
             const double slack = GEO_INDEX_MARGIN + 1e-9 * (xhi - xlo);
             const int i0 = Clamp((xlo - slack - m_xmin) / m_cw, m_gx);
-            const int i1 = Clamp((xhi + slack - m_xmin) / m_cw, m_gx);
+            const int i1 = Clamp((xhi + slack + reach - m_xmin) / m_cw, m_gx);
             for (int i = i0; i <= i1; ++i)
                 for (int m : m_grid[static_cast<size_t>(j) * m_gx + i]) {
                     if (m == p || m == k || m == q)
@@ -305,8 +317,9 @@ private:
         return true;
     }
 
-    // True when v is neither near a side nor near a corner of the counter-clockwise triangle
-    // and lies beyond one side by more than the tolerance: the point-in test answers 0 then.
+    // True when v is near no corner, near the line of no side, in the band of no side rising
+    // by less than the tolerance, and lies beyond one side by more than the tolerance: every
+    // crossing of the point-in test is then the plain geometric one and it answers 0.
     // The cross products are formed as the kernel's on-segment test forms them.
     static bool ClearlyOutside(const CGeoVertex* const* t, const CGeoVertex& v)
     {
@@ -317,8 +330,9 @@ private:
             if (std::fabs(v.x - s0.x) <= near && std::fabs(v.y - s0.y) <= near)
                 return false;
             const double cz = (v.x - s0.x) * (s1.y - s0.y) - (v.y - s0.y) * (s1.x - s0.x);
-            if (std::fabs(cz) <= near && v.x >= std::min(s0.x, s1.x) - near &&
-                v.x <= std::max(s0.x, s1.x) + near && v.y >= std::min(s0.y, s1.y) - near &&
+            if (std::fabs(cz) <= near)
+                return false;
+            if (std::fabs(s1.y - s0.y) < GEO_TOLERANCE && v.y >= std::min(s0.y, s1.y) - near &&
                 v.y <= std::max(s0.y, s1.y) + near)
                 return false;
             if (cz > near)
