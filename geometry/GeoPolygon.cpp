@@ -317,9 +317,10 @@ private:
         return true;
     }
 
-    // True when v is near no corner, near the line of no side, in the band of no side rising
-    // by less than the tolerance, and lies beyond one side by more than the tolerance: every
-    // crossing of the point-in test is then the plain geometric one and it answers 0.
+    // True when v is near no corner and no side, level with no side whose line passes near it
+    // or that rises by less than the tolerance (but not 0), and lies beyond one side by more
+    // than the tolerance: every crossing of the point-in test is then the plain geometric one
+    // and it answers 0.
     // The cross products are formed as the kernel's on-segment test forms them.
     static bool ClearlyOutside(const CGeoVertex* const* t, const CGeoVertex& v)
     {
@@ -330,10 +331,12 @@ private:
             if (std::fabs(v.x - s0.x) <= near && std::fabs(v.y - s0.y) <= near)
                 return false;
             const double cz = (v.x - s0.x) * (s1.y - s0.y) - (v.y - s0.y) * (s1.x - s0.x);
-            if (std::fabs(cz) <= near)
+            const bool level = v.y >= std::min(s0.y, s1.y) - near && v.y <= std::max(s0.y, s1.y) + near;
+            if (std::fabs(cz) <= near && v.x >= std::min(s0.x, s1.x) - near &&
+                v.x <= std::max(s0.x, s1.x) + near && level)
                 return false;
-            if (std::fabs(s1.y - s0.y) < GEO_TOLERANCE && v.y >= std::min(s0.y, s1.y) - near &&
-                v.y <= std::max(s0.y, s1.y) + near)
+            const double dy = std::fabs(s1.y - s0.y);
+            if (level && (dy >= GEO_TOLERANCE ? std::fabs(cz) <= near : dy > 0.0))
                 return false;
             if (cz > near)
                 beyond = true;
