@@ -150,8 +150,12 @@ void FenXi_String1(const char* text, CArray<int, int>* values)
                         static_cast<long long>(hi), FENXI_MAX_RANGE_COUNT);
             hi = lo + FENXI_MAX_RANGE_COUNT - 1;
         }
+        // The whole range is made room for at once: growing the array one value at a time
+        // copies it over and over on a long range.
+        const INT_PTR start = values->GetSize();
+        values->SetSize(start + static_cast<INT_PTR>(hi - lo + 1));
         for (int64_t v = lo; v <= hi; ++v)
-            values->Add(static_cast<int>(v));
+            values->SetAt(start + static_cast<INT_PTR>(v - lo), static_cast<int>(v));
     }
 }
 
