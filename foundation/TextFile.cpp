@@ -49,6 +49,11 @@ FILE* open_file(const char* name, const char* mode)
 
 int fgets_skip_comment(char* buffer, int size, FILE* file)
 {
+    // A buffer with no room for a character never reads on, so it never reaches the end.
+    if (size < 2) {
+        if (size == 1) buffer[0] = '\0';
+        return 0;
+    }
     if (std::feof(file)) {
         buffer[0] = '\0';
         return 0;
@@ -67,6 +72,10 @@ int fgets_skip_comment(char* buffer, int size, FILE* file, const char* marker)
 {
     if (!marker)
         return fgets_skip_comment(buffer, size, file);
+    if (size < 2) {
+        if (size == 1) buffer[0] = '\0';
+        return 0;
+    }
     if (std::feof(file)) {
         buffer[0] = '\0';
         return 0;
