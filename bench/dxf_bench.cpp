@@ -16,7 +16,7 @@
 
 namespace {
 
-const int kPerKind = 40000;  // five kinds: 200,000 entities
+const int kPerKind = 40000; // five kinds: 200,000 entities
 const int kEntities = 5 * kPerKind;
 
 std::string TempPath(const char* name)
@@ -65,8 +65,8 @@ DXF& Drawing()
             x[k] = ox + 10.0f * k;
             y[k] = oy + ((k & 1) ? 5.0f : 0.0f);
         }
-        ACAD_POLYLINE* p = d.Write_Pline(10, x, y, z, b, 0, w, w, 1.0f, "AXIS", "BYLAYER",
-                                         "BYLAYER");
+        ACAD_POLYLINE* p =
+            d.Write_Pline(10, x, y, z, b, 0, w, w, 1.0f, "AXIS", "BYLAYER", "BYLAYER");
         if (p && (i % 4) == 0) p->SetXData1(i);
         ACAD_INSERT* in = new ACAD_INSERT;
         DxfCopyText(in->BlockName, "MARK");
@@ -97,8 +97,8 @@ void ReadBench(benchmark::State& state, bool ac1015)
 {
     DXF& d = Drawing();
     const std::string path = TempPath(ac1015 ? "read2000" : "read12");
-    const int ok = ac1015 ? d.Write_MemDxf_To_File2000(path.c_str())
-                          : d.Write_MemDxf_To_File(path.c_str());
+    const int ok =
+        ac1015 ? d.Write_MemDxf_To_File2000(path.c_str()) : d.Write_MemDxf_To_File(path.c_str());
     if (!ok) {
         state.SkipWithError("the file could not be written");
         return;
@@ -121,20 +121,31 @@ void ReadBench(benchmark::State& state, bool ac1015)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
-    state.counters["entities/s"] =
-        benchmark::Counter(static_cast<double>(read),
-                           benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["entities/s"] = benchmark::Counter(
+        static_cast<double>(read), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_MB"] = static_cast<double>(size) / 1e6;
     state.counters["heap/file"] = heapRatio;
     remove(path.c_str());
 }
 
-void BM_WriteR12(benchmark::State& s) { WriteBench(s, false); }
-void BM_Write2000(benchmark::State& s) { WriteBench(s, true); }
-void BM_ReadR12(benchmark::State& s) { ReadBench(s, false); }
-void BM_Read2000(benchmark::State& s) { ReadBench(s, true); }
+void BM_WriteR12(benchmark::State& s)
+{
+    WriteBench(s, false);
+}
+void BM_Write2000(benchmark::State& s)
+{
+    WriteBench(s, true);
+}
+void BM_ReadR12(benchmark::State& s)
+{
+    ReadBench(s, false);
+}
+void BM_Read2000(benchmark::State& s)
+{
+    ReadBench(s, true);
+}
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_WriteR12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Write2000)->Unit(benchmark::kMillisecond)->UseRealTime();

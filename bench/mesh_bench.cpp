@@ -69,8 +69,7 @@ void EarCutStar(benchmark::State& state)
     for (auto _ : state) {
         const int ok = poly.Triangulate_CutEar();
         benchmark::DoNotOptimize(ok);
-        if (!ok || poly.NumOfTriangles() != n - 2)
-            state.SkipWithError("ear cutting failed");
+        if (!ok || poly.NumOfTriangles() != n - 2) state.SkipWithError("ear cutting failed");
     }
     state.SetComplexityN(n);
 }
@@ -84,8 +83,7 @@ void EarCutSquare(benchmark::State& state)
     for (auto _ : state) {
         const int ok = poly.Triangulate_CutEar();
         benchmark::DoNotOptimize(ok);
-        if (!ok)
-            state.SkipWithError("ear cutting failed");
+        if (!ok) state.SkipWithError("ear cutting failed");
     }
     state.SetComplexityN(n);
 }
@@ -99,11 +97,9 @@ void mesh(benchmark::State& state, const Points& outline, const Points& inside)
         std::vector<int> b;
         for (size_t i = 0; i < outline.x.size(); ++i)
             b.push_back(g.Add_Vertex(outline.x[i], outline.y[i]));
-        for (size_t i = 0; i < inside.x.size(); ++i)
-            g.Add_Vertex(inside.x[i], inside.y[i]);
+        for (size_t i = 0; i < inside.x.size(); ++i) g.Add_Vertex(inside.x[i], inside.y[i]);
         g.Input_Boundary(static_cast<int>(b.size()), b.data());
-        if (!g.Generate())
-            state.SkipWithError("meshing failed");
+        if (!g.Generate()) state.SkipWithError("meshing failed");
         triangles = g.NumOfTriangels();
     }
     state.counters["triangles"] = triangles;
@@ -132,8 +128,7 @@ void TriangulateSquare(benchmark::State& state)
         std::vector<int> b;
         for (size_t i = 0; i < outline.x.size(); ++i)
             b.push_back(g.Add_Vertex(outline.x[i], outline.y[i]));
-        for (size_t i = 0; i < inside.x.size(); ++i)
-            g.Add_Vertex(inside.x[i], inside.y[i]);
+        for (size_t i = 0; i < inside.x.size(); ++i) g.Add_Vertex(inside.x[i], inside.y[i]);
         g.Input_Boundary(static_cast<int>(b.size()), b.data());
         if (!g.Prepare() || !g.Split_Edge() || !g.Form_Delaunay_P())
             state.SkipWithError("triangulation failed");
@@ -148,6 +143,6 @@ BENCHMARK(TriangulateSquare)->SIZES->Unit(benchmark::kMillisecond)->Complexity(b
 BENCHMARK(MeshSquare)->SIZES->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(MeshStar)->SIZES->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -35,7 +35,7 @@ void InstallReportHook()
 {
     PlatformSetMessageBoxHook([](const MessageBoxRecord& box) {
         const UINT icon = PlatformMessageBoxIcon(box.type);
-        const char* kind = icon == MB_ICONERROR ? "error"
+        const char* kind = icon == MB_ICONERROR     ? "error"
                            : icon == MB_ICONWARNING ? "warning"
                                                     : "note";
         std::string text = Utf8(box.text.c_str());
@@ -54,7 +54,7 @@ void FlushInformationWindow()
     CString text;
     dlg->m_RichEdit.GetWindowText(text);
     std::string all(static_cast<const char*>(text));
-    if (all.size() < shown) shown = 0;  // the window was emptied
+    if (all.size() < shown) shown = 0; // the window was emptied
     std::string fresh = all.substr(shown);
     shown = all.size();
     std::string out;
@@ -67,8 +67,8 @@ void FlushInformationWindow()
 
 const char* TypeName(ACAD_Entity_Type t)
 {
-    static const char* const names[] = {"POINT",  "LINE",   "TEXT",      "CIRCLE",
-                                        "ARC",    "POLYLINE", "SOLID",   "3DFACE",
+    static const char* const names[] = {"POINT",  "LINE",      "TEXT",  "CIRCLE",
+                                        "ARC",    "POLYLINE",  "SOLID", "3DFACE",
                                         "INSERT", "DIMENSION", "HATCH"};
     return (t >= 0 && t <= ACAD_HATCH_TYPE) ? names[t] : "other";
 }
@@ -172,8 +172,8 @@ bool BuildSample(DXF& d)
 
     // The column symbol block: a square with its diagonals, drawn through the writers and moved
     // into the block.
-    ok = ok && d.Write_Solid(-4, -4, 0, 4, -4, 0, -4, 4, 0, 4, 4, 0, "SYMBOL", "BYLAYER",
-                             "BYLAYER");
+    ok =
+        ok && d.Write_Solid(-4, -4, 0, 4, -4, 0, -4, 4, 0, 4, 4, 0, "SYMBOL", "BYLAYER", "BYLAYER");
     ok = ok && d.Write_Line(-6, -6, 0, 6, 6, 0, 1.0f, "SYMBOL", "BYLAYER", "BYLAYER");
     ok = ok && d.Write_Line(-6, 6, 0, 6, -6, 0, 1.0f, "SYMBOL", "BYLAYER", "BYLAYER");
     ok = ok && d.Write_Circle(0, 0, 0, 8.5f, 1.0f, "SYMBOL", "BYLAYER", "BYLAYER");
@@ -188,16 +188,16 @@ bool BuildSample(DXF& d)
         ok = ok && d.Write_Line(x, 120, 0, x, 240, 0, 0.5f, "AXIS", "BYLAYER", "BYLAYER");
         ok = ok && d.Write_Circle(x, 255, 0, 8, 1.0f, "AXIS", "BYLAYER", "CONTINUOUS");
         char label[4] = {static_cast<char>('1' + i), '\0'};
-        ok = ok && d.Write_Text(x - 2, 252, 0, 5.0f, 0, label, "STANDARD", "TEXT", "BYLAYER",
-                                "BYLAYER");
+        ok = ok &&
+             d.Write_Text(x - 2, 252, 0, 5.0f, 0, label, "STANDARD", "TEXT", "BYLAYER", "BYLAYER");
         Insert(d, "COLUMN", x, 180, 1.5f, i == 1 ? 45.0f : 0.0f);
     }
     // A haunch drawn as an arc and a bulged polyline, and the hatched section beside it.
     ok = ok && d.Write_Arc(210, 160, 0, 30, 180, 360, 1.0f, "BEAM", "BYLAYER", "BYLAYER");
     float hx[3] = {60, 100, 140}, hy[3] = {120, 100, 120}, hb[3] = {0.4f, 0.4f, 0};
     ok = ok && d.Write_Pline(3, hx, hy, fz, hb, 0, fw, fw, 1.0f, "BEAM", "4", "BYLAYER");
-    ok = ok && d.Write_Pline(300, 100, 0, 360, 100, 0, 1.0f, 1.0f, 1.0f, "BEAM", "BYLAYER",
-                             "BYLAYER");
+    ok = ok &&
+         d.Write_Pline(300, 100, 0, 360, 100, 0, 1.0f, 1.0f, 1.0f, "BEAM", "BYLAYER", "BYLAYER");
     const std::string pattern = WritePattern();
     CArray<float, float> bx, by, bb;
     const float sx[4] = {60, 100, 100, 60}, sy[4] = {30, 30, 80, 80};
@@ -205,8 +205,8 @@ bool BuildSample(DXF& d)
         bx.Add(sx[i]);
         by.Add(sy[i]);
         bb.Add(0.0f);
-        ok = ok && d.Write_Line(sx[i], sy[i], 0, sx[(i + 1) % 4], sy[(i + 1) % 4], 0, 1.0f,
-                                "BEAM", "BYLAYER", "BYLAYER");
+        ok = ok && d.Write_Line(sx[i], sy[i], 0, sx[(i + 1) % 4], sy[(i + 1) % 4], 0, 1.0f, "BEAM",
+                                "BYLAYER", "BYLAYER");
     }
     ok = ok && d.Write_Hatch(bx, by, bb, pattern.c_str(), "ANSI31", 0.0f, 1.0f, false, false, 0,
                              "HATCH", "BYLAYER");
@@ -230,7 +230,7 @@ void Usage()
                     "  writes OUTPUT-r12.dxf and OUTPUT-2000.dxf\n");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

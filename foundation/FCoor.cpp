@@ -14,12 +14,9 @@ namespace {
 // rather than left to the conversion.
 int Truncate(double t)
 {
-    if (!(t == t))
-        return 0;
-    if (t >= 2147483647.0)
-        return 2147483647;
-    if (t <= -2147483648.0)
-        return -2147483647 - 1;
+    if (!(t == t)) return 0;
+    if (t >= 2147483647.0) return 2147483647;
+    if (t <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(t);
 }
 
@@ -37,19 +34,17 @@ int RoundPixel(double w)
     return Truncate(t) / 2;
 }
 
-}  // namespace
+} // namespace
 
-CFCoor::CFCoor() : m_Origin(0, 0, 0), m_fScale(1.0f), m_bReverseY(1), m_rcView(0, 0, 0, 0), m_fA(0), m_fB(1.5707964f) {}
+CFCoor::CFCoor()
+    : m_Origin(0, 0, 0), m_fScale(1.0f), m_bReverseY(1), m_rcView(0, 0, 0, 0), m_fA(0),
+      m_fB(1.5707964f)
+{}
 
 CFCoor::CFCoor(const CFPoint& origin, float scale, int flip)
-    : m_Origin(origin.x, origin.y, 0),
-      m_fScale(scale),
-      m_bReverseY(static_cast<BYTE>(flip & 0xFF)),
-      m_rcView(0, 0, 0, 0),
-      m_fA(0),
-      m_fB(0)
-{
-}
+    : m_Origin(origin.x, origin.y, 0), m_fScale(scale), m_bReverseY(static_cast<BYTE>(flip & 0xFF)),
+      m_rcView(0, 0, 0, 0), m_fA(0), m_fB(0)
+{}
 
 void CFCoor::Init(const CFPoint& origin, float scale, int flip)
 {
@@ -72,7 +67,8 @@ void CFCoor::TouYing3Dto2D(float x, float y, float z, float a, float b, float& u
     v = z * cb + (y * ca - x * sa) * sb;
 }
 
-void CFCoor::FanTouYing2Dto3D(float u, float v, float a, float b, float& x, float& y, float& z) const
+void CFCoor::FanTouYing2Dto3D(float u, float v, float a, float b, float& x, float& y,
+                              float& z) const
 {
     float ca = cosf(a), sa = sinf(a), sb = sinf(b);
     if (fabsf(sb) > 1e-7f) {
@@ -99,7 +95,8 @@ CFPoint CFCoor::PointTouYing(CFPoint p) const
 CPoint CFCoor::FP2toDP(const CFPoint& p) const
 {
     int px = RoundPixel(m_fScale * (p.x - m_Origin.x));
-    int py = m_bReverseY ? RoundPixel(m_fScale * (m_Origin.y - p.y)) : RoundPixel(m_fScale * (p.y - m_Origin.y));
+    int py = m_bReverseY ? RoundPixel(m_fScale * (m_Origin.y - p.y))
+                         : RoundPixel(m_fScale * (p.y - m_Origin.y));
     return CPoint(px, py);
 }
 
@@ -108,7 +105,8 @@ CPoint CFCoor::FPtoDP(const CFPoint& p) const
     float u, v;
     TouYing3Dto2D(p.x, p.y, p.z, m_fA, m_fB, u, v);
     int px = RoundPixel(m_fScale * (u - m_Origin.x));
-    int py = m_bReverseY ? RoundPixel(m_fScale * (m_Origin.y - v)) : RoundPixel(m_fScale * (v - m_Origin.y));
+    int py = m_bReverseY ? RoundPixel(m_fScale * (m_Origin.y - v))
+                         : RoundPixel(m_fScale * (v - m_Origin.y));
     return CPoint(px, py);
 }
 

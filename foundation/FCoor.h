@@ -55,15 +55,15 @@ public:
     CFRect DPtoFP(const CRect& r) const;
 
     // Fields, in this order.
-    CFPoint m_Origin;    // projected position shown at pixel (0, 0)
-    float m_fScale;      // pixels per world unit
-    BYTE m_bReverseY;    // not 0: pixel y grows as world y falls
+    CFPoint m_Origin; // projected position shown at pixel (0, 0)
+    float m_fScale;   // pixels per world unit
+    BYTE m_bReverseY; // not 0: pixel y grows as world y falls
     // A view rectangle in pixels (left, top, right, bottom) kept for the views that use this
     // transform (client rectangle, print page, area searched by a hit test). Zero at
     // construction and copied with the transform; no operation of CFCoor reads or sets it.
     CRect m_rcView;
-    float m_fA;          // view angle about the vertical axis, radians
-    float m_fB;          // elevation, radians; pi/2 looks straight down
+    float m_fA; // view angle about the vertical axis, radians
+    float m_fB; // elevation, radians; pi/2 looks straight down
 };
 
 // Two process-wide transforms for the hosts, default-constructed at load.

@@ -34,7 +34,7 @@ bool Between(float v, float a, float b)
     float lo = a < b ? a : b, hi = a < b ? b : a;
     return v >= lo && v <= hi;
 }
-}  // namespace
+} // namespace
 
 int CFPoint::Contain(const CFPoint& p1, const CFPoint& p2) const
 {

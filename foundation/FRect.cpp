@@ -58,8 +58,7 @@ CFRect& CFRect::operator-=(const CFPoint& p)
 CFRect CFRect::IntersectFRect(const CFRect& r) const
 {
     CFRect out;
-    if (!JH_TestCrossRegon_Rect(x1, y1, x2, y2, r.x1, r.y1, r.x2, r.y2, 0))
-        return out;
+    if (!JH_TestCrossRegon_Rect(x1, y1, x2, y2, r.x1, r.y1, r.x2, r.y2, 0)) return out;
     out.x1 = x1 > r.x1 ? x1 : r.x1;
     out.y1 = y1 > r.y1 ? y1 : r.y1;
     out.x2 = x2 < r.x2 ? x2 : r.x2;
@@ -98,15 +97,12 @@ namespace {
 // Truncation toward zero, held at the ends of the 32-bit range (NaN gives 0).
 LONG TruncLong(float v)
 {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0f)
-        return 2147483647;
-    if (v <= -2147483648.0f)
-        return -2147483647 - 1;
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return 2147483647;
+    if (v <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<LONG>(v);
 }
-}  // namespace
+} // namespace
 
 CFRect::operator CRect() const
 {
@@ -115,9 +111,9 @@ CFRect::operator CRect() const
 
 CFRect& CFRect::Rotate(const CFPoint& c, float a)
 {
-    CFPoint pts[4] = {CFPoint(x1, y1, 0), CFPoint(x2, y1, 0), CFPoint(x2, y2, 0), CFPoint(x1, y2, 0)};
-    for (CFPoint& p : pts)
-        p.Rotate(c, static_cast<double>(a));
+    CFPoint pts[4] = {CFPoint(x1, y1, 0), CFPoint(x2, y1, 0), CFPoint(x2, y2, 0),
+                      CFPoint(x1, y2, 0)};
+    for (CFPoint& p : pts) p.Rotate(c, static_cast<double>(a));
     x1 = x2 = pts[0].x;
     y1 = y2 = pts[0].y;
     for (int i = 1; i < 4; ++i) {

@@ -23,8 +23,7 @@ struct ArchiveAccess : CArchive {
 bool BytesLeft(CArchive& ar, uint64_t& left)
 {
     CFile* f = ar.GetFile();
-    if (f == nullptr)
-        return false;
+    if (f == nullptr) return false;
     try {
         ULONGLONG len = f->GetLength(), pos = f->GetPosition();
         left = ArchiveAccess::Buffered(ar) + (len > pos ? len - pos : 0);
@@ -35,7 +34,7 @@ bool BytesLeft(CArchive& ar, uint64_t& left)
     }
 }
 
-}  // namespace
+} // namespace
 
 CFRegion::CFRegion(const CFPoint* pts, int n)
 {
@@ -52,14 +51,12 @@ CFRegion::CFRegion(const CFRect& r)
 
 CFRegion::CFRegion(const CFRegion& r) : CArray<CFShoot, CFShoot>()
 {
-    for (INT_PTR i = 0; i < r.GetSize(); ++i)
-        Add(r[i]);
+    for (INT_PTR i = 0; i < r.GetSize(); ++i) Add(r[i]);
 }
 
 void CFRegion::Init(const CFPoint* pts, int n)
 {
-    if (n < 0)
-        n = 0;
+    if (n < 0) n = 0;
     SetSize(n);
     for (int i = 0; i < n; ++i) {
         CFShoot& v = ElementAt(i);
@@ -71,8 +68,7 @@ void CFRegion::Init(const CFPoint* pts, int n)
 
 void CFRegion::Init(const float* x, const float* y, int n)
 {
-    if (n < 0)
-        n = 0;
+    if (n < 0) n = 0;
     SetSize(n);
     for (int i = 0; i < n; ++i) {
         CFShoot& v = ElementAt(i);
@@ -84,11 +80,9 @@ void CFRegion::Init(const float* x, const float* y, int n)
 
 void CFRegion::Init(const CFRegion& r)
 {
-    if (&r == this)
-        return;
+    if (&r == this) return;
     RemoveAll();
-    for (INT_PTR i = 0; i < r.GetSize(); ++i)
-        Add(r[i]);
+    for (INT_PTR i = 0; i < r.GetSize(); ++i) Add(r[i]);
 }
 
 CFRegion& CFRegion::operator=(const CFRegion& r)
@@ -111,18 +105,19 @@ CFShape CFRegion::Edge(INT_PTR i) const
 int CFRegion::ray_cross_edge(float px, float py, float sx, float sy, float ex, float ey, double c)
 {
     if (fabs(c) < 0.001) {
-        if (sy == ey)
-            return 0;
+        if (sy == ey) return 0;
         if (sy > ey) {
-            float t = sx; sx = ex; ex = t;
-            t = sy; sy = ey; ey = t;
+            float t = sx;
+            sx = ex;
+            ex = t;
+            t = sy;
+            sy = ey;
+            ey = t;
         }
-        if (!(sy < py && py <= ey))
-            return 0;
+        if (!(sy < py && py <= ey)) return 0;
         return (px - sx - (py - sy) * (ex - sx) / (ey - sy) <= 0) ? 1 : 0;
     }
-    if (sx == ex && sy == ey)
-        return 0;
+    if (sx == ex && sy == ey) return 0;
     float dx = ex - sx, dy = ey - sy;
     float h = sqrtf(dx * dx + dy * dy) / 2;
     double R = h / sin(c);
@@ -131,22 +126,22 @@ int CFRegion::ray_cross_edge(float px, float py, float sx, float sy, float ex, f
     float cy = static_cast<float>(sy - R * cos(t + c));
     R = fabs(R);
     if (sx == cx) {
-        if (sy > ey ? py > sy : py <= sy)
-            return 0;
+        if (sy > ey ? py > sy : py <= sy) return 0;
     }
     if (ex == cx) {
-        if (ey > sy ? py > ey : py <= ey)
-            return 0;
+        if (ey > sy ? py > ey : py <= ey) return 0;
     }
-    if (!(py > cy - R && py <= cy + R))
-        return 0;
+    if (!(py > cy - R && py <= cy + R)) return 0;
     float fx = px - cx, fy = py - cy;
     bool far = sqrtf(fx * fx + fy * fy) > R;
-    if (px > cx && far)
-        return 0;
+    if (px > cx && far) return 0;
     if (c > 0) {
-        float tmp = sx; sx = ex; ex = tmp;
-        tmp = sy; sy = ey; ey = tmp;
+        float tmp = sx;
+        sx = ex;
+        ex = tmp;
+        tmp = sy;
+        sy = ey;
+        ey = tmp;
     }
     bool sRight = sx >= cx, eRight = ex >= cx;
     bool right, left;
@@ -173,8 +168,7 @@ int CFRegion::ray_cross_edge(float px, float py, float sx, float sy, float ex, f
         right = py <= ey;
         left = py <= sy;
     }
-    if (!far)
-        return right ? 1 : 0;
+    if (!far) return right ? 1 : 0;
     // A point left of the circle: the ray meets the arc in each crossing that lies on it, so the
     // count is 0, 1 or 2 (two crossings leave the parity unchanged).
     return (right ? 1 : 0) + (left ? 1 : 0);
@@ -183,8 +177,7 @@ int CFRegion::ray_cross_edge(float px, float py, float sx, float sy, float ex, f
 int CFRegion::InRegion(const CFPoint& p) const
 {
     INT_PTR n = GetSize();
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     int count = 0;
     const CFShoot* prev = &GetAt(n - 1);
     for (INT_PTR i = 0; i < n; ++i) {
@@ -203,14 +196,10 @@ int CFRegion::HitTest(const CFPoint& p, float) const
 int CFRegion::InRegion(const CFShape& s) const
 {
     INT_PTR n = GetSize();
-    if (n == 0)
-        return 0;
-    if (s.IsPoint())
-        return InRegion(static_cast<const CFPoint&>(s));
-    if (!InRegion(s.GetStartPoint()) || !InRegion(s.GetEndPoint()))
-        return 0;
-    if (s.B != 0 && !InRegion(s.GetMiddlePoint()))
-        return 0;
+    if (n == 0) return 0;
+    if (s.IsPoint()) return InRegion(static_cast<const CFPoint&>(s));
+    if (!InRegion(s.GetStartPoint()) || !InRegion(s.GetEndPoint())) return 0;
+    if (s.B != 0 && !InRegion(s.GetMiddlePoint())) return 0;
     // A connected curve with a point inside that never meets the boundary stays inside.
     std::vector<CFPoint> pts(static_cast<size_t>(2 * n));
     return Intersect(s, pts.data()) == 0 ? 1 : 0;
@@ -219,13 +208,11 @@ int CFRegion::InRegion(const CFShape& s) const
 int CFRegion::Similar(const CFRegion& r, float tol) const
 {
     INT_PTR n = GetSize();
-    if (r.GetSize() != n)
-        return 0;
+    if (r.GetSize() != n) return 0;
     for (INT_PTR i = 0; i < n; ++i) {
         const CFShoot& a = GetAt(i);
         const CFShoot& b = r.GetAt(i);
-        if (!a.Similar(b, tol) || !(fabsf(a.c - b.c) < tol))
-            return 0;
+        if (!a.Similar(b, tol) || !(fabsf(a.c - b.c) < tol)) return 0;
     }
     return 1;
 }
@@ -233,15 +220,12 @@ int CFRegion::Similar(const CFRegion& r, float tol) const
 int CFRegion::Intersect(const CFShape& s, CFPoint* pts) const
 {
     INT_PTR n = GetSize();
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     int total = Edge(n - 1).Intersect(s, pts, 0, 0);
-    if (total == -1)
-        return -1;
+    if (total == -1) return -1;
     for (INT_PTR i = 0; i + 1 < n; ++i) {
         int k = Edge(i).Intersect(s, pts + total, 0, 0);
-        if (k == -1)
-            return -1;
+        if (k == -1) return -1;
         total += k;
     }
     return total;
@@ -250,17 +234,14 @@ int CFRegion::Intersect(const CFShape& s, CFPoint* pts) const
 int CFRegion::Intersect(const CFRegion& r, CFPoint* pts, int first) const
 {
     INT_PTR m = r.GetSize();
-    if (m == 0 || GetSize() == 0)
-        return 0;
+    if (m == 0 || GetSize() == 0) return 0;
     int total = 0;
     for (INT_PTR j = -1; j + 1 < m; ++j) {
         CFShape e = r.Edge(j < 0 ? m - 1 : j);
         int k = Intersect(e, pts + total);
-        if (k == -1)
-            return -1;
+        if (k == -1) return -1;
         total += k;
-        if (first != 0 && total > 0)
-            return total;
+        if (first != 0 && total > 0) return total;
     }
     return total;
 }
@@ -268,8 +249,7 @@ int CFRegion::Intersect(const CFRegion& r, CFPoint* pts, int first) const
 int CFRegion::Intersect(const CFRegion& r, int whole) const
 {
     INT_PTR n = GetSize(), m = r.GetSize();
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     bool any = false, all = true;
     for (INT_PTR i = 0; i < m; ++i) {
         if (InRegion(r.GetAt(i)))
@@ -277,34 +257,26 @@ int CFRegion::Intersect(const CFRegion& r, int whole) const
         else
             all = false;
     }
-    if (whole != 0)
-        return all ? 1 : 0;
-    if (any)
-        return 1;
+    if (whole != 0) return all ? 1 : 0;
+    if (any) return 1;
     for (INT_PTR i = 0; i < n; ++i)
-        if (r.InRegion(GetAt(i)))
-            return 1;
-    if (m == 0)
-        return 0;
+        if (r.InRegion(GetAt(i))) return 1;
+    if (m == 0) return 0;
     // One edge of r can meet each edge of this region twice.
     std::vector<CFPoint> scratch(static_cast<size_t>(2 * n));
     int k = Intersect(r, scratch.data(), 1);
-    if (k == -1)
-        return 1;
+    if (k == -1) return 1;
     return k >= 1 ? 1 : 0;
 }
 
 int CFRegion::Contain(const CFPoint& p1, const CFPoint& p2) const
 {
     INT_PTR n = GetSize();
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     CFPoint lo, hi;
     GetRect(lo, hi);
-    if (lo.Contain(p1, p2) && hi.Contain(p1, p2))
-        return 1;
-    if (p2.x >= p1.x)
-        return 0;
+    if (lo.Contain(p1, p2) && hi.Contain(p1, p2)) return 1;
+    if (p2.x >= p1.x) return 0;
     const float quarter = 1.5707964f;
     for (INT_PTR j = -1; j + 1 < n; ++j) {
         CFShape e = Edge(j < 0 ? n - 1 : j);
@@ -318,8 +290,7 @@ int CFRegion::Contain(const CFPoint& p1, const CFPoint& p2) const
 void CFRegion::GetRect(CFPoint& lo, CFPoint& hi) const
 {
     INT_PTR n = GetSize();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     Edge(n - 1).GetRect(lo, hi);
     for (INT_PTR i = 0; i + 1 < n; ++i) {
         CFPoint a, b;
@@ -334,8 +305,7 @@ void CFRegion::GetRect(CFPoint& lo, CFPoint& hi) const
 int CFRegion::IsOrder() const
 {
     INT_PTR n = GetSize();
-    if (n < 3)
-        return 0;
+    if (n < 3) return 0;
     // Twice the signed area: the chord polygon plus, for each arc edge, the circular segment
     // between its chord and its arc (signed sweep phi = -2c, radius chord / (2 |sin c|)).
     double area2 = 0;
@@ -359,15 +329,13 @@ int CFRegion::IsOrder() const
 
 CFRegion& CFRegion::Offset(const CFPoint& p)
 {
-    for (INT_PTR i = 0; i < GetSize(); ++i)
-        ElementAt(i).Offset(p);
+    for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Offset(p);
     return *this;
 }
 
 CFRegion& CFRegion::Rotate(const CFPoint& c, double a)
 {
-    for (INT_PTR i = 0; i < GetSize(); ++i)
-        ElementAt(i).Rotate(c, a);
+    for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Rotate(c, a);
     return *this;
 }
 
@@ -383,8 +351,7 @@ CFRegion& CFRegion::Mirror(const CFPoint& p1, const CFPoint& p2)
 
 CFRegion& CFRegion::Stretch(const CFPoint& c, double k)
 {
-    for (INT_PTR i = 0; i < GetSize(); ++i)
-        ElementAt(i).Stretch(c, k);
+    for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Stretch(c, k);
     return *this;
 }
 
@@ -393,8 +360,7 @@ void CFRegion::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         DWORD count = static_cast<DWORD>(static_cast<uint64_t>(GetSize()) & 0xFFFFFFFFu);
         ar << count;
-        for (INT_PTR i = 0; i < GetSize(); ++i)
-            ElementAt(i).Serialize(ar);
+        for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Serialize(ar);
         return;
     }
     DWORD count = 0;
@@ -413,6 +379,5 @@ void CFRegion::Serialize(CArchive& ar)
         loaded.push_back(v);
     }
     SetSize(static_cast<INT_PTR>(count));
-    for (DWORD i = 0; i < count; ++i)
-        ElementAt(static_cast<INT_PTR>(i)) = loaded[i];
+    for (DWORD i = 0; i < count; ++i) ElementAt(static_cast<INT_PTR>(i)) = loaded[i];
 }

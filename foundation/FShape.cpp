@@ -7,7 +7,7 @@
 
 namespace {
 
-const double kTurnD = 6.283185307;      // full-turn bound of the kinds and extents
+const double kTurnD = 6.283185307; // full-turn bound of the kinds and extents
 const double kPiD = 3.1415926535;
 const double kQuarterD = 1.57079632675;
 const float kTurnF = 6.2831855f;
@@ -18,13 +18,10 @@ const float kQuarterF = 1.5707964f;
 void CcwSpan(const CFShape& s, double& a0, double& a1)
 {
     a0 = s.A;
-    if (s.R < 0)
-        a0 += kPiD;
-    if (s.B < 0)
-        a0 += s.B;
+    if (s.R < 0) a0 += kPiD;
+    if (s.B < 0) a0 += s.B;
     a0 = fmod(a0, kTurnD);
-    if (a0 < 0)
-        a0 += kTurnD;
+    if (a0 < 0) a0 += kTurnD;
     a1 = a0 + fabs(static_cast<double>(s.B));
 }
 
@@ -62,23 +59,18 @@ void TurnBack(float qx, float qy, float a, float& tx, float& ty)
 
 bool OnSweep(double t, double B)
 {
-    if (B >= kTurnD)
-        return true;
+    if (B >= kTurnD) return true;
     t = fmod(t, kTurnD);
-    if (t < 0)
-        t += kTurnD;
+    if (t < 0) t += kTurnD;
     return t <= B;
 }
 
-}  // namespace
+} // namespace
 
 CFShape::CFShape(const CFPoint& p1, const CFPoint& p2)
-    : CFPoint(p1.x, p1.y, 0),
-      R(static_cast<float>(p1.Distance(p2))),
-      A(atan2f(p2.y - p1.y, p2.x - p1.x)),
-      B(0)
-{
-}
+    : CFPoint(p1.x, p1.y, 0), R(static_cast<float>(p1.Distance(p2))),
+      A(atan2f(p2.y - p1.y, p2.x - p1.x)), B(0)
+{}
 
 CFShape::CFShape(const CFPoint& p1, const CFPoint& p2, float c) : CFPoint(0, 0, 0), R(0), A(0), B(0)
 {
@@ -96,19 +88,21 @@ CFShape::CFShape(const CFPoint& p1, const CFPoint& p2, float c) : CFPoint(0, 0, 
     z = 0;
 }
 
-CFShape::CFShape(const CFPoint& p1, const CFPoint& p2, const CFPoint& p3) : CFPoint(0, 0, 0), R(0), A(0), B(0)
+CFShape::CFShape(const CFPoint& p1, const CFPoint& p2, const CFPoint& p3)
+    : CFPoint(0, 0, 0), R(0), A(0), B(0)
 {
     double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y, x3 = p3.x, y3 = p3.y;
     double d12 = x1 * x1 + y1 * y1 - x2 * x2 - y2 * y2;
     double d13 = x1 * x1 + y1 * y1 - x3 * x3 - y3 * y3;
-    double cx = (d12 * (y1 - y3) - d13 * (y1 - y2)) / (2 * (x1 - x2) * (y1 - y3) - 2 * (x1 - x3) * (y1 - y2));
+    double cx = (d12 * (y1 - y3) - d13 * (y1 - y2)) /
+                (2 * (x1 - x2) * (y1 - y3) - 2 * (x1 - x3) * (y1 - y2));
     double cy;
     if (fabs(y1 - y2) < 1e-20)
         cy = (d13 - 2 * cx * (x1 - x3)) / (2 * (y1 - y3));
     else
         cy = (d12 - 2 * cx * (x1 - x2)) / (2 * (y1 - y2));
     double r = sqrt((x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy));
-    if (!(r <= 1e20)) {  // also catches NaN and infinity: the points are collinear
+    if (!(r <= 1e20)) { // also catches NaN and infinity: the points are collinear
         *this = CFShape(p1, p2);
         return;
     }
@@ -121,58 +115,78 @@ CFShape::CFShape(const CFPoint& p1, const CFPoint& p2, const CFPoint& p3) : CFPo
     if (chord.AtLeft(CFPoint(p3.x, p3.y, 0))) {
         A = atan2f(p2.y - fcy, p2.x - fcx);
         double b = fmod(static_cast<double>(atan2f(p1.y - fcy, p1.x - fcx)) - A, kTurnD);
-        if (b < 0)
-            b += kTurnF;
+        if (b < 0) b += kTurnF;
         B = static_cast<float>(b);
     } else {
         A = atan2f(p1.y - fcy, p1.x - fcx);
         double b = fmod(static_cast<double>(atan2f(p2.y - fcy, p2.x - fcx)) - A, kTurnD);
-        if (b < 0)
-            b += kTurnF;
+        if (b < 0) b += kTurnF;
         B = static_cast<float>(b);
         A = A + B;
         B = -B;
     }
 }
 
-float CFShape::GetR() const { return fabsf(R); }
-double CFShape::GetRadius() const { return fabs(static_cast<double>(R)); }
-float CFShape::GetA() const { return R >= 0 ? A : static_cast<float>(A + kPiD); }
-double CFShape::GetStartAngle() const { return R >= 0 ? static_cast<double>(A) : A + kPiD; }
-double CFShape::GetEndAngle() const { return GetStartAngle() + B; }
+float CFShape::GetR() const
+{
+    return fabsf(R);
+}
+double CFShape::GetRadius() const
+{
+    return fabs(static_cast<double>(R));
+}
+float CFShape::GetA() const
+{
+    return R >= 0 ? A : static_cast<float>(A + kPiD);
+}
+double CFShape::GetStartAngle() const
+{
+    return R >= 0 ? static_cast<double>(A) : A + kPiD;
+}
+double CFShape::GetEndAngle() const
+{
+    return GetStartAngle() + B;
+}
 
 double CFShape::GetLength() const
 {
-    if (B == 0)
-        return fabsf(R);
+    if (B == 0) return fabsf(R);
     return fabsf(R * B);
 }
 
-int CFShape::IsPoint() const { return R == 0 ? 1 : 0; }
-int CFShape::IsLine() const { return (R != 0 && B == 0) ? 1 : 0; }
-int CFShape::IsArc() const { return (R != 0 && B != 0 && fabs(static_cast<double>(B)) < kTurnD) ? 1 : 0; }
-int CFShape::IsCircle() const { return (R != 0 && fabs(static_cast<double>(B)) >= kTurnD) ? 1 : 0; }
+int CFShape::IsPoint() const
+{
+    return R == 0 ? 1 : 0;
+}
+int CFShape::IsLine() const
+{
+    return (R != 0 && B == 0) ? 1 : 0;
+}
+int CFShape::IsArc() const
+{
+    return (R != 0 && B != 0 && fabs(static_cast<double>(B)) < kTurnD) ? 1 : 0;
+}
+int CFShape::IsCircle() const
+{
+    return (R != 0 && fabs(static_cast<double>(B)) >= kTurnD) ? 1 : 0;
+}
 
 CFPoint CFShape::GetStartPoint() const
 {
-    if (B == 0)
-        return CFPoint(x, y, z);
+    if (B == 0) return CFPoint(x, y, z);
     return CFPoint(x + R * cosf(A), y + R * sinf(A), 0);
 }
 
 CFPoint CFShape::GetEndPoint() const
 {
-    if (B == 0)
-        return CFPoint(x + R * cosf(A), y + R * sinf(A), 0);
+    if (B == 0) return CFPoint(x + R * cosf(A), y + R * sinf(A), 0);
     return CFPoint(x + R * cosf(A + B), y + R * sinf(A + B), 0);
 }
 
 CFPoint CFShape::GetMiddlePoint() const
 {
-    if (B == 0)
-        return CFPoint(x + (R / 2) * cosf(A), y + (R / 2) * sinf(A), 0);
-    if (IsCircle())
-        return CFPoint(x, y + fabsf(R), 0);
+    if (B == 0) return CFPoint(x + (R / 2) * cosf(A), y + (R / 2) * sinf(A), 0);
+    if (IsCircle()) return CFPoint(x, y + fabsf(R), 0);
     return CFPoint(x + R * cosf(A + B / 2), y + R * sinf(A + B / 2), 0);
 }
 
@@ -194,16 +208,14 @@ void CFShape::GetRect(CFPoint& lo, CFPoint& hi) const
     lo.y = S.y < E.y ? S.y : E.y;
     hi.x = S.x > E.x ? S.x : E.x;
     hi.y = S.y > E.y ? S.y : E.y;
-    if (B == 0)
-        return;
+    if (B == 0) return;
     double a0, a1;
     CcwSpan(*this, a0, a1);
     const double axes[4] = {0, kQuarterD, kPiD, 4.71238898025};
     float r = fabsf(R);
     for (int i = 0; i < 4; ++i) {
         double t = a0 >= axes[i] ? axes[i] + kTurnD : axes[i];
-        if (!(a1 > t))
-            continue;
+        if (!(a1 > t)) continue;
         switch (i) {
         case 0: hi.x = x + r; break;
         case 1: hi.y = y + r; break;
@@ -213,8 +225,14 @@ void CFShape::GetRect(CFPoint& lo, CFPoint& hi) const
     }
 }
 
-void CFShape::SetR(float r) { R = R >= 0 ? r : -r; }
-void CFShape::SetA(float a) { A = R >= 0 ? a : static_cast<float>(a + kPiD); }
+void CFShape::SetR(float r)
+{
+    R = R >= 0 ? r : -r;
+}
+void CFShape::SetA(float a)
+{
+    A = R >= 0 ? a : static_cast<float>(a + kPiD);
+}
 
 CFShape& CFShape::Offset(const CFPoint& p)
 {
@@ -247,8 +265,7 @@ CFShape& CFShape::Stretch(const CFPoint& c, double k)
 CFShape CFShape::VertMove(float d) const
 {
     CFShape s(*this);
-    if (R == 0)
-        return s;
+    if (R == 0) return s;
     if (B == 0) {
         if (d > 0) {
             float g = A - kQuarterF;
@@ -276,17 +293,12 @@ void CFShape::Serialize(CArchive& ar)
 
 int CFShape::Similar(const CFShape& s, float tol) const
 {
-    if (!CFPoint::Similar(s, 1e-5f))
-        return 0;
-    if (fabsf(R - s.R) > tol)
-        return 0;
-    if (R == 0)
-        return 1;
+    if (!CFPoint::Similar(s, 1e-5f)) return 0;
+    if (fabsf(R - s.R) > tol) return 0;
+    if (R == 0) return 1;
     float atol = fabsf(tol / R);
-    if (fabsf(fmodf(A - s.A, kTurnF)) > atol)
-        return 0;
-    if (fabsf(B - s.B) > atol)
-        return 0;
+    if (fabsf(fmodf(A - s.A, kTurnF)) > atol) return 0;
+    if (fabsf(B - s.B) > atol) return 0;
     return 1;
 }
 
@@ -295,8 +307,7 @@ int CFShape::Similar(const CFShape& s, float tol) const
 double CFShape::Distance(const CFPoint& p) const
 {
     double d = CFPoint::Distance(p);
-    if (B == 0)
-        return fabs(d * sin(static_cast<double>(atan2f(p.y - y, p.x - x)) - A));
+    if (B == 0) return fabs(d * sin(static_cast<double>(atan2f(p.y - y, p.x - x)) - A));
     return fabs(d - fabs(static_cast<double>(R)));
 }
 
@@ -306,17 +317,17 @@ int CFShape::OnShape(const CFPoint& p, float tol) const
         float qx = x - p.x, qy = y - p.y;
         float tx, ty;
         TurnBack(qx, qy, A, tx, ty);
-        if (R < 0)
-            tx = -tx;
-        return (static_cast<double>(tx) - tol <= 0 && static_cast<double>(tx) + fabsf(R) + tol >= 0 && fabsf(ty) < tol) ? 1 : 0;
+        if (R < 0) tx = -tx;
+        return (static_cast<double>(tx) - tol <= 0 &&
+                static_cast<double>(tx) + fabsf(R) + tol >= 0 && fabsf(ty) < tol)
+                   ? 1
+                   : 0;
     }
-    if (fabs(CFPoint::Distance(p) - fabs(static_cast<double>(R))) > tol)
-        return 0;
+    if (fabs(CFPoint::Distance(p) - fabs(static_cast<double>(R))) > tol) return 0;
     double a0, a1;
     CcwSpan(*this, a0, a1);
     double ap = fmod(static_cast<double>(atan2f(p.y - y, p.x - x)), kTurnD);
-    while (a0 > ap)
-        ap += kTurnD;
+    while (a0 > ap) ap += kTurnD;
     return a1 >= ap ? 1 : 0;
 }
 
@@ -327,8 +338,7 @@ int CFShape::HitTest(const CFPoint& p, float tol) const
 
 int CFShape::OverLine(const CFPoint& p, float angle, float length) const
 {
-    if (R == 0)
-        return 0;
+    if (R == 0) return 0;
     CFShape c(*this);
     if (angle != 0) {
         c.CFPoint::Rotate(p, -angle);
@@ -344,10 +354,8 @@ int CFShape::OverLine(const CFPoint& p, float angle, float length) const
     }
     if (c.B == 0) {
         float xi = c.x - c.y / tanf(c.A);
-        if (!(static_cast<double>(xi) >= 0))
-            return 0;
-        if (length != 0 && xi > length)
-            return 0;
+        if (!(static_cast<double>(xi) >= 0)) return 0;
+        if (length != 0 && xi > length) return 0;
         float xe = c.x + c.R * cosf(c.A);
         return (static_cast<double>(xi - c.x) * static_cast<double>(xi - xe) <= 0) ? 1 : 0;
     }
@@ -360,31 +368,27 @@ int CFShape::OverLine(const CFPoint& p, float angle, float length) const
         c.B = -c.B;
     }
     c.A = fmodf(c.A, kTurnF);
-    if (c.A < 0)
-        c.A += kTurnF;
+    if (c.A < 0) c.A += kTurnF;
     double d = sqrtf(c.R * c.R - c.y * c.y);
     double alpha = atan(c.y / d) + kPiD;
     double left = c.x - d, right = c.x + d;
     // The sweep tests reduce the angle difference into one turn, so arcs through angle 0 and
     // circles whatever their start angle are found.
-    if (left >= 0 && OnSweep(alpha - c.A, c.B) && (length == 0 || length >= left))
-        return 1;
-    if (!(left >= 0) && !(right >= 0))
-        return 0;
+    if (left >= 0 && OnSweep(alpha - c.A, c.B) && (length == 0 || length >= left)) return 1;
+    if (!(left >= 0) && !(right >= 0)) return 0;
     double beta = kPiD - alpha;
-    if (!OnSweep(beta - c.A, c.B))
-        return 0;
+    if (!OnSweep(beta - c.A, c.B)) return 0;
     return (length == 0 || length >= right) ? 1 : 0;
 }
 
 int CFShape::Intersect(const CFShape& s, float tol) const
 {
-    if (R == 0 || s.R == 0)
-        return 0;
+    if (R == 0 || s.R == 0) return 0;
     bool seg1 = B == 0, seg2 = s.B == 0;
     if (seg1 && seg2) {
         CFPoint a = GetStartPoint(), b = GetEndPoint(), c = s.GetStartPoint(), d = s.GetEndPoint();
-        return JH_TestCrossRegon_LineSection_LineSection(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, tol);
+        return JH_TestCrossRegon_LineSection_LineSection(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y,
+                                                         tol);
     }
     if (!seg1 && !seg2) {
         ArcArgs p = ArcOf(*this), q = ArcOf(s);
@@ -398,8 +402,7 @@ int CFShape::Intersect(const CFShape& s, float tol) const
 
 int CFShape::Intersect(const CFShape& s, CFPoint* pts, int whole1, int whole2) const
 {
-    if (R == 0 || s.R == 0)
-        return 0;
+    if (R == 0 || s.R == 0) return 0;
     bool seg1 = B == 0, seg2 = s.B == 0;
     if (seg1 && seg2) {
         CFPoint a = GetStartPoint(), b = GetEndPoint(), c = s.GetStartPoint(), d = s.GetEndPoint();
@@ -408,7 +411,8 @@ int CFShape::Intersect(const CFShape& s, CFPoint* pts, int whole1, int whole2) c
         if (whole1 == 1 && whole2 == 1)
             n = JH_GetInterPoint_Line(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, &px, &py, 1e-5f);
         else
-            n = JH_GetInterPoint_LineSection_LineSection(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, &px, &py, 1e-5f);
+            n = JH_GetInterPoint_LineSection_LineSection(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y,
+                                                         &px, &py, 1e-5f);
         if (n == 1) {
             pts[0].x = px;
             pts[0].y = py;
@@ -420,15 +424,16 @@ int CFShape::Intersect(const CFShape& s, CFPoint* pts, int whole1, int whole2) c
     int n;
     if (!seg1 && !seg2) {
         ArcArgs p = ArcOf(*this), q = ArcOf(s);
-        n = JH_GetInterPoint_Arc_Arc(p.cx, p.cy, p.r, p.s, p.e, q.cx, q.cy, q.r, q.s, q.e, &x1, &y1, &x2, &y2, 0);
+        n = JH_GetInterPoint_Arc_Arc(p.cx, p.cy, p.r, p.s, p.e, q.cx, q.cy, q.r, q.s, q.e, &x1, &y1,
+                                     &x2, &y2, 0);
     } else {
         const CFShape& line = seg1 ? *this : s;
         ArcArgs q = ArcOf(seg1 ? s : *this);
         CFPoint a = line.GetStartPoint(), b = line.GetEndPoint();
-        n = JH_GetInterPoint_LineSection_Arc(a.x, a.y, b.x, b.y, q.cx, q.cy, q.r, q.s, q.e, &x1, &y1, &x2, &y2, 0);
+        n = JH_GetInterPoint_LineSection_Arc(a.x, a.y, b.x, b.y, q.cx, q.cy, q.r, q.s, q.e, &x1,
+                                             &y1, &x2, &y2, 0);
     }
-    if (n == -1)
-        return -1;
+    if (n == -1) return -1;
     if (n >= 1) {
         pts[0].x = x1;
         pts[0].y = y1;
@@ -444,10 +449,8 @@ int CFShape::Contain(const CFPoint& p1, const CFPoint& p2) const
 {
     CFPoint lo, hi;
     GetRect(lo, hi);
-    if (lo.Contain(p1, p2) && hi.Contain(p1, p2))
-        return 1;
-    if (p2.x >= p1.x)
-        return 0;
+    if (lo.Contain(p1, p2) && hi.Contain(p1, p2)) return 1;
+    if (p2.x >= p1.x) return 0;
     if (OverLine(p1, 0, p2.x - p1.x)) return 1;
     if (OverLine(p1, kQuarterF, p2.y - p1.y)) return 1;
     if (OverLine(p2, 0, p1.x - p2.x)) return 1;
@@ -465,7 +468,7 @@ void Hold(CFRect& r, float px, float py)
     if (py < r.y1) r.y1 = py;
     if (py > r.y2) r.y2 = py;
 }
-}  // namespace
+} // namespace
 
 CFRect::CFRect(float w, CFShape& s)
 {

@@ -27,7 +27,9 @@ public:
     CFShape(const CFPoint& p, float a) : CFPoint(p.x, p.y, 0), R(1), A(a), B(0) {}
     // Segment from p1 to p2.
     CFShape(const CFPoint& p1, const CFPoint& p2);
-    CFShape(const CFPoint& p, float fR, float fA, float fB) : CFPoint(p.x, p.y, 0), R(fR), A(fA), B(fB) {}
+    CFShape(const CFPoint& p, float fR, float fA, float fB)
+        : CFPoint(p.x, p.y, 0), R(fR), A(fA), B(fB)
+    {}
     // The edge from p1 to p2 with bulge angle c (a region edge).
     CFShape(const CFPoint& p1, const CFPoint& p2, float c);
     // The arc through three points: starts at p2, passes p3, ends at p1; collinear points give

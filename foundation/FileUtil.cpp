@@ -35,12 +35,10 @@ bool is_folder(const char* path)
 bool read_whole(const char* path, std::vector<char>& bytes)
 {
     FILE* fp = v3d_fopen(path, "rb");
-    if (!fp)
-        return false;
+    if (!fp) return false;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0)
-        bytes.insert(bytes.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(fp);
     return true;
 }
@@ -49,8 +47,7 @@ bool read_whole(const char* path, std::vector<char>& bytes)
 
 void get_full_path_name(const char* name, char* out, int size)
 {
-    if (size > 0)
-        GbkCopyTruncate(out, static_cast<size_t>(size), work_path(name));
+    if (size > 0) GbkCopyTruncate(out, static_cast<size_t>(size), work_path(name));
 }
 
 void get_full_path_name(const char* name, char* out)
@@ -78,8 +75,7 @@ void RenameFile_InWorkPath(const char* from, const char* to)
 int if_file_exist(const char* path)
 {
     FILE* fp = v3d_fopen(path, "rt");
-    if (!fp)
-        return 0;
+    if (!fp) return 0;
     std::fclose(fp);
     return 1;
 }
@@ -87,8 +83,7 @@ int if_file_exist(const char* path)
 int FileCompare(const char* path1, const char* path2)
 {
     std::vector<char> a, b;
-    if (!read_whole(path1, a) || !read_whole(path2, b))
-        return 0;
+    if (!read_whole(path1, a) || !read_whole(path2, b)) return 0;
     return a == b ? 1 : 0;
 }
 
@@ -96,16 +91,13 @@ int remove_files(CString folder, const char* pattern)
 {
     _finddata_t info;
     const intptr_t h = _findfirst(folder + (pattern ? pattern : ""), &info);
-    if (h == -1)
-        return 0;
+    if (h == -1) return 0;
     bool matched = false;
     bool failed = false;
     do {
-        if (info.attrib & _A_SUBDIR)
-            continue;
+        if (info.attrib & _A_SUBDIR) continue;
         matched = true;
-        if (v3d_remove(folder + info.name) != 0)
-            failed = true;
+        if (v3d_remove(folder + info.name) != 0) failed = true;
     } while (_findnext(h, &info) == 0);
     _findclose(h);
     return (matched && !failed) ? 1 : 0;
@@ -115,11 +107,9 @@ void copy_files(CString fromFolder, CString toFolder, const char* pattern)
 {
     _finddata_t info;
     const intptr_t h = _findfirst(fromFolder + (pattern ? pattern : ""), &info);
-    if (h == -1)
-        return;
+    if (h == -1) return;
     do {
-        if (info.attrib & _A_SUBDIR)
-            continue;
+        if (info.attrib & _A_SUBDIR) continue;
         CopyFile(fromFolder + info.name, toFolder + info.name, 1);
     } while (_findnext(h, &info) == 0);
     _findclose(h);
@@ -133,15 +123,14 @@ LPCTSTR resource_id(const CString& s)
     const char* p = s;
     if (p[0] == '#' && p[1] >= '0' && p[1] <= '9') {
         const long id = std::strtol(p + 1, nullptr, 10);
-        if (id > 0 && id <= 0xFFFF)
-            return MAKEINTRESOURCE(id);
+        if (id > 0 && id <= 0xFFFF) return MAKEINTRESOURCE(id);
     }
     return p;
 }
 
 BOOL no_folder_browser(HWND, const char*, UINT, CString&)
 {
-    return FALSE;  // nobody to choose: as if cancelled
+    return FALSE; // nobody to choose: as if cancelled
 }
 
 V3dFolderBrowser g_folderBrowser = no_folder_browser;
@@ -152,16 +141,13 @@ int SaveResouceDataToFile(CString type, CString name, CString path)
 {
     HMODULE module = AfxGetResourceHandle();
     HRSRC res = FindResource(module, resource_id(name), resource_id(type));
-    if (!res)
-        return 0;
+    if (!res) return 0;
     HGLOBAL data = LoadResource(module, res);
     const void* bytes = data ? LockResource(data) : nullptr;
     const DWORD size = SizeofResource(module, res);
-    if (!bytes && size > 0)
-        return 0;
+    if (!bytes && size > 0) return 0;
     FILE* fp = v3d_fopen(path, "wb");
-    if (!fp)
-        return 0;
+    if (!fp) return 0;
     const bool ok = size == 0 || std::fwrite(bytes, 1, size, fp) == size;
     std::fclose(fp);
     return ok ? 1 : 0;
@@ -184,8 +170,7 @@ CString SelectPath(CWnd* parent, CString title)
     // The last character, not the last byte: a GBK trail byte may be 0x5C.
     const char* start = chosen;
     const char* last = GbkPrev(start, start + chosen.GetLength());
-    if (GbkCharLen(last) != 1 || !is_separator(*last))
-        chosen += '/';
+    if (GbkCharLen(last) != 1 || !is_separator(*last)) chosen += '/';
     return chosen;
 }
 
@@ -195,13 +180,11 @@ CString ConfirmFileExt(CString path, CString ext)
     char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], oldExt[_MAX_EXT];
     _splitpath(path, drive, dir, fname, oldExt);
     CString result;
-    if (drive[0])
-        result += drive;
+    if (drive[0]) result += drive;
     result += dir;
     result += fname;
     if (!ext.IsEmpty()) {
-        if (ext[0] != '.')
-            result += '.';
+        if (ext[0] != '.') result += '.';
         result += ext;
     }
     return result;
@@ -225,27 +208,22 @@ int MakeDirectory(CString path)
     long lastSep, lastColon;
     scan(p, lastSep, lastColon);
     if (!p.empty() && lastSep == static_cast<long>(p.size()) - 1) {
-        if (p.size() == 1)
-            return 1;  // the root folder
+        if (p.size() == 1) return 1; // the root folder
         p.erase(p.size() - 1);
         scan(p, lastSep, lastColon);
     }
-    if (!p.empty() && p.back() == ':' && lastColon == static_cast<long>(p.size()) - 1)
-        return 1;
+    if (!p.empty() && p.back() == ':' && lastColon == static_cast<long>(p.size()) - 1) return 1;
     const uint32_t attr = GetFileAttributes(p.c_str());
-    if (attr != INVALID_FILE_ATTRIBUTES)
-        return (attr & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+    if (attr != INVALID_FILE_ATTRIBUTES) return (attr & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
     if (lastSep >= 1 && lastSep > lastColon + 1) {
-        if (!MakeDirectory(CString(p.substr(0, static_cast<size_t>(lastSep)))))
-            return 0;
+        if (!MakeDirectory(CString(p.substr(0, static_cast<size_t>(lastSep))))) return 0;
     }
     return CreateDirectory(p.c_str(), nullptr) ? 1 : 0;
 }
 
 int MakeMutDir(const char* path)
 {
-    if (!path)
-        return 0;
+    if (!path) return 0;
     std::string prefix;
     for (const char* p = path; *p;) {
         const int len = GbkCharLen(p);

@@ -91,8 +91,7 @@ int SetForOcxUse(int use)
         }
         state->m_hCurrentResourceHandle = V3dLibraryModule();
     } else {
-        if (g_hasSavedResource)
-            state->m_hCurrentResourceHandle = g_savedResource;
+        if (g_hasSavedResource) state->m_hCurrentResourceHandle = g_savedResource;
         g_ocxMode = false;
     }
     return 1;

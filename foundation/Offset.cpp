@@ -83,33 +83,31 @@ void OffsetArrays(int n, const float* x, const float* y, float* ox, float* oy, f
             oy[i] = y[i];
             continue;
         }
-        CFPoint P = offset_vertex(CFPoint(x[a], y[a], 0), CFPoint(x[i], y[i], 0), CFPoint(x[c], y[c], 0), d);
+        CFPoint P = offset_vertex(CFPoint(x[a], y[a], 0), CFPoint(x[i], y[i], 0),
+                                  CFPoint(x[c], y[c], 0), d);
         ox[i] = P.x;
         oy[i] = P.y;
     }
 }
 
-}  // namespace
+} // namespace
 
 void offset(CFRegion src, CFRegion& dst, float d)
 {
     dst.RemoveAll();
     int n = static_cast<int>(src.GetSize());
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     std::vector<float> x(n), y(n), ox(n), oy(n);
     for (int i = 0; i < n; ++i) {
         x[i] = src[i].x;
         y[i] = src[i].y;
     }
     OffsetArrays(n, x.data(), y.data(), ox.data(), oy.data(), d);
-    for (int i = 0; i < n; ++i)
-        dst.Add(CFShoot(ox[i], oy[i], 0));
+    for (int i = 0; i < n; ++i) dst.Add(CFShoot(ox[i], oy[i], 0));
 }
 
 void offset(int n, float* x, float* y, float* ox, float* oy, float d)
 {
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     OffsetArrays(n, x, y, ox, oy, d);
 }

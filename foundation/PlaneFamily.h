@@ -10,24 +10,29 @@
 
 namespace plane_detail {
 
-#define V3D_PLANE_FUNCS(X)                                                                    \
-    X(MovePoint0) X(RotatePoint0) X(Set2PI) X(GetAngle) X(TestAngleInArc) X(GetDistance)      \
-    X(GetDist) X(GetDet_Tri) X(GetLenArc) X(GetMinDist_PointToLine)                           \
-    X(GetMinDist_PointToLineSection) X(GetLineFunction) X(Update_OutLook_Rect)                \
-    X(TestPointIn_Rect) X(TestCrossRegon_Rect) X(GetCuiZu_PointToLine)                        \
-    X(GetCuiZu_PointToLineSection) X(GetCuiZu_PointToArc) X(TestPointIn_TuPolygon)            \
-    X(TestPointIn_Polygon) X(TestPointIn_Circle) X(TestPointIn_LineSection) X(TestPointIn_Arc) \
-    X(TestCross_Circle_LineSection) X(TestCross_LineSection_Arc)                              \
-    X(TestCrossRegon_Circle_LineSection) X(TestCrossRegon_Circle_Circle)                      \
-    X(TestCrossRegon_Circle_Arc) X(TestCrossRegon_LineSection_LineSection)                    \
-    X(TestCrossRegon_LineSection_Arc) X(TestCrossRegon_Arc_Arc)                               \
-    X(TestCrossRegon_LineSection_TuPolygon) X(TestCrossRegon_Circle_TuPolygon)                \
-    X(TestCrossRegon_Arc_TuPolygon) X(TestCrossRegon_TuPolygon_TuPolygon)                     \
-    X(GetInterPoint_Line_ByFunc) X(GetInterPoint_Line) X(GetInterPoint_LineSection_LineSection) \
-    X(GetInterPoint_LineSection) X(GetInterPoint_LineSection_Old)                             \
-    X(GetInterPoint_Circle_LineSection) X(GetInterPoint_LineSection_Arc)                      \
-    X(GetInterPoint_Circle_Circle) X(GetInterPoint_Circle_Arc) X(GetInterPoint_Arc_Arc)       \
-    X(TestPointIn_JvBuYuanHuan)
+#define V3D_PLANE_FUNCS(X)                                                                         \
+    X(MovePoint0)                                                                                  \
+    X(RotatePoint0) X(Set2PI) X(GetAngle) X(TestAngleInArc) X(GetDistance) X(GetDist)              \
+        X(GetDet_Tri) X(GetLenArc) X(GetMinDist_PointToLine) X(GetMinDist_PointToLineSection) X(   \
+            GetLineFunction) X(Update_OutLook_Rect) X(TestPointIn_Rect) X(TestCrossRegon_Rect)     \
+            X(GetCuiZu_PointToLine) X(GetCuiZu_PointToLineSection) X(GetCuiZu_PointToArc) X(       \
+                TestPointIn_TuPolygon) X(TestPointIn_Polygon) X(TestPointIn_Circle)                \
+                X(TestPointIn_LineSection) X(TestPointIn_Arc) X(TestCross_Circle_LineSection) X(   \
+                    TestCross_LineSection_Arc) X(TestCrossRegon_Circle_LineSection)                \
+                    X(TestCrossRegon_Circle_Circle) X(TestCrossRegon_Circle_Arc) X(                \
+                        TestCrossRegon_LineSection_LineSection) X(TestCrossRegon_LineSection_Arc)  \
+                        X(TestCrossRegon_Arc_Arc) X(TestCrossRegon_LineSection_TuPolygon)          \
+                            X(TestCrossRegon_Circle_TuPolygon) X(TestCrossRegon_Arc_TuPolygon)     \
+                                X(TestCrossRegon_TuPolygon_TuPolygon) X(GetInterPoint_Line_ByFunc) \
+                                    X(GetInterPoint_Line) X(GetInterPoint_LineSection_LineSection) \
+                                        X(GetInterPoint_LineSection)                               \
+                                            X(GetInterPoint_LineSection_Old)                       \
+                                                X(GetInterPoint_Circle_LineSection)                \
+                                                    X(GetInterPoint_LineSection_Arc)               \
+                                                        X(GetInterPoint_Circle_Circle)             \
+                                                            X(GetInterPoint_Circle_Arc)            \
+                                                                X(GetInterPoint_Arc_Arc)           \
+                                                                    X(TestPointIn_JvBuYuanHuan)
 
 template <class T>
 struct Fam;
@@ -43,9 +48,12 @@ struct Fam<float> {
     // Whether the arc test also takes an end angle below the start angle.
     static constexpr bool kWrapsEnd = false;
 
-#define V3D_FORWARD(name) \
-    template <class... Args> \
-    static auto name(Args... args) { return JH_##name(args...); }
+#define V3D_FORWARD(name)                                                                          \
+    template <class... Args>                                                                       \
+    static auto name(Args... args)                                                                 \
+    {                                                                                              \
+        return JH_##name(args...);                                                                 \
+    }
     V3D_PLANE_FUNCS(V3D_FORWARD)
 #undef V3D_FORWARD
     static int TestCross_Domain(float a1, float a2, float b1, float b2, float eps)
@@ -63,9 +71,12 @@ struct Fam<double> {
     static constexpr double kFixed = 1e-5;
     static constexpr bool kWrapsEnd = true;
 
-#define V3D_FORWARD(name) \
-    template <class... Args> \
-    static auto name(Args... args) { return _JH_##name(args...); }
+#define V3D_FORWARD(name)                                                                          \
+    template <class... Args>                                                                       \
+    static auto name(Args... args)                                                                 \
+    {                                                                                              \
+        return _JH_##name(args...);                                                                \
+    }
     V3D_PLANE_FUNCS(V3D_FORWARD)
 #undef V3D_FORWARD
     static int TestCross_Domain(double a1, double a2, double b1, double b2, double eps)
@@ -84,8 +95,7 @@ struct SegFrame {
 
     SegFrame(T x1, T y1, T x2, T y2)
         : x0(x1), y0(y1), d(Fam<T>::GetAngle(x1, y1, x2, y2)), L(Fam<T>::GetDist(x1, y1, x2, y2))
-    {
-    }
+    {}
     void To(T& x, T& y) const
     {
         Fam<T>::MovePoint0(&x, &y, x0, y0);
@@ -98,4 +108,4 @@ struct SegFrame {
     }
 };
 
-}  // namespace plane_detail
+} // namespace plane_detail

@@ -32,13 +32,10 @@ template <class T>
 T Set2PI(T a)
 {
     const T turn = Fam<T>::kTurn;
-    if (!std::isfinite(a))
-        return std::numeric_limits<T>::quiet_NaN();
+    if (!std::isfinite(a)) return std::numeric_limits<T>::quiet_NaN();
     a = std::fmod(a, turn);
-    while (a >= turn)
-        a -= turn;
-    while (a < 0)
-        a += turn;
+    while (a >= turn) a -= turn;
+    while (a < 0) a += turn;
     return a;
 }
 
@@ -46,26 +43,20 @@ template <class T>
 T GetAngle(T x0, T y0, T x1, T y1)
 {
     T dx = x1 - x0, dy = y1 - y0;
-    if (dx == 0)
-        return dy < 0 ? Fam<T>::kThreeQuarters : Fam<T>::kQuarter;
+    if (dx == 0) return dy < 0 ? Fam<T>::kThreeQuarters : Fam<T>::kQuarter;
     T t = std::atan(dy / dx);
-    if (dx < 0)
-        return t + Fam<T>::kPi;
-    if (dy < 0)
-        return t + Fam<T>::kTurn;
+    if (dx < 0) return t + Fam<T>::kPi;
+    if (dy < 0) return t + Fam<T>::kTurn;
     return t;
 }
 
 template <class T>
 int TestAngleInArc(T a, T s, T e, T eps)
 {
-    if (std::fabs(s - a) < eps)
-        return 1;
+    if (std::fabs(s - a) < eps) return 1;
     a = Fam<T>::Set2PI(a);
-    if (Fam<T>::kWrapsEnd && s > e)
-        e += Fam<T>::kTurn;
-    if (s > a)
-        a += Fam<T>::kTurn;
+    if (Fam<T>::kWrapsEnd && s > e) e += Fam<T>::kTurn;
+    if (s > a) a += Fam<T>::kTurn;
     return (a >= s - eps && a <= e + eps) ? 1 : 0;
 }
 
@@ -86,8 +77,7 @@ template <class T>
 T GetLenArc(T cx, T cy, T x1, T y1, T x2, T y2)
 {
     T sweep = Fam<T>::GetAngle(cx, cy, x2, y2) - Fam<T>::GetAngle(cx, cy, x1, y1);
-    if (sweep < 0)
-        sweep += Fam<T>::kTurn;
+    if (sweep < 0) sweep += Fam<T>::kTurn;
     return sweep * Fam<T>::GetDist(cx, cy, x1, y1);
 }
 
@@ -105,10 +95,8 @@ T GetMinDist_PointToLineSection(T px, T py, T x1, T y1, T x2, T y2)
     SegFrame<T> f(x1, y1, x2, y2);
     T u = px, v = py;
     f.To(u, v);
-    if (u < 0)
-        return Fam<T>::GetDist(px, py, x1, y1);
-    if (u > f.L)
-        return Fam<T>::GetDist(px, py, x2, y2);
+    if (u < 0) return Fam<T>::GetDist(px, py, x1, y1);
+    if (u > f.L) return Fam<T>::GetDist(px, py, x2, y2);
     return std::fabs(v);
 }
 
@@ -147,8 +135,7 @@ void Update_OutLook_Rect(T* xmin, T* ymin, T* xmax, T* ymax, T x, T y)
 template <class T>
 int TestPointIn_Rect(T xmin, T ymin, T xmax, T ymax, T px, T py, T eps)
 {
-    if (xmin - eps > px || px > xmax + eps || ymin - eps > py || py > ymax + eps)
-        return 0;
+    if (xmin - eps > px || px > xmax + eps || ymin - eps > py || py > ymax + eps) return 0;
     return 1;
 }
 
@@ -166,10 +153,10 @@ int TestCross_Domain(T a1, T a2, T b1, T b2, T eps)
 }
 
 template <class T>
-int TestCrossRegon_Rect(T xmin1, T ymin1, T xmax1, T ymax1, T xmin2, T ymin2, T xmax2, T ymax2, T eps)
+int TestCrossRegon_Rect(T xmin1, T ymin1, T xmax1, T ymax1, T xmin2, T ymin2, T xmax2, T ymax2,
+                        T eps)
 {
-    if (!Fam<T>::TestCross_Domain(xmin1, xmax1, xmin2, xmax2, eps))
-        return 0;
+    if (!Fam<T>::TestCross_Domain(xmin1, xmax1, xmin2, xmax2, eps)) return 0;
     return Fam<T>::TestCross_Domain(ymin1, ymax1, ymin2, ymax2, eps) ? 1 : 0;
 }
 
@@ -201,24 +188,44 @@ template <class T>
 int GetCuiZu_PointToArc(T px, T py, T cx, T cy, T r, T s, T e, T* fx, T* fy, T eps)
 {
     T d = Fam<T>::GetAngle(cx, cy, px, py);
-    if (!Fam<T>::TestAngleInArc(d, s, e, eps / r))
-        return 0;
+    if (!Fam<T>::TestAngleInArc(d, s, e, eps / r)) return 0;
     *fx = cx + r * std::cos(d);
     *fy = cy + r * std::sin(d);
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 // ---- float family --------------------------------------------------------------------------------
 
-void JH_MovePoint0(float* x, float* y, float ox, float oy) { MovePoint0(x, y, ox, oy); }
-void JH_RotatePoint0(float* x, float* y, float a) { RotatePoint0(x, y, a); }
-float JH_Set2PI(float a) { return Set2PI(a); }
-float JH_GetAngle(float x0, float y0, float x1, float y1) { return GetAngle(x0, y0, x1, y1); }
-int JH_TestAngleInArc(float a, float s, float e, float eps) { return TestAngleInArc(a, s, e, eps); }
-float JH_GetDistance(float x1, float y1, float x2, float y2) { return GetDist(x1, y1, x2, y2); }
-float JH_GetDist(float x1, float y1, float x2, float y2) { return GetDist(x1, y1, x2, y2); }
+void JH_MovePoint0(float* x, float* y, float ox, float oy)
+{
+    MovePoint0(x, y, ox, oy);
+}
+void JH_RotatePoint0(float* x, float* y, float a)
+{
+    RotatePoint0(x, y, a);
+}
+float JH_Set2PI(float a)
+{
+    return Set2PI(a);
+}
+float JH_GetAngle(float x0, float y0, float x1, float y1)
+{
+    return GetAngle(x0, y0, x1, y1);
+}
+int JH_TestAngleInArc(float a, float s, float e, float eps)
+{
+    return TestAngleInArc(a, s, e, eps);
+}
+float JH_GetDistance(float x1, float y1, float x2, float y2)
+{
+    return GetDist(x1, y1, x2, y2);
+}
+float JH_GetDist(float x1, float y1, float x2, float y2)
+{
+    return GetDist(x1, y1, x2, y2);
+}
 float JH_GetDet_Tri(float x1, float y1, float x2, float y2, float x3, float y3)
 {
     return GetDet_Tri(x1, y1, x2, y2, x3, y3);
@@ -243,7 +250,8 @@ void JH_Update_OutLook_Rect(float* xmin, float* ymin, float* xmax, float* ymax, 
 {
     Update_OutLook_Rect(xmin, ymin, xmax, ymax, x, y);
 }
-int JH_TestPointIn_Rect(float xmin, float ymin, float xmax, float ymax, float px, float py, float eps)
+int JH_TestPointIn_Rect(float xmin, float ymin, float xmax, float ymax, float px, float py,
+                        float eps)
 {
     return TestPointIn_Rect(xmin, ymin, xmax, ymax, px, py, eps);
 }
@@ -274,13 +282,34 @@ int JH_GetCuiZu_PointToArc(float px, float py, float cx, float cy, float r, floa
 
 // ---- double family -------------------------------------------------------------------------------
 
-void _JH_MovePoint0(double* x, double* y, double ox, double oy) { MovePoint0(x, y, ox, oy); }
-void _JH_RotatePoint0(double* x, double* y, double a) { RotatePoint0(x, y, a); }
-double _JH_Set2PI(double a) { return Set2PI(a); }
-double _JH_GetAngle(double x0, double y0, double x1, double y1) { return GetAngle(x0, y0, x1, y1); }
-int _JH_TestAngleInArc(double a, double s, double e, double eps) { return TestAngleInArc(a, s, e, eps); }
-double _JH_GetDistance(double x1, double y1, double x2, double y2) { return GetDist(x1, y1, x2, y2); }
-double _JH_GetDist(double x1, double y1, double x2, double y2) { return GetDist(x1, y1, x2, y2); }
+void _JH_MovePoint0(double* x, double* y, double ox, double oy)
+{
+    MovePoint0(x, y, ox, oy);
+}
+void _JH_RotatePoint0(double* x, double* y, double a)
+{
+    RotatePoint0(x, y, a);
+}
+double _JH_Set2PI(double a)
+{
+    return Set2PI(a);
+}
+double _JH_GetAngle(double x0, double y0, double x1, double y1)
+{
+    return GetAngle(x0, y0, x1, y1);
+}
+int _JH_TestAngleInArc(double a, double s, double e, double eps)
+{
+    return TestAngleInArc(a, s, e, eps);
+}
+double _JH_GetDistance(double x1, double y1, double x2, double y2)
+{
+    return GetDist(x1, y1, x2, y2);
+}
+double _JH_GetDist(double x1, double y1, double x2, double y2)
+{
+    return GetDist(x1, y1, x2, y2);
+}
 double _JH_GetDet_Tri(double x1, double y1, double x2, double y2, double x3, double y3)
 {
     return GetDet_Tri(x1, y1, x2, y2, x3, y3);
@@ -298,7 +327,8 @@ double _JH_GetMinDist_PointToLineSection(double px, double py, double x1, double
 {
     return GetMinDist_PointToLineSection(px, py, x1, y1, x2, y2);
 }
-void _JH_GetLineFunction(double x1, double y1, double x2, double y2, double* a, double* b, double* c)
+void _JH_GetLineFunction(double x1, double y1, double x2, double y2, double* a, double* b,
+                         double* c)
 {
     GetLineFunction(x1, y1, x2, y2, a, b, c);
 }

@@ -39,7 +39,8 @@ float JH_GetMinDist_PointToLine(float px, float py, float x1, float y1, float x2
 float JH_GetMinDist_PointToLineSection(float px, float py, float x1, float y1, float x2, float y2);
 void JH_GetLineFunction(float x1, float y1, float x2, float y2, float* a, float* b, float* c);
 void JH_Update_OutLook_Rect(float* xmin, float* ymin, float* xmax, float* ymax, float x, float y);
-int JH_TestPointIn_Rect(float xmin, float ymin, float xmax, float ymax, float px, float py, float eps);
+int JH_TestPointIn_Rect(float xmin, float ymin, float xmax, float ymax, float px, float py,
+                        float eps);
 int JH_TestCross_Float_Domain(float a1, float a2, float b1, float b2, float eps);
 int JH_TestCrossRegon_Rect(float xmin1, float ymin1, float xmax1, float ymax1, float xmin2,
                            float ymin2, float xmax2, float ymax2, float eps);
@@ -62,7 +63,8 @@ double _JH_GetLenArc(double cx, double cy, double x1, double y1, double x2, doub
 double _JH_GetMinDist_PointToLine(double px, double py, double x1, double y1, double x2, double y2);
 double _JH_GetMinDist_PointToLineSection(double px, double py, double x1, double y1, double x2,
                                          double y2);
-void _JH_GetLineFunction(double x1, double y1, double x2, double y2, double* a, double* b, double* c);
+void _JH_GetLineFunction(double x1, double y1, double x2, double y2, double* a, double* b,
+                         double* c);
 void _JH_Update_OutLook_Rect(double* xmin, double* ymin, double* xmax, double* ymax, double x,
                              double y);
 int _JH_TestPointIn_Rect(double xmin, double ymin, double xmax, double ymax, double px, double py,
@@ -84,8 +86,10 @@ int JH_TestPointIn_TuPolygon(float px, float py, int n, float* xs, float* ys, fl
 // border counts as inside.
 int JH_TestPointIn_Polygon(float px, float py, int n, float* xs, float* ys, float eps);
 int JH_TestPointIn_Circle(float px, float py, float cx, float cy, float r, float eps);
-int JH_TestPointIn_LineSection(float px, float py, float x1, float y1, float x2, float y2, float eps);
-int JH_TestPointIn_Arc(float px, float py, float cx, float cy, float r, float s, float e, float eps);
+int JH_TestPointIn_LineSection(float px, float py, float x1, float y1, float x2, float y2,
+                               float eps);
+int JH_TestPointIn_Arc(float px, float py, float cx, float cy, float r, float s, float e,
+                       float eps);
 int JH_TestCross_Circle_LineSection(float cx, float cy, float r, float x1, float y1, float x2,
                                     float y2, float eps);
 int JH_TestCross_LineSection_Arc(float x1, float y1, float x2, float y2, float cx, float cy,
@@ -126,8 +130,8 @@ int _JH_TestCrossRegon_Circle_LineSection(double cx, double cy, double r, double
                                           double x2, double y2, double eps);
 int _JH_TestCrossRegon_Circle_Circle(double c1x, double c1y, double r1, double c2x, double c2y,
                                      double r2, double eps);
-int _JH_TestCrossRegon_Circle_Arc(double cx, double cy, double R, double acx, double acy,
-                                  double ar, double s, double e, double eps);
+int _JH_TestCrossRegon_Circle_Arc(double cx, double cy, double R, double acx, double acy, double ar,
+                                  double s, double e, double eps);
 int _JH_TestCrossRegon_LineSection_LineSection(double x1, double y1, double x2, double y2,
                                                double x3, double y3, double x4, double y4,
                                                double eps);
@@ -176,9 +180,9 @@ int _JH_GetInterPoint_Line_ByFunc(double a1, double b1, double c1, double a2, do
                                   double* x, double* y, double eps);
 int _JH_GetInterPoint_Line(double x1, double y1, double x2, double y2, double x3, double y3,
                            double x4, double y4, double* x, double* y, double eps);
-int _JH_GetInterPoint_LineSection_LineSection(double x1, double y1, double x2, double y2,
-                                              double x3, double y3, double x4, double y4,
-                                              double* x, double* y, double eps);
+int _JH_GetInterPoint_LineSection_LineSection(double x1, double y1, double x2, double y2, double x3,
+                                              double y3, double x4, double y4, double* x, double* y,
+                                              double eps);
 int _JH_GetInterPoint_LineSection(double x1, double y1, double x2, double y2, double x3, double y3,
                                   double x4, double y4, double* x, double* y, double eps);
 int _JH_GetInterPoint_LineSection_Old(double x1, double y1, double x2, double y2, double x3,
@@ -194,8 +198,8 @@ int _JH_GetInterPoint_Circle_Circle(double c1x, double c1y, double r1, double c2
                                     double r2, double* X1, double* Y1, double* X2, double* Y2,
                                     double eps);
 int _JH_GetInterPoint_Circle_Arc(double cx, double cy, double r, double acx, double acy, double ar,
-                                 double s, double e, double* X1, double* Y1, double* X2,
-                                 double* Y2, double eps);
+                                 double s, double e, double* X1, double* Y1, double* X2, double* Y2,
+                                 double eps);
 int _JH_GetInterPoint_Arc_Arc(double c1x, double c1y, double r1, double s1, double e1, double c2x,
                               double c2y, double r2, double s2, double e2, double* X1, double* Y1,
                               double* X2, double* Y2, double eps);
@@ -209,28 +213,26 @@ int JH_TestCrossRegon_Circle_JvBuYuanHuan(float dcx, float dcy, float R, float c
 int JH_TestCrossRegon_LineSection_JvBuYuanHuan(float x1, float y1, float x2, float y2, float cx,
                                                float cy, float r, float w, float s, float e,
                                                float eps);
-int JH_TestCrossRegon_Arc_JvBuYuanHuan(float acx, float acy, float ar, float as, float ae,
-                                       float cx, float cy, float r, float w, float s, float e,
-                                       float eps);
+int JH_TestCrossRegon_Arc_JvBuYuanHuan(float acx, float acy, float ar, float as, float ae, float cx,
+                                       float cy, float r, float w, float s, float e, float eps);
 int JH_TestCrossRegon_TuPolygon_JvBuYuanHuan(int n, float* xs, float* ys, float cx, float cy,
                                              float r, float w, float s, float e, float eps);
-int JH_TestCrossRegon_JvBuYuanHuan_JvBuYuanHuan(float c1x, float c1y, float r1, float w1,
-                                                float s1, float e1, float c2x, float c2y,
-                                                float r2, float w2, float s2, float e2, float eps);
+int JH_TestCrossRegon_JvBuYuanHuan_JvBuYuanHuan(float c1x, float c1y, float r1, float w1, float s1,
+                                                float e1, float c2x, float c2y, float r2, float w2,
+                                                float s2, float e2, float eps);
 
 int _JH_TestPointIn_JvBuYuanHuan(double px, double py, double cx, double cy, double r, double w,
                                  double s, double e, double eps);
 int _JH_TestCrossRegon_Circle_JvBuYuanHuan(double dcx, double dcy, double R, double cx, double cy,
                                            double r, double w, double s, double e, double eps);
 int _JH_TestCrossRegon_LineSection_JvBuYuanHuan(double x1, double y1, double x2, double y2,
-                                                double cx, double cy, double r, double w,
-                                                double s, double e, double eps);
+                                                double cx, double cy, double r, double w, double s,
+                                                double e, double eps);
 int _JH_TestCrossRegon_Arc_JvBuYuanHuan(double acx, double acy, double ar, double as, double ae,
                                         double cx, double cy, double r, double w, double s,
                                         double e, double eps);
-int _JH_TestCrossRegon_TuPolygon_JvBuYuanHuan(int n, double* xs, double* ys, double cx,
-                                              double cy, double r, double w, double s, double e,
-                                              double eps);
+int _JH_TestCrossRegon_TuPolygon_JvBuYuanHuan(int n, double* xs, double* ys, double cx, double cy,
+                                              double r, double w, double s, double e, double eps);
 int _JH_TestCrossRegon_JvBuYuanHuan_JvBuYuanHuan(double c1x, double c1y, double r1, double w1,
                                                  double s1, double e1, double c2x, double c2y,
                                                  double r2, double w2, double s2, double e2,

@@ -14,12 +14,10 @@ template <class T>
 int Line_ByFunc(T a1, T b1, T c1, T a2, T b2, T c2, T* x, T* y, T eps)
 {
     T det = a2 * b1 - a1 * b2;
-    if (std::fabs(det) < eps || det == 0 || !std::isfinite(det))
-        return 0;
+    if (std::fabs(det) < eps || det == 0 || !std::isfinite(det)) return 0;
     T px = (a1 * c2 - a2 * c1) / det;
     T py = (b1 * c2 - b2 * c1) / det;
-    if (!std::isfinite(px) || !std::isfinite(py))
-        return 0;
+    if (!std::isfinite(px) || !std::isfinite(py)) return 0;
     *x = px;
     *y = py;
     return 1;
@@ -54,8 +52,7 @@ int SegmentsInFrame(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* y, 
     T u3 = x3, v3 = y3, u4 = x4, v4 = y4;
     f.To(u3, v3);
     f.To(u4, v4);
-    if ((v3 > eps && v4 > eps) || (v3 < -eps && v4 < -eps))
-        return 0;
+    if ((v3 > eps && v4 > eps) || (v3 < -eps && v4 < -eps)) return 0;
     T X;
     if (x3 == x4 && y3 == y4) {
         // A second segment of no length has no line; it meets the first where it lies on it.
@@ -64,14 +61,12 @@ int SegmentsInFrame(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* y, 
         T a, b, c;
         Fam<T>::GetLineFunction(u3, v3, u4, v4, &a, &b, &c);
         if (std::fabs(b) < Fam<T>::kFixed) {
-            if (allowCollinear && std::fabs(c) < eps)
-                return 2;
+            if (allowCollinear && std::fabs(c) < eps) return 2;
             return 0;
         }
         X = -c / b;
     }
-    if (X < -eps || X > f.L + eps || !std::isfinite(X))
-        return 0;
+    if (X < -eps || X > f.L + eps || !std::isfinite(X)) return 0;
     T Y = 0;
     f.Back(X, Y);
     *x = X;
@@ -82,29 +77,27 @@ int SegmentsInFrame(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* y, 
 template <class T>
 int LineSection_LineSection(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* y, T eps)
 {
-    if (!BoxesMeet(x1, y1, x2, y2, x3, y3, x4, y4, eps))
-        return 0;
+    if (!BoxesMeet(x1, y1, x2, y2, x3, y3, x4, y4, eps)) return 0;
     return SegmentsInFrame(x1, y1, x2, y2, x3, y3, x4, y4, x, y, eps, true);
 }
 
 template <class T>
 int LineSection(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* y, T eps)
 {
-    if (!BoxesMeet(x1, y1, x2, y2, x3, y3, x4, y4, eps))
-        return 0;
+    if (!BoxesMeet(x1, y1, x2, y2, x3, y3, x4, y4, eps)) return 0;
     T ae = std::fabs(eps);
     if (std::fabs(x3 - x4) < ae && std::fabs(y3 - y4) < ae) {
-        T d = Fam<T>::GetDist(x1, y1, x3, y3) + Fam<T>::GetDist(x3, y3, x2, y2) - Fam<T>::GetDist(x1, y1, x2, y2);
-        if (std::fabs(d) > ae)
-            return 0;
+        T d = Fam<T>::GetDist(x1, y1, x3, y3) + Fam<T>::GetDist(x3, y3, x2, y2) -
+              Fam<T>::GetDist(x1, y1, x2, y2);
+        if (std::fabs(d) > ae) return 0;
         *x = x3;
         *y = y3;
         return 1;
     }
     if (std::fabs(x1 - x2) < ae && std::fabs(y1 - y2) < ae) {
-        T d = Fam<T>::GetDist(x3, y3, x1, y1) + Fam<T>::GetDist(x1, y1, x4, y4) - Fam<T>::GetDist(x3, y3, x4, y4);
-        if (std::fabs(d) > ae)
-            return 0;
+        T d = Fam<T>::GetDist(x3, y3, x1, y1) + Fam<T>::GetDist(x1, y1, x4, y4) -
+              Fam<T>::GetDist(x3, y3, x4, y4);
+        if (std::fabs(d) > ae) return 0;
         *x = x1;
         *y = y1;
         return 1;
@@ -127,12 +120,10 @@ template <class T>
 int LineSection_Old(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* y, T eps)
 {
     T px, py;
-    if (!Fam<T>::GetInterPoint_Line(x1, y1, x2, y2, x3, y3, x4, y4, &px, &py, eps))
-        return 0;
+    if (!Fam<T>::GetInterPoint_Line(x1, y1, x2, y2, x3, y3, x4, y4, &px, &py, eps)) return 0;
     *x = px;
     *y = py;
-    if (!WithinAlongLongerAxis(px, py, x1, y1, x2, y2))
-        return 0;
+    if (!WithinAlongLongerAxis(px, py, x1, y1, x2, y2)) return 0;
     return WithinAlongLongerAxis(px, py, x3, y3, x4, y4) ? 1 : 0;
 }
 
@@ -142,11 +133,9 @@ int Circle_LineSection(T cx, T cy, T r, T x1, T y1, T x2, T y2, T* X1, T* Y1, T*
     SegFrame<T> f(x1, y1, x2, y2);
     T u = cx, v = cy;
     f.To(u, v);
-    if (std::fabs(v) > r + eps)
-        return 0;
+    if (std::fabs(v) > r + eps) return 0;
     if (std::fabs(v) > r - eps) {
-        if (u < -eps || u > f.L + eps)
-            return 0;
+        if (u < -eps || u > f.L + eps) return 0;
         T px = u, py = 0;
         f.Back(px, py);
         *X1 = px;
@@ -157,8 +146,7 @@ int Circle_LineSection(T cx, T cy, T r, T x1, T y1, T x2, T y2, T* X1, T* Y1, T*
     T cand[2] = {u + h, u - h};
     int n = 0;
     for (int i = 0; i < 2; ++i) {
-        if (cand[i] < -eps || cand[i] > f.L + eps)
-            continue;
+        if (cand[i] < -eps || cand[i] > f.L + eps) continue;
         T px = cand[i], py = 0;
         f.Back(px, py);
         if (i == 0) {
@@ -183,14 +171,12 @@ template <class T, class Keep>
 int KeepPoints(int n, const T* px, const T* py, T* X1, T* Y1, T* X2, T* Y2, Keep keep)
 {
     if (n == 1) {
-        if (!keep(px[0], py[0]))
-            return 0;
+        if (!keep(px[0], py[0])) return 0;
         *X1 = px[0];
         *Y1 = py[0];
         return 1;
     }
-    if (n != 2)
-        return 0;
+    if (n != 2) return 0;
     bool k0 = keep(px[0], py[0]), k1 = keep(px[1], py[1]);
     if (k0) {
         *X1 = px[0];
@@ -208,10 +194,12 @@ int KeepPoints(int n, const T* px, const T* py, T* X1, T* Y1, T* X2, T* Y2, Keep
 }
 
 template <class T>
-int LineSection_Arc(T x1, T y1, T x2, T y2, T cx, T cy, T r, T s, T e, T* X1, T* Y1, T* X2, T* Y2, T eps)
+int LineSection_Arc(T x1, T y1, T x2, T y2, T cx, T cy, T r, T s, T e, T* X1, T* Y1, T* X2, T* Y2,
+                    T eps)
 {
     T px[2] = {0, 0}, py[2] = {0, 0};
-    int n = Fam<T>::GetInterPoint_Circle_LineSection(cx, cy, r, x1, y1, x2, y2, &px[0], &py[0], &px[1], &py[1], eps);
+    int n = Fam<T>::GetInterPoint_Circle_LineSection(cx, cy, r, x1, y1, x2, y2, &px[0], &py[0],
+                                                     &px[1], &py[1], eps);
     return KeepPoints(n, px, py, X1, Y1, X2, Y2, [&](T x, T y) {
         return Fam<T>::TestAngleInArc(Fam<T>::GetAngle(cx, cy, x, y), s, e, eps / r) != 0;
     });
@@ -222,8 +210,7 @@ int Circle_Circle(T c1x, T c1y, T r1, T c2x, T c2y, T r2, T* X1, T* Y1, T* X2, T
 {
     T d = Fam<T>::GetDist(c1x, c1y, c2x, c2y);
     T S = r1 + r2;
-    if (d > S + eps)
-        return 0;
+    if (d > S + eps) return 0;
     if (d > S - eps) {
         // Touching from outside: the point divides the line of centres in the ratio of the radii.
         T k = S != 0 ? r1 / S : T(0);
@@ -232,10 +219,8 @@ int Circle_Circle(T c1x, T c1y, T r1, T c2x, T c2y, T r2, T* X1, T* Y1, T* X2, T
         return 1;
     }
     T D = r1 - r2;
-    if (d <= eps && std::fabs(D) <= eps)
-        return -1;
-    if (std::fabs(D) - eps > d)
-        return 0;
+    if (d <= eps && std::fabs(D) <= eps) return -1;
+    if (std::fabs(D) - eps > d) return 0;
     if (d >= std::fabs(D) + eps && d > 0) {
         T a = Fam<T>::GetAngle(c1x, c1y, c2x, c2y);
         T x = (d * d - r2 * r2 + r1 * r1) / (2 * d);
@@ -268,9 +253,9 @@ template <class T>
 int Circle_Arc(T cx, T cy, T r, T acx, T acy, T ar, T s, T e, T* X1, T* Y1, T* X2, T* Y2, T eps)
 {
     T px[2] = {0, 0}, py[2] = {0, 0};
-    int n = Fam<T>::GetInterPoint_Circle_Circle(cx, cy, r, acx, acy, ar, &px[0], &py[0], &px[1], &py[1], eps);
-    if (n == -1 || n == 0)
-        return n;
+    int n = Fam<T>::GetInterPoint_Circle_Circle(cx, cy, r, acx, acy, ar, &px[0], &py[0], &px[1],
+                                                &py[1], eps);
+    if (n == -1 || n == 0) return n;
     return KeepPoints(n, px, py, X1, Y1, X2, Y2, [&](T x, T y) {
         return Fam<T>::TestAngleInArc(Fam<T>::GetAngle(acx, acy, x, y), s, e, eps / ar) != 0;
     });
@@ -281,22 +266,24 @@ int Arc_Arc(T c1x, T c1y, T r1, T s1, T e1, T c2x, T c2y, T r2, T s2, T e2, T* X
             T* Y2, T eps)
 {
     T px[2] = {0, 0}, py[2] = {0, 0};
-    int n = Fam<T>::GetInterPoint_Circle_Circle(c1x, c1y, r1, c2x, c2y, r2, &px[0], &py[0], &px[1], &py[1], eps);
+    int n = Fam<T>::GetInterPoint_Circle_Circle(c1x, c1y, r1, c2x, c2y, r2, &px[0], &py[0], &px[1],
+                                                &py[1], eps);
     if (n == -1) {
-        if (Fam<T>::TestAngleInArc(s1, s2, e2, eps / r2) || Fam<T>::TestAngleInArc(e1, s2, e2, eps / r2) ||
-            Fam<T>::TestAngleInArc(s2, s1, e1, eps / r1) || Fam<T>::TestAngleInArc(e2, s1, e1, eps / r1))
+        if (Fam<T>::TestAngleInArc(s1, s2, e2, eps / r2) ||
+            Fam<T>::TestAngleInArc(e1, s2, e2, eps / r2) ||
+            Fam<T>::TestAngleInArc(s2, s1, e1, eps / r1) ||
+            Fam<T>::TestAngleInArc(e2, s1, e1, eps / r1))
             return -1;
         return 0;
     }
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     return KeepPoints(n, px, py, X1, Y1, X2, Y2, [&](T x, T y) {
         return Fam<T>::TestAngleInArc(Fam<T>::GetAngle(c1x, c1y, x, y), s1, e1, eps / r1) &&
                Fam<T>::TestAngleInArc(Fam<T>::GetAngle(c2x, c2y, x, y), s2, e2, eps / r2);
     });
 }
 
-}  // namespace
+} // namespace
 
 // ---- float family --------------------------------------------------------------------------------
 
@@ -368,9 +355,9 @@ int _JH_GetInterPoint_Line(double x1, double y1, double x2, double y2, double x3
 {
     return Line(x1, y1, x2, y2, x3, y3, x4, y4, x, y, eps);
 }
-int _JH_GetInterPoint_LineSection_LineSection(double x1, double y1, double x2, double y2,
-                                              double x3, double y3, double x4, double y4,
-                                              double* x, double* y, double eps)
+int _JH_GetInterPoint_LineSection_LineSection(double x1, double y1, double x2, double y2, double x3,
+                                              double y3, double x4, double y4, double* x, double* y,
+                                              double eps)
 {
     return LineSection_LineSection(x1, y1, x2, y2, x3, y3, x4, y4, x, y, eps);
 }
@@ -404,8 +391,8 @@ int _JH_GetInterPoint_Circle_Circle(double c1x, double c1y, double r1, double c2
     return Circle_Circle(c1x, c1y, r1, c2x, c2y, r2, X1, Y1, X2, Y2, eps);
 }
 int _JH_GetInterPoint_Circle_Arc(double cx, double cy, double r, double acx, double acy, double ar,
-                                 double s, double e, double* X1, double* Y1, double* X2,
-                                 double* Y2, double eps)
+                                 double s, double e, double* X1, double* Y1, double* X2, double* Y2,
+                                 double eps)
 {
     return Circle_Arc(cx, cy, r, acx, acy, ar, s, e, X1, Y1, X2, Y2, eps);
 }

@@ -2,13 +2,11 @@
 
 CWqQuadBox::CWqQuadBox(double ax1, double ay1, double ax2, double ay2)
     : x1(ax1), y1(ay1), x2(ax2), y2(ay2)
-{
-}
+{}
 
 CWqQuadBox::CWqQuadBox(float ax1, float ay1, float ax2, float ay2)
     : x1(ax1), y1(ay1), x2(ax2), y2(ay2)
-{
-}
+{}
 
 void CWqQuadBox::SetBox(double ax1, double ay1, double ax2, double ay2)
 {
@@ -93,10 +91,8 @@ void CWqQuadTree::Create(float x1, float y1, float x2, float y2, int depth, floa
                    static_cast<double>(y2));
     double dw = m_dRatio * box.Width();
     double dh = m_dRatio * box.Height();
-    if (box.Width() == 0)
-        dw += QUADTREE_MIN_EXTENT;
-    if (box.Height() == 0)
-        dh += QUADTREE_MIN_EXTENT;
+    if (box.Width() == 0) dw += QUADTREE_MIN_EXTENT;
+    if (box.Height() == 0) dh += QUADTREE_MIN_EXTENT;
     box.Inflate(dw, dh);
     delete m_pRoot;
     m_pRoot = CWqQuadNode::CreateNode(box);
@@ -104,8 +100,7 @@ void CWqQuadTree::Create(float x1, float y1, float x2, float y2, int depth, floa
 
 CWqQuadNode* CWqQuadTree::Insert(void* item, float x1, float y1, float x2, float y2)
 {
-    if (!m_pRoot)
-        return nullptr;
+    if (!m_pRoot) return nullptr;
     const CWqQuadBox box(x1, y1, x2, y2);
     return InsertNode(m_pRoot, item, box, -1);
 }
@@ -113,15 +108,12 @@ CWqQuadNode* CWqQuadTree::Insert(void* item, float x1, float y1, float x2, float
 CWqQuadNode* CWqQuadTree::InsertNode(CWqQuadNode* node, void* item, const CWqQuadBox& box,
                                      int depth)
 {
-    if (!box.IsInside(node->m_box))
-        return nullptr;
+    if (!box.IsInside(node->m_box)) return nullptr;
     ++depth;
     if (depth < m_nMaxDepth) {
-        if (!node->HasChild())
-            node->CreateSubNode(static_cast<float>(m_dRatio), depth);
+        if (!node->HasChild()) node->CreateSubNode(static_cast<float>(m_dRatio), depth);
         for (CWqQuadNode* child : node->m_pChild) {
-            if (box.IsInside(child->m_box))
-                return InsertNode(child, item, box, depth);
+            if (box.IsInside(child->m_box)) return InsertNode(child, item, box, depth);
         }
     }
     node->AddData(item);
@@ -130,34 +122,28 @@ CWqQuadNode* CWqQuadTree::InsertNode(CWqQuadNode* node, void* item, const CWqQua
 
 void CWqQuadTree::Search(float x1, float y1, float x2, float y2, CPtrArray& nodes)
 {
-    if (!m_pRoot)
-        return;
+    if (!m_pRoot) return;
     SearchNodes(m_pRoot, CWqQuadBox(x1, y1, x2, y2), nodes);
 }
 
 void CWqQuadTree::SearchNodes(CWqQuadNode* node, const CWqQuadBox& box, CPtrArray& nodes)
 {
-    if (!node->m_box.IsOverlaped(box))
-        return;
-    if (node->HasData())
-        nodes.Add(node);
+    if (!node->m_box.IsOverlaped(box)) return;
+    if (node->HasData()) nodes.Add(node);
     if (node->HasChild()) {
-        for (CWqQuadNode* child : node->m_pChild)
-            SearchNodes(child, box, nodes);
+        for (CWqQuadNode* child : node->m_pChild) SearchNodes(child, box, nodes);
     }
 }
 
 void CWqQuadTree::GetBox(CArray<CWqQuadBox, CWqQuadBox&>& boxes)
 {
-    if (m_pRoot)
-        GetBoxes(m_pRoot, boxes);
+    if (m_pRoot) GetBoxes(m_pRoot, boxes);
 }
 
 void CWqQuadTree::GetBoxes(CWqQuadNode* node, CArray<CWqQuadBox, CWqQuadBox&>& boxes)
 {
     if (node->HasChild()) {
-        for (CWqQuadNode* child : node->m_pChild)
-            GetBoxes(child, boxes);
+        for (CWqQuadNode* child : node->m_pChild) GetBoxes(child, boxes);
     } else {
         boxes.Add(node->m_box);
     }

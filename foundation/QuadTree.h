@@ -10,8 +10,8 @@
 
 class CWqQuadBox {
 public:
-    double x1 = 0, y1 = 0;  // lower corner
-    double x2 = 0, y2 = 0;  // upper corner
+    double x1 = 0, y1 = 0; // lower corner
+    double x2 = 0, y2 = 0; // upper corner
 
     CWqQuadBox() = default;
     CWqQuadBox(double ax1, double ay1, double ax2, double ay2);
@@ -35,7 +35,7 @@ public:
 class CWqQuadNode {
 public:
     CWqQuadBox m_box;
-    CPtrArray m_data;  // items in insertion order, not owned
+    CPtrArray m_data; // items in insertion order, not owned
     // Children, all null or all set: upper right, upper left, lower left, lower right.
     CWqQuadNode* m_pChild[4] = {nullptr, nullptr, nullptr, nullptr};
 

@@ -78,8 +78,7 @@ CDlgPrompt* ensure_window()
             exitHook = true;
             HWND probe = ::CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                           nullptr, nullptr);
-            if (probe)
-                ::DestroyWindow(probe);
+            if (probe) ::DestroyWindow(probe);
             std::atexit(destroy_window_at_exit);
         }
         dlg = new CDlgPrompt(nullptr);
@@ -106,12 +105,10 @@ void show_topmost(CDlgPrompt* dlg)
 // ---- The information window ----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CDlgPrompt, CDialog)
-    ON_WM_SIZE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CDlgPrompt::CDlgPrompt(CWnd* pParent) : CDialog(IDD, pParent)
-{
-}
+CDlgPrompt::CDlgPrompt(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CDlgPrompt::~CDlgPrompt() = default;
 
@@ -161,8 +158,7 @@ void CDlgPrompt::AppendLine(const char* text)
     char buf[1000];
     GbkCopyTruncate(buf, sizeof buf, text);
     size_t len = std::strlen(buf);
-    if (len == 0 || !m_RichEdit.GetSafeHwnd())
-        return;
+    if (len == 0 || !m_RichEdit.GetSafeHwnd()) return;
     // The caret goes to the end first, so that the format set below is the one the inserted
     // text takes (moving the selection afterwards would drop it).
     const long end = m_RichEdit.GetTextLength();
@@ -202,22 +198,18 @@ CDlgPrompt* GetQvxxWindow()
 
 void tell_error(int code, const char* text)
 {
-    if (!G_bDispQVXX)
-        return;
-    if (!text)
-        text = "";
+    if (!G_bDispQVXX) return;
+    if (!text) text = "";
     if (code == -8888) {
         g_accept = std::strcmp(text, "TRUE") == 0 ? 1 : 0;
         return;
     }
-    if (!g_accept)
-        return;
+    if (!g_accept) return;
     const bool nested = g_reportDepth > 0;
     ReportScope scope;
     // Pending messages run here, so host handlers may report in turn; those nested reports
     // do not dispatch again.
-    if (!nested)
-        pump_messages();
+    if (!nested) pump_messages();
 
     CDlgPrompt* dlg = ensure_window();
     switch (code) {
@@ -229,17 +221,14 @@ void tell_error(int code, const char* text)
         return;
     case -1112: {
         const int lines = std::atoi(text);
-        if (dlg && lines != 0 && dlg->m_RichEdit.GetSafeHwnd())
-            dlg->m_RichEdit.LineScroll(lines);
+        if (dlg && lines != 0 && dlg->m_RichEdit.GetSafeHwnd()) dlg->m_RichEdit.LineScroll(lines);
         return;
     }
     case -5555:
-        if (dlg)
-            dlg->m_nHeight = std::atoi(text);
+        if (dlg) dlg->m_nHeight = std::atoi(text);
         return;
     case -6666:
-        if (dlg)
-            dlg->m_nColor = std::atoi(text);
+        if (dlg) dlg->m_nColor = std::atoi(text);
         return;
     case -7777:
         if (dlg) {
@@ -248,12 +237,10 @@ void tell_error(int code, const char* text)
         }
         return;
     case -8889:
-        if (dlg)
-            dlg->m_bAutoEnter = std::strcmp(text, "TRUE") == 0 ? 1 : 0;
+        if (dlg) dlg->m_bAutoEnter = std::strcmp(text, "TRUE") == 0 ? 1 : 0;
         return;
     case -9999:
-        if (dlg)
-            dlg->ShowWindow(std::strcmp(text, "TRUE") == 0 ? SW_HIDE : SW_SHOW);
+        if (dlg) dlg->ShowWindow(std::strcmp(text, "TRUE") == 0 ? SW_HIDE : SW_SHOW);
         return;
     case -8899: {
         CDlgPrompt*& slot = QvPromptSlot();
@@ -261,8 +248,7 @@ void tell_error(int code, const char* text)
         slot = nullptr;
         return;
     }
-    default:
-        break;
+    default: break;
     }
 
     if (dlg) {
@@ -273,16 +259,13 @@ void tell_error(int code, const char* text)
     }
     if (code >= 101 && code <= 400) {
         UINT icon = MB_ICONINFORMATION;
-        if (code >= 201)
-            icon = code >= 301 ? MB_ICONSTOP : MB_ICONEXCLAMATION;
+        if (code >= 201) icon = code >= 301 ? MB_ICONSTOP : MB_ICONEXCLAMATION;
         AfxMessageBox(text, MB_OK | icon);
         // The box ran its own message loop: the window is not touched again here.
-        if (code >= 301)
-            QV_ERROR_CODE = code;
+        if (code >= 301) QV_ERROR_CODE = code;
         return;
     }
-    if (dlg)
-        dlg->AppendLine(text);
+    if (dlg) dlg->AppendLine(text);
 }
 
 void tell_error1(int code, const char* format, ...)
@@ -297,11 +280,9 @@ void tell_error1(int code, const char* format, ...)
 
 CString GetQvLogFilePath()
 {
-    if (!G_strLogFilePath.IsEmpty())
-        return G_strLogFilePath;
+    if (!G_strLogFilePath.IsEmpty()) return G_strLogFilePath;
     const char* env = std::getenv("VANTREL3DBIM_LOG");
-    if (env && *env)
-        return CString(env);
+    if (env && *env) return CString(env);
     char tmp[1024];
     const uint32_t n = GetTempPath(sizeof tmp, tmp);
     CString path = (n > 0 && n < sizeof tmp) ? CString(tmp) : CString("/tmp/");
@@ -316,8 +297,7 @@ void tell_error2(int code, const char* format, ...)
     format_bounded(buf, sizeof buf, format, ap);
     va_end(ap);
     FILE* fp = v3d_fopen(GetQvLogFilePath(), code == -1111 ? "wt" : "at");
-    if (!fp)
-        return;
+    if (!fp) return;
     std::fprintf(fp, "%s", buf);
     std::fclose(fp);
 }
@@ -325,38 +305,30 @@ void tell_error2(int code, const char* format, ...)
 int IsQvxxVisible()
 {
     CDlgPrompt* dlg = QvPromptSlot();
-    if (!dlg || !::IsWindow(dlg->GetSafeHwnd()))
-        return 0;
+    if (!dlg || !::IsWindow(dlg->GetSafeHwnd())) return 0;
     return ::IsWindowVisible(dlg->GetSafeHwnd()) ? 1 : 0;
 }
 
 void Show_QvProgress(int percent)
 {
-    if (!g_pQvProgress || !::IsWindow(g_pQvProgress->GetSafeHwnd()))
-        return;
-    if (percent < 1)
-        percent = 1;
-    if (percent > 100)
-        percent = 100;
+    if (!g_pQvProgress || !::IsWindow(g_pQvProgress->GetSafeHwnd())) return;
+    if (percent < 1) percent = 1;
+    if (percent > 100) percent = 100;
     g_pQvProgress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(percent), 0);
 }
 
 void Show_QvInfo(CString text)
 {
-    if (!g_pQvInfo || !::IsWindow(g_pQvInfo->GetSafeHwnd()))
-        return;
+    if (!g_pQvInfo || !::IsWindow(g_pQvInfo->GetSafeHwnd())) return;
     CString all;
     g_pQvInfo->GetWindowText(all);
-    if (!all.IsEmpty())
-        all += "\r\n";
+    if (!all.IsEmpty()) all += "\r\n";
     all += text;
     g_pQvInfo->SetWindowText(all);
     const LRESULT lines = g_pQvInfo->SendMessage(EM_GETLINECOUNT, 0, 0);
     g_pQvInfo->SendMessage(EM_LINESCROLL, 0, static_cast<LPARAM>(lines));
 }
-CSpeedBench::CSpeedBench(int mode) : m_nMode(mode)
-{
-}
+CSpeedBench::CSpeedBench(int mode) : m_nMode(mode) {}
 
 int CSpeedBench::Start(const char* label)
 {
@@ -376,8 +348,7 @@ int CSpeedBench::full_time_show(const char* label)
 {
     _ftime64(&m_tbNow);
     m_bHasReading = true;
-    if (m_nMode == 0)
-        return 1;
+    if (m_nMode == 0) return 1;
     const time_t seconds = static_cast<time_t>(m_tbNow.time);
     struct tm t;
     localtime_r(&seconds, &t);

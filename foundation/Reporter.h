@@ -37,9 +37,9 @@ public:
     ~CDlgPrompt() override;
 
     CRichEditCtrl m_RichEdit;
-    int m_nColor = 0;       // text colour of the following lines (RGB)
-    int m_nHeight = 180;    // character height of the following lines, in twips
-    int m_bAutoEnter = 1;   // end every line that does not end itself
+    int m_nColor = 0;     // text colour of the following lines (RGB)
+    int m_nHeight = 180;  // character height of the following lines, in twips
+    int m_bAutoEnter = 1; // end every line that does not end itself
 
     // Appends text at the end in the current colour and height (see tell_error).
     void AppendLine(const char* text);

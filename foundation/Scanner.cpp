@@ -25,10 +25,8 @@ FormatItem next_item(const char* format, int& fpos)
             return item;
         }
         ++fpos;
-        if (c == ',')
-            return item;
-        if (c == 's' || c == 'd' || c == 'l' || c == 'f' || c == 'g' || c == '*')
-            item.letter = c;
+        if (c == ',') return item;
+        if (c == 's' || c == 'd' || c == 'l' || c == 'f' || c == 'g' || c == '*') item.letter = c;
     }
 }
 
@@ -37,10 +35,8 @@ FormatItem next_item(const char* format, int& fpos)
 bool read_field(const char* text, int& pos, char* field)
 {
     field[0] = '\0';
-    if (pos == kAtEnd)
-        return false;
-    while (text[pos] == ' ' || text[pos] == '\t')
-        ++pos;
+    if (pos == kAtEnd) return false;
+    while (text[pos] == ' ' || text[pos] == '\t') ++pos;
     if (text[pos] == '\n' || text[pos] == '\0') {
         pos = kAtEnd;
         return false;
@@ -59,8 +55,8 @@ bool read_field(const char* text, int& pos, char* field)
         }
         ++end;
     }
-    const size_t n = GbkSafeLength(text + start, static_cast<size_t>(end - start),
-                                   SCANNER_FIELD_SIZE - 1);
+    const size_t n =
+        GbkSafeLength(text + start, static_cast<size_t>(end - start), SCANNER_FIELD_SIZE - 1);
     std::memcpy(field, text + start, n);
     field[n] = '\0';
     return true;
@@ -72,45 +68,37 @@ void store(char letter, bool present, const char* field, va_list& ap)
     switch (letter) {
     case 's': {
         char* out = va_arg(ap, char*);
-        if (out)
-            std::strcpy(out, present ? field : "");
+        if (out) std::strcpy(out, present ? field : "");
         break;
     }
     case 'd': {
         int* out = va_arg(ap, int*);
-        if (out)
-            *out = present ? std::atoi(field) : 0;
+        if (out) *out = present ? std::atoi(field) : 0;
         break;
     }
     case 'l': {
         int32_t* out = va_arg(ap, int32_t*);
-        if (out)
-            *out = present ? static_cast<int32_t>(std::atol(field)) : 0;
+        if (out) *out = present ? static_cast<int32_t>(std::atol(field)) : 0;
         break;
     }
     case 'f': {
         float* out = va_arg(ap, float*);
-        if (out)
-            *out = present ? static_cast<float>(std::atof(field)) : 0.0f;
+        if (out) *out = present ? static_cast<float>(std::atof(field)) : 0.0f;
         break;
     }
     case 'g': {
         double* out = va_arg(ap, double*);
-        if (out)
-            *out = present ? std::atof(field) : 0.0;
+        if (out) *out = present ? std::atof(field) : 0.0;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
 int scan(const char* text, const char* format, va_list& ap)
 {
-    if (!format)
-        return 0;
-    if (!text)
-        text = "";
+    if (!format) return 0;
+    if (!text) text = "";
     char field[SCANNER_FIELD_SIZE];
     int pos = 0;
     int fpos = 0;
@@ -118,18 +106,15 @@ int scan(const char* text, const char* format, va_list& ap)
     for (;;) {
         const FormatItem item = next_item(format, fpos);
         if (item.letter == 0) {
-            if (item.last)
-                return count;
+            if (item.last) return count;
             continue;
         }
         const bool present = read_field(text, pos, field);
         if (item.letter != '*') {
             store(item.letter, present, field, ap);
-            if (present)
-                ++count;
+            if (present) ++count;
         }
-        if (item.last)
-            return count;
+        if (item.last) return count;
     }
 }
 
@@ -168,12 +153,10 @@ void sscanf_next_begin()
 
 int sscanf_next(const char* text, const char* format, ...)
 {
-    if (!format)
-        return 0;
+    if (!format) return 0;
     int fpos = 0;
     const FormatItem item = next_item(format, fpos);
-    if (item.letter == 0)
-        return 0;
+    if (item.letter == 0) return 0;
     // A position left beyond the end of another, longer text counts as the end.
     if (text && g_nextPos != kAtEnd && g_nextPos > static_cast<int>(std::strlen(text)))
         g_nextPos = kAtEnd;
@@ -183,8 +166,7 @@ int sscanf_next(const char* text, const char* format, ...)
     va_start(ap, format);
     if (item.letter == 's' && !present) {
         char* out = va_arg(ap, char*);
-        if (out)
-            std::strcpy(out, "\n");
+        if (out) std::strcpy(out, "\n");
     } else if (item.letter != '*') {
         store(item.letter, present, field, ap);
     }

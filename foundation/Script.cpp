@@ -14,16 +14,14 @@ int write_inline_block(FILE* file, const char* body)
 
 int MorvekScript(FILE* file, const char* body)
 {
-    if (!file)
-        return 1;
+    if (!file) return 1;
     std::fprintf(file, "\n%s%s%s\n", MORVEK_SCRIPT_BEGIN, body ? body : "", MORVEK_SCRIPT_END);
     return 1;
 }
 
 int MorvekScript_Text(FILE* file, const char* text, DWORD colour, float height)
 {
-    if (!file)
-        return 0;
+    if (!file) return 0;
     // The body is built at whatever length the text needs.
     char head[128];
     std::snprintf(head, sizeof head, "TextStyle=%11d %9.3f", static_cast<int>(colour),

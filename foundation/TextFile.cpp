@@ -42,8 +42,7 @@ FILE* open_file_no_comment(const char* name, const char* mode)
 FILE* open_file(const char* name, const char* mode)
 {
     FILE* fp = open_file_no_comment(name, mode);
-    if (!fp)
-        tell_error1(301, "打不开文件: %s", name ? name : "");
+    if (!fp) tell_error1(301, "打不开文件: %s", name ? name : "");
     return fp;
 }
 
@@ -59,19 +58,15 @@ int fgets_skip_comment(char* buffer, int size, FILE* file)
         return 0;
     }
     for (;;) {
-        if (!v3d_fgets(buffer, size, file))
-            return 0;
-        if (!is_comment_line(buffer))
-            return 1;
-        if (std::feof(file))
-            return 0;
+        if (!v3d_fgets(buffer, size, file)) return 0;
+        if (!is_comment_line(buffer)) return 1;
+        if (std::feof(file)) return 0;
     }
 }
 
 int fgets_skip_comment(char* buffer, int size, FILE* file, const char* marker)
 {
-    if (!marker)
-        return fgets_skip_comment(buffer, size, file);
+    if (!marker) return fgets_skip_comment(buffer, size, file);
     if (size < 2) {
         if (size == 1) buffer[0] = '\0';
         return 0;
@@ -83,15 +78,12 @@ int fgets_skip_comment(char* buffer, int size, FILE* file, const char* marker)
     const size_t mlen = std::strlen(marker);
     char field[SCANNER_FIELD_SIZE];
     for (;;) {
-        if (!v3d_fgets(buffer, size, file))
-            return 0;
+        if (!v3d_fgets(buffer, size, file)) return 0;
         if (buffer[0] != '\0') {
             first_field(buffer, field);
-            if (std::strncmp(field, marker, mlen) != 0)
-                return 1;
+            if (std::strncmp(field, marker, mlen) != 0) return 1;
         }
-        if (std::feof(file))
-            return 0;
+        if (std::feof(file)) return 0;
     }
 }
 
@@ -100,24 +92,19 @@ void read_one_unit(char* unit, FILE* file)
     unit[0] = '\0';
     int c = EOF;
     for (;;) {
-        if (std::feof(file))
-            return;
+        if (std::feof(file)) return;
         c = std::fgetc(file);
-        if (c == EOF)
-            return;
-        if (!is_unit_separator(c))
-            break;
+        if (c == EOF) return;
+        if (!is_unit_separator(c)) break;
     }
     int n = 0;
     unit[n++] = static_cast<char>(c);
     long pos = std::ftell(file);
     for (;;) {
         pos = std::ftell(file);
-        if (std::feof(file))
-            break;
+        if (std::feof(file)) break;
         c = std::fgetc(file);
-        if (c == EOF || is_unit_separator(c) || n == TEXT_UNIT_MAX)
-            break;
+        if (c == EOF || is_unit_separator(c) || n == TEXT_UNIT_MAX) break;
         unit[n++] = static_cast<char>(c);
     }
     unit[n] = '\0';
@@ -128,10 +115,8 @@ void read_one_unit_from_string(char* unit, const char* text, int* position)
 {
     unit[0] = '\0';
     int pos = *position;
-    if (!text || pos < 0 || pos > static_cast<int>(std::strlen(text)))
-        return;
-    while (text[pos] == ' ' || text[pos] == ',')
-        ++pos;
+    if (!text || pos < 0 || pos > static_cast<int>(std::strlen(text))) return;
+    while (text[pos] == ' ' || text[pos] == ',') ++pos;
     if (text[pos] == '\0') {
         *position = pos;
         return;
@@ -140,11 +125,9 @@ void read_one_unit_from_string(char* unit, const char* text, int* position)
     unit[n++] = text[pos++];
     for (;;) {
         const char c = text[pos];
-        if (c == '\0')
-            break;
+        if (c == '\0') break;
         ++pos;
-        if (c == ' ' || c == ',' || n == TEXT_UNIT_MAX)
-            break;
+        if (c == ' ' || c == ',' || n == TEXT_UNIT_MAX) break;
         unit[n++] = c;
     }
     unit[n] = '\0';
@@ -160,12 +143,9 @@ int Find_BiaoShi(FILE* file, const char* marker, long start, long end)
         long pos = std::ftell(file);
         for (;;) {
             pos = std::ftell(file);
-            if (static_cast<int32_t>(pos) >= static_cast<int32_t>(end) || std::feof(file))
-                break;
-            if (!v3d_fgets(line, sizeof line, file))
-                continue;
-            if (line[0] == '\0')
-                continue;
+            if (static_cast<int32_t>(pos) >= static_cast<int32_t>(end) || std::feof(file)) break;
+            if (!v3d_fgets(line, sizeof line, file)) continue;
+            if (line[0] == '\0') continue;
             first_field(line, field);
             if (std::strcmp(field, marker) == 0) {
                 found = true;
@@ -190,8 +170,7 @@ int SaveOneCString(FILE* file, CString text, int binary)
                                 static_cast<unsigned char>(n >> 16),
                                 static_cast<unsigned char>(n >> 24)};
         std::fwrite(len, 1, 4, file);
-        if (n >= 1)
-            std::fwrite(static_cast<const char*>(text), 1, static_cast<size_t>(n), file);
+        if (n >= 1) std::fwrite(static_cast<const char*>(text), 1, static_cast<size_t>(n), file);
     } else {
         std::fprintf(file, "%s\n", static_cast<const char*>(text));
     }
@@ -207,16 +186,14 @@ int LoadOneCString(FILE* file, CString& text, int binary)
             tell_error(301, "读取字符串记录时遇到文件结束 !");
             return 0;
         }
-        const int32_t n = static_cast<int32_t>(static_cast<uint32_t>(len[0]) |
-                                               (static_cast<uint32_t>(len[1]) << 8) |
-                                               (static_cast<uint32_t>(len[2]) << 16) |
-                                               (static_cast<uint32_t>(len[3]) << 24));
+        const int32_t n = static_cast<int32_t>(
+            static_cast<uint32_t>(len[0]) | (static_cast<uint32_t>(len[1]) << 8) |
+            (static_cast<uint32_t>(len[2]) << 16) | (static_cast<uint32_t>(len[3]) << 24));
         if (n < 0) {
             tell_error1(301, "字符串记录的长度错误: %d", n);
             return 0;
         }
-        if (n == 0)
-            return 1;
+        if (n == 0) return 1;
         const long here = std::ftell(file);
         std::fseek(file, 0, SEEK_END);
         const long size = std::ftell(file);
@@ -229,23 +206,20 @@ int LoadOneCString(FILE* file, CString& text, int binary)
         char buf[ONE_STRING_MAX + 1];
         const size_t got = std::fread(buf, 1, static_cast<size_t>(keep), file);
         buf[got] = '\0';
-        if (n > keep)
-            std::fseek(file, n - keep, SEEK_CUR);
+        if (n > keep) std::fseek(file, n - keep, SEEK_CUR);
         text = buf;
         return 1;
     }
     // Text form: one line of up to ONE_STRING_MAX characters and its line feed.
     char buf[ONE_STRING_MAX + 2];
-    if (!fgets_skip_comment(buf, sizeof buf, file))
-        return 1;
+    if (!fgets_skip_comment(buf, sizeof buf, file)) return 1;
     size_t len = std::strlen(buf);
     if (len > 0 && buf[len - 1] == '\n') {
         buf[--len] = '\0';
     } else if (!std::feof(file)) {
         // A longer line: keep its start and consume the rest, so the next record is in step.
         int c;
-        while ((c = std::fgetc(file)) != EOF && c != '\n') {
-        }
+        while ((c = std::fgetc(file)) != EOF && c != '\n') {}
     }
     // At most ONE_STRING_MAX bytes, never half of a double-byte character.
     buf[GbkSafeLength(buf, len, ONE_STRING_MAX)] = '\0';

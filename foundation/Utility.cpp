@@ -68,8 +68,7 @@ int add_sorted(CArray<T, ARG>* values, T value, int descending, float tol)
 {
     const int n = static_cast<int>(values->GetSize());
     for (int i = 0; i < n; ++i) {
-        if (std::fabs(static_cast<float>((*values)[i]) - static_cast<float>(value)) < tol)
-            return 0;
+        if (std::fabs(static_cast<float>((*values)[i]) - static_cast<float>(value)) < tol) return 0;
     }
     for (int i = 0; i < n; ++i) {
         const T v = (*values)[i];
@@ -102,8 +101,7 @@ int StringListToStringArray(CString list, CStringArray& items)
     int start = 0;
     for (int i = 0; i < n; ++i) {
         const bool comma = s[i] == ',';
-        if (!comma && i != n - 1)
-            continue;
+        if (!comma && i != n - 1) continue;
         const int end = comma ? i : i + 1;
         piece = CString(s + start, end - start);
         items.Add(piece);
@@ -143,8 +141,7 @@ void FenXi_String1(const char* text, CArray<int, int>* values)
         int64_t lo = std::atoi(unit);
         read_one_unit_from_string(unit, item, &pos);
         int64_t hi = std::atoi(unit);
-        if (lo > hi)
-            std::swap(lo, hi);
+        if (lo > hi) std::swap(lo, hi);
         if (hi - lo + 1 > FENXI_MAX_RANGE_COUNT) {
             tell_error1(201, "整数范围 %lld~%lld 太大, 只取前 %d 个数", static_cast<long long>(lo),
                         static_cast<long long>(hi), FENXI_MAX_RANGE_COUNT);
@@ -166,8 +163,7 @@ float PinMianChaZhi(float x[3], float y[3], float z[3], float px, float py)
     const float nx = ay * bz - az * by;
     const float ny = az * bx - ax * bz;
     float nz = ax * by - ay * bx;
-    if (std::fabs(nz) < 1e-5f)
-        nz = 1e-5f;
+    if (std::fabs(nz) < 1e-5f) nz = 1e-5f;
     const float a = -nx / nz;
     const float b = -ny / nz;
     return z[0] + a * (px - x[0]) + b * (py - y[0]);
@@ -175,16 +171,14 @@ float PinMianChaZhi(float x[3], float y[3], float z[3], float px, float py)
 
 int RandomArray(int n, int* order)
 {
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     static std::mt19937 generator(static_cast<unsigned>(v3d_now_ms()));
     std::vector<std::pair<int64_t, int>> pairs(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         pairs[i] = {static_cast<int64_t>(generator()) * (static_cast<int64_t>(n) + 1), i};
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (int i = 0; i < n; ++i)
-        order[i] = pairs[i].second;
+    for (int i = 0; i < n; ++i) order[i] = pairs[i].second;
     return 0;
 }
 

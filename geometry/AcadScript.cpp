@@ -5,39 +5,47 @@
 
 #include "geometry/PlaneHelpers.h"
 
-void acad_circle(FILE* file, float x, float y, float r) {
+void acad_circle(FILE* file, float x, float y, float r)
+{
     std::fprintf(file, "circle %.2f,%.2f %.2f\n", x, y, r);
 }
 
-void acad_line(FILE* file, float x1, float y1, float x2, float y2) {
+void acad_line(FILE* file, float x1, float y1, float x2, float y2)
+{
     std::fprintf(file, "line %.2f,%.2f %.2f,%.2f \n", x1, y1, x2, y2);
 }
 
-void acad_3dface(FILE* file, float x1, float y1, float x2, float y2, float x3, float y3) {
+void acad_3dface(FILE* file, float x1, float y1, float x2, float y2, float x3, float y3)
+{
     std::fprintf(file, "3dface %.2f,%.2f %.2f,%.2f %.2f,%.2f  \n", x1, y1, x2, y2, x3, y3);
 }
 
-void acad_pline(FILE* file, float x1, float y1, float x2, float y2, float w) {
+void acad_pline(FILE* file, float x1, float y1, float x2, float y2, float w)
+{
     std::fprintf(file, "pline %.2f,%.2f w %.2f  %.2f,%.2f \n", x1, y1, w, x2, y2);
 }
 
-void acad_pline_mut_p(FILE* file, int n, const float* xs, const float* ys, float w) {
+void acad_pline_mut_p(FILE* file, int n, const float* xs, const float* ys, float w)
+{
     std::fprintf(file, "pline %.2f,%.2f w %.2f  ", xs[0], ys[0], w);
     for (int i = 1; i < n; ++i) std::fprintf(file, "%.2f,%.2f ", xs[i], ys[i]);
     std::fprintf(file, "\n");
 }
 
-void acad_arc(FILE* file, float cx, float cy, float x1, float y1, float x2, float y2) {
+void acad_arc(FILE* file, float cx, float cy, float x1, float y1, float x2, float y2)
+{
     std::fprintf(file, "arc c %.2f,%.2f %.2f,%.2f %.2f,%.2f\n", cx, cy, x1, y1, x2, y2);
 }
 
-void acad_text(FILE* file, float x, float y, const char* text, float h) {
+void acad_text(FILE* file, float x, float y, const char* text, float h)
+{
     std::fprintf(file, "text %.2f,%.2f %.3f %.2f ", x, y, h, 0.0);
     std::fputs(text, file);
     std::fputs("\n", file);
 }
 
-void acad_text_angle(FILE* file, float x, float y, const char* text, float h, float angle) {
+void acad_text_angle(FILE* file, float x, float y, const char* text, float h, float angle)
+{
     std::fprintf(file, "text %.2f,%.2f %.2f %.2f ", x, y, h, angle);
     std::fputs(text, file);
     std::fputs("\n", file);
@@ -46,7 +54,8 @@ void acad_text_angle(FILE* file, float x, float y, const char* text, float h, fl
 namespace {
 
 void text_on_line(FILE* file, float x1, float y1, float x2, float y2, int parts, int k,
-                  const char* text, float h, int side, float extra_degrees) {
+                  const char* text, float h, int side, float extra_degrees)
+{
     float a = get_line_angle(x1, y1, x2, y2);
     float L = get_dist(x1, y1, x2, y2);
     float u = L * k / parts;
@@ -56,20 +65,23 @@ void text_on_line(FILE* file, float x1, float y1, float x2, float y2, int parts,
     acad_text_angle(file, u, v, text, h, a * 180 / 3.1415927f + extra_degrees);
 }
 
-}  // namespace
+} // namespace
 
 void acad_text_along_line(FILE* file, float x1, float y1, float x2, float y2, int parts, int k,
-                          const char* text, float h, int side) {
+                          const char* text, float h, int side)
+{
     text_on_line(file, x1, y1, x2, y2, parts, k, text, h, side, 0.0f);
 }
 
 void acad_text_vertical_line(FILE* file, float x1, float y1, float x2, float y2, int parts, int k,
-                             const char* text, float h, int side) {
+                             const char* text, float h, int side)
+{
     text_on_line(file, x1, y1, x2, y2, parts, k, text, h, side, 90.0f);
 }
 
 void acad_text_along_arc(FILE* file, float cx, float cy, float x1, float y1, float x2, float y2,
-                         int parts, int k, const char* text, float h, float side) {
+                         int parts, int k, const char* text, float h, float side)
+{
     float R = get_dist(cx, cy, x1, y1);
     float a1 = get_line_angle(cx, cy, x1, y1);
     float a2 = get_line_angle(cx, cy, x2, y2);
@@ -85,10 +97,17 @@ void acad_text_along_arc(FILE* file, float cx, float cy, float x1, float y1, flo
     acad_text_angle(file, px, py, text, h, a * 180 / 3.1415927f + 90);
 }
 
-void acad_layer(FILE* file, const char* option, const char* name) {
+void acad_layer(FILE* file, const char* option, const char* name)
+{
     std::fprintf(file, "layer %s %s \n", option, name);
 }
 
-void acad_color(FILE* file, const char* colour) { std::fprintf(file, "color %s\n", colour); }
+void acad_color(FILE* file, const char* colour)
+{
+    std::fprintf(file, "color %s\n", colour);
+}
 
-void acad_zoom(FILE* file, const char* how) { std::fprintf(file, "zoom %s\n", how); }
+void acad_zoom(FILE* file, const char* how)
+{
+    std::fprintf(file, "zoom %s\n", how);
+}

@@ -14,7 +14,8 @@ namespace {
 
 uint64_t pair_key(int a, int b)
 {
-    const uint32_t lo = static_cast<uint32_t>(std::min(a, b)), hi = static_cast<uint32_t>(std::max(a, b));
+    const uint32_t lo = static_cast<uint32_t>(std::min(a, b)),
+                   hi = static_cast<uint32_t>(std::max(a, b));
     return (static_cast<uint64_t>(hi) << 32) | lo;
 }
 
@@ -42,8 +43,7 @@ public:
         for (int j = Row(y0); j <= Row(y1); ++j)
             for (int i = Col(x0); i <= Col(x1); ++i)
                 for (int k : m_cells[Cell(i, j)])
-                    if (f(k))
-                        return true;
+                    if (f(k)) return true;
         return false;
     }
 
@@ -53,8 +53,7 @@ private:
     int Row(double y) const { return Clamp((y - m_y0) / m_ch, m_gy); }
     static int Clamp(double v, int n)
     {
-        if (!(v > 0))
-            return 0;
+        if (!(v > 0)) return 0;
         return v >= n - 1 ? n - 1 : static_cast<int>(v);
     }
     double m_x0, m_y0, m_cw, m_ch;
@@ -65,20 +64,20 @@ private:
 // A ring of input vertices with the indices it was built from (equal points left out).
 struct IndexedRing {
     std::vector<int> index;
-    std::vector<char> split;  // side (k, k + 1) already split at its midpoint
+    std::vector<char> split; // side (k, k + 1) already split at its midpoint
     GeoRingIndex ring;
 };
 
-}  // namespace
+} // namespace
 
 struct CGeoCDT::sIndex {
     // Mesh edges by the pair of vertices they join, each list in mesh-list order.
     std::unordered_map<uint64_t, std::vector<sEdge*>> byPair;
     std::unordered_map<const sEdge*, size_t> slot;
     bool edgesValid = false;
-    size_t removed = 0;  // null slots left in the mesh edge list by DeleteEdge
-    std::unordered_set<const sEdge*> input;  // records the input edge list owns
-    std::vector<std::pair<int32_t, int32_t>> inputEnds;  // input edges as given
+    size_t removed = 0;                     // null slots left in the mesh edge list by DeleteEdge
+    std::unordered_set<const sEdge*> input; // records the input edge list owns
+    std::vector<std::pair<int32_t, int32_t>> inputEnds; // input edges as given
 
     IndexedRing boundary;
     std::vector<IndexedRing> holes;
@@ -90,26 +89,22 @@ struct CGeoCDT::sIndex {
     std::vector<std::pair<int, int>> edges;
 };
 
-static const double kMinAngle = 0.5235987755983;  // 30 degrees
+static const double kMinAngle = 0.5235987755983; // 30 degrees
 
 CGeoCDT::CGeoCDT()
     : m_MaxX(-DBL_MAX), m_MinX(DBL_MAX), m_MaxY(-DBL_MAX), m_MinY(DBL_MAX), m_pIndex(new sIndex)
-{
-}
+{}
 
 CGeoCDT::~CGeoCDT()
 {
-    for (sTri* t : m_Triangles)
-        delete t;
+    for (sTri* t : m_Triangles) delete t;
     // The mesh lists share records with the input lists: release each record once.
     std::unordered_set<sVertex*> vertices(m_InputVertices.begin(), m_InputVertices.end());
     vertices.insert(m_MeshVertices.begin(), m_MeshVertices.end());
-    for (sVertex* v : vertices)
-        delete v;
+    for (sVertex* v : vertices) delete v;
     std::unordered_set<sEdge*> edges(m_InputEdges.begin(), m_InputEdges.end());
     edges.insert(m_MeshEdges.begin(), m_MeshEdges.end());
-    for (sEdge* e : edges)
-        delete e;
+    for (sEdge* e : edges) delete e;
     delete m_pIndex;
 }
 
@@ -127,8 +122,7 @@ int CGeoCDT::Add_Edge(int a, int b)
 
 void CGeoCDT::Input_Boundary(int n, const int* indices)
 {
-    for (int i = 0; i < n; ++i)
-        m_Boundary.push_back(indices[i]);
+    for (int i = 0; i < n; ++i) m_Boundary.push_back(indices[i]);
 }
 
 int CGeoCDT::Add_Hole(int n, const int* indices)
@@ -199,8 +193,7 @@ void CGeoCDT::SyncEdges()
         ix.removed = 0;
         ix.edgesValid = false;
     }
-    if (ix.edgesValid)
-        return;
+    if (ix.edgesValid) return;
     ix.byPair.clear();
     ix.slot.clear();
     for (size_t k = 0; k < m_MeshEdges.size(); ++k) {
@@ -214,14 +207,12 @@ void CGeoCDT::SyncEdges()
 CGeoCDT::sEdge* CGeoCDT::FindeEdge(std::vector<sEdge*>& list, int a, int b)
 {
     if (&list == &m_MeshEdges) {
-        if (!m_pIndex->edgesValid)
-            SyncEdges();
+        if (!m_pIndex->edgesValid) SyncEdges();
         auto it = m_pIndex->byPair.find(pair_key(a, b));
         return it == m_pIndex->byPair.end() || it->second.empty() ? nullptr : it->second.front();
     }
     for (sEdge* e : list)
-        if (e && ((e->v1 == a && e->v2 == b) || (e->v1 == b && e->v2 == a)))
-            return e;
+        if (e && ((e->v1 == a && e->v2 == b) || (e->v1 == b && e->v2 == a))) return e;
     return nullptr;
 }
 
@@ -230,8 +221,7 @@ CGeoCDT::sEdge* CGeoCDT::FindeEdge(std::vector<sEdge*>& list, int a, int b)
 void CGeoCDT::SplitEdgeRecord(sEdge* e, int k)
 {
     sIndex& ix = *m_pIndex;
-    if (!ix.edgesValid)
-        SyncEdges();
+    if (!ix.edgesValid) SyncEdges();
     const int p = e->v1, q = e->v2;
     std::vector<sEdge*>& old = ix.byPair[pair_key(p, q)];
     old.erase(std::find(old.begin(), old.end(), e));
@@ -251,19 +241,15 @@ void CGeoCDT::SplitEdgeRecord(sEdge* e, int k)
 void CGeoCDT::DeleteEdge(int a, int b)
 {
     sIndex& ix = *m_pIndex;
-    if (!ix.edgesValid)
-        SyncEdges();
+    if (!ix.edgesValid) SyncEdges();
     auto it = ix.byPair.find(pair_key(a, b));
-    if (it == ix.byPair.end())
-        return;
+    if (it == ix.byPair.end()) return;
     for (sEdge* e : it->second) {
         m_MeshEdges[ix.slot[e]] = nullptr;
         ix.slot.erase(e);
         ++ix.removed;
         // An input edge stays owned by the input list.
-        if (!ix.input.count(e))
-            delete e;
-
+        if (!ix.input.count(e)) delete e;
     }
     ix.byPair.erase(it);
 }
@@ -276,8 +262,7 @@ CGeoCDT::sTri* CGeoCDT::Add_Triangle(int a, int b, int c)
     const int corners[3][2] = {{a, b}, {b, c}, {c, a}};
     for (sEdge* e : m_MeshEdges) {
         for (const auto& s : corners) {
-            if (!((e->v1 == s[0] && e->v2 == s[1]) || (e->v1 == s[1] && e->v2 == s[0])))
-                continue;
+            if (!((e->v1 == s[0] && e->v2 == s[1]) || (e->v1 == s[1] && e->v2 == s[0]))) continue;
             if (e->t1 == -1) {
                 e->t1 = index;
             } else if (e->t2 == -1) {
@@ -298,25 +283,23 @@ int CGeoCDT::IsPtVisible(std::vector<sEdge*>& list, int j, int k)
     const CGeoEdge2D seg(CGeoVertex(m_MeshVertices[j]->x, m_MeshVertices[j]->y, 0.0),
                          CGeoVertex(m_MeshVertices[k]->x, m_MeshVertices[k]->y, 0.0));
     for (sEdge* e : list) {
-        if (!e)
-            continue;
+        if (!e) continue;
         const CGeoEdge2D other(CGeoVertex(m_MeshVertices[e->v1]->x, m_MeshVertices[e->v1]->y, 0.0),
                                CGeoVertex(m_MeshVertices[e->v2]->x, m_MeshVertices[e->v2]->y, 0.0));
-        if (seg.IsIntersectProp(other))
-            return 0;
+        if (seg.IsIntersectProp(other)) return 0;
     }
     return 1;
 }
 
 int CGeoCDT::IsTriCircumcircleEmpty(sTri* t)
 {
-    const sVertex* p[3] = {m_MeshVertices[t->v[0]], m_MeshVertices[t->v[1]], m_MeshVertices[t->v[2]]};
+    const sVertex* p[3] = {m_MeshVertices[t->v[0]], m_MeshVertices[t->v[1]],
+                           m_MeshVertices[t->v[2]]};
     double r, cx, cy;
     if (!CGeoVertex::Get_3P_Circle(p[0]->x, p[0]->y, p[1]->x, p[1]->y, p[2]->x, p[2]->y, r, cx, cy))
         return 0;
     for (int i = 0; i < static_cast<int>(m_MeshVertices.size()); ++i) {
-        if (i == t->v[0] || i == t->v[1] || i == t->v[2])
-            continue;
+        if (i == t->v[0] || i == t->v[1] || i == t->v[2]) continue;
         if (!CGeoVertex::IsPtInCircle(m_MeshVertices[i]->x, m_MeshVertices[i]->y, cx, cy, r))
             continue;
         if (IsPtVisible(m_MeshEdges, i, t->v[0]) && IsPtVisible(m_MeshEdges, i, t->v[1]) &&
@@ -334,18 +317,15 @@ void CGeoCDT::Remove_Edge(int) {}
 // Releases what an earlier generation made, so that the mesh lists start from the input again.
 void CGeoCDT::ReleaseGenerated()
 {
-    for (sTri* t : m_Triangles)
-        delete t;
+    for (sTri* t : m_Triangles) delete t;
     m_Triangles.clear();
     const std::unordered_set<sVertex*> inV(m_InputVertices.begin(), m_InputVertices.end());
     for (sVertex* v : m_MeshVertices)
-        if (!inV.count(v))
-            delete v;
+        if (!inV.count(v)) delete v;
     m_MeshVertices.clear();
     const std::unordered_set<sEdge*> inE(m_InputEdges.begin(), m_InputEdges.end());
     for (sEdge* e : m_MeshEdges)
-        if (e && !inE.count(e))
-            delete e;
+        if (e && !inE.count(e)) delete e;
     m_MeshEdges.clear();
     m_pIndex->removed = 0;
     m_pIndex->edgesValid = false;
@@ -363,12 +343,10 @@ static void build_ring(const std::vector<CGeoCDT::sVertex*>& verts, const std::v
     GeoPointSet taken(extent / std::sqrt(std::max<double>(1.0, static_cast<double>(idx.size()))));
     for (int32_t i : idx) {
         const CGeoVertex p(verts[i]->x, verts[i]->y, 0.0);
-        if (taken.FindOrAdd(p))
-            continue;
+        if (taken.FindOrAdd(p)) continue;
         out.index.push_back(i);
         pts.push_back(p);
-        if (polygon)
-            polygon->m_Vertices.push_back(new CGeoVertex(p));
+        if (polygon) polygon->m_Vertices.push_back(new CGeoVertex(p));
     }
     out.split.assign(pts.size(), 0);
     out.ring.Build(pts);
@@ -393,8 +371,7 @@ int CGeoCDT::Prepare()
     m_MeshEdges = m_InputEdges;
     m_pIndex->input.clear();
     m_pIndex->input.insert(m_InputEdges.begin(), m_InputEdges.end());
-    if (m_MeshVertices.size() < 3)
-        return 0;
+    if (m_MeshVertices.size() < 3) return 0;
     // The boundary polygon as AddVertex would build it: a point equal to one already taken
     // is skipped.
     m_BoundaryPolygon.Clear();
@@ -426,14 +403,16 @@ int CGeoCDT::Split_Edge()
         const int a = e->v1, b = e->v2;
         const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
         const double mx = (va->x + vb->x) * 0.5, my = (va->y + vb->y) * 0.5;
-        const double r = CGeoVertex(va->x, va->y, 0.0).Distance(CGeoVertex(vb->x, vb->y, 0.0)) * 0.5;
+        const double r =
+            CGeoVertex(va->x, va->y, 0.0).Distance(CGeoVertex(vb->x, vb->y, 0.0)) * 0.5;
         const double reach = r + GEO_INDEX_MARGIN;
-        const bool encroached = grid.Any(mx - reach, my - reach, mx + reach, my + reach, [&](int j) {
-            return j != a && j != b &&
-                   CGeoVertex::IsPtInCircle(m_MeshVertices[j]->x, m_MeshVertices[j]->y, mx, my, r);
-        });
-        if (!encroached)
-            continue;
+        const bool encroached =
+            grid.Any(mx - reach, my - reach, mx + reach, my + reach, [&](int j) {
+                return j != a && j != b &&
+                       CGeoVertex::IsPtInCircle(m_MeshVertices[j]->x, m_MeshVertices[j]->y, mx, my,
+                                                r);
+            });
+        if (!encroached) continue;
         Insert_NewVertex(mx, my);
         const int mid = static_cast<int>(m_MeshVertices.size()) - 1;
         grid.Add(mid, mx, my);
@@ -465,19 +444,16 @@ int CGeoCDT::Insert_Pt_IntoMesh(int i)
         mesh.Kill(*it);
     }
     geo_cancel_pairs(ix.edges);
-    for (const auto& e : ix.edges)
-        mesh.Add(e.first, e.second, i);
+    for (const auto& e : ix.edges) mesh.Add(e.first, e.second, i);
     return 1;
 }
 
 int CGeoCDT::Form_Delaunay_P()
 {
-    for (sTri* t : m_Triangles)
-        delete t;
+    for (sTri* t : m_Triangles) delete t;
     m_Triangles.clear();
     const int n = static_cast<int>(m_MeshVertices.size());
-    if (n < 3)
-        return 0;
+    if (n < 3) return 0;
     // Vertices inserted since Prepare widen the box, so that the first triangle holds them all.
     for (const sVertex* v : m_MeshVertices) {
         m_MaxX = std::max(m_MaxX, v->x);
@@ -503,26 +479,25 @@ int CGeoCDT::Form_Delaunay_P()
     GeoDelaunayEngine& mesh = *ix.engine;
     mesh.Add(n, n + 1, n + 2);
     int i = 0;
-    for (; i < n && mesh.Live() < budget; ++i)
-        Insert_Pt_IntoMesh(i);
+    for (; i < n && mesh.Live() < budget; ++i) Insert_Pt_IntoMesh(i);
     const bool complete = i == n;
     if (!complete)
-        tell_error1(201, "三角网格的三角形数已达上限 (%d 个), 尚有 %d 个顶点未能加入网格 !",
-                    budget, n - i);
+        tell_error1(201, "三角网格的三角形数已达上限 (%d 个), 尚有 %d 个顶点未能加入网格 !", budget,
+                    n - i);
 
     // Keep the triangles of real vertices whose sides' midpoints lie in the boundary and whose
     // centroid lies in no hole.
     const GeoRingIndex& boundary = ix.boundary.ring;
     for (int t = 0; t < mesh.Count(); ++t) {
         const GeoDelaunayEngine::Tri& tri = mesh.At(t);
-        if (!tri.alive || tri.a >= n || tri.b >= n || tri.c >= n)
-            continue;
+        if (!tri.alive || tri.a >= n || tri.b >= n || tri.c >= n) continue;
         const int c[3] = {tri.a, tri.b, tri.c};
         bool keep = true;
         if (boundary.Size() >= 3)
             for (int k = 0; k < 3 && keep; ++k) {
                 const sVertex *p = m_MeshVertices[c[k]], *q = m_MeshVertices[c[(k + 1) % 3]];
-                keep = boundary.IsPointIn(CGeoVertex((p->x + q->x) * 0.5, (p->y + q->y) * 0.5, 0.0)) != 0;
+                keep = boundary.IsPointIn(
+                           CGeoVertex((p->x + q->x) * 0.5, (p->y + q->y) * 0.5, 0.0)) != 0;
             }
         if (keep && !ix.holes.empty()) {
             const CGeoVertex centroid((ix.xs[c[0]] + ix.xs[c[1]] + ix.xs[c[2]]) / 3.0,
@@ -533,13 +508,11 @@ int CGeoCDT::Form_Delaunay_P()
                     break;
                 }
         }
-        if (keep)
-            m_Triangles.push_back(new sTri{{c[0], c[1], c[2]}, {0, 0, 0}});
+        if (keep) m_Triangles.push_back(new sTri{{c[0], c[1], c[2]}, {0, 0, 0}});
     }
     ix.engine.reset();
 
-    for (int k = static_cast<int>(m_MeshVertices.size()) - 1; k >= n; --k)
-        delete m_MeshVertices[k];
+    for (int k = static_cast<int>(m_MeshVertices.size()) - 1; k >= n; --k) delete m_MeshVertices[k];
     m_MeshVertices.resize(n);
     Form_Edge_List();
     return complete ? 1 : 0;
@@ -549,8 +522,7 @@ static double corner_angle(const CGeoVertex& at, const CGeoVertex& p, const CGeo
 {
     const CGeoVector u(p - at), v(q - at);
     const double lu = u.Length(), lv = v.Length();
-    if (lu == 0.0 || lv == 0.0)
-        return 0.0;  // a side of no length: the corner is degenerate
+    if (lu == 0.0 || lv == 0.0) return 0.0; // a side of no length: the corner is degenerate
     const double c = (u * v) / (lu * lv);
     return std::acos(std::max(-1.0, std::min(1.0, c)));
 }
@@ -581,13 +553,11 @@ int CGeoCDT::Form_Edge_List()
 int CGeoCDT::IsPtEncroachEdge(double x, double y, int a, int b)
 {
     sEdge* e = FindeEdge(m_MeshEdges, a, b);
-    if (!e)
-        return 0;
+    if (!e) return 0;
     const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
     const double mx = (va->x + vb->x) * 0.5, my = (va->y + vb->y) * 0.5;
     const double r = CGeoVertex(va->x, va->y, 0.0).Distance(CGeoVertex(vb->x, vb->y, 0.0)) * 0.5;
-    if (!CGeoVertex::IsPtInCircle(x, y, mx, my, r))
-        return 0;
+    if (!CGeoVertex::IsPtInCircle(x, y, mx, my, r)) return 0;
     Insert_NewVertex(mx, my);
     SplitEdgeRecord(e, static_cast<int>(m_MeshVertices.size()) - 1);
     return 1;
@@ -601,13 +571,10 @@ int CGeoCDT::SplitOuterSide(double x, double y)
     sIndex& ix = *m_pIndex;
     IndexedRing* ring = nullptr;
     const CGeoVertex c(x, y, 0.0);
-    if (ix.boundary.ring.Size() >= 3 && !ix.boundary.ring.IsPointIn(c))
-        ring = &ix.boundary;
+    if (ix.boundary.ring.Size() >= 3 && !ix.boundary.ring.IsPointIn(c)) ring = &ix.boundary;
     for (size_t h = 0; !ring && h < ix.holes.size(); ++h)
-        if (ix.holes[h].ring.IsPointIn(c))
-            ring = &ix.holes[h];
-    if (!ring)
-        return -1;  // inside the region: the circumcentre may go in
+        if (ix.holes[h].ring.IsPointIn(c)) ring = &ix.holes[h];
+    if (!ring) return -1; // inside the region: the circumcentre may go in
     const std::vector<CGeoVertex>& pts = ring->ring.Ring();
     const int n = static_cast<int>(pts.size());
     int best = -1, bestEncroached = 0;
@@ -629,8 +596,7 @@ int CGeoCDT::SplitOuterSide(double x, double y)
             bestDist = dist;
         }
     }
-    if (best < 0 || ring->split[best])
-        return 0;
+    if (best < 0 || ring->split[best]) return 0;
     ring->split[best] = 1;
     const int a = ring->index[best], b = ring->index[(best + 1) % n];
     const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
@@ -647,15 +613,11 @@ int CGeoCDT::Refine_Delaunay_T()
         bad.clear();
         for (sTri* t : m_Triangles) {
             double smallest = t->angle[0];
-            if (t->angle[1] < smallest)
-                smallest = t->angle[1];
-            if (t->angle[2] < smallest)
-                smallest = t->angle[2];
-            if (smallest < kMinAngle)
-                bad.push_back(t);
+            if (t->angle[1] < smallest) smallest = t->angle[1];
+            if (t->angle[2] < smallest) smallest = t->angle[2];
+            if (smallest < kMinAngle) bad.push_back(t);
         }
-        if (bad.empty() || pass == 3)
-            break;
+        if (bad.empty() || pass == 3) break;
         for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
             const sTri* t = *it;
             const int a = t->v[0], b = t->v[1], c = t->v[2];
@@ -667,21 +629,17 @@ int CGeoCDT::Refine_Delaunay_T()
             const int e1 = IsPtEncroachEdge(cx, cy, a, b);
             const int e2 = IsPtEncroachEdge(cx, cy, b, c);
             const int e3 = IsPtEncroachEdge(cx, cy, a, c);
-            if (e1 || e2 || e3)
-                continue;
-            if (SplitOuterSide(cx, cy) >= 0)
-                continue;
+            if (e1 || e2 || e3) continue;
+            if (SplitOuterSide(cx, cy) >= 0) continue;
             Insert_NewVertex(cx, cy);
             DeleteEdge(a, b);
             DeleteEdge(b, c);
             DeleteEdge(a, c);
         }
-        for (sTri* t : m_Triangles)
-            delete t;
+        for (sTri* t : m_Triangles) delete t;
         m_Triangles.clear();
         SyncEdges();
-        if (!Form_Delaunay_P())
-            return 0;
+        if (!Form_Delaunay_P()) return 0;
     }
     return 1;
 }

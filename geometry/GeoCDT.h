@@ -17,18 +17,18 @@ public:
     struct sVertex {
         double x;
         double y;
-        int32_t flag;  // 0 given by Add_Vertex, 1 inserted by the generator
+        int32_t flag; // 0 given by Add_Vertex, 1 inserted by the generator
     };
     struct sEdge {
         int32_t v1;
         int32_t v2;
-        int32_t flag;  // 0 given by Add_Edge, 1 made by the generator
-        int32_t t1;    // triangles on the two sides, -1 for none
+        int32_t flag; // 0 given by Add_Edge, 1 made by the generator
+        int32_t t1;   // triangles on the two sides, -1 for none
         int32_t t2;
     };
     struct sTri {
         int32_t v[3];
-        double angle[3];  // interior angles at the corners, radians
+        double angle[3]; // interior angles at the corners, radians
     };
 
     CGeoCDT();

@@ -14,8 +14,7 @@ int CGeoPolygon::IsInCircle_New(CGeoVertex a, CGeoVertex b, CGeoVertex c, CGeoVe
 int CGeoPolygon::IsInCircle(CGeoVertex a, CGeoVertex b, CGeoVertex c, CGeoVertex d)
 {
     double cx, cy;
-    if (std::fabs(b.y - c.y) < GEO_TOLERANCE && std::fabs(c.y - d.y) < GEO_TOLERANCE)
-        return 0;
+    if (std::fabs(b.y - c.y) < GEO_TOLERANCE && std::fabs(c.y - d.y) < GEO_TOLERANCE) return 0;
     if (std::fabs(c.y - b.y) < GEO_TOLERANCE) {
         const double m = -(d.x - c.x) / (d.y - c.y);
         const double mx = (c.x + d.x) / 2, my = (c.y + d.y) / 2;
@@ -29,8 +28,7 @@ int CGeoPolygon::IsInCircle(CGeoVertex a, CGeoVertex b, CGeoVertex c, CGeoVertex
     } else {
         const double m1 = -(c.x - b.x) / (c.y - b.y), m2 = -(d.x - c.x) / (d.y - c.y);
         // Equal slopes: b, c and d are collinear and have no circle.
-        if (m1 == m2)
-            return 0;
+        if (m1 == m2) return 0;
         const double mx1 = (b.x + c.x) / 2, mx2 = (c.x + d.x) / 2;
         const double my1 = (b.y + c.y) / 2, my2 = (c.y + d.y) / 2;
         cx = (m1 * mx1 - m2 * mx2 + my2 - my1) / (m1 - m2);
@@ -45,8 +43,7 @@ int CGeoPolygon::Triangulate_Delauney()
 {
     ClearTriangles();
     const int n = Size();
-    if (n < 3)
-        return 0;
+    if (n < 3) return 0;
 
     double xmin = m_Vertices[0]->x, xmax = xmin, ymin = m_Vertices[0]->y, ymax = ymin;
     for (const CGeoVertex* v : m_Vertices) {
@@ -63,8 +60,7 @@ int CGeoPolygon::Triangulate_Delauney()
                                      CGeoVertex(xm, ym + 2 * d, 0.0),
                                      CGeoVertex(xm + 2 * d, ym - d, 0.0)};
     std::vector<const CGeoVertex*> w(m_Vertices.begin(), m_Vertices.end());
-    for (const CGeoVertex& s : super)
-        w.push_back(&s);
+    for (const CGeoVertex& s : super) w.push_back(&s);
     std::vector<double> xs(n + 3), ys(n + 3);
     for (int i = 0; i < n + 3; ++i) {
         xs[i] = w[i]->x;
@@ -88,8 +84,7 @@ int CGeoPolygon::Triangulate_Delauney()
         }
         geo_cancel_pairs(edges);
         for (const auto& e : edges) {
-            if (mesh.Live() >= budget)
-                break;
+            if (mesh.Live() >= budget) break;
             mesh.Add(e.first, e.second, i);
         }
     }
@@ -98,21 +93,17 @@ int CGeoPolygon::Triangulate_Delauney()
     // polygon.
     std::vector<CGeoVertex> ring;
     ring.reserve(n);
-    for (const CGeoVertex* v : m_Vertices)
-        ring.push_back(*v);
+    for (const CGeoVertex* v : m_Vertices) ring.push_back(*v);
     GeoRingIndex inside;
     inside.Build(ring);
     auto side_ok = [&](int p, int q) {
-        if (q == PreviousVertex(p) || q == NextVertex(p))
-            return true;
+        if (q == PreviousVertex(p) || q == NextVertex(p)) return true;
         return inside.IsPointIn((*w[p] + *w[q]) * 0.5) != 0;
     };
     for (int t = 0; t < mesh.Count(); ++t) {
         const GeoDelaunayEngine::Tri& tri = mesh.At(t);
-        if (!tri.alive || tri.a >= n || tri.b >= n || tri.c >= n)
-            continue;
-        if (!side_ok(tri.a, tri.b) || !side_ok(tri.b, tri.c) || !side_ok(tri.c, tri.a))
-            continue;
+        if (!tri.alive || tri.a >= n || tri.b >= n || tri.c >= n) continue;
+        if (!side_ok(tri.a, tri.b) || !side_ok(tri.b, tri.c) || !side_ok(tri.c, tri.a)) continue;
         m_TriP1.push_back(tri.a);
         m_TriP2.push_back(tri.b);
         m_TriP3.push_back(tri.c);

@@ -14,27 +14,21 @@ int geo_side_vote(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& p,
                   const CGeoEdge2D& ray)
 {
     const CGeoEdge2D e(a, b);
-    if (e.IsVertexOn_InCludeNode(p))
-        return -1;
-    if (e.IsHorizontal())
-        return 0;
-    if (ray.IsVertexOn_InCludeNode(e.m_Start))
-        return e.m_Start.y > e.m_End.y ? 1 : 0;
-    if (ray.IsVertexOn_InCludeNode(e.m_End))
-        return e.m_End.y > e.m_Start.y ? 1 : 0;
+    if (e.IsVertexOn_InCludeNode(p)) return -1;
+    if (e.IsHorizontal()) return 0;
+    if (ray.IsVertexOn_InCludeNode(e.m_Start)) return e.m_Start.y > e.m_End.y ? 1 : 0;
+    if (ray.IsVertexOn_InCludeNode(e.m_End)) return e.m_End.y > e.m_Start.y ? 1 : 0;
     return e.IsIntersect(ray) ? 1 : 0;
 }
 
 int geo_point_in_ring(int n, const CGeoVertex* const* v, const CGeoVertex& p)
 {
-    if (n < 3)
-        return 0;
+    if (n < 3) return 0;
     const CGeoEdge2D ray = geo_left_ray(p);
     int count = 0;
     for (int i = 0; i < n; ++i) {
         const int vote = geo_side_vote(*v[i], *v[(i + 1) % n], p, ray);
-        if (vote < 0)
-            return 1;
+        if (vote < 0) return 1;
         count += vote;
     }
     return count % 2;
@@ -65,10 +59,8 @@ GeoPointSet::GeoPointSet(double cell) : m_cell(std::max(cell, 4 * GEO_TOLERANCE)
 int64_t GeoPointSet::Cell(double v) const
 {
     double c = std::floor(v / m_cell);
-    if (!(c > -1e15))
-        c = -1e15;
-    if (c > 1e15)
-        c = 1e15;
+    if (!(c > -1e15)) c = -1e15;
+    if (c > 1e15) c = 1e15;
     return static_cast<int64_t>(c);
 }
 
@@ -83,11 +75,9 @@ int GeoPointSet::FindOrAdd(const CGeoVertex& p)
     for (int64_t i = ci - 1; i <= ci + 1; ++i)
         for (int64_t j = cj - 1; j <= cj + 1; ++j) {
             auto it = m_cells.find(Key(i, j));
-            if (it == m_cells.end())
-                continue;
+            if (it == m_cells.end()) continue;
             for (int k : it->second)
-                if (m_points[k] == p)
-                    return 1;
+                if (m_points[k] == p) return 1;
         }
     m_cells[Key(ci, cj)].push_back(static_cast<int>(m_points.size()));
     m_points.push_back(p);
@@ -98,10 +88,8 @@ int GeoPointSet::FindOrAdd(const CGeoVertex& p)
 
 static int clamp_cell(double v, int n)
 {
-    if (!(v > 0))
-        return 0;
-    if (v >= n - 1)
-        return n - 1;
+    if (!(v > 0)) return 0;
+    if (v >= n - 1) return n - 1;
     return static_cast<int>(v);
 }
 
@@ -111,8 +99,7 @@ void GeoRingIndex::Build(const std::vector<CGeoVertex>& ring)
     m_slab.clear();
     m_grid.clear();
     const int n = static_cast<int>(m_ring.size());
-    if (n < 3)
-        return;
+    if (n < 3) return;
     m_xmin = m_xmax = m_ring[0].x;
     m_ymin = m_ymax = m_ring[0].y;
     for (const CGeoVertex& v : m_ring) {
@@ -145,14 +132,14 @@ void GeoRingIndex::Build(const std::vector<CGeoVertex>& ring)
         if (!e.IsHorizontal()) {
             const int s0 = clamp_cell((y0 - m_ymin) / m_slabH, m_slabs);
             const int s1 = clamp_cell((y1 - m_ymin) / m_slabH, m_slabs);
-            for (int s = s0; s <= s1; ++s)
-                m_slab[s].push_back(i);
+            for (int s = s0; s <= s1; ++s) m_slab[s].push_back(i);
         }
-        const int i0 = clamp_cell((x0 - m_xmin) / m_cw, m_gx), i1 = clamp_cell((x1 - m_xmin) / m_cw, m_gx);
-        const int j0 = clamp_cell((y0 - m_ymin) / m_ch, m_gy), j1 = clamp_cell((y1 - m_ymin) / m_ch, m_gy);
+        const int i0 = clamp_cell((x0 - m_xmin) / m_cw, m_gx),
+                  i1 = clamp_cell((x1 - m_xmin) / m_cw, m_gx);
+        const int j0 = clamp_cell((y0 - m_ymin) / m_ch, m_gy),
+                  j1 = clamp_cell((y1 - m_ymin) / m_ch, m_gy);
         for (int j = j0; j <= j1; ++j)
-            for (int k = i0; k <= i1; ++k)
-                m_grid[static_cast<size_t>(j) * m_gx + k].push_back(i);
+            for (int k = i0; k <= i1; ++k) m_grid[static_cast<size_t>(j) * m_gx + k].push_back(i);
     }
 }
 
@@ -160,8 +147,7 @@ void GeoRingIndex::SidesNear(double x, double y, std::vector<int>& out) const
 {
     out.clear();
     const int n = Size();
-    if (n < 3 || x < m_xmin || x > m_xmax || y < m_ymin || y > m_ymax)
-        return;
+    if (n < 3 || x < m_xmin || x > m_xmax || y < m_ymin || y > m_ymax) return;
     const int i = clamp_cell((x - m_xmin) / m_cw, m_gx), j = clamp_cell((y - m_ymin) / m_ch, m_gy);
     for (int s : m_grid[static_cast<size_t>(j) * m_gx + i]) {
         const CGeoEdge2D e(m_ring[s], m_ring[(s + 1) % n]);
@@ -174,21 +160,19 @@ void GeoRingIndex::SidesNear(double x, double y, std::vector<int>& out) const
 int GeoRingIndex::IsPointIn(const CGeoVertex& p) const
 {
     const int n = Size();
-    if (n < 3)
-        return 0;
+    if (n < 3) return 0;
     // Outside the grown box no side holds p and every ray crossing pairs up: the plain
     // test answers 0 there.
     if (!(p.x >= m_xmin && p.x <= m_xmax && p.y >= m_ymin && p.y <= m_ymax)) {
-        if (p.y < m_ymin || p.y > m_ymax || p.x < m_xmin || !(p.x == p.x))
-            return 0;
+        if (p.y < m_ymin || p.y > m_ymax || p.x < m_xmin || !(p.x == p.x)) return 0;
         // Right of the ring: fall through to the slab count.
     }
-    const int ci = clamp_cell((p.x - m_xmin) / m_cw, m_gx), cj = clamp_cell((p.y - m_ymin) / m_ch, m_gy);
+    const int ci = clamp_cell((p.x - m_xmin) / m_cw, m_gx),
+              cj = clamp_cell((p.y - m_ymin) / m_ch, m_gy);
     if (p.x <= m_xmax) {
         for (int s : m_grid[static_cast<size_t>(cj) * m_gx + ci]) {
             const CGeoEdge2D e(m_ring[s], m_ring[(s + 1) % n]);
-            if (e.IsVertexOn_InCludeNode(p))
-                return 1;
+            if (e.IsVertexOn_InCludeNode(p)) return 1;
         }
     }
     const CGeoEdge2D ray = geo_left_ray(p);
@@ -197,13 +181,12 @@ int GeoRingIndex::IsPointIn(const CGeoVertex& p) const
     for (int s : m_slab[slab]) {
         const CGeoVertex& a = m_ring[s];
         const CGeoVertex& b = m_ring[(s + 1) % n];
-        if (std::min(a.x, b.x) - GEO_INDEX_MARGIN > p.x)
-            continue;
-        if (std::min(a.y, b.y) - GEO_INDEX_MARGIN > p.y || std::max(a.y, b.y) + GEO_INDEX_MARGIN < p.y)
+        if (std::min(a.x, b.x) - GEO_INDEX_MARGIN > p.x) continue;
+        if (std::min(a.y, b.y) - GEO_INDEX_MARGIN > p.y ||
+            std::max(a.y, b.y) + GEO_INDEX_MARGIN < p.y)
             continue;
         const int vote = geo_side_vote(a, b, p, ray);
-        if (vote < 0)
-            return 1;
+        if (vote < 0) return 1;
         count += vote;
     }
     return count % 2;
@@ -222,11 +205,9 @@ GeoDelaunayEngine::GeoDelaunayEngine(const std::vector<double>& x, const std::ve
         y0 = std::min(y0, y[i]);
         y1 = std::max(y1, y[i]);
     }
-    for (int i = 0; i < real; ++i)
-        big = std::max({big, std::fabs(x[i]), std::fabs(y[i])});
-    m_big = big;  // the largest coordinate a query point can have
-    for (size_t i = 0; i < x.size(); ++i)
-        big = std::max({big, std::fabs(x[i]), std::fabs(y[i])});
+    for (int i = 0; i < real; ++i) big = std::max({big, std::fabs(x[i]), std::fabs(y[i])});
+    m_big = big; // the largest coordinate a query point can have
+    for (size_t i = 0; i < x.size(); ++i) big = std::max({big, std::fabs(x[i]), std::fabs(y[i])});
     m_slack = 1e-9 * big * big;
     x0 -= GEO_INDEX_MARGIN;
     y0 -= GEO_INDEX_MARGIN;
@@ -250,24 +231,21 @@ GeoDelaunayEngine::GeoDelaunayEngine(const std::vector<double>& x, const std::ve
         lv.ny = ((m_gy - 1) >> l) + 1;
         lv.cells.assign(static_cast<size_t>(lv.nx) * lv.ny, {});
         m_levels.push_back(std::move(lv));
-        if (m_levels.back().nx == 1 && m_levels.back().ny == 1)
-            break;
+        if (m_levels.back().nx == 1 && m_levels.back().ny == 1) break;
     }
 }
 
 int GeoDelaunayEngine::Col(double x) const
 {
     const double v = (x - m_x0) / m_cw;
-    if (!(v > 0))
-        return 0;
+    if (!(v > 0)) return 0;
     return v >= m_gx - 1 ? m_gx - 1 : static_cast<int>(v);
 }
 
 int GeoDelaunayEngine::Row(double y) const
 {
     const double v = (y - m_y0) / m_ch;
-    if (!(v > 0))
-        return 0;
+    if (!(v > 0)) return 0;
     return v >= m_gy - 1 ? m_gy - 1 : static_cast<int>(v);
 }
 
@@ -289,8 +267,8 @@ int GeoDelaunayEngine::Add(int a, int b, int c)
         t.cy = y1 + oy;
         const double r2 = ox * ox + oy * oy;
         // |det| = |s| * | |p - o|^2 - r^2 |: the test can accept a point up to this reach.
-        const double m = std::max({m_big, std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2),
-                                   std::fabs(x3), std::fabs(y3)});
+        const double m = std::max({m_big, std::fabs(x1), std::fabs(y1), std::fabs(x2),
+                                   std::fabs(y2), std::fabs(x3), std::fabs(y3)});
         t.reach2 = (r2 + (GEO_TOLERANCE + DetError(m)) / std::fabs(s)) * (1 + 1e-9) + m_slack;
         if (!std::isfinite(t.reach2) || !std::isfinite(t.cx) || !std::isfinite(t.cy)) {
             t.cx = t.cy = 0;
@@ -300,8 +278,7 @@ int GeoDelaunayEngine::Add(int a, int b, int c)
     m_tris.push_back(t);
     ++m_live;
     const int id = static_cast<int>(m_tris.size()) - 1;
-    if (!t.never)
-        Place(id);
+    if (!t.never) Place(id);
     return id;
 }
 
@@ -317,13 +294,12 @@ void GeoDelaunayEngine::Place(int id)
     const double r = std::sqrt(t.reach2);
     double bx0 = std::max(m_x0, t.cx - r), bx1 = std::min(m_x1, t.cx + r);
     double by0 = std::max(m_y0, t.cy - r), by1 = std::min(m_y1, t.cy + r);
-    if (bx0 > bx1 || by0 > by1)
-        return;
+    if (bx0 > bx1 || by0 > by1) return;
     const double ny = t.cy < m_y0 ? m_y0 : (t.cy > m_y1 ? m_y1 : t.cy);
     const double nx = t.cx < m_x0 ? m_x0 : (t.cx > m_x1 ? m_x1 : t.cx);
-    const double hx = t.reach2 - (t.cy - ny) * (t.cy - ny), hy = t.reach2 - (t.cx - nx) * (t.cx - nx);
-    if (hx < 0 || hy < 0)
-        return;
+    const double hx = t.reach2 - (t.cy - ny) * (t.cy - ny),
+                 hy = t.reach2 - (t.cx - nx) * (t.cx - nx);
+    if (hx < 0 || hy < 0) return;
     bx0 = std::max(bx0, t.cx - std::sqrt(hx));
     bx1 = std::min(bx1, t.cx + std::sqrt(hx));
     by0 = std::max(by0, t.cy - std::sqrt(hy));
@@ -349,12 +325,10 @@ void GeoDelaunayEngine::Kill(int t)
 
 bool GeoDelaunayEngine::Accepts(int i, const Tri& t) const
 {
-    if (t.never)
-        return false;
+    if (t.never) return false;
     const double px = m_x[i], py = m_y[i];
     const double ddx = px - t.cx, ddy = py - t.cy;
-    if (ddx * ddx + ddy * ddy > t.reach2)
-        return false;
+    if (ddx * ddx + ddy * ddy > t.reach2) return false;
     const double x1 = m_x[t.a], y1 = m_y[t.a], x2 = m_x[t.b], y2 = m_y[t.b];
     const double x3 = m_x[t.c], y3 = m_y[t.c];
     // The determinant of rows (1, x, y, x^2 + y^2) equals minus the classic in-circle form,
@@ -362,10 +336,11 @@ bool GeoDelaunayEngine::Accepts(int i, const Tri& t) const
     const double adx = x1 - px, ady = y1 - py, bdx = x2 - px, bdy = y2 - py;
     const double cdx = x3 - px, cdy = y3 - py;
     const double ad = adx * adx + ady * ady, bd = bdx * bdx + bdy * bdy, cd = cdx * cdx + cdy * cdy;
-    const double incircle = ad * (bdx * cdy - cdx * bdy) + bd * (cdx * ady - adx * cdy) +
-                            cd * (adx * bdy - bdx * ady);
+    const double incircle =
+        ad * (bdx * cdy - cdx * bdy) + bd * (cdx * ady - adx * cdy) + cd * (adx * bdy - bdx * ady);
     const double det = -incircle;
-    const double mag = std::fabs(ad * (bdx * cdy - cdx * bdy)) + std::fabs(bd * (cdx * ady - adx * cdy)) +
+    const double mag = std::fabs(ad * (bdx * cdy - cdx * bdy)) +
+                       std::fabs(bd * (cdx * ady - adx * cdy)) +
                        std::fabs(cd * (adx * bdy - bdx * ady));
     const double m = std::max({1.0, std::fabs(px), std::fabs(py), std::fabs(x1), std::fabs(y1),
                                std::fabs(x2), std::fabs(y2), std::fabs(x3), std::fabs(y3)});
@@ -387,11 +362,9 @@ void GeoDelaunayEngine::Cavity(int i, std::vector<int>& out)
         size_t keep = 0;
         for (size_t k = 0; k < cell.size(); ++k) {
             const int t = cell[k];
-            if (!m_tris[t].alive)
-                continue;
+            if (!m_tris[t].alive) continue;
             cell[keep++] = t;
-            if (Accepts(i, m_tris[t]))
-                out.push_back(t);
+            if (Accepts(i, m_tris[t])) out.push_back(t);
         }
         cell.resize(keep);
     }
@@ -400,12 +373,12 @@ void GeoDelaunayEngine::Cavity(int i, std::vector<int>& out)
     std::vector<int> all;
     for (int t = 0; t < Count(); ++t) {
         const Tri& tri = m_tris[t];
-        if (tri.alive && CGeoVertex::IsPtIn3PCircle(m_x[i], m_y[i], m_x[tri.a], m_y[tri.a], m_x[tri.b],
-                                                    m_y[tri.b], m_x[tri.c], m_y[tri.c]) >= 0)
+        if (tri.alive &&
+            CGeoVertex::IsPtIn3PCircle(m_x[i], m_y[i], m_x[tri.a], m_y[tri.a], m_x[tri.b],
+                                       m_y[tri.b], m_x[tri.c], m_y[tri.c]) >= 0)
             all.push_back(t);
     }
-    if (all != out)
-        std::abort();
+    if (all != out) std::abort();
 #endif
 }
 
@@ -429,7 +402,7 @@ void geo_cancel_pairs(std::vector<std::pair<int, int>>& edges)
     }
     // The scan pairs the occurrences of one vertex pair from the top down, so of an odd
     // number of occurrences the first survives and of an even number none.
-    std::unordered_map<uint64_t, std::pair<int, int>> seen;  // first position, count
+    std::unordered_map<uint64_t, std::pair<int, int>> seen; // first position, count
     seen.reserve(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const uint32_t lo = static_cast<uint32_t>(std::min(edges[k].first, edges[k].second));
@@ -442,8 +415,7 @@ void geo_cancel_pairs(std::vector<std::pair<int, int>>& edges)
         const uint32_t lo = static_cast<uint32_t>(std::min(edges[k].first, edges[k].second));
         const uint32_t hi = static_cast<uint32_t>(std::max(edges[k].first, edges[k].second));
         const std::pair<int, int>& s = seen[(static_cast<uint64_t>(hi) << 32) | lo];
-        if (s.first == k && s.second % 2 == 1)
-            edges[keep++] = edges[k];
+        if (s.first == k && s.second % 2 == 1) edges[keep++] = edges[k];
     }
     edges.resize(keep);
 }

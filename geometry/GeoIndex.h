@@ -76,8 +76,8 @@ public:
     struct Tri {
         int a, b, c;
         bool alive;
-        bool never;   // collinear corners: the circle test always answers -1
-        double cx, cy, reach2;  // centre and squared search radius
+        bool never;            // collinear corners: the circle test always answers -1
+        double cx, cy, reach2; // centre and squared search radius
     };
 
     // x, y: every point; the grid covers the first `real` of them.
@@ -103,7 +103,7 @@ private:
     int m_live = 0;
     double m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0, m_cw = 1, m_ch = 1;
     int m_gx = 1, m_gy = 1;
-    double m_big = 1;   // largest coordinate of a point the grid holds (at least 1)
+    double m_big = 1; // largest coordinate of a point the grid holds (at least 1)
     // Bound on the rounding of the kernel's 4 by 4 determinant of rows (1, x, y, x^2 + y^2)
     // for coordinates up to m: its terms are of size m^4, and elimination with partial
     // pivoting loses well under 1e-12 of their sum.

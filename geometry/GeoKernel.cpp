@@ -128,8 +128,7 @@ double CGeoVertex::Distance(const CGeoVertex& o) const
 int CGeoVertex::IsConllinear(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& c)
 {
     CGeoVector u(b - a), v(c - a);
-    if (u.Length() < GEO_TOLERANCE || v.Length() < GEO_TOLERANCE)
-        return 1;
+    if (u.Length() < GEO_TOLERANCE || v.Length() < GEO_TOLERANCE) return 1;
     return (u ^ v).Length() < GEO_TOLERANCE ? 1 : 0;
 }
 
@@ -140,8 +139,8 @@ int CGeoVertex::Get_3P_Circle(double x1, double y1, double x2, double y2, double
         return 0;
     const double d = CGeoVertex(x1, y1, 0.0).Distance(CGeoVertex(x2, y2, 0.0));
     const double nx = -(y2 - y1) / d, ny = (x2 - x1) / d;
-    const double t = ((x3 - x2) * (x3 - x1) + (y3 - y2) * (y3 - y1)) /
-                     (2 * (nx * (x3 - x1) + ny * (y3 - y1)));
+    const double t =
+        ((x3 - x2) * (x3 - x1) + (y3 - y2) * (y3 - y1)) / (2 * (nx * (x3 - x1) + ny * (y3 - y1)));
     cx = (x1 + x2) / 2 + t * nx;
     cy = (y1 + y2) / 2 + t * ny;
     r = CGeoVertex(x1, y1, 0.0).Distance(CGeoVertex(cx, cy, 0.0));
@@ -158,18 +157,15 @@ int CGeoVertex::IsPtIn3PCircle(double px, double py, double x1, double y1, doubl
 {
     const CGeoVector u(CGeoVertex(x3 - x1, y3 - y1, 0.0)), v(CGeoVertex(x2 - x1, y2 - y1, 0.0));
     const double s = (u ^ v).z;
-    if (std::fabs(s) <= GEO_TOLERANCE)
-        return -1;
+    if (std::fabs(s) <= GEO_TOLERANCE) return -1;
     const bool ccw = s < -GEO_TOLERANCE;
-    const double m[16] = {1.0, x1, y1, x1 * x1 + y1 * y1,  //
-                          1.0, x2, y2, x2 * x2 + y2 * y2,  //
-                          1.0, x3, y3, x3 * x3 + y3 * y3,  //
+    const double m[16] = {1.0, x1, y1, x1 * x1 + y1 * y1, //
+                          1.0, x2, y2, x2 * x2 + y2 * y2, //
+                          1.0, x3, y3, x3 * x3 + y3 * y3, //
                           1.0, px, py, px * px + py * py};
     const double det = Mat_Det(4, m);
-    if (std::fabs(det) < GEO_TOLERANCE)
-        return 0;
-    if (det > GEO_TOLERANCE)
-        return ccw ? -1 : 1;
+    if (std::fabs(det) < GEO_TOLERANCE) return 0;
+    if (det > GEO_TOLERANCE) return ccw ? -1 : 1;
     return ccw ? 1 : -1;
 }
 
@@ -198,8 +194,7 @@ double CGeoVector::Length() const
 void CGeoVector::Normalize()
 {
     const double len = Length();
-    if (len < GEO_TOLERANCE)
-        return;
+    if (len < GEO_TOLERANCE) return;
     const double f = 1.0 / len;
     x *= f;
     y *= f;
@@ -215,12 +210,30 @@ CGeoEdge2D::CGeoEdge2D(const CGeoVertex& first, const CGeoVertex& second)
     m_End.z = 0.0;
 }
 
-double CGeoEdge2D::GetMinX() const { return std::min(m_Start.x, m_End.x); }
-double CGeoEdge2D::GetMaxX() const { return std::max(m_Start.x, m_End.x); }
-double CGeoEdge2D::GetMinY() const { return std::min(m_Start.y, m_End.y); }
-double CGeoEdge2D::GetMaxY() const { return std::max(m_Start.y, m_End.y); }
-double CGeoEdge2D::GetMinZ() const { return std::min(m_Start.z, m_End.z); }
-double CGeoEdge2D::GetMaxZ() const { return std::max(m_Start.z, m_End.z); }
+double CGeoEdge2D::GetMinX() const
+{
+    return std::min(m_Start.x, m_End.x);
+}
+double CGeoEdge2D::GetMaxX() const
+{
+    return std::max(m_Start.x, m_End.x);
+}
+double CGeoEdge2D::GetMinY() const
+{
+    return std::min(m_Start.y, m_End.y);
+}
+double CGeoEdge2D::GetMaxY() const
+{
+    return std::max(m_Start.y, m_End.y);
+}
+double CGeoEdge2D::GetMinZ() const
+{
+    return std::min(m_Start.z, m_End.z);
+}
+double CGeoEdge2D::GetMaxZ() const
+{
+    return std::max(m_Start.z, m_End.z);
+}
 
 int CGeoEdge2D::IsHorizontal() const
 {
@@ -234,25 +247,20 @@ int CGeoEdge2D::IsVertical() const
 
 int CGeoEdge2D::IsVertexOn_InCludeNode(const CGeoVertex& p) const
 {
-    if ((p == m_Start) || (p == m_End))
-        return 1;
+    if ((p == m_Start) || (p == m_End)) return 1;
     const CGeoVector c = CGeoVector(p - m_Start) ^ CGeoVector(m_End - m_Start);
     if (std::fabs(c.z) > GEO_TOLERANCE || std::fabs(c.x) > GEO_TOLERANCE ||
         std::fabs(c.y) > GEO_TOLERANCE)
         return 0;
-    if (p.x > GetMaxX() + GEO_TOLERANCE || p.x < GetMinX() - GEO_TOLERANCE)
-        return 0;
-    if (p.y > GetMaxY() + GEO_TOLERANCE || p.y < GetMinY() - GEO_TOLERANCE)
-        return 0;
-    if (p.z > GetMaxZ() + GEO_TOLERANCE || p.z < GetMinZ() - GEO_TOLERANCE)
-        return 0;
+    if (p.x > GetMaxX() + GEO_TOLERANCE || p.x < GetMinX() - GEO_TOLERANCE) return 0;
+    if (p.y > GetMaxY() + GEO_TOLERANCE || p.y < GetMinY() - GEO_TOLERANCE) return 0;
+    if (p.z > GetMaxZ() + GEO_TOLERANCE || p.z < GetMinZ() - GEO_TOLERANCE) return 0;
     return 1;
 }
 
 int CGeoEdge2D::IsVertexOn_ExCludeNode(const CGeoVertex& p) const
 {
-    if ((p == m_Start) || (p == m_End))
-        return 0;
+    if ((p == m_Start) || (p == m_End)) return 0;
     return IsVertexOn_InCludeNode(p);
 }
 
@@ -268,18 +276,14 @@ int CGeoEdge2D::IsIntersectProp(const CGeoEdge2D& other) const
     if (CGeoVertex::IsConllinear(a, b, c) || CGeoVertex::IsConllinear(a, b, d) ||
         CGeoVertex::IsConllinear(c, d, a) || CGeoVertex::IsConllinear(c, d, b))
         return 0;
-    if (IsOnLeft(c) == IsOnLeft(d))
-        return 0;
+    if (IsOnLeft(c) == IsOnLeft(d)) return 0;
     return other.IsOnLeft(a) != other.IsOnLeft(b) ? 1 : 0;
 }
 
 int CGeoEdge2D::IsIntersect(const CGeoEdge2D& other) const
 {
-    if (IsIntersectProp(other))
-        return 1;
-    if (IsVertexOn_InCludeNode(other.m_Start) || IsVertexOn_InCludeNode(other.m_End))
-        return 1;
-    if (other.IsVertexOn_InCludeNode(m_Start) || other.IsVertexOn_InCludeNode(m_End))
-        return 1;
+    if (IsIntersectProp(other)) return 1;
+    if (IsVertexOn_InCludeNode(other.m_Start) || IsVertexOn_InCludeNode(other.m_End)) return 1;
+    if (other.IsVertexOn_InCludeNode(m_Start) || other.IsVertexOn_InCludeNode(m_End)) return 1;
     return 0;
 }

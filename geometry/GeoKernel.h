@@ -84,8 +84,8 @@ public:
 // A segment in the plane z = 0: both constructors zero the z of the two ends.
 class CGeoEdge2D : public CGeometryBase {
 public:
-    CGeoVertex m_Start;  // first end
-    CGeoVector m_End;    // second end (a point, not a direction)
+    CGeoVertex m_Start; // first end
+    CGeoVector m_End;   // second end (a point, not a direction)
 
     CGeoEdge2D() {}
     CGeoEdge2D(const CGeoVertex& first, const CGeoVertex& second);

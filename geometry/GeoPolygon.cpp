@@ -8,20 +8,17 @@
 
 CGeoPolygon::CGeoPolygon(int n, const CGeoVertex* points)
 {
-    for (int i = 0; i < n; ++i)
-        m_Vertices.push_back(new CGeoVertex(points[i]));
+    for (int i = 0; i < n; ++i) m_Vertices.push_back(new CGeoVertex(points[i]));
 }
 
 CGeoPolygon::CGeoPolygon(int n, const float* x, const float* y, const float* z)
 {
-    for (int i = 0; i < n; ++i)
-        m_Vertices.push_back(new CGeoVertex(x[i], y[i], z[i]));
+    for (int i = 0; i < n; ++i) m_Vertices.push_back(new CGeoVertex(x[i], y[i], z[i]));
 }
 
 CGeoPolygon::CGeoPolygon(int n, const double* x, const double* y, const double* z)
 {
-    for (int i = 0; i < n; ++i)
-        m_Vertices.push_back(new CGeoVertex(x[i], y[i], z[i]));
+    for (int i = 0; i < n; ++i) m_Vertices.push_back(new CGeoVertex(x[i], y[i], z[i]));
 }
 
 CGeoPolygon::~CGeoPolygon()
@@ -33,16 +30,14 @@ CGeoPolygon::~CGeoPolygon()
 int CGeoPolygon::AddVertex(const CGeoVertex& v)
 {
     for (const CGeoVertex* p : m_Vertices)
-        if (p && *p == v)
-            return 0;
+        if (p && *p == v) return 0;
     m_Vertices.push_back(new CGeoVertex(v));
     return Size();
 }
 
 void CGeoPolygon::Clear()
 {
-    for (CGeoVertex* p : m_Vertices)
-        delete p;
+    for (CGeoVertex* p : m_Vertices) delete p;
     m_Vertices.clear();
 }
 
@@ -55,8 +50,7 @@ void CGeoPolygon::ClearTriangles()
 
 double CGeoPolygon::Area() const
 {
-    if (m_Vertices.empty())
-        return 0.0;
+    if (m_Vertices.empty()) return 0.0;
     return geo_ring_area(Size(), m_Vertices.data());
 }
 
@@ -72,17 +66,14 @@ int CGeoPolygon::NextVertex(int i) const
 
 CGeoPolygon::GEOVERTEXTYPE CGeoPolygon::PolygonVertexType(int i) const
 {
-    if (i < 0 || i > Size() - 1 || !m_Vertices[i])
-        return VERTEX_UNKNOWN;
+    if (i < 0 || i > Size() - 1 || !m_Vertices[i]) return VERTEX_UNKNOWN;
     CGeoPolygon corner;
     corner.AddVertex(*m_Vertices[PreviousVertex(i)]);
     corner.AddVertex(*m_Vertices[i]);
     corner.AddVertex(*m_Vertices[NextVertex(i)]);
     const double a = corner.Area();
-    if (a < GEO_TOLERANCE)
-        return VERTEX_CONCAVE;
-    if (a > GEO_TOLERANCE)
-        return VERTEX_CONVEX;
+    if (a < GEO_TOLERANCE) return VERTEX_CONCAVE;
+    if (a > GEO_TOLERANCE) return VERTEX_CONVEX;
     return VERTEX_UNKNOWN;
 }
 
@@ -99,15 +90,12 @@ double CGeoPolygon::CornerMeasure(int i) const
 CGeoPolygon::GEOPOLYGONTYPE CGeoPolygon::PolygonType() const
 {
     const int n = Size();
-    if (n < 3)
-        return POLYGON_UNKNOWN;
+    if (n < 3) return POLYGON_UNKNOWN;
     int sign = 0;
     for (int i = 0; i < n; ++i) {
         const double s = CornerMeasure(i);
-        if (s > GEO_TOLERANCE && sign == 0)
-            sign = 1;
-        if (s < GEO_TOLERANCE && sign == 0)
-            sign = -1;
+        if (s > GEO_TOLERANCE && sign == 0) sign = 1;
+        if (s < GEO_TOLERANCE && sign == 0) sign = -1;
         if ((sign == 1 && s < GEO_TOLERANCE) || (sign == -1 && s > GEO_TOLERANCE))
             return POLYGON_CONCAVE;
     }
@@ -118,12 +106,9 @@ CGeoPolygon::GEOPOLYGONDIRECTION CGeoPolygon::PolygonDirection() const
 {
     const int n = Size();
     int count = 0;
-    for (int i = 0; i < n; ++i)
-        count += CornerMeasure(i) > GEO_TOLERANCE ? 1 : -1;
-    if (count < 0)
-        return DIRECTION_COUNTERCLOCKWISE;
-    if (count > 0)
-        return DIRECTION_CLOCKWISE;
+    for (int i = 0; i < n; ++i) count += CornerMeasure(i) > GEO_TOLERANCE ? 1 : -1;
+    if (count < 0) return DIRECTION_COUNTERCLOCKWISE;
+    if (count > 0) return DIRECTION_CLOCKWISE;
     return DIRECTION_UNKNOWN;
 }
 
@@ -139,8 +124,7 @@ int CGeoPolygon::Diagonal(int i, int j) const
     for (int k = 0; k < n; ++k) {
         result = 1;
         const int k1 = (k + 1) % n;
-        if (k == i || k == j || k1 == i || k1 == j)
-            continue;
+        if (k == i || k == j || k1 == i || k1 == j) continue;
         if (CGeoEdge2D(*m_Vertices[i], *m_Vertices[j])
                 .IsIntersect(CGeoEdge2D(*m_Vertices[k], *m_Vertices[k1])))
             return 0;
@@ -195,8 +179,7 @@ public:
         m_cw = w / m_gx;
         m_ch = h / m_gy;
         m_grid.assign(static_cast<size_t>(m_gx) * m_gy, {});
-        for (int i = 0; i < n; ++i)
-            m_grid[CellOf(pts[i].x, pts[i].y)].push_back(i);
+        for (int i = 0; i < n; ++i) m_grid[CellOf(pts[i].x, pts[i].y)].push_back(i);
     }
 
     // Cuts ears until three corners remain: 1, or 0 when a pass finds none.
@@ -213,8 +196,7 @@ public:
                 }
                 it = m_candidates.erase(it);
             }
-            if (ear < 0)
-                return 0;
+            if (ear < 0) return 0;
             const int p = m_prev[ear], q = m_next[ear];
             before.push_back(p);
             ears.push_back(ear);
@@ -235,8 +217,7 @@ private:
     }
     static int Clamp(double v, int n)
     {
-        if (!(v > 0))
-            return 0;
+        if (!(v > 0)) return 0;
         return v >= n - 1 ? n - 1 : static_cast<int>(v);
     }
 
@@ -278,12 +259,10 @@ private:
                 if (s0.y != s1.y) {
                     t0 = (lo - s0.y) / (s1.y - s0.y);
                     t1 = (hi - s0.y) / (s1.y - s0.y);
-                    if (t0 > t1)
-                        std::swap(t0, t1);
+                    if (t0 > t1) std::swap(t0, t1);
                     t0 = std::max(t0, 0.0);
                     t1 = std::min(t1, 1.0);
-                    if (t0 > t1)
-                        continue;
+                    if (t0 > t1) continue;
                 } else if (s0.y < lo || s0.y > hi) {
                     continue;
                 }
@@ -301,11 +280,9 @@ private:
             const int i1 = Clamp((xhi + slack + reach - m_xmin) / m_cw, m_gx);
             for (int i = i0; i <= i1; ++i)
                 for (int m : m_grid[static_cast<size_t>(j) * m_gx + i]) {
-                    if (m == p || m == k || m == q)
-                        continue;
+                    if (m == p || m == k || m == q) continue;
                     const CGeoVertex& v = m_pts[m];
-                    if (v.y < y0 || v.y > y1 || ClearlyOutside(corner, v))
-                        continue;
+                    if (v.y < y0 || v.y > y1 || ClearlyOutside(corner, v)) continue;
                     if (geo_point_in_triangle(a, b, c, v)) {
                         m_state[k] = kNotEar;
                         m_watchers[m].push_back(k);
@@ -328,18 +305,16 @@ private:
         bool beyond = false;
         for (int e = 0; e < 3; ++e) {
             const CGeoVertex &s0 = *t[e], &s1 = *t[(e + 1) % 3];
-            if (std::fabs(v.x - s0.x) <= near && std::fabs(v.y - s0.y) <= near)
-                return false;
+            if (std::fabs(v.x - s0.x) <= near && std::fabs(v.y - s0.y) <= near) return false;
             const double cz = (v.x - s0.x) * (s1.y - s0.y) - (v.y - s0.y) * (s1.x - s0.x);
-            const bool level = v.y >= std::min(s0.y, s1.y) - near && v.y <= std::max(s0.y, s1.y) + near;
+            const bool level =
+                v.y >= std::min(s0.y, s1.y) - near && v.y <= std::max(s0.y, s1.y) + near;
             if (std::fabs(cz) <= near && v.x >= std::min(s0.x, s1.x) - near &&
                 v.x <= std::max(s0.x, s1.x) + near && level)
                 return false;
             const double dy = std::fabs(s1.y - s0.y);
-            if (level && (dy >= GEO_TOLERANCE ? std::fabs(cz) <= near : dy > 0.0))
-                return false;
-            if (cz > near)
-                beyond = true;
+            if (level && (dy >= GEO_TOLERANCE ? std::fabs(cz) <= near : dy > 0.0)) return false;
+            if (cz > near) beyond = true;
         }
         return beyond;
     }
@@ -356,8 +331,7 @@ private:
         MarkDirty(p);
         MarkDirty(q);
         for (int w : m_watchers[k])
-            if (m_alive[w] && m_state[w] == kNotEar)
-                MarkDirty(w);
+            if (m_alive[w] && m_state[w] == kNotEar) MarkDirty(w);
         std::vector<int>().swap(m_watchers[k]);
     }
 
@@ -371,31 +345,29 @@ private:
     std::vector<int> m_prev, m_next;
     std::vector<char> m_alive, m_state;
     std::vector<std::vector<int>> m_watchers;
-    std::set<int> m_candidates;  // corners that are ears or not yet tested, in ring order
+    std::set<int> m_candidates; // corners that are ears or not yet tested, in ring order
     double m_xmin, m_xmax, m_ymin, m_ymax;
     int m_gx = 1, m_gy = 1;
     double m_cw = 1, m_ch = 1;
     std::vector<std::vector<int>> m_grid;
 };
 
-}  // namespace
+} // namespace
 
 int CGeoPolygon::Triangulate_CutEar()
 {
     ClearTriangles();
     const int n = Size();
-    if (n < 3)
-        return 0;
+    if (n < 3) return 0;
     const GEOPOLYGONDIRECTION dir = PolygonDirection();
-    if (dir == DIRECTION_UNKNOWN)
-        return 0;
+    if (dir == DIRECTION_UNKNOWN) return 0;
 
     // The working ring, counter-clockwise by the vote; a vertex equal to one already taken
     // is left out, together with its index.
     double extent = 0.0;
     for (const CGeoVertex* v : m_Vertices)
-        extent = std::max({extent, std::fabs(v->x - m_Vertices[0]->x),
-                           std::fabs(v->y - m_Vertices[0]->y)});
+        extent = std::max(
+            {extent, std::fabs(v->x - m_Vertices[0]->x), std::fabs(v->y - m_Vertices[0]->y)});
     GeoPointSet taken(extent / std::sqrt(static_cast<double>(n)));
     std::vector<int> index;
     std::vector<CGeoVertex> ring;
@@ -403,18 +375,15 @@ int CGeoPolygon::Triangulate_CutEar()
     ring.reserve(n);
     for (int s = 0; s < n; ++s) {
         const int i = dir == DIRECTION_CLOCKWISE ? n - 1 - s : s;
-        if (taken.FindOrAdd(*m_Vertices[i]))
-            continue;
+        if (taken.FindOrAdd(*m_Vertices[i])) continue;
         index.push_back(i);
         ring.push_back(*m_Vertices[i]);
     }
-    if (ring.size() < 3)
-        return 0;  // no area: nothing can be cut
+    if (ring.size() < 3) return 0; // no area: nothing can be cut
 
     EarCutter cutter(ring);
     std::vector<int> before, ears, after;
-    if (!cutter.Run(ears, before, after))
-        return 0;
+    if (!cutter.Run(ears, before, after)) return 0;
     const size_t t = ears.size();
     m_TriP1.reserve(t);
     m_TriP2.reserve(t);

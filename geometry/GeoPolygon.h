@@ -12,8 +12,11 @@ class CGeoPolygon : public CGeometryBase {
 public:
     enum GEOVERTEXTYPE { VERTEX_UNKNOWN = 0, VERTEX_CONVEX = 1, VERTEX_CONCAVE = 2 };
     enum GEOPOLYGONTYPE { POLYGON_UNKNOWN = 0, POLYGON_CONVEX = 1, POLYGON_CONCAVE = 2 };
-    enum GEOPOLYGONDIRECTION { DIRECTION_UNKNOWN = 0, DIRECTION_CLOCKWISE = 1,
-                               DIRECTION_COUNTERCLOCKWISE = 2 };
+    enum GEOPOLYGONDIRECTION {
+        DIRECTION_UNKNOWN = 0,
+        DIRECTION_CLOCKWISE = 1,
+        DIRECTION_COUNTERCLOCKWISE = 2
+    };
 
     // The vertices in boundary order (the last joins the first), owned by the polygon.
     std::vector<CGeoVertex*> m_Vertices;

@@ -44,7 +44,8 @@ int form_vecter_lamda(const double* ex, const double* ey, const double* ez, doub
 int form_euler_lamda(float a, float b, float c, float* lamda);
 int form_euler_lamda(double a, double b, double c, double* lamda);
 // Euler angles of a frame, each in [0, pi]; ey is not used.
-int get_euler_angle(const float* ex, const float* ey, const float* ez, float& a, float& b, float& c);
+int get_euler_angle(const float* ex, const float* ey, const float* ez, float& a, float& b,
+                    float& c);
 int get_euler_angle(const double* ex, const double* ey, const double* ez, double& a, double& b,
                     double& c);
 // Frame of a bar from (x[0], y[0], z[0]) to (x[1], y[1], z[1]) turned by roll about its axis;
@@ -60,4 +61,4 @@ namespace geometry_internal {
 // out (n by n) is cleared, then out[index[i]][j] = a[i][j] for every index in 0..n-1.
 int matrix_move_rows(const float* a, int n, const int* index, float* out);
 int matrix_move_rows(const double* a, int n, const int* index, double* out);
-}  // namespace geometry_internal
+} // namespace geometry_internal

@@ -13,14 +13,16 @@ float s_trapzd_sum = 0.0f;
 const char kSingularWarning[] = "警告：求逆时发现矩阵有奇异性，计算结果可能有一定误差 !";
 
 template <class T>
-void swap_values(T& a, T& b) {
+void swap_values(T& a, T& b)
+{
     T t = a;
     a = b;
     b = t;
 }
 
 template <class T>
-void gaussj_t(T* a, int n, T* b, int m) {
+void gaussj_t(T* a, int n, T* b, int m)
+{
     if (n < 1) return;
     int* indxc = new (std::nothrow) int[n];
     if (!indxc) tell_error(301, "Out of memery in gaussj");
@@ -93,9 +95,10 @@ void gaussj_t(T* a, int n, T* b, int m) {
     delete[] indxc;
 }
 
-}  // namespace
+} // namespace
 
-float trapzd(float (*f)(float), float a, float b, int n) {
+float trapzd(float (*f)(float), float a, float b, int n)
+{
     if (n <= 1) {
         float fa = f(a);
         float fb = f(b);
@@ -112,7 +115,8 @@ float trapzd(float (*f)(float), float a, float b, int n) {
     return s_trapzd_sum;
 }
 
-float integeration_romberg(float (*f)(float), float a, float b) {
+float integeration_romberg(float (*f)(float), float a, float b)
+{
     const int kMaxSteps = 20, kPoints = 5;
     float s[kMaxSteps + 2], h[kMaxSteps + 2];
     float ss = 0.0f, dss = 0.0f;
@@ -130,7 +134,8 @@ float integeration_romberg(float (*f)(float), float a, float b) {
     return ss;
 }
 
-void polint(const float* xa, const float* ya, int n, float x, float* y, float* dy) {
+void polint(const float* xa, const float* ya, int n, float x, float* y, float* dy)
+{
     if (n < 1) return;
     float* c = new (std::nothrow) float[n];
     if (!c) tell_error(301, "Out of memery in polint");
@@ -182,7 +187,8 @@ void polint(const float* xa, const float* ya, int n, float x, float* y, float* d
     delete[] d;
 }
 
-float two_divide_equ(float (*f)(float), float a, float b) {
+float two_divide_equ(float (*f)(float), float a, float b)
+{
     float fa = f(a);
     if (fa * f(b) > 0) {
         tell_error(30, "No result in Two_divide_equ !");
@@ -201,10 +207,17 @@ float two_divide_equ(float (*f)(float), float a, float b) {
     return (a + b) / 2;
 }
 
-void gaussj(float* a, int n, float* b, int m) { gaussj_t(a, n, b, m); }
-void gaussj(double* a, int n, double* b, int m) { gaussj_t(a, n, b, m); }
+void gaussj(float* a, int n, float* b, int m)
+{
+    gaussj_t(a, n, b, m);
+}
+void gaussj(double* a, int n, double* b, int m)
+{
+    gaussj_t(a, n, b, m);
+}
 
-int GetInverse(double* a, double* b, int n, int m, double eps) {
+int GetInverse(double* a, double* b, int n, int m, double eps)
+{
     auto A = [&](int i, int j) -> double& { return a[i * n + j]; };
     auto B = [&](int i, int j) -> double& { return b[i * m + j]; };
     for (int k = 0; k < n; ++k) {

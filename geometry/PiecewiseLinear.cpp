@@ -13,7 +13,8 @@ const char kOutOfMemory[] = "Out of memery in add_seg_ment_function";
 
 // Allocates count result arrays of size floats each; on any failure reports every failed one,
 // releases the rest and answers false with all pointers null.
-bool allocate_results(int count, float** out[], int size) {
+bool allocate_results(int count, float** out[], int size)
+{
     bool ok = true;
     for (int i = 0; i < count; ++i) {
         *out[i] = new (std::nothrow) float[size > 0 ? size : 1];
@@ -24,7 +25,7 @@ bool allocate_results(int count, float** out[], int size) {
     }
     if (!ok) {
         for (int i = 0; i < count; ++i) {
-            delete[] *out[i];
+            delete[] * out[i];
             *out[i] = nullptr;
         }
     }
@@ -32,7 +33,8 @@ bool allocate_results(int count, float** out[], int size) {
 }
 
 // Break points of A followed by those of B not within tol of any of A, sorted ascending.
-int merge_break_points(int nA, const float* xA, int nB, const float* xB, double tol, float* xs) {
+int merge_break_points(int nA, const float* xA, int nB, const float* xB, double tol, float* xs)
+{
     int k = 0;
     for (int i = 0; i < nA; ++i) xs[k++] = xA[i];
     for (int j = 0; j < nB; ++j) {
@@ -51,15 +53,17 @@ int merge_break_points(int nA, const float* xA, int nB, const float* xB, double 
     return k;
 }
 
-float value_in_range(int n, const float* x, const float* y, float v) {
+float value_in_range(int n, const float* x, const float* y, float v)
+{
     if (n < 1 || v < x[0] || v > x[n - 1]) return 0.0f;
     return liner_inter(x, y, n, v);
 }
 
-}  // namespace
+} // namespace
 
 void add_segment_function(int nA, const float* xA, const float* yA, int nB, const float* xB,
-                          const float* yB, int* n, float** xs, float** ys) {
+                          const float* yB, int* n, float** xs, float** ys)
+{
     if (nA < 0) nA = 0;
     if (nB < 0) nB = 0;
     *n = 0;
@@ -74,8 +78,9 @@ void add_segment_function(int nA, const float* xA, const float* yA, int nB, cons
 }
 
 void add_segment_function_2(int nA, const float* xA, const float* yLA, const float* yRA, int nB,
-                            const float* xB, const float* yLB, const float* yRB, int* n,
-                            float** xs, float** yL, float** yR) {
+                            const float* xB, const float* yLB, const float* yRB, int* n, float** xs,
+                            float** yL, float** yR)
+{
     if (nA < 0) nA = 0;
     if (nB < 0) nB = 0;
     *n = 0;
@@ -84,22 +89,26 @@ void add_segment_function_2(int nA, const float* xA, const float* yLA, const flo
     int k = merge_break_points(nA, xA, nB, xB, 1e-5, *xs);
     for (int m = 0; m < k; ++m) {
         float v = (*xs)[m];
-        (*yL)[m] = liner_inter_2_left(nA, xA, yLA, yRA, v) + liner_inter_2_left(nB, xB, yLB, yRB, v);
+        (*yL)[m] =
+            liner_inter_2_left(nA, xA, yLA, yRA, v) + liner_inter_2_left(nB, xB, yLB, yRB, v);
         (*yR)[m] =
             liner_inter_2_right(nA, xA, yLA, yRA, v) + liner_inter_2_right(nB, xB, yLB, yRB, v);
     }
     *n = k;
 }
 
-float det3_point_2d(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c) {
+float det3_point_2d(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c)
+{
     return det_tri(a->x, a->y, b->x, b->y, c->x, c->y);
 }
 
-float get_dist_point_2d(const POINT_2D* a, const POINT_2D* b) {
+float get_dist_point_2d(const POINT_2D* a, const POINT_2D* b)
+{
     return get_dist(a->x, a->y, b->x, b->y);
 }
 
-float get_dist_point_segment(float x1, float y1, float x2, float y2, float px, float py) {
+float get_dist_point_segment(float x1, float y1, float x2, float y2, float px, float py)
+{
     float a = get_line_angle(x1, y1, x2, y2);
     float ex = x2, ey = y2;
     shift_coordinate(x1, y1, &ex, &ey);
@@ -111,22 +120,25 @@ float get_dist_point_segment(float x1, float y1, float x2, float y2, float px, f
     return get_dist(ex, ey, px, py);
 }
 
-float get_dist_point_segment_2d(const POINT_2D* a, const POINT_2D* b, const POINT_2D* p) {
+float get_dist_point_segment_2d(const POINT_2D* a, const POINT_2D* b, const POINT_2D* p)
+{
     return get_dist_point_segment(a->x, a->y, b->x, b->y, p->x, p->y);
 }
 
 namespace {
 
 // Angles at b, c and a in this order.
-void three_angles(float x1, float y1, float x2, float y2, float x3, float y3, float out[3]) {
+void three_angles(float x1, float y1, float x2, float y2, float x3, float y3, float out[3])
+{
     out[0] = get_two_line_angle(x1, y1, x2, y2, x3, y3);
     out[1] = get_two_line_angle(x2, y2, x3, y3, x1, y1);
     out[2] = get_two_line_angle(x3, y3, x1, y1, x2, y2);
 }
 
-}  // namespace
+} // namespace
 
-float max_angle_of_tri(float x1, float y1, float x2, float y2, float x3, float y3) {
+float max_angle_of_tri(float x1, float y1, float x2, float y2, float x3, float y3)
+{
     float a[3];
     three_angles(x1, y1, x2, y2, x3, y3, a);
     float m = a[0];
@@ -135,7 +147,8 @@ float max_angle_of_tri(float x1, float y1, float x2, float y2, float x3, float y
     return m;
 }
 
-float min_angle_of_tri(float x1, float y1, float x2, float y2, float x3, float y3) {
+float min_angle_of_tri(float x1, float y1, float x2, float y2, float x3, float y3)
+{
     float a[3];
     three_angles(x1, y1, x2, y2, x3, y3, a);
     float m = a[0];
@@ -144,28 +157,32 @@ float min_angle_of_tri(float x1, float y1, float x2, float y2, float x3, float y
     return m;
 }
 
-float max_angle_of_tri(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c) {
+float max_angle_of_tri(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c)
+{
     return max_angle_of_tri(a->x, a->y, b->x, b->y, c->x, c->y);
 }
 
-float min_angle_of_tri(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c) {
+float min_angle_of_tri(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c)
+{
     return min_angle_of_tri(a->x, a->y, b->x, b->y, c->x, c->y);
 }
 
-float max_angle_of_tri_2(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c) {
+float max_angle_of_tri_2(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c)
+{
     float at_c = get_two_line_angle(b->x, b->y, c->x, c->y, a->x, a->y);
     float at_a = get_two_line_angle(c->x, c->y, a->x, a->y, b->x, b->y);
     return at_c > at_a ? at_c : at_a;
 }
 
-void get_triangle_inter_angle(float x1, float y1, float x2, float y2, float x3, float y3,
-                              float& A1, float& A2, float& A3) {
+void get_triangle_inter_angle(float x1, float y1, float x2, float y2, float x3, float y3, float& A1,
+                              float& A2, float& A3)
+{
     float a = get_dist(x2, y2, x3, y3);
     float b = get_dist(x1, y1, x3, y3);
     float c = get_dist(x1, y1, x2, y2);
     float s = (a + b + c) / 2;
     float q = s * (s - a) * (s - b) * (s - c);
-    if (q < 0) q = 0;  // a flat triangle can round below 0
+    if (q < 0) q = 0; // a flat triangle can round below 0
     float K = 2 * std::sqrt(q);
     auto clamp1 = [](float v) { return v > 1 ? 1.0f : (v < -1 ? -1.0f : v); };
     A1 = std::asin(clamp1(K / (b * c))) / 3.1415927f * 180;
@@ -182,7 +199,8 @@ void get_triangle_inter_angle(float x1, float y1, float x2, float y2, float x3, 
 }
 
 int segment_cross_point(const POINT_2D* a1, const POINT_2D* a2, const POINT_2D* b1,
-                        const POINT_2D* b2, POINT_2D* out) {
+                        const POINT_2D* b2, POINT_2D* out)
+{
     float la, lb, lc, ma, mb, mc;
     line_func(a1->x, a1->y, a2->x, a2->y, &la, &lb, &lc);
     line_func(b1->x, b1->y, b2->x, b2->y, &ma, &mb, &mc);
@@ -200,7 +218,8 @@ int segment_cross_point(const POINT_2D* a1, const POINT_2D* a2, const POINT_2D* 
     return on_segment(a1, a2) && on_segment(b1, b2) ? 1 : 0;
 }
 
-int in_domain(int n, const float* xs, const float* ys, float px, float py) {
+int in_domain(int n, const float* xs, const float* ys, float px, float py)
+{
     const float eps = 0.0001f;
     int parity = 0;
     for (int i = 0; i < n; ++i) {
@@ -229,7 +248,8 @@ int in_domain(int n, const float* xs, const float* ys, float px, float py) {
     return parity;
 }
 
-int point_in_area(int n, const POINT_2D* polygon, float px, float py) {
+int point_in_area(int n, const POINT_2D* polygon, float px, float py)
+{
     if (n < 1) return 0;
     float* xs = new (std::nothrow) float[n];
     float* ys = new (std::nothrow) float[n];

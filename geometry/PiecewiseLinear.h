@@ -19,8 +19,8 @@ void add_segment_function(int nA, const float* xA, const float* yA, int nB, cons
                           const float* yB, int* n, float** xs, float** ys);
 // The same for functions with jumps (left and right values at every break point).
 void add_segment_function_2(int nA, const float* xA, const float* yLA, const float* yRA, int nB,
-                            const float* xB, const float* yLB, const float* yRB, int* n,
-                            float** xs, float** yL, float** yR);
+                            const float* xB, const float* yLB, const float* yRB, int* n, float** xs,
+                            float** yL, float** yR);
 
 // Twice the signed area of a, b, c (positive counter-clockwise).
 float det3_point_2d(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c);
@@ -38,8 +38,8 @@ float min_angle_of_tri(float x1, float y1, float x2, float y2, float x3, float y
 // Larger of the angles at c and at a.
 float max_angle_of_tri_2(const POINT_2D* a, const POINT_2D* b, const POINT_2D* c);
 // Interior angles in degrees at the three vertices.
-void get_triangle_inter_angle(float x1, float y1, float x2, float y2, float x3, float y3,
-                              float& A1, float& A2, float& A3);
+void get_triangle_inter_angle(float x1, float y1, float x2, float y2, float x3, float y3, float& A1,
+                              float& A2, float& A3);
 
 // 1 when the segments a1-a2 and b1-b2 cross; out gets the crossing of their lines (also when the
 // answer is 0, unless the lines are parallel).

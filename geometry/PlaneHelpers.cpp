@@ -24,7 +24,8 @@ struct PolarConst<double> {
 };
 
 template <class T>
-T polar_t(T x, T y, int mode) {
+T polar_t(T x, T y, int mode)
+{
     T r = std::sqrt(x * x + y * y);
     if (mode == 1) return r;
     T a;
@@ -42,12 +43,14 @@ T polar_t(T x, T y, int mode) {
 }
 
 template <class T>
-T det_tri_t(T x1, T y1, T x2, T y2, T x3, T y3) {
+T det_tri_t(T x1, T y1, T x2, T y2, T x3, T y3)
+{
     return x1 * y2 + x2 * y3 + x3 * y1 - y1 * x2 - y2 * x3 - y3 * x1;
 }
 
 template <class T>
-T area_poli_t(int n, const T* x, const T* y) {
+T area_poli_t(int n, const T* x, const T* y)
+{
     T s = 0;
     for (int i = 0; i < n; ++i) {
         int j = (i + 1 == n) ? 0 : i + 1;
@@ -57,7 +60,8 @@ T area_poli_t(int n, const T* x, const T* y) {
 }
 
 template <class T>
-void centroid_poli_t(int n, const T* x, const T* y, T* cx, T* cy) {
+void centroid_poli_t(int n, const T* x, const T* y, T* cx, T* cy)
+{
     if (n < 1) return;
     T s = 0, sx = 0, sy = 0;
     for (int i = 0; i < n; ++i) {
@@ -77,7 +81,8 @@ void centroid_poli_t(int n, const T* x, const T* y, T* cx, T* cy) {
 }
 
 template <class T>
-void line_func_t(T x1, T y1, T x2, T y2, T* a, T* b, T* c) {
+void line_func_t(T x1, T y1, T x2, T y2, T* a, T* b, T* c)
+{
     T dx = x2 - x1, dy = y2 - y1;
     if (std::fabs(dy) > std::fabs(dx)) {
         *b = 1;
@@ -91,7 +96,8 @@ void line_func_t(T x1, T y1, T x2, T y2, T* a, T* b, T* c) {
 }
 
 template <class T>
-int line_func_inter_t(T a1, T b1, T c1, T a2, T b2, T c2, T* x, T* y) {
+int line_func_inter_t(T a1, T b1, T c1, T a2, T b2, T c2, T* x, T* y)
+{
     T d = a2 * b1 - a1 * b2;
     if (std::fabs(d) < T(1e-5)) return 0;
     *x = (a1 * c2 - a2 * c1) / d;
@@ -100,7 +106,8 @@ int line_func_inter_t(T a1, T b1, T c1, T a2, T b2, T c2, T* x, T* y) {
 }
 
 template <class T>
-int line_point_inter_t(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* y) {
+int line_point_inter_t(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* y)
+{
     T a1, b1, c1, a2, b2, c2;
     line_func_t(x1, y1, x2, y2, &a1, &b1, &c1);
     line_func_t(x3, y3, x4, y4, &a2, &b2, &c2);
@@ -109,7 +116,8 @@ int line_point_inter_t(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T* x, T* 
 
 // Sum used by the between-the-ends test: double for both precisions.
 template <class T>
-int judge_point_on_line_t(const T A[3], const T B[3], const T P[3], T tol, T dAB, T dAP) {
+int judge_point_on_line_t(const T A[3], const T B[3], const T P[3], T tol, T dAB, T dAP)
+{
     auto dist3 = [](const T* p, const T* q) {
         T dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
         return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -131,101 +139,139 @@ int judge_point_on_line_t(const T A[3], const T B[3], const T P[3], T tol, T dAB
     return tol > h ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
-float polar(float x, float y, int mode) { return polar_t(x, y, mode); }
-double polar(double x, double y, int mode) { return polar_t(x, y, mode); }
+float polar(float x, float y, int mode)
+{
+    return polar_t(x, y, mode);
+}
+double polar(double x, double y, int mode)
+{
+    return polar_t(x, y, mode);
+}
 
-float get_line_angle(float x1, float y1, float x2, float y2) { return polar(x2 - x1, y2 - y1, 2); }
-double get_line_angle(double x1, double y1, double x2, double y2) {
+float get_line_angle(float x1, float y1, float x2, float y2)
+{
+    return polar(x2 - x1, y2 - y1, 2);
+}
+double get_line_angle(double x1, double y1, double x2, double y2)
+{
     return polar(x2 - x1, y2 - y1, 2);
 }
 
-float get_dist(float x1, float y1, float x2, float y2) {
+float get_dist(float x1, float y1, float x2, float y2)
+{
     float dx = x2 - x1, dy = y2 - y1;
     return std::sqrt(dx * dx + dy * dy);
 }
-double get_dist(double x1, double y1, double x2, double y2) {
+double get_dist(double x1, double y1, double x2, double y2)
+{
     double dx = x2 - x1, dy = y2 - y1;
     return std::sqrt(dx * dx + dy * dy);
 }
-double get_dist(double x1, double y1, double z1, double x2, double y2, double z2) {
+double get_dist(double x1, double y1, double z1, double x2, double y2, double z2)
+{
     double dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-float get_distsquare(float x1, float y1, float z1, float x2, float y2, float z2) {
+float get_distsquare(float x1, float y1, float z1, float x2, float y2, float z2)
+{
     return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1);
 }
-double get_distsquare(double x1, double y1, double z1, double x2, double y2, double z2) {
+double get_distsquare(double x1, double y1, double z1, double x2, double y2, double z2)
+{
     return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1);
 }
-int get_distsquare(int x1, int y1, int z1, int x2, int y2, int z2) {
+int get_distsquare(int x1, int y1, int z1, int x2, int y2, int z2)
+{
     return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1);
 }
 
 int JudgePointOnLine(const float A[3], const float B[3], const float P[3], float tol, float dAB,
-                     float dAP) {
+                     float dAP)
+{
     return judge_point_on_line_t(A, B, P, tol, dAB, dAP);
 }
 int JudgePointOnLine(const double A[3], const double B[3], const double P[3], double tol,
-                     double dAB, double dAP) {
+                     double dAB, double dAP)
+{
     return judge_point_on_line_t(A, B, P, tol, dAB, dAP);
 }
 
-float area_tri(float x1, float y1, float x2, float y2, float x3, float y3) {
+float area_tri(float x1, float y1, float x2, float y2, float x3, float y3)
+{
     return det_tri_t(x1, y1, x2, y2, x3, y3) / 2;
 }
-double area_tri(double x1, double y1, double x2, double y2, double x3, double y3) {
+double area_tri(double x1, double y1, double x2, double y2, double x3, double y3)
+{
     return det_tri_t(x1, y1, x2, y2, x3, y3) / 2;
 }
-float det_tri(float x1, float y1, float x2, float y2, float x3, float y3) {
+float det_tri(float x1, float y1, float x2, float y2, float x3, float y3)
+{
     return det_tri_t(x1, y1, x2, y2, x3, y3);
 }
-double det_tri(double x1, double y1, double x2, double y2, double x3, double y3) {
+double det_tri(double x1, double y1, double x2, double y2, double x3, double y3)
+{
     return det_tri_t(x1, y1, x2, y2, x3, y3);
 }
 
-float area_poli(int n, const float* x, const float* y) { return area_poli_t(n, x, y); }
-double area_poli(int n, const double* x, const double* y) { return area_poli_t(n, x, y); }
-void centroid_poli(int n, const float* x, const float* y, float* cx, float* cy) {
+float area_poli(int n, const float* x, const float* y)
+{
+    return area_poli_t(n, x, y);
+}
+double area_poli(int n, const double* x, const double* y)
+{
+    return area_poli_t(n, x, y);
+}
+void centroid_poli(int n, const float* x, const float* y, float* cx, float* cy)
+{
     centroid_poli_t(n, x, y, cx, cy);
 }
-void centroid_poli(int n, const double* x, const double* y, double* cx, double* cy) {
+void centroid_poli(int n, const double* x, const double* y, double* cx, double* cy)
+{
     centroid_poli_t(n, x, y, cx, cy);
 }
 
-void line_func(float x1, float y1, float x2, float y2, float* a, float* b, float* c) {
+void line_func(float x1, float y1, float x2, float y2, float* a, float* b, float* c)
+{
     line_func_t(x1, y1, x2, y2, a, b, c);
 }
-void line_func(double x1, double y1, double x2, double y2, double* a, double* b, double* c) {
+void line_func(double x1, double y1, double x2, double y2, double* a, double* b, double* c)
+{
     line_func_t(x1, y1, x2, y2, a, b, c);
 }
 
-int line_func_inter(float a1, float b1, float c1, float a2, float b2, float c2, float* x, float* y) {
+int line_func_inter(float a1, float b1, float c1, float a2, float b2, float c2, float* x, float* y)
+{
     return line_func_inter_t(a1, b1, c1, a2, b2, c2, x, y);
 }
 int line_func_inter(double a1, double b1, double c1, double a2, double b2, double c2, double* x,
-                    double* y) {
+                    double* y)
+{
     return line_func_inter_t(a1, b1, c1, a2, b2, c2, x, y);
 }
 
 int line_point_inter(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                     float* x, float* y) {
+                     float* x, float* y)
+{
     return line_point_inter_t(x1, y1, x2, y2, x3, y3, x4, y4, x, y);
 }
 int line_point_inter(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                     double y4, double* x, double* y) {
+                     double y4, double* x, double* y)
+{
     return line_point_inter_t(x1, y1, x2, y2, x3, y3, x4, y4, x, y);
 }
 
-float get_two_line_angle(float x1, float y1, float x2, float y2, float x3, float y3) {
+float get_two_line_angle(float x1, float y1, float x2, float y2, float x3, float y3)
+{
     float a = polar(x1 - x2, y1 - y2, 2) - polar(x3 - x2, y3 - y2, 2);
     if (a < 0) a += 6.2831855f;
     return a;
 }
 
-float zhouchang_poli(int n, const float* x, const float* y) {
+float zhouchang_poli(int n, const float* x, const float* y)
+{
     float s = 0;
     for (int i = 0; i < n; ++i) {
         int j = (i + 1 == n) ? 0 : i + 1;
@@ -234,12 +280,14 @@ float zhouchang_poli(int n, const float* x, const float* y) {
     return s;
 }
 
-void shift_coordinate(float dx, float dy, float* x, float* y) {
+void shift_coordinate(float dx, float dy, float* x, float* y)
+{
     *x -= dx;
     *y -= dy;
 }
 
-void rotate_coordinate(float a, float* x, float* y) {
+void rotate_coordinate(float a, float* x, float* y)
+{
     float c = std::cos(a), s = std::sin(a);
     float nx = *x * c + *y * s;
     float ny = *y * c - *x * s;
@@ -247,19 +295,22 @@ void rotate_coordinate(float a, float* x, float* y) {
     *y = ny;
 }
 
-void shift_points(int n, float* x, float* y, float dx, float dy) {
+void shift_points(int n, float* x, float* y, float dx, float dy)
+{
     for (int i = 0; i < n; ++i) {
         x[i] += dx;
         y[i] += dy;
     }
 }
 
-void rotate_points(int n, float* x, float* y, float a) {
+void rotate_points(int n, float* x, float* y, float a)
+{
     for (int i = 0; i < n; ++i) rotate_coordinate(a, &x[i], &y[i]);
 }
 
 void line_offset_left(float x1, float y1, float x2, float y2, float d, float* ox1, float* oy1,
-                      float* ox2, float* oy2) {
+                      float* ox2, float* oy2)
+{
     float a = get_line_angle(x1, y1, x2, y2);
     rotate_coordinate(a, &x1, &y1);
     rotate_coordinate(a, &x2, &y2);
@@ -273,8 +324,8 @@ void line_offset_left(float x1, float y1, float x2, float y2, float d, float* ox
     *oy2 = y2;
 }
 
-void get_rect_jiaodian(float cx, float cy, float w, float h, float angle, float xs[4],
-                       float ys[4]) {
+void get_rect_jiaodian(float cx, float cy, float w, float h, float angle, float xs[4], float ys[4])
+{
     const float hx[4] = {-w / 2, w / 2, w / 2, -w / 2};
     const float hy[4] = {-h / 2, -h / 2, h / 2, h / 2};
     float a = -angle * 3.1415927f / 180;
@@ -287,7 +338,8 @@ void get_rect_jiaodian(float cx, float cy, float w, float h, float angle, float 
 }
 
 int Fillet(float x0, float y0, float x1, float y1, float x2, float y2, float r, float& cx,
-           float& cy, float& t1x, float& t1y, float& t2x, float& t2y) {
+           float& cy, float& t1x, float& t1y, float& t2x, float& t2y)
+{
     if (std::fabs(JH_GetDet_Tri(x0, y0, x1, y1, x2, y2)) < 1e-6f) {
         cx = cy = t1x = t1y = t2x = t2y = 0;
         return -1;
@@ -329,7 +381,8 @@ int Fillet(float x0, float y0, float x1, float y1, float x2, float y2, float r, 
 }
 
 int JH_GetXYOnArc(double r, double a0, double s, double cx, double cy, double dir, double* x,
-                  double* y, double tol) {
+                  double* y, double tol)
+{
     a0 = static_cast<double>(JH_Set2PI(static_cast<float>(a0)));
     if (tol > r) {
         *x = cx;
@@ -344,7 +397,8 @@ int JH_GetXYOnArc(double r, double a0, double s, double cx, double cy, double di
 
 namespace geometry_internal {
 
-int circle_through_3_points(const double x[3], const double y[3], double* cx, double* cy) {
+int circle_through_3_points(const double x[3], const double y[3], double* cx, double* cy)
+{
     double A = x[1] * x[1] - x[0] * x[0] + y[1] * y[1] - y[0] * y[0];
     double B = x[2] * x[2] - x[0] * x[0] + y[2] * y[2] - y[0] * y[0];
     double a11 = 2 * (x[1] - x[0]), a12 = 2 * (y[1] - y[0]);
@@ -357,9 +411,10 @@ int circle_through_3_points(const double x[3], const double y[3], double* cx, do
 }
 
 int point_on_ccw_arc(double cx, double cy, double sx, double sy, double ex, double ey, double px,
-                     double py, double tol) {
+                     double py, double tol)
+{
     if (std::fabs(get_dist(cx, cy, px, py) - get_dist(cx, cy, sx, sy)) > tol) return 0;
     return det_tri(sx, sy, px, py, ex, ey) >= -tol ? 1 : 0;
 }
 
-}  // namespace geometry_internal
+} // namespace geometry_internal

@@ -98,4 +98,4 @@ int circle_through_3_points(const double x[3], const double y[3], double* cx, do
 // 1 when P lies on the counter-clockwise arc about C from S to E within tol.
 int point_on_ccw_arc(double cx, double cy, double sx, double sy, double ex, double ey, double px,
                      double py, double tol);
-}  // namespace geometry_internal
+} // namespace geometry_internal

@@ -19,7 +19,8 @@ struct ArcForm {
     float a1, a2;
 };
 
-ArcForm arc_form(const CDomainEdge* e, const CDomainEdge* next) {
+ArcForm arc_form(const CDomainEdge* e, const CDomainEdge* next)
+{
     ArcForm f;
     f.r = JH_GetDist(e->cx, e->cy, e->x, e->y);
     if (e->direction == 1) {
@@ -33,29 +34,34 @@ ArcForm arc_form(const CDomainEdge* e, const CDomainEdge* next) {
     return f;
 }
 
-bool arc_away_from_line(const CDomainEdge* e, float r, float tol) {
+bool arc_away_from_line(const CDomainEdge* e, float r, float tol)
+{
     return e->cy > r + tol || e->cy < -r - tol;
 }
 
-const CDomainEdge* record(CPtrList& list, POSITION pos) {
+const CDomainEdge* record(CPtrList& list, POSITION pos)
+{
     return static_cast<const CDomainEdge*>(list.GetAt(pos));
 }
 
 // The record after pos, the first record after the last.
-CDomainEdge* successor(CPtrList& list, POSITION pos) {
+CDomainEdge* successor(CPtrList& list, POSITION pos)
+{
     list.GetNext(pos);
     return static_cast<CDomainEdge*>(pos ? list.GetAt(pos) : list.GetHead());
 }
 
-}  // namespace
+} // namespace
 
-void CPointInDomain::Swap(float& a, float& b) {
+void CPointInDomain::Swap(float& a, float& b)
+{
     float t = a;
     a = b;
     b = t;
 }
 
-void CPointInDomain::ChangeToEdge(CFRegion& region, CDomainEdge* edges) {
+void CPointInDomain::ChangeToEdge(CFRegion& region, CDomainEdge* edges)
+{
     const int n = static_cast<int>(region.GetSize());
     for (int i = 0; i < n; ++i) {
         const CFShoot& v = region[i];
@@ -74,7 +80,8 @@ void CPointInDomain::ChangeToEdge(CFRegion& region, CDomainEdge* edges) {
 }
 
 void CPointInDomain::Get_OutLook_One_Edge(const CDomainEdge* e, const CDomainEdge* next, float& x1,
-                                          float& y1, float& x2, float& y2) {
+                                          float& y1, float& x2, float& y2)
+{
     x1 = x2 = e->x;
     y1 = y2 = e->y;
     JH_Update_OutLook_Rect(&x1, &y1, &x2, &y2, next->x, next->y);
@@ -88,7 +95,8 @@ void CPointInDomain::Get_OutLook_One_Edge(const CDomainEdge* e, const CDomainEdg
 }
 
 void CPointInDomain::Get_OutLook_Domain(int n, const CDomainEdge* edges, float& x1, float& y1,
-                                        float& x2, float& y2) {
+                                        float& x2, float& y2)
+{
     if (n < 1) {
         x1 = y1 = x2 = y2 = 0;
         return;
@@ -104,13 +112,15 @@ void CPointInDomain::Get_OutLook_Domain(int n, const CDomainEdge* edges, float& 
 }
 
 int CPointInDomain::Point_In_OutLook_Domain(int n, const CDomainEdge* edges, float x, float y,
-                                            float tol) {
+                                            float tol)
+{
     Get_OutLook_Domain(n, edges, xmin, ymin, xmax, ymax);
     return JH_TestPointIn_Rect(xmin, ymin, xmax, ymax, x, y, tol);
 }
 
 int CPointInDomain::Point_On_One_Edge(const CDomainEdge* e, const CDomainEdge* next, float x,
-                                      float y, float tol) {
+                                      float y, float tol)
+{
     if (e->type != 1)
         return JH_GetMinDist_PointToLineSection(x, y, e->x, e->y, next->x, next->y) < tol ? 1 : 0;
     ArcForm f = arc_form(e, next);
@@ -122,26 +132,29 @@ int CPointInDomain::Point_On_One_Edge(const CDomainEdge* e, const CDomainEdge* n
 }
 
 int CPointInDomain::Point_On_Edge_Domain(int n, const CDomainEdge* edges, float x, float y,
-                                         float tol) {
+                                         float tol)
+{
     for (int i = 0; i < n; ++i)
         if (Point_On_One_Edge(&edges[i], &edges[i + 1 == n ? 0 : i + 1], x, y, tol)) return 1;
     return 0;
 }
 
-int CPointInDomain::Point_In_Domain(int n, const CDomainEdge* edges, float x, float y, float tol) {
+int CPointInDomain::Point_In_Domain(int n, const CDomainEdge* edges, float x, float y, float tol)
+{
     if (!Point_In_OutLook_Domain(n, edges, x, y, tol)) return 0;
     if (Point_On_Edge_Domain(n, edges, x, y, tol)) return 1;
     return Find_Cross_Points_H(n, edges, x, y, tol) % 2 == 1 ? 1 : 0;
 }
 
-int CPointInDomain::Point_Into_Domain(int n, const CDomainEdge* edges, float x, float y,
-                                      float tol) {
+int CPointInDomain::Point_Into_Domain(int n, const CDomainEdge* edges, float x, float y, float tol)
+{
     return Find_Cross_Points_H(n, edges, x, y, tol) % 2 == 1 ? 1 : 0;
 }
 
 POSITION CPointInDomain::Add_OneBian_AfterPosition(CPtrList* list, int type, float x, float y,
-                                                   float cx, float cy, int position,
-                                                   int direction, POSITION after) {
+                                                   float cx, float cy, int position, int direction,
+                                                   POSITION after)
+{
     CDomainEdge* e = new CDomainEdge;
     e->tag = 0;
     e->type = type;
@@ -155,7 +168,8 @@ POSITION CPointInDomain::Add_OneBian_AfterPosition(CPtrList* list, int type, flo
 }
 
 int CPointInDomain::Break_The_Edge(POSITION pos, const CDomainEdge* e, const CDomainEdge* next,
-                                   CPtrList* list, float tol) {
+                                   CPtrList* list, float tol)
+{
     const float y1 = e->y, y2 = next->y;
     if (e->type != 1) {
         if (y1 > -tol && y2 > -tol) return 0;
@@ -192,12 +206,13 @@ int CPointInDomain::Break_The_Edge(POSITION pos, const CDomainEdge* e, const CDo
     if (count == 2 && travel[0] > travel[1]) Swap(order[0], order[1]);
     POSITION after = pos;
     for (int k = 0; k < count; ++k)
-        after = Add_OneBian_AfterPosition(list, 1, order[k], 0, e->cx, e->cy, 1, e->direction,
-                                          after);
+        after =
+            Add_OneBian_AfterPosition(list, 1, order[k], 0, e->cx, e->cy, 1, e->direction, after);
     return count;
 }
 
-int CPointInDomain::Find_SegmentPosition(CDomainEdge* e, const CDomainEdge* next, float tol) {
+int CPointInDomain::Find_SegmentPosition(CDomainEdge* e, const CDomainEdge* next, float tol)
+{
     const float y1 = e->y, y2 = next->y;
     if (e->type != 1) {
         if (y1 > -tol && y2 > -tol)
@@ -224,7 +239,8 @@ int CPointInDomain::Find_SegmentPosition(CDomainEdge* e, const CDomainEdge* next
 }
 
 int CPointInDomain::Find_Cross_Points_H(int n, const CDomainEdge* edges, float x, float y,
-                                        float tol) {
+                                        float tol)
+{
     if (n < 1) return 0;
     CPtrList list(10);
     for (int i = 0; i < n; ++i) {
@@ -274,15 +290,17 @@ int CPointInDomain::Find_Cross_Points_H(int n, const CDomainEdge* edges, float x
     return crossings;
 }
 
-void CPointInDomain::Get_Tri_Area(const CDomainEdge* e, const CDomainEdge* next, float px,
-                                  float py, float& area, float& gx, float& gy) {
+void CPointInDomain::Get_Tri_Area(const CDomainEdge* e, const CDomainEdge* next, float px, float py,
+                                  float& area, float& gx, float& gy)
+{
     area = area_tri(px, py, e->x, e->y, next->x, next->y);
     gx = (px + e->x + next->x) / 3;
     gy = (py + e->y + next->y) / 3;
 }
 
 void CPointInDomain::Get_Arc_Para(const CDomainEdge* e, const CDomainEdge* next, float& area,
-                                  float& gx, float& gy) {
+                                  float& gx, float& gy)
+{
     if (e->type != 1) {
         area = 0;
         gx = (e->x + next->x) / 2;
@@ -293,7 +311,7 @@ void CPointInDomain::Get_Arc_Para(const CDomainEdge* e, const CDomainEdge* next,
     const double r = f.r;
     const double t = (static_cast<double>(f.a2) - f.a1) / 2;
     const double theta = 2 * t;
-    const double lens = theta - std::sin(theta);  // twice the segment area over r*r
+    const double lens = theta - std::sin(theta); // twice the segment area over r*r
     const double mid = (static_cast<double>(f.a1) + f.a2) / 2;
     double a = r * r / 2 * lens;
     // A vanishing segment has its centroid at the chord's midpoint.
@@ -304,7 +322,8 @@ void CPointInDomain::Get_Arc_Para(const CDomainEdge* e, const CDomainEdge* next,
     gy = static_cast<float>(e->cy + d * std::sin(mid));
 }
 
-float CPointInDomain::Get_Area(int n, const CDomainEdge* edges) {
+float CPointInDomain::Get_Area(int n, const CDomainEdge* edges)
+{
     float sum = 0;
     for (int i = 0; i < n; ++i) {
         const CDomainEdge* e = &edges[i];
@@ -318,7 +337,8 @@ float CPointInDomain::Get_Area(int n, const CDomainEdge* edges) {
     return sum;
 }
 
-void CPointInDomain::Get_Centroid(int n, const CDomainEdge* edges, float& gx, float& gy) {
+void CPointInDomain::Get_Centroid(int n, const CDomainEdge* edges, float& gx, float& gy)
+{
     float A = 0, sx = 0, sy = 0;
     for (int i = 0; i < n; ++i) {
         const CDomainEdge* e = &edges[i];
@@ -340,7 +360,8 @@ void CPointInDomain::Get_Centroid(int n, const CDomainEdge* edges, float& gx, fl
     gy = sy / A;
 }
 
-float CPointInDomain::Get_ZhouChang(int n, const CDomainEdge* edges) {
+float CPointInDomain::Get_ZhouChang(int n, const CDomainEdge* edges)
+{
     float sum = 0;
     for (int i = 0; i < n; ++i) {
         const CDomainEdge* e = &edges[i];
@@ -356,7 +377,8 @@ float CPointInDomain::Get_ZhouChang(int n, const CDomainEdge* edges) {
 }
 
 int CPointInDomain::Test_CrossRegon_Domain_Circle(int n, const CDomainEdge* edges, float cx,
-                                                  float cy, float r, float tol) {
+                                                  float cy, float r, float tol)
+{
     if (Point_In_Domain(n, edges, cx, cy, tol)) return 1;
     for (int i = 0; i < n; ++i) {
         float d = JH_GetDist(edges[i].x, edges[i].y, cx, cy);
@@ -381,7 +403,8 @@ namespace {
 
 // 1 when the edge e (followed by next) meets the segment (x1, y1)-(x2, y2).
 int edge_meets_segment(const CDomainEdge* e, const CDomainEdge* next, float x1, float y1, float x2,
-                       float y2, float tol) {
+                       float y2, float tol)
+{
     if (e->type == 1) {
         ArcForm f = arc_form(e, next);
         return JH_TestCrossRegon_LineSection_Arc(x1, y1, x2, y2, e->cx, e->cy, f.r, f.a1, f.a2,
@@ -391,10 +414,11 @@ int edge_meets_segment(const CDomainEdge* e, const CDomainEdge* next, float x1, 
                                                      tol);
 }
 
-}  // namespace
+} // namespace
 
 int CPointInDomain::Test_CrossRegon_Domain_Rect(int n, const CDomainEdge* edges, const float* xs,
-                                                const float* ys, float tol) {
+                                                const float* ys, float tol)
+{
     float qx[4] = {xs[0], xs[1], xs[2], xs[3]}, qy[4] = {ys[0], ys[1], ys[2], ys[3]};
     for (int k = 0; k < 4; ++k)
         if (Point_In_Domain(n, edges, qx[k], qy[k], tol)) return 1;
@@ -411,9 +435,9 @@ int CPointInDomain::Test_CrossRegon_Domain_Rect(int n, const CDomainEdge* edges,
     return 0;
 }
 
-int CPointInDomain::Test_CrossRegon_Domain_Domain(int count1, const CDomainEdge* edges1,
-                                                  int count2, const CDomainEdge* edges2,
-                                                  float tol) {
+int CPointInDomain::Test_CrossRegon_Domain_Domain(int count1, const CDomainEdge* edges1, int count2,
+                                                  const CDomainEdge* edges2, float tol)
+{
     if (count1 < 1 || count2 < 1) return 0;
     float a[4], b[4];
     Get_OutLook_Domain(count1, edges1, a[0], a[1], a[2], a[3]);
@@ -445,7 +469,8 @@ int CPointInDomain::Test_CrossRegon_Domain_Domain(int count1, const CDomainEdge*
     return 0;
 }
 
-void CPointInDomain::Draw_SCR(FILE* file, const CDomainEdge* e, const CDomainEdge* next) {
+void CPointInDomain::Draw_SCR(FILE* file, const CDomainEdge* e, const CDomainEdge* next)
+{
     if (e->type != 1) {
         acad_line(file, e->x, e->y, next->x, next->y);
         return;
@@ -454,6 +479,7 @@ void CPointInDomain::Draw_SCR(FILE* file, const CDomainEdge* e, const CDomainEdg
     acad_arc(file, e->cx, e->cy, f.p1x, f.p1y, f.p2x, f.p2y);
 }
 
-void CPointInDomain::Draw_SCR(FILE* file, int n, const CDomainEdge* edges) {
+void CPointInDomain::Draw_SCR(FILE* file, int n, const CDomainEdge* edges)
+{
     for (int i = 0; i < n; ++i) Draw_SCR(file, &edges[i], &edges[i + 1 == n ? 0 : i + 1]);
 }

@@ -12,16 +12,16 @@
 // distance from the centre to the start point.
 class CDomainEdge {
 public:
-    int tag = 0;        // set to 0, not read
-    int position = 1;   // crossing count: +1 above the test line, -1 below
-    int type = 0;       // 0 straight edge, 1 circular arc
-    float x = 0;        // start point
+    int tag = 0;      // set to 0, not read
+    int position = 1; // crossing count: +1 above the test line, -1 below
+    int type = 0;     // 0 straight edge, 1 circular arc
+    float x = 0;      // start point
     float y = 0;
-    float z = 0;        // reserved
-    float cx = 0;       // centre of an arc
+    float z = 0;  // reserved
+    float cx = 0; // centre of an arc
     float cy = 0;
-    float cz = 0;       // reserved
-    int direction = 1;  // arcs: 1 counter-clockwise from start to end, 0 clockwise
+    float cz = 0;      // reserved
+    int direction = 1; // arcs: 1 counter-clockwise from start to end, 0 clockwise
 };
 
 // Questions about a domain given as n edges. Angles follow the plane-geometry conventions

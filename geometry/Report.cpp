@@ -2,4 +2,7 @@
 
 #include "platform/Platform.h"
 
-void geometry_message_box(const char* text) { AfxMessageBox(text, MB_OK); }
+void geometry_message_box(const char* text)
+{
+    AfxMessageBox(text, MB_OK);
+}

@@ -9,14 +9,16 @@
 
 namespace {
 
-double dist3(const float* a, const float* b) {
-    return get_dist(static_cast<double>(a[0]), static_cast<double>(a[1]),
-                    static_cast<double>(a[2]), static_cast<double>(b[0]),
-                    static_cast<double>(b[1]), static_cast<double>(b[2]));
+double dist3(const float* a, const float* b)
+{
+    return get_dist(static_cast<double>(a[0]), static_cast<double>(a[1]), static_cast<double>(a[2]),
+                    static_cast<double>(b[0]), static_cast<double>(b[1]),
+                    static_cast<double>(b[2]));
 }
 
 // P on A-B within one part in 100000 of the segment's length; also gives the end distances.
-bool on_segment(const float* P, const float* A, const float* B, double* dA, double* dB) {
+bool on_segment(const float* P, const float* A, const float* B, double* dA, double* dB)
+{
     *dA = dist3(P, A);
     *dB = dist3(P, B);
     double L = dist3(A, B);
@@ -25,16 +27,18 @@ bool on_segment(const float* P, const float* A, const float* B, double* dA, doub
 
 // Crossing of the projections of the two segments on the plane of coordinates i and j.
 bool projected_crossing(const float* p1, const float* p2, const float* p3, const float* p4, int i,
-                        int j, float* u, float* v) {
+                        int j, float* u, float* v)
+{
     if (p1[i] == p2[i] && p1[j] == p2[j]) return false;
     if (p3[i] == p4[i] && p3[j] == p4[j]) return false;
     return line_point_inter(p1[i], p1[j], p2[i], p2[j], p3[i], p3[j], p4[i], p4[j], u, v) == 1;
 }
 
-}  // namespace
+} // namespace
 
 int get_break_point(const float* p1, const float* p2, const float* p3, const float* p4, float* out,
-                    float eps) {
+                    float eps)
+{
     struct Candidate {
         const float* p;
         const float* a;
@@ -69,13 +73,13 @@ int get_break_point(const float* p1, const float* p2, const float* p3, const flo
     if (std::fabs(triple) > 1e-6 * la * lb * lc + rounding) return 0;
 
     float u, v;
-    if (projected_crossing(p1, p2, p3, p4, 0, 1, &u, &v)) {  // XY
+    if (projected_crossing(p1, p2, p3, p4, 0, 1, &u, &v)) { // XY
         out[0] = u;
         out[1] = v;
         float w, z;
-        if (projected_crossing(p1, p2, p3, p4, 1, 2, &w, &z))  // YZ
+        if (projected_crossing(p1, p2, p3, p4, 1, 2, &w, &z)) // YZ
             out[2] = z;
-        else if (projected_crossing(p1, p2, p3, p4, 0, 2, &w, &z))  // XZ
+        else if (projected_crossing(p1, p2, p3, p4, 0, 2, &w, &z)) // XZ
             out[2] = z;
         else
             out[2] = p1[2];

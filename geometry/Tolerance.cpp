@@ -5,30 +5,35 @@
 
 #include "geometry/Report.h"
 
-bool eq(double a, double b, double tol) {
+bool eq(double a, double b, double tol)
+{
     double m = std::fabs(b) > std::fabs(a) ? a : b;
     return tol * std::fabs(m) + tol > std::fabs(a - b);
 }
 
-int cmp(double a, double b, double tol) {
+int cmp(double a, double b, double tol)
+{
     if (eq(a, b, tol)) return 0;
     return b > a ? -1 : 1;
 }
 
 double InterPolation(double x1, double y1, double x2, double y2, double x, double y, double val1,
-                     double val2) {
+                     double val2)
+{
     double d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
     if (d < static_cast<double>(1e-6f)) return val1;
     double e = std::sqrt((x - x1) * (x - x1) + (y - y1) * (y - y1));
     return val1 + e / d * (val2 - val1);
 }
 
-float LinearInsert(float x1, float y1, float x2, float y2, float x, int takeSecond) {
+float LinearInsert(float x1, float y1, float x2, float y2, float x, int takeSecond)
+{
     if (std::fabs(static_cast<double>(x2 - x1)) < 1e-6) return takeSecond ? y2 : y1;
     return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
 }
 
-float liner_inter(const float* x, const float* y, int n, float v) {
+float liner_inter(const float* x, const float* y, int n, float v)
+{
     if (n < 1) return 0.0f;
     if (n == 1) return y[0];
     int k = n - 2;
@@ -55,7 +60,8 @@ float liner_inter(const float* x, const float* y, int n, float v) {
 
 namespace {
 
-float liner_inter_2(int n, const float* x, const float* yL, const float* yR, float v, bool left) {
+float liner_inter_2(int n, const float* x, const float* yL, const float* yR, float v, bool left)
+{
     if (n < 1) return 0.0f;
     if (x[0] > v || v > x[n - 1]) return 0.0f;
     for (int i = 0; i < n; ++i) {
@@ -71,17 +77,20 @@ float liner_inter_2(int n, const float* x, const float* yL, const float* yR, flo
     return 0.0f;
 }
 
-}  // namespace
+} // namespace
 
-float liner_inter_2_left(int n, const float* x, const float* yL, const float* yR, float v) {
+float liner_inter_2_left(int n, const float* x, const float* yL, const float* yR, float v)
+{
     return liner_inter_2(n, x, yL, yR, v, true);
 }
 
-float liner_inter_2_right(int n, const float* x, const float* yL, const float* yR, float v) {
+float liner_inter_2_right(int n, const float* x, const float* yL, const float* yR, float v)
+{
     return liner_inter_2(n, x, yL, yR, v, false);
 }
 
-void Engineering_mode(float* value, int module) {
+void Engineering_mode(float* value, int module)
+{
     if (module == 0) return;
     // Values outside the int range (or not numbers) cannot be truncated to an int.
     if (!(std::fabs(*value) < 2.0e9f)) return;
@@ -92,7 +101,8 @@ void Engineering_mode(float* value, int module) {
     *value = static_cast<float>((u / module) * module);
 }
 
-double Mat_Det(int n, const double* a) {
+double Mat_Det(int n, const double* a)
+{
     if (n < 1) return 0.0;
     const double TINY = 1.0 / 3.4e38;
     double* m = new (std::nothrow) double[static_cast<size_t>(n) * n];
@@ -155,7 +165,8 @@ double Mat_Det(int n, const double* a) {
     return d;
 }
 
-int Add_Float_To_FloatArray(CArray<float, float>& array, float v) {
+int Add_Float_To_FloatArray(CArray<float, float>& array, float v)
+{
     const INT_PTR n = array.GetSize();
     for (INT_PTR i = 0; i < n; ++i)
         if (std::fabs(array[i] - v) < 1e-6f) return 0;
@@ -169,7 +180,8 @@ int Add_Float_To_FloatArray(CArray<float, float>& array, float v) {
     return 1;
 }
 
-int AddOneCFPoint2Array(CArray<CFPoint, CFPoint>* array, CFPoint p, int descending, float tol) {
+int AddOneCFPoint2Array(CArray<CFPoint, CFPoint>* array, CFPoint p, int descending, float tol)
+{
     const INT_PTR n = array->GetSize();
     for (INT_PTR i = 0; i < n; ++i) {
         const CFPoint& e = (*array)[i];
@@ -196,7 +208,8 @@ int AddOneCFPoint2Array(CArray<CFPoint, CFPoint>* array, CFPoint p, int descendi
     return 1;
 }
 
-void SortFloatArray(int n, float* values, float* partner) {
+void SortFloatArray(int n, float* values, float* partner)
+{
     for (int i = 0; i < n - 1; ++i) {
         int j = i;
         for (int k = i + 1; k < n; ++k)
@@ -213,7 +226,8 @@ void SortFloatArray(int n, float* values, float* partner) {
 namespace {
 
 template <class Key, class Better>
-float dim_extreme(int n, const float* a, int* index, Key key, Better better) {
+float dim_extreme(int n, const float* a, int* index, Key key, Better better)
+{
     if (n < 1) {
         if (index) *index = -1;
         return 0.0f;
@@ -231,22 +245,38 @@ float dim_extreme(int n, const float* a, int* index, Key key, Better better) {
     return best;
 }
 
-float same(float v) { return v; }
-float magnitude(float v) { return std::fabs(v); }
-bool larger(float a, float b) { return a > b; }
-bool smaller(float a, float b) { return a < b; }
+float same(float v)
+{
+    return v;
+}
+float magnitude(float v)
+{
+    return std::fabs(v);
+}
+bool larger(float a, float b)
+{
+    return a > b;
+}
+bool smaller(float a, float b)
+{
+    return a < b;
+}
 
-}  // namespace
+} // namespace
 
-float get_dim_max(int n, const float* a, int* index) {
+float get_dim_max(int n, const float* a, int* index)
+{
     return dim_extreme(n, a, index, same, larger);
 }
-float get_dim_min(int n, const float* a, int* index) {
+float get_dim_min(int n, const float* a, int* index)
+{
     return dim_extreme(n, a, index, same, smaller);
 }
-float get_dim_absmax(int n, const float* a, int* index) {
+float get_dim_absmax(int n, const float* a, int* index)
+{
     return dim_extreme(n, a, index, magnitude, larger);
 }
-float get_dim_absmin(int n, const float* a, int* index) {
+float get_dim_absmin(int n, const float* a, int* index)
+{
     return dim_extreme(n, a, index, magnitude, smaller);
 }

@@ -13,7 +13,6 @@ const size_t DXF_IO_BUFFER_SIZE = 1 << 20;
 // failure (code 301) once per file.
 int DxfCheckWrite(DXF* doc);
 
-
 // Opens a file for reading ("r") with a stdio buffer of DXF_IO_BUFFER_SIZE held in buf, which
 // must outlive the stream. Null when the file cannot be opened.
 FILE* DxfOpenForReading(const char* path, std::unique_ptr<char[]>& buf);

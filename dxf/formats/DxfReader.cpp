@@ -104,11 +104,11 @@ bool EntityKind(DXF* d, const DxfLine& v, ACAD_ENTITY*& rec, ACAD_Entity_Type& t
         ACAD_Entity_Type type;
     };
     static const Kind kinds[] = {
-        {"LINE", ACAD_LINE_TYPE},       {"TEXT", ACAD_TEXT_TYPE},
-        {"POLYLINE", ACAD_POLYLINE_TYPE}, {"LWPOLYLINE", ACAD_POLYLINE_TYPE},
-        {"CIRCLE", ACAD_CIRCLE_TYPE},   {"ARC", ACAD_ARC_TYPE},
-        {"INSERT", ACAD_INSERT_TYPE},   {"POINT", ACAD_POINT_TYPE},
-        {"SOLID", ACAD_SOLID_TYPE},     {"3DFACE", ACAD_3DFACE_TYPE},
+        {"LINE", ACAD_LINE_TYPE},           {"TEXT", ACAD_TEXT_TYPE},
+        {"POLYLINE", ACAD_POLYLINE_TYPE},   {"LWPOLYLINE", ACAD_POLYLINE_TYPE},
+        {"CIRCLE", ACAD_CIRCLE_TYPE},       {"ARC", ACAD_ARC_TYPE},
+        {"INSERT", ACAD_INSERT_TYPE},       {"POINT", ACAD_POINT_TYPE},
+        {"SOLID", ACAD_SOLID_TYPE},         {"3DFACE", ACAD_3DFACE_TYPE},
         {"DIMENSION", ACAD_DIMENSION_TYPE}, {"HATCH", ACAD_HATCH_TYPE},
     };
     for (const Kind& k : kinds) {
@@ -124,9 +124,9 @@ bool EntityKind(DXF* d, const DxfLine& v, ACAD_ENTITY*& rec, ACAD_Entity_Type& t
 
 // Outcome of reading one entity into its reusable record.
 enum EntityRead {
-    ENTITY_READ,    // a record of the returned type
-    ENTITY_FAILED,  // a record whose reader failed (reported and passed over)
-    ENTITY_END,     // ENDSEC, EOF or the end of the file
+    ENTITY_READ,   // a record of the returned type
+    ENTITY_FAILED, // a record whose reader failed (reported and passed over)
+    ENTITY_END,    // ENDSEC, EOF or the end of the file
 };
 
 EntityRead ReadEntity(DXF* d, ACAD_Entity_Type& type)
@@ -140,7 +140,7 @@ EntityRead ReadEntity(DXF* d, ACAD_Entity_Type& type)
         if (!c.Is("  0")) continue;
         if (v.Is("ENDSEC") || v.Is("EOF")) return ENTITY_END;
         ACAD_ENTITY* rec = nullptr;
-        if (!EntityKind(d, v, rec, type)) continue;  // an object of another type: passed over
+        if (!EntityKind(d, v, rec, type)) continue; // an object of another type: passed over
         const bool lw = v.Is("LWPOLYLINE");
         SeekTo(fp, pos);
         if (type == ACAD_TEXT_TYPE) d->m_Text.WidthFlag = 0;
@@ -219,7 +219,7 @@ void ClearAll(DXF* d)
     for (int i = 0; i < 4; ++i) d->m_Num[i] = 0;
 }
 
-}  // namespace
+} // namespace
 
 FILE* DxfOpenForReading(const char* path, std::unique_ptr<char[]>& buf)
 {

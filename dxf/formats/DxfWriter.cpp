@@ -49,7 +49,7 @@ bool FileWritable(const DXF* d)
     return d->m_bMemDxf == 0 && d->m_Mode == 0 && d->m_fp != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 int DxfCheckWrite(DXF* doc)
 {
@@ -241,9 +241,12 @@ int DXF::Write_Tables()
         fprintf(fp, "  2\n%s\n 70\n%ld\n", t.name, static_cast<long>(n));
         for (int i = 0; i < n; ++i) {
             ACAD_TABLE* rec = nullptr;
-            if (t.index == DXF_TABLE_LTYPE) rec = &m_pLType[i];
-            else if (t.index == DXF_TABLE_LAYER) rec = &m_pLayer[i];
-            else rec = &m_pStyle[i];
+            if (t.index == DXF_TABLE_LTYPE)
+                rec = &m_pLType[i];
+            else if (t.index == DXF_TABLE_LAYER)
+                rec = &m_pLayer[i];
+            else
+                rec = &m_pStyle[i];
             rec->m_Handle = static_cast<int>(next++);
             if (!rec->Write(fp)) return 0;
         }
@@ -289,8 +292,8 @@ int DXF::Begin_OneBlock(const char* name, float x, float y, float z, const char*
     if (layer == nullptr) layer = "0";
     // Block-type flags: 1 for an anonymous block ("*D1", "*U2", ...), 0 for a named one.
     const int flags = name[0] == '*' ? 1 : 0;
-    fprintf(m_fp, "  0\nBLOCK\n  8\n%s\n  2\n%s\n 70\n%d\n 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n",
-            layer, name, flags, (double)x, (double)y, (double)z);
+    fprintf(m_fp, "  0\nBLOCK\n  8\n%s\n  2\n%s\n 70\n%d\n 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", layer,
+            name, flags, (double)x, (double)y, (double)z);
     return DxfCheckWrite(this);
 }
 

@@ -55,9 +55,8 @@ int ColorNumber(const char* color)
 bool SetLType(DXF* d, ACAD_ENTITY& e, const char* ltype)
 {
     if (ltype == nullptr) ltype = "BYLAYER";
-    if (strcmp(ltype, "BYLAYER") != 0 &&
-        !FindInTable(d->m_pLType, d->m_Num[DXF_TABLE_LTYPE], d->m_TableLen[DXF_TABLE_LTYPE],
-                     ltype)) {
+    if (strcmp(ltype, "BYLAYER") != 0 && !FindInTable(d->m_pLType, d->m_Num[DXF_TABLE_LTYPE],
+                                                      d->m_TableLen[DXF_TABLE_LTYPE], ltype)) {
         tell_error(301, "LType Name Error !");
         return false;
     }
@@ -130,7 +129,7 @@ void AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1,
     pl.AddVertex(v);
 }
 
-}  // namespace
+} // namespace
 
 ACAD_POINT* DXF::Write_Point(float x, float y, float z, const char* layer)
 {
@@ -142,8 +141,7 @@ ACAD_POINT* DXF::Write_Point(float x, float y, float z, const char* layer)
 }
 
 ACAD_LINE* DXF::Write_Line(float x1, float y1, float z1, float x2, float y2, float z2,
-                           float ltScale, const char* layer, const char* color,
-                           const char* ltype)
+                           float ltScale, const char* layer, const char* color, const char* ltype)
 {
     ACAD_LINE& e = m_Line;
     e.Ini();
@@ -155,9 +153,9 @@ ACAD_LINE* DXF::Write_Line(float x1, float y1, float z1, float x2, float y2, flo
     return Finish(this, e);
 }
 
-ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle,
-                           const char* text, const char* style, const char* layer,
-                           const char* color, const char* ltype)
+ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle, const char* text,
+                           const char* style, const char* layer, const char* color,
+                           const char* ltype)
 {
     ACAD_TEXT& e = m_Text;
     e.Ini();
@@ -177,8 +175,8 @@ ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle,
     return Finish(this, e);
 }
 
-ACAD_CIRCLE* DXF::Write_Circle(float x, float y, float z, float r, float ltScale,
-                               const char* layer, const char* color, const char* ltype)
+ACAD_CIRCLE* DXF::Write_Circle(float x, float y, float z, float r, float ltScale, const char* layer,
+                               const char* color, const char* ltype)
 {
     ACAD_CIRCLE& e = m_Circle;
     e.Ini();
@@ -204,8 +202,8 @@ ACAD_ARC* DXF::Write_Arc(float x, float y, float z, float r, float startAngle, f
 }
 
 ACAD_POLYLINE* DXF::Write_Pline(float x1, float y1, float z1, float x2, float y2, float z2,
-                                float startWidth, float endWidth, float ltScale,
-                                const char* layer, const char* color, const char* ltype)
+                                float startWidth, float endWidth, float ltScale, const char* layer,
+                                const char* color, const char* ltype)
 {
     ACAD_POLYLINE& e = m_Polyline;
     e.Ini();
@@ -260,11 +258,11 @@ void SetCorners(T& e, float x1, float y1, float z1, float x2, float y2, float z2
     e.x4 = x4, e.y4 = y4, e.z4 = z4;
 }
 
-}  // namespace
+} // namespace
 
-ACAD_SOLID* DXF::Write_Solid(float x1, float y1, float z1, float x2, float y2, float z2,
-                             float x3, float y3, float z3, float x4, float y4, float z4,
-                             const char* layer, const char* color, const char* ltype)
+ACAD_SOLID* DXF::Write_Solid(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                             float y3, float z3, float x4, float y4, float z4, const char* layer,
+                             const char* color, const char* ltype)
 {
     ACAD_SOLID& e = m_Solid;
     e.Ini();
@@ -273,9 +271,9 @@ ACAD_SOLID* DXF::Write_Solid(float x1, float y1, float z1, float x2, float y2, f
     return Finish(this, e);
 }
 
-ACAD_3DFACE* DXF::Write_3DFace(float x1, float y1, float z1, float x2, float y2, float z2,
-                               float x3, float y3, float z3, float x4, float y4, float z4,
-                               const char* layer, const char* color, const char* ltype)
+ACAD_3DFACE* DXF::Write_3DFace(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                               float y3, float z3, float x4, float y4, float z4, const char* layer,
+                               const char* color, const char* ltype)
 {
     ACAD_3DFACE& e = m_3DFace;
     e.Ini();
@@ -285,10 +283,9 @@ ACAD_3DFACE* DXF::Write_3DFace(float x1, float y1, float z1, float x2, float y2,
 }
 
 ACAD_HATCH* DXF::Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
-                             CArray<float, float>& bulge, const char* patFile,
-                             const char* patName, float angle, float scale, bool doubleFlag,
-                             bool associative, int hatchStyle, const char* layer,
-                             const char* color)
+                             CArray<float, float>& bulge, const char* patFile, const char* patName,
+                             float angle, float scale, bool doubleFlag, bool associative,
+                             int hatchStyle, const char* layer, const char* color)
 {
     ACAD_HATCH& e = m_Hatch;
     e.Ini();

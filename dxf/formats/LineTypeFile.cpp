@@ -20,7 +20,7 @@ void DropLineEnd(char* s)
     while (n > 0 && (s[n - 1] == '\n' || s[n - 1] == '\r')) s[--n] = '\0';
 }
 
-}  // namespace
+} // namespace
 
 ACAD_LTYPE* DXF::Add_LType(const char* linFile, const char* name)
 {
@@ -62,8 +62,7 @@ ACAD_LTYPE* DXF::Add_LType(const char* linFile, const char* name)
             DxfCopyText(description, text);
         }
         // The pattern line: "A," and the dash lengths, separated by blanks and commas.
-        if (fgets_skip_comment(line, kLinLineSize, fp, ";;") && line[0] == 'A' &&
-            line[1] == ',') {
+        if (fgets_skip_comment(line, kLinLineSize, fp, ";;") && line[0] == 'A' && line[1] == ',') {
             DropLineEnd(line);
             int values = 0;
             const char* p = line + 2;

@@ -134,8 +134,9 @@ void WriteTables2000(DXF& d, FILE* fp, long& next)
 {
     fputs("  0\nSECTION\n  2\nTABLES\n", fp);
 
-    fprintf(fp, "  0\nTABLE\n  2\nVPORT\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n 70\n0\n"
-                "  0\nENDTAB\n",
+    fprintf(fp,
+            "  0\nTABLE\n  2\nVPORT\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n 70\n0\n"
+            "  0\nENDTAB\n",
             next++);
 
     fprintf(fp, "  0\nTABLE\n  2\nAPPID\n  5\n%lX\n330\n0\n100\nAcDbSymbolTable\n 70\n     3\n",
@@ -186,15 +187,17 @@ void WriteTables2000(DXF& d, FILE* fp, long& next)
 
     const char* const emptyTables[2] = {"VIEW", "UCS"};
     for (const char* name : emptyTables) {
-        fprintf(fp, "  0\nTABLE\n  2\n%s\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n 70\n0\n"
-                    "  0\nENDTAB\n",
+        fprintf(fp,
+                "  0\nTABLE\n  2\n%s\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n 70\n0\n"
+                "  0\nENDTAB\n",
                 name, next++);
     }
 
     const int nDim = d.m_pDimStyle ? InUse(&d, DXF_TABLE_DIMSTYLE) : 0;
     if (nDim > 0) {
-        fprintf(fp, "  0\nTABLE\n  2\nDIMSTYLE\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n"
-                    " 70\n%ld\n100\nAcDbDimStyleTable\n",
+        fprintf(fp,
+                "  0\nTABLE\n  2\nDIMSTYLE\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n"
+                " 70\n%ld\n100\nAcDbDimStyleTable\n",
                 next++, static_cast<long>(nDim));
         for (int i = 0; i < nDim; ++i) {
             d.m_pDimStyle[i].m_Handle = static_cast<int>(next++);
@@ -206,22 +209,25 @@ void WriteTables2000(DXF& d, FILE* fp, long& next)
     // Block records: the three layouts and every block, owned by the table.
     const long table = next++;
     const long nRecords = 3 + CountOwnBlocks(d);
-    fprintf(fp, "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n"
-                " 70\n%ld\n",
+    fprintf(fp,
+            "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n%lX\n  330\n0\n100\nAcDbSymbolTable\n"
+            " 70\n%ld\n",
             table, nRecords);
     // The model space has no extension dictionary: an empty "{ACAD_XDICTIONARY" group without
     // its dictionary handle is refused by strict readers, so none is written.
     const char* const layouts[3] = {"*Model_Space", "*Paper_Space", "*Paper_Space0"};
     for (const char* name : layouts) {
-        fprintf(fp, "  0\nBLOCK_RECORD\n  5\n%lX\n  330\n%lX\n  100\nAcDbSymbolTableRecord\n"
-                    "  100\nAcDbBlockTableRecord\n  2\n%s\n  340\n0\n",
+        fprintf(fp,
+                "  0\nBLOCK_RECORD\n  5\n%lX\n  330\n%lX\n  100\nAcDbSymbolTableRecord\n"
+                "  100\nAcDbBlockTableRecord\n  2\n%s\n  340\n0\n",
                 next++, table, name);
     }
     for (POSITION pos = d.m_BlockList.GetHeadPosition(); pos != nullptr;) {
         const ACAD_BLOCK* b = static_cast<ACAD_BLOCK*>(d.m_BlockList.GetNext(pos));
         if (IsLayoutBlock(b)) continue;
-        fprintf(fp, "  0\nBLOCK_RECORD\n  5\n%lX\n  330\n%lX\n  100\nAcDbSymbolTableRecord\n"
-                    "  100\nAcDbBlockTableRecord\n  2\n%s\n  340\n0\n",
+        fprintf(fp,
+                "  0\nBLOCK_RECORD\n  5\n%lX\n  330\n%lX\n  100\nAcDbSymbolTableRecord\n"
+                "  100\nAcDbBlockTableRecord\n  2\n%s\n  340\n0\n",
                 next++, table, b->Name);
     }
     fputs("  0\nENDTAB\n", fp);
@@ -235,9 +241,10 @@ void WriteBlocks2000(DXF& d, FILE* fp, long& next)
     for (const char* name : layouts) {
         const long begin = next++;
         const long end = next++;
-        fprintf(fp, "  0\nBLOCK\n  5\n%lX\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n"
-                    "  2\n%s\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n%s\n  1\n\n"
-                    "  0\nENDBLK\n  5\n%lX\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n",
+        fprintf(fp,
+                "  0\nBLOCK\n  5\n%lX\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n"
+                "  2\n%s\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n%s\n  1\n\n"
+                "  0\nENDBLK\n  5\n%lX\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n",
                 begin, name, name, end);
     }
     for (POSITION pos = d.m_BlockList.GetHeadPosition(); pos != nullptr;) {
@@ -321,7 +328,7 @@ private:
     bool m_opened = false;
 };
 
-}  // namespace
+} // namespace
 
 int DXF::Write_MemDxf_To_File(const char* path)
 {
@@ -366,8 +373,9 @@ int DXF::Write_MemDxf_To_File2000(const char* path)
     DefaultRecords defaults(*this);
     FILE* fp = m_fp;
 
-    fprintf(fp, "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n 1\nAC1015\n  9\n$LTSCALE\n"
-                " 40\n%.6f\n  0\nENDSEC\n",
+    fprintf(fp,
+            "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n 1\nAC1015\n  9\n$LTSCALE\n"
+            " 40\n%.6f\n  0\nENDSEC\n",
             static_cast<double>(m_LTScale));
 
     long next = FirstHandle();

@@ -31,7 +31,7 @@ ACAD_ENTITY* CloneEntity(ACAD_ENTITY* src)
     }
 }
 
-}  // namespace
+} // namespace
 
 ACAD_BLOCK::ACAD_BLOCK() : Entities(10)
 {
@@ -94,11 +94,16 @@ ACAD_Entity_Type ACAD_BLOCK::Read_One_Entity(FILE* fp)
         ACAD_Entity_Type type;
     };
     const Kind kinds[] = {
-        {"POINT", &m_Point, ACAD_POINT_TYPE},       {"LINE", &m_Line, ACAD_LINE_TYPE},
-        {"TEXT", &m_Text, ACAD_TEXT_TYPE},          {"CIRCLE", &m_Circle, ACAD_CIRCLE_TYPE},
-        {"ARC", &m_Arc, ACAD_ARC_TYPE},             {"POLYLINE", &m_Polyline, ACAD_POLYLINE_TYPE},
-        {"SOLID", &m_Solid, ACAD_SOLID_TYPE},       {"3DFACE", &m_3DFace, ACAD_3DFACE_TYPE},
-        {"INSERT", &m_Insert, ACAD_INSERT_TYPE},    {"DIMENSION", &m_Dimension, ACAD_DIMENSION_TYPE},
+        {"POINT", &m_Point, ACAD_POINT_TYPE},
+        {"LINE", &m_Line, ACAD_LINE_TYPE},
+        {"TEXT", &m_Text, ACAD_TEXT_TYPE},
+        {"CIRCLE", &m_Circle, ACAD_CIRCLE_TYPE},
+        {"ARC", &m_Arc, ACAD_ARC_TYPE},
+        {"POLYLINE", &m_Polyline, ACAD_POLYLINE_TYPE},
+        {"SOLID", &m_Solid, ACAD_SOLID_TYPE},
+        {"3DFACE", &m_3DFace, ACAD_3DFACE_TYPE},
+        {"INSERT", &m_Insert, ACAD_INSERT_TYPE},
+        {"DIMENSION", &m_Dimension, ACAD_DIMENSION_TYPE},
         {"HATCH", &m_Hatch, ACAD_HATCH_TYPE},
         // The AC1015 form of a polyline, as this library writes it in blocks too.
         {"LWPOLYLINE", &m_Polyline, ACAD_POLYLINE_TYPE},
@@ -126,12 +131,18 @@ int ACAD_BLOCK::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  2")) v.CopyTo(Name);
-        else if (c.Is(" 70")) Flags = v.ToInt();
-        else if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 30")) z = v.ToFloat();
+        if (c.Is("  8"))
+            v.CopyTo(m_Layer);
+        else if (c.Is("  2"))
+            v.CopyTo(Name);
+        else if (c.Is(" 70"))
+            Flags = v.ToInt();
+        else if (c.Is(" 10"))
+            x = v.ToFloat();
+        else if (c.Is(" 20"))
+            y = v.ToFloat();
+        else if (c.Is(" 30"))
+            z = v.ToFloat();
     }
 
     // The block ends just after its ENDBLK pair. A block left open ends before the next block,
@@ -160,8 +171,7 @@ int ACAD_BLOCK::Read(FILE* fp)
         if (t == ACAD_END_TYPE) break;
         if (t == ACAD_NONE_TYPE) {
             // A record that failed to read is passed over up to the next object.
-            while (in.Next()) {
-            }
+            while (in.Next()) {}
             continue;
         }
         ACAD_ENTITY* scratch = DxfScratchRecord(*this, t);

@@ -58,10 +58,10 @@ public:
     ACAD_DIMENSION m_Dimension;
     ACAD_HATCH m_Hatch;
 
-    char Name[ACAD_NAME_SIZE];  // 2
-    int Flags;                  // 70
-    float x, y, z;              // base point: 10, 20, 30
-    CPtrList Entities;          // ACAD_ENTITY*, owned, in file order
+    char Name[ACAD_NAME_SIZE]; // 2
+    int Flags;                 // 70
+    float x, y, z;             // base point: 10, 20, 30
+    CPtrList Entities;         // ACAD_ENTITY*, owned, in file order
 };
 
 // The scratch record for an entity type among the scratch records of owner (a block or a

@@ -164,7 +164,7 @@ CFPoint BoxCorner(DXF& d, bool high)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 CFPoint DXF::Get_Max_Point()
 {

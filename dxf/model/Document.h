@@ -91,16 +91,16 @@ public:
     // Whole file into this memory document (after Open_MemDxf): tables, blocks and entities.
     // 1 when the file was read to its end; a record that fails is reported and passed over.
     int Read_FileDxf_To_Mem(const char* path);
-    int Read_FileDxf_To_Mem(FILE* fp);    // the stream is not kept and not closed
+    int Read_FileDxf_To_Mem(FILE* fp); // the stream is not kept and not closed
     // Positions the file just after the name line of the section; 1 when found.
     int Find_Start_Head();
     int Find_Start_Tables();
     int Find_Start_Blocks();
     int Find_Start_Entities();
-    int Read_Head();                      // $LTSCALE
-    int Read_Tables();                    // LTYPE, LAYER, STYLE and DIMSTYLE tables
-    int Read_One_Table();                 // after its "  0"/"TABLE" pair
-    int Read_One_Block();                 // into m_Block; 1 when one was read
+    int Read_Head();      // $LTSCALE
+    int Read_Tables();    // LTYPE, LAYER, STYLE and DIMSTYLE tables
+    int Read_One_Table(); // after its "  0"/"TABLE" pair
+    int Read_One_Block(); // into m_Block; 1 when one was read
 
     // ---- Writer interface: tables, sections and blocks ----
     // Explicit line type (at most 30 dashes); a name already present gives its record.
@@ -115,8 +115,8 @@ public:
                                    float widthFactor);
     ACAD_DIMSTYLE* Add_DimStyle(const char* name, float dimdle, float dimexe, float dimexo,
                                 float dimgap, float dimasz, int dimdec, const char* textStyle,
-                                float dimtxt, const char* arrowBlock, float dimscale,
-                                float dimlfac, float dimrnd, int dimclrt);
+                                float dimtxt, const char* arrowBlock, float dimscale, float dimlfac,
+                                float dimrnd, int dimclrt);
     int Write_Tables();
     int Begin_AllBlocks();
     int End_AllBlocks();
@@ -138,52 +138,50 @@ public:
     // mode appends a heap copy (with the current entity id) and answers it. Null after a
     // report when a name is not in its table or the file cannot be written.
     ACAD_POINT* Write_Point(float x, float y, float z, const char* layer);
-    ACAD_LINE* Write_Line(float x1, float y1, float z1, float x2, float y2, float z2,
-                          float ltScale, const char* layer, const char* color,
+    ACAD_LINE* Write_Line(float x1, float y1, float z1, float x2, float y2, float z2, float ltScale,
+                          const char* layer, const char* color, const char* ltype);
+    ACAD_TEXT* Write_Text(float x, float y, float z, float height, float angle, const char* text,
+                          const char* style, const char* layer, const char* color,
                           const char* ltype);
-    ACAD_TEXT* Write_Text(float x, float y, float z, float height, float angle,
-                          const char* text, const char* style, const char* layer,
-                          const char* color, const char* ltype);
-    ACAD_CIRCLE* Write_Circle(float x, float y, float z, float r, float ltScale,
-                              const char* layer, const char* color, const char* ltype);
+    ACAD_CIRCLE* Write_Circle(float x, float y, float z, float r, float ltScale, const char* layer,
+                              const char* color, const char* ltype);
     ACAD_ARC* Write_Arc(float x, float y, float z, float r, float startAngle, float endAngle,
                         float ltScale, const char* layer, const char* color, const char* ltype);
     ACAD_POLYLINE* Write_Pline(float x1, float y1, float z1, float x2, float y2, float z2,
-                               float startWidth, float endWidth, float ltScale,
-                               const char* layer, const char* color, const char* ltype);
+                               float startWidth, float endWidth, float ltScale, const char* layer,
+                               const char* color, const char* ltype);
     ACAD_POLYLINE* Write_Pline(int n, float* x, float* y, float* z, float* bulge, int flags,
-                               float* startWidth, float* endWidth, float ltScale,
-                               const char* layer, const char* color, const char* ltype);
-    ACAD_SOLID* Write_Solid(float x1, float y1, float z1, float x2, float y2, float z2,
-                            float x3, float y3, float z3, float x4, float y4, float z4,
-                            const char* layer, const char* color, const char* ltype);
-    ACAD_3DFACE* Write_3DFace(float x1, float y1, float z1, float x2, float y2, float z2,
-                              float x3, float y3, float z3, float x4, float y4, float z4,
-                              const char* layer, const char* color, const char* ltype);
+                               float* startWidth, float* endWidth, float ltScale, const char* layer,
+                               const char* color, const char* ltype);
+    ACAD_SOLID* Write_Solid(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                            float y3, float z3, float x4, float y4, float z4, const char* layer,
+                            const char* color, const char* ltype);
+    ACAD_3DFACE* Write_3DFace(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                              float y3, float z3, float x4, float y4, float z4, const char* layer,
+                              const char* color, const char* ltype);
     ACAD_HATCH* Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
-                            CArray<float, float>& bulge, const char* patFile,
-                            const char* patName, float angle, float scale, bool doubleFlag,
-                            bool associative, int hatchStyle, const char* layer,
-                            const char* color);
+                            CArray<float, float>& bulge, const char* patFile, const char* patName,
+                            float angle, float scale, bool doubleFlag, bool associative,
+                            int hatchStyle, const char* layer, const char* color);
 
-    char m_Line1[300];          // scratch line buffers of the document-level readers
+    char m_Line1[300]; // scratch line buffers of the document-level readers
     char m_Line2[300];
-    int m_bMemDxf;              // 1 memory mode, 0 file mode
-    char m_FileName[300];       // path of the file being read or written
-    FILE* m_fp;                 // the open DXF file, owned
-    int m_Mode;                 // -1 never opened, 1 reading, 0 writing
-    int m_MaxNum[4];            // capacities: line types, layers, text styles, dimension styles
-    int m_DimBlockNum;          // number of the last anonymous dimension block ("*D%d")
-    CFCoor* m_pCoor;            // transform of the last draw, not owned
-    CWqQuadTree* m_pQuadTree;   // index of the entities, owned
-    CPtrList m_EntityList;      // ACAD_ENTITY*, owned
-    CPtrList m_BlockList;       // ACAD_BLOCK*, owned
-    int m_Num[4];               // records in use in the four tables
-    ACAD_LTYPE* m_pLType;       // owned arrays of the four tables
+    int m_bMemDxf;            // 1 memory mode, 0 file mode
+    char m_FileName[300];     // path of the file being read or written
+    FILE* m_fp;               // the open DXF file, owned
+    int m_Mode;               // -1 never opened, 1 reading, 0 writing
+    int m_MaxNum[4];          // capacities: line types, layers, text styles, dimension styles
+    int m_DimBlockNum;        // number of the last anonymous dimension block ("*D%d")
+    CFCoor* m_pCoor;          // transform of the last draw, not owned
+    CWqQuadTree* m_pQuadTree; // index of the entities, owned
+    CPtrList m_EntityList;    // ACAD_ENTITY*, owned
+    CPtrList m_BlockList;     // ACAD_BLOCK*, owned
+    int m_Num[4];             // records in use in the four tables
+    ACAD_LTYPE* m_pLType;     // owned arrays of the four tables
     ACAD_LAYER* m_pLayer;
     ACAD_STYLE* m_pStyle;
     ACAD_DIMSTYLE* m_pDimStyle;
-    ACAD_BLOCK m_Block;         // reusable records
+    ACAD_BLOCK m_Block; // reusable records
     ACAD_POINT m_Point;
     ACAD_LINE m_Line;
     ACAD_TEXT m_Text;
@@ -195,12 +193,12 @@ public:
     ACAD_INSERT m_Insert;
     ACAD_DIMENSION m_Dimension;
     ACAD_HATCH m_Hatch;
-    float m_LTScale;            // $LTSCALE: multiplies every dash length
-    int m_CurEntityID;          // id given to the entities the memory-mode writers append
-    int m_TableLen[4];          // real lengths of the four table arrays
-    int m_WriteError = 0;       // 1 once a write failure of the open file was reported
-    std::unique_ptr<char[]> m_IOBuf;  // stdio buffer of m_fp when the document opened it
-    DxfLine m_CodeLine;         // the current pair of the document-level readers
+    float m_LTScale;                 // $LTSCALE: multiplies every dash length
+    int m_CurEntityID;               // id given to the entities the memory-mode writers append
+    int m_TableLen[4];               // real lengths of the four table arrays
+    int m_WriteError = 0;            // 1 once a write failure of the open file was reported
+    std::unique_ptr<char[]> m_IOBuf; // stdio buffer of m_fp when the document opened it
+    DxfLine m_CodeLine;              // the current pair of the document-level readers
     DxfLine m_ValueLine;
 
 private:

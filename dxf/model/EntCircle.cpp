@@ -34,16 +34,22 @@ template <class T>
 bool ReadCircleGroup(T& e, const DxfLine& c, const DxfLine& v)
 {
     if (DxfReadCommonGroup(e, c, v)) return true;
-    if (c.Is(" 48")) e.LTScale = v.ToFloat();
-    else if (c.Is(" 10")) e.x = v.ToFloat();
-    else if (c.Is(" 20")) e.y = v.ToFloat();
-    else if (c.Is(" 30")) e.z = v.ToFloat();
-    else if (c.Is(" 40")) e.R = v.ToFloat();
-    else return false;
+    if (c.Is(" 48"))
+        e.LTScale = v.ToFloat();
+    else if (c.Is(" 10"))
+        e.x = v.ToFloat();
+    else if (c.Is(" 20"))
+        e.y = v.ToFloat();
+    else if (c.Is(" 30"))
+        e.z = v.ToFloat();
+    else if (c.Is(" 40"))
+        e.R = v.ToFloat();
+    else
+        return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // ---- ACAD_CIRCLE ----------------------------------------------------------------------------
 
@@ -150,9 +156,12 @@ int ACAD_ARC::Read(FILE* fp)
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
         if (ReadCircleGroup(*this, c, v)) continue;
-        if (c.Is(" 50")) StartAngle = v.ToFloat();
-        else if (c.Is(" 51")) EndAngle = v.ToFloat();
-        else ReadExtData(c.c_str(), v.c_str(), fp);
+        if (c.Is(" 50"))
+            StartAngle = v.ToFloat();
+        else if (c.Is(" 51"))
+            EndAngle = v.ToFloat();
+        else
+            ReadExtData(c.c_str(), v.c_str(), fp);
     }
     return 1;
 }

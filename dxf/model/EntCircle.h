@@ -16,9 +16,9 @@ public:
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_CIRCLE_TYPE; }
 
-    float x, y, z;   // centre: 10, 20, 30
-    float R;         // 40
-    float LTScale;   // 48
+    float x, y, z; // centre: 10, 20, 30
+    float R;       // 40
+    float LTScale; // 48
 };
 
 class ACAD_ARC : public ACAD_ENTITY {
@@ -34,9 +34,9 @@ public:
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_ARC_TYPE; }
 
-    float x, y, z;     // centre: 10, 20, 30
-    float R;           // 40
-    float StartAngle;  // 50, degrees
-    float EndAngle;    // 51, degrees
-    float LTScale;     // 48
+    float x, y, z;    // centre: 10, 20, 30
+    float R;          // 40
+    float StartAngle; // 50, degrees
+    float EndAngle;   // 51, degrees
+    float LTScale;    // 48
 };

@@ -22,7 +22,7 @@ const char* k14[3] = {" 14", " 24", " 34"};
 const char* k15[3] = {" 15", " 25", " 35"};
 const char* k16[3] = {" 16", " 26", " 36"};
 
-}  // namespace
+} // namespace
 
 ACAD_DIMENSION::ACAD_DIMENSION()
 {
@@ -119,21 +119,43 @@ int ACAD_DIMENSION::Read(FILE* fp)
         float* field;
     };
     const Code points[] = {
-        {" 10", &x10}, {" 20", &y10}, {" 30", &z10}, {" 11", &x11}, {" 21", &y11}, {" 31", &z11},
-        {" 12", &x12}, {" 22", &y12}, {" 32", &z12}, {" 13", &x13}, {" 23", &y13}, {" 33", &z13},
-        {" 14", &x14}, {" 24", &y14}, {" 34", &z14}, {" 15", &x15}, {" 25", &y15}, {" 35", &z15},
-        {" 16", &x16}, {" 26", &y16}, {" 36", &z16}, {" 40", &LeaderLen}, {" 50", &Angle},
+        {" 10", &x10}, {" 20", &y10},       {" 30", &z10},   {" 11", &x11}, {" 21", &y11},
+        {" 31", &z11}, {" 12", &x12},       {" 22", &y12},   {" 32", &z12}, {" 13", &x13},
+        {" 23", &y13}, {" 33", &z13},       {" 14", &x14},   {" 24", &y14}, {" 34", &z14},
+        {" 15", &x15}, {" 25", &y15},       {" 35", &z15},   {" 16", &x16}, {" 26", &y16},
+        {" 36", &z16}, {" 40", &LeaderLen}, {" 50", &Angle},
     };
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) { v.CopyTo(m_Layer); continue; }
-        if (c.Is("  6")) { v.CopyTo(m_LType); continue; }
-        if (c.Is(" 62")) { m_Color = v.ToInt(); continue; }
-        if (c.Is("  2")) { v.CopyTo(BlockName); continue; }
-        if (c.Is("  3")) { v.CopyTo(DimStyle); continue; }
-        if (c.Is(" 70")) { Type = v.ToInt(); continue; }
-        if (c.Is("  1")) { v.CopyTo(Text); continue; }
+        if (c.Is("  8")) {
+            v.CopyTo(m_Layer);
+            continue;
+        }
+        if (c.Is("  6")) {
+            v.CopyTo(m_LType);
+            continue;
+        }
+        if (c.Is(" 62")) {
+            m_Color = v.ToInt();
+            continue;
+        }
+        if (c.Is("  2")) {
+            v.CopyTo(BlockName);
+            continue;
+        }
+        if (c.Is("  3")) {
+            v.CopyTo(DimStyle);
+            continue;
+        }
+        if (c.Is(" 70")) {
+            Type = v.ToInt();
+            continue;
+        }
+        if (c.Is("  1")) {
+            v.CopyTo(Text);
+            continue;
+        }
         bool done = false;
         for (const Code& p : points) {
             if (c.Is(p.code)) {
@@ -209,14 +231,15 @@ int ACAD_DIMENSION::Write2000(FILE* fp)
         break;
     case 3:
     case 4:
-        DxfPrintf(fp, (Type & 7) == 3 ? "100\nAcDbDiametricDimension\n" : "100\nAcDbRadialDimension\n");
+        DxfPrintf(fp,
+                  (Type & 7) == 3 ? "100\nAcDbDiametricDimension\n" : "100\nAcDbRadialDimension\n");
         P3(fp, k15, x15, y15, z15, true);
         DxfPrintf(fp, " 40\n%.6f\n", (double)LeaderLen);
         break;
     case 2:
     case 5:
         DxfPrintf(fp, (Type & 7) == 2 ? "100\nAcDb2LineAngularDimension\n"
-                                    : "100\nAcDb3PointAngularDimension\n");
+                                      : "100\nAcDb3PointAngularDimension\n");
         P3(fp, k16, x16, y16, z16, true);
         break;
     case 6:
@@ -224,8 +247,7 @@ int ACAD_DIMENSION::Write2000(FILE* fp)
         P3(fp, k13, x13, y13, z13, true);
         P3(fp, k14, x14, y14, z14, true);
         break;
-    default:
-        break;
+    default: break;
     }
     WriteStyleBlock(fp);
     WriteExtData(fp);

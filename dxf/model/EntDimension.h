@@ -18,24 +18,24 @@ public:
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_DIMENSION_TYPE; }
 
-    char BlockName[ACAD_NAME_SIZE];  // 2
-    char DimStyle[ACAD_NAME_SIZE];   // 3
-    float x10, y10, z10;             // definition point
-    float x11, y11, z11;             // middle of the text
-    float x12, y12, z12;             // insertion point for clones
-    int Type;                        // 70: 0 rotated, 1 aligned, 2 angular, 3 diameter, 4 radius,
-                                     // 5 three-point angular, 6 ordinate, plus flag bits 32..128
-    char Text[ACAD_NAME_SIZE];       // 1
-    float x13, y13, z13;             // further definition points 13..16
+    char BlockName[ACAD_NAME_SIZE]; // 2
+    char DimStyle[ACAD_NAME_SIZE];  // 3
+    float x10, y10, z10;            // definition point
+    float x11, y11, z11;            // middle of the text
+    float x12, y12, z12;            // insertion point for clones
+    int Type;                       // 70: 0 rotated, 1 aligned, 2 angular, 3 diameter, 4 radius,
+                                    // 5 three-point angular, 6 ordinate, plus flag bits 32..128
+    char Text[ACAD_NAME_SIZE];      // 1
+    float x13, y13, z13;            // further definition points 13..16
     float x14, y14, z14;
     float x15, y15, z15;
     float x16, y16, z16;
-    float LeaderLen;                 // 40
-    float Angle;                     // 50, degrees
-    float SizeScale;                 // multiplies the style's sizes (not in the file)
-    float Scale2;                    // second scale (not in the file)
-    char TextPos[ACAD_NAME_SIZE];    // "TC", "TL", "BL", "TR", "BR" (WQDIMSTY block)
-    int TextAlign[3];                // set from the text-position code (not in the file)
+    float LeaderLen;              // 40
+    float Angle;                  // 50, degrees
+    float SizeScale;              // multiplies the style's sizes (not in the file)
+    float Scale2;                 // second scale (not in the file)
+    char TextPos[ACAD_NAME_SIZE]; // "TC", "TL", "BL", "TR", "BR" (WQDIMSTY block)
+    int TextAlign[3];             // set from the text-position code (not in the file)
 
 private:
     void WriteHead(FILE* fp, bool ac1015);

@@ -61,16 +61,24 @@ int Vertex::Read(FILE* fp)
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
         if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 30")) z = v.ToFloat();
-        else if (c.Is(" 40")) StartWidth = v.ToFloat();
-        else if (c.Is(" 41")) EndWidth = v.ToFloat();
-        else if (c.Is(" 42")) Bulge = v.ToFloat();
-        else if (c.Is(" 70")) Flag = static_cast<int>(atof(v.c_str()));
+        if (c.Is(" 10"))
+            x = v.ToFloat();
+        else if (c.Is(" 20"))
+            y = v.ToFloat();
+        else if (c.Is(" 30"))
+            z = v.ToFloat();
+        else if (c.Is(" 40"))
+            StartWidth = v.ToFloat();
+        else if (c.Is(" 41"))
+            EndWidth = v.ToFloat();
+        else if (c.Is(" 42"))
+            Bulge = v.ToFloat();
+        else if (c.Is(" 70"))
+            Flag = static_cast<int>(atof(v.c_str()));
         else if (c.Is("420")) {
             const long long rgb = strtoll(v.c_str(), nullptr, 10);
-            if (rgb >= 0) m_Color = DxfColorFromTrueColor(static_cast<unsigned int>(rgb & 0xFFFFFF), m_Color);
+            if (rgb >= 0)
+                m_Color = DxfColorFromTrueColor(static_cast<unsigned int>(rgb & 0xFFFFFF), m_Color);
         }
     }
     return 1;
@@ -84,7 +92,7 @@ int Vertex::Write(FILE* fp)
     DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
     DxfPrintf(fp, " 70\n%d\n", Flag);
     DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
-            (double)Bulge);
+              (double)Bulge);
     return 1;
 }
 
@@ -97,7 +105,7 @@ int Vertex::Write2000(FILE* fp)
     DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
     DxfPrintf(fp, " 70\n%d\n", Flag);
     DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
-            (double)Bulge);
+              (double)Bulge);
     return 1;
 }
 
@@ -129,12 +137,13 @@ void ACAD_POLYLINE::KeepOrDelete(Vertex* p)
     if (m_Spare.capacity() == 0) {
         try {
             m_Spare.reserve(kMaxSpareVertices);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     // Within the reserved room only: keeping a vertex never allocates.
-    if (m_Spare.size() < m_Spare.capacity()) m_Spare.push_back(p);
-    else delete p;
+    if (m_Spare.size() < m_Spare.capacity())
+        m_Spare.push_back(p);
+    else
+        delete p;
 }
 
 void ACAD_POLYLINE::DeleteVertices()
@@ -239,26 +248,40 @@ int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  6")) v.CopyTo(m_LType);
-        else if (strcmp_trim(c.c_str(), "48") == 0) LTScale = v.ToFloat();
-        else if (strcmp_trim(c.c_str(), "62") == 0) m_Color = v.ToInt();
+        if (c.Is("  8"))
+            v.CopyTo(m_Layer);
+        else if (c.Is("  6"))
+            v.CopyTo(m_LType);
+        else if (strcmp_trim(c.c_str(), "48") == 0)
+            LTScale = v.ToFloat();
+        else if (strcmp_trim(c.c_str(), "62") == 0)
+            m_Color = v.ToInt();
         else if (c.Is(" 10")) {
             ++n10;
-            if (n10 == 2) x1 = v.ToFloat();
-            else if (n10 == 3) x2 = v.ToFloat();
+            if (n10 == 2)
+                x1 = v.ToFloat();
+            else if (n10 == 3)
+                x2 = v.ToFloat();
         } else if (c.Is(" 20")) {
             ++n20;
-            if (n20 == 2) y1 = v.ToFloat();
-            else if (n20 == 3) y2 = v.ToFloat();
+            if (n20 == 2)
+                y1 = v.ToFloat();
+            else if (n20 == 3)
+                y2 = v.ToFloat();
         } else if (c.Is(" 30")) {
             ++n30;
-            if (n30 == 2) z1 = v.ToFloat();
-            else if (n30 == 3) z2 = v.ToFloat();
-        } else if (c.Is(" 40")) StartWidth = v.ToFloat();
-        else if (c.Is(" 41")) EndWidth = v.ToFloat();
-        else if (c.Is(" 70")) Flag = v.ToInt();
-        else ReadExtData(c.c_str(), v.c_str(), fp);
+            if (n30 == 2)
+                z1 = v.ToFloat();
+            else if (n30 == 3)
+                z2 = v.ToFloat();
+        } else if (c.Is(" 40"))
+            StartWidth = v.ToFloat();
+        else if (c.Is(" 41"))
+            EndWidth = v.ToFloat();
+        else if (c.Is(" 70"))
+            Flag = v.ToInt();
+        else
+            ReadExtData(c.c_str(), v.c_str(), fp);
     }
     // Vertices up to SEQEND, which is consumed. Any other record ends the sequence too (its
     // SEQEND is missing): the stream is left at its "  0" line.
@@ -295,8 +318,10 @@ int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
         if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 48")) LTScale = v.ToFloat();
-        else if (c.Is(" 70")) Flag = v.ToInt();
+        if (c.Is(" 48"))
+            LTScale = v.ToFloat();
+        else if (c.Is(" 70"))
+            Flag = v.ToInt();
         else if (c.Is(" 38")) {
             elevation = v.ToFloat();
             haveElevation = true;
@@ -318,7 +343,8 @@ int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
             if (cur) cur->EndWidth = v.ToFloat();
         } else if (c.Is(" 42")) {
             if (cur) cur->Bulge = v.ToFloat();
-        } else ReadExtData(c.c_str(), v.c_str(), fp);
+        } else
+            ReadExtData(c.c_str(), v.c_str(), fp);
     }
     if (haveElevation) {
         for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;)
@@ -364,8 +390,8 @@ int ACAD_POLYLINE::Write2000(FILE* fp)
     for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;) {
         const Vertex* v = static_cast<Vertex*>(m_Vertex.GetNext(pos));
         DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n", (double)v->x, (double)v->y);
-        DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)v->StartWidth, (double)v->EndWidth,
-                (double)v->Bulge);
+        DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)v->StartWidth,
+                  (double)v->EndWidth, (double)v->Bulge);
     }
     WriteExtData(fp);
     return 1;

@@ -23,15 +23,15 @@ public:
         int Write(FILE* fp);
         int Write2000(FILE* fp);
 
-        char m_Layer[ACAD_NAME_SIZE];  // 8
-        char m_LType[ACAD_NAME_SIZE];  // 6
-        int m_Color;                   // 62
-        uint32_t m_Handle;             // 5 (AC1015 only)
-        float x, y, z;                 // 10, 20, 30
-        float StartWidth;              // 40
-        float EndWidth;                // 41
-        float Bulge;                   // 42
-        int Flag;                      // 70
+        char m_Layer[ACAD_NAME_SIZE]; // 8
+        char m_LType[ACAD_NAME_SIZE]; // 6
+        int m_Color;                  // 62
+        uint32_t m_Handle;            // 5 (AC1015 only)
+        float x, y, z;                // 10, 20, 30
+        float StartWidth;             // 40
+        float EndWidth;               // 41
+        float Bulge;                  // 42
+        int Flag;                     // 70
     };
 
     ACAD_POLYLINE();
@@ -60,13 +60,13 @@ public:
     // Appends a heap copy of v.
     void AddVertex(const ACAD_VERTEX& v);
 
-    float x1, y1, z1;     // first point (the second 10/20/30 of the header)
-    float x2, y2, z2;     // second point (the third 10/20/30 of the header)
-    float StartWidth;     // 40, default start width of the vertices
-    float EndWidth;       // 41, default end width of the vertices
-    int Flag;             // 70
-    CPtrList m_Vertex;    // ACAD_VERTEX*, owned
-    float LTScale;        // 48
+    float x1, y1, z1;  // first point (the second 10/20/30 of the header)
+    float x2, y2, z2;  // second point (the third 10/20/30 of the header)
+    float StartWidth;  // 40, default start width of the vertices
+    float EndWidth;    // 41, default end width of the vertices
+    int Flag;          // 70
+    CPtrList m_Vertex; // ACAD_VERTEX*, owned
+    float LTScale;     // 48
 
 private:
     void DeleteVertices();

@@ -31,18 +31,30 @@ template <class T>
 bool ReadCorner(T& e, const DxfLine& c, const DxfLine& v)
 {
     float* f = nullptr;
-    if (c.Is(" 10")) f = &e.x1;
-    else if (c.Is(" 20")) f = &e.y1;
-    else if (c.Is(" 30")) f = &e.z1;
-    else if (c.Is(" 11")) f = &e.x2;
-    else if (c.Is(" 21")) f = &e.y2;
-    else if (c.Is(" 31")) f = &e.z2;
-    else if (c.Is(" 12")) f = &e.x3;
-    else if (c.Is(" 22")) f = &e.y3;
-    else if (c.Is(" 32")) f = &e.z3;
-    else if (c.Is(" 13")) f = &e.x4;
-    else if (c.Is(" 23")) f = &e.y4;
-    else if (c.Is(" 33")) f = &e.z4;
+    if (c.Is(" 10"))
+        f = &e.x1;
+    else if (c.Is(" 20"))
+        f = &e.y1;
+    else if (c.Is(" 30"))
+        f = &e.z1;
+    else if (c.Is(" 11"))
+        f = &e.x2;
+    else if (c.Is(" 21"))
+        f = &e.y2;
+    else if (c.Is(" 31"))
+        f = &e.z2;
+    else if (c.Is(" 12"))
+        f = &e.x3;
+    else if (c.Is(" 22"))
+        f = &e.y3;
+    else if (c.Is(" 32"))
+        f = &e.z3;
+    else if (c.Is(" 13"))
+        f = &e.x4;
+    else if (c.Is(" 23"))
+        f = &e.y4;
+    else if (c.Is(" 33"))
+        f = &e.z4;
     if (f == nullptr) return false;
     *f = v.ToFloat();
     return true;
@@ -52,15 +64,23 @@ template <class T>
 void WriteCorners(FILE* fp, const T& e, bool ac1015)
 {
     if (ac1015) {
-        DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)e.x1, (double)e.y1, (double)e.z1);
-        DxfPrintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)e.x2, (double)e.y2, (double)e.z2);
-        DxfPrintf(fp, " 12\n%.6f\n 22\n%.6f\n 32\n%.6f\n", (double)e.x3, (double)e.y3, (double)e.z3);
-        DxfPrintf(fp, " 13\n%.6f\n 23\n%.6f\n 33\n%.6f\n", (double)e.x4, (double)e.y4, (double)e.z4);
+        DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)e.x1, (double)e.y1,
+                  (double)e.z1);
+        DxfPrintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)e.x2, (double)e.y2,
+                  (double)e.z2);
+        DxfPrintf(fp, " 12\n%.6f\n 22\n%.6f\n 32\n%.6f\n", (double)e.x3, (double)e.y3,
+                  (double)e.z3);
+        DxfPrintf(fp, " 13\n%.6f\n 23\n%.6f\n 33\n%.6f\n", (double)e.x4, (double)e.y4,
+                  (double)e.z4);
     } else {
-        DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)e.x1, (double)e.y1, (double)e.z1);
-        DxfPrintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)e.x2, (double)e.y2, (double)e.z2);
-        DxfPrintf(fp, " 12\n%.2f\n 22\n%.2f\n 32\n%.2f\n", (double)e.x3, (double)e.y3, (double)e.z3);
-        DxfPrintf(fp, " 13\n%.2f\n 23\n%.2f\n 33\n%.2f\n", (double)e.x4, (double)e.y4, (double)e.z4);
+        DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)e.x1, (double)e.y1,
+                  (double)e.z1);
+        DxfPrintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)e.x2, (double)e.y2,
+                  (double)e.z2);
+        DxfPrintf(fp, " 12\n%.2f\n 22\n%.2f\n 32\n%.2f\n", (double)e.x3, (double)e.y3,
+                  (double)e.z3);
+        DxfPrintf(fp, " 13\n%.2f\n 23\n%.2f\n 33\n%.2f\n", (double)e.x4, (double)e.y4,
+                  (double)e.z4);
     }
 }
 
@@ -97,7 +117,7 @@ void WriteFace(FILE* fp, T& e, const char* keyword, const char* subclass)
     e.WriteExtData(fp);
 }
 
-}  // namespace
+} // namespace
 
 // ---- ACAD_POINT -----------------------------------------------------------------------------
 
@@ -137,10 +157,14 @@ int ACAD_POINT::Read(FILE* fp)
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
         if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 30")) z = v.ToFloat();
-        else ReadExtData(c.c_str(), v.c_str(), fp);
+        if (c.Is(" 10"))
+            x = v.ToFloat();
+        else if (c.Is(" 20"))
+            y = v.ToFloat();
+        else if (c.Is(" 30"))
+            z = v.ToFloat();
+        else
+            ReadExtData(c.c_str(), v.c_str(), fp);
     }
     return 1;
 }
@@ -214,14 +238,22 @@ int ACAD_LINE::Read(FILE* fp)
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
         if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 10")) x1 = v.ToFloat();
-        else if (c.Is(" 20")) y1 = v.ToFloat();
-        else if (c.Is(" 30")) z1 = v.ToFloat();
-        else if (c.Is(" 11")) x2 = v.ToFloat();
-        else if (c.Is(" 21")) y2 = v.ToFloat();
-        else if (c.Is(" 31")) z2 = v.ToFloat();
-        else if (c.Is(" 48")) LTScale = v.ToFloat();
-        else ReadExtData(c.c_str(), v.c_str(), fp);
+        if (c.Is(" 10"))
+            x1 = v.ToFloat();
+        else if (c.Is(" 20"))
+            y1 = v.ToFloat();
+        else if (c.Is(" 30"))
+            z1 = v.ToFloat();
+        else if (c.Is(" 11"))
+            x2 = v.ToFloat();
+        else if (c.Is(" 21"))
+            y2 = v.ToFloat();
+        else if (c.Is(" 31"))
+            z2 = v.ToFloat();
+        else if (c.Is(" 48"))
+            LTScale = v.ToFloat();
+        else
+            ReadExtData(c.c_str(), v.c_str(), fp);
     }
     return 1;
 }

@@ -15,10 +15,10 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_POINT_TYPE; }
-    CFPoint Get_Max_Point() override;  // the position
-    CFPoint Get_Min_Point() override;  // the position
+    CFPoint Get_Max_Point() override; // the position
+    CFPoint Get_Min_Point() override; // the position
 
-    float x, y, z;  // 10, 20, 30
+    float x, y, z; // 10, 20, 30
 };
 
 class ACAD_LINE : public ACAD_ENTITY {
@@ -33,14 +33,13 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_LINE_TYPE; }
-    CFPoint Get_Max_Point() override;  // the larger end-point value on each axis
-    CFPoint Get_Min_Point() override;  // the smaller end-point value on each axis
+    CFPoint Get_Max_Point() override; // the larger end-point value on each axis
+    CFPoint Get_Min_Point() override; // the smaller end-point value on each axis
 
-    float x1, y1, z1;  // start point: 10, 20, 30
-    float x2, y2, z2;  // end point: 11, 21, 31
-    float LTScale;     // 48
+    float x1, y1, z1; // start point: 10, 20, 30
+    float x2, y2, z2; // end point: 11, 21, 31
+    float LTScale;    // 48
 };
-
 
 class ACAD_SOLID : public ACAD_ENTITY {
 public:

@@ -76,7 +76,7 @@ void ACAD_TEXT::DecodeSymbols(char* text)
         }
         text[out++] = text[in++];
     }
-    while (in <= n) text[out++] = text[in++];  // the rest and the terminator
+    while (in <= n) text[out++] = text[in++]; // the rest and the terminator
 }
 
 void ACAD_TEXT::EncodeSymbols(const char* text, std::string& out)
@@ -106,26 +106,38 @@ int ACAD_TEXT::Read(FILE* fp)
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
         if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 30")) z = v.ToFloat();
-        else if (c.Is(" 11")) x2 = v.ToFloat();
-        else if (c.Is(" 21")) y2 = v.ToFloat();
-        else if (c.Is(" 31")) z2 = v.ToFloat();
-        else if (c.Is(" 40")) Height = v.ToFloat();
+        if (c.Is(" 10"))
+            x = v.ToFloat();
+        else if (c.Is(" 20"))
+            y = v.ToFloat();
+        else if (c.Is(" 30"))
+            z = v.ToFloat();
+        else if (c.Is(" 11"))
+            x2 = v.ToFloat();
+        else if (c.Is(" 21"))
+            y2 = v.ToFloat();
+        else if (c.Is(" 31"))
+            z2 = v.ToFloat();
+        else if (c.Is(" 40"))
+            Height = v.ToFloat();
         else if (c.Is("  1")) {
             // Decode the whole line first: an escaped text is up to five times its stored length.
             decoded.assign(v.c_str(), v.size());
             DecodeSymbols(&decoded[0]);
             DxfCopyText(Text, decoded.c_str());
-        } else if (c.Is("  7")) v.CopyTo(Style);
-        else if (c.Is(" 50")) Angle = v.ToFloat();
-        else if (c.Is(" 72")) HJust = v.ToInt();
-        else if (c.Is(" 73")) VJust = v.ToInt();
+        } else if (c.Is("  7"))
+            v.CopyTo(Style);
+        else if (c.Is(" 50"))
+            Angle = v.ToFloat();
+        else if (c.Is(" 72"))
+            HJust = v.ToInt();
+        else if (c.Is(" 73"))
+            VJust = v.ToInt();
         else if (c.Is(" 41")) {
             Width = v.ToFloat();
             WidthFlag = 1;
-        } else ReadExtData(c.c_str(), v.c_str(), fp);
+        } else
+            ReadExtData(c.c_str(), v.c_str(), fp);
     }
     return 1;
 }

@@ -6,7 +6,7 @@
 
 #include "dxf/model/Entity.h"
 
-const int ACAD_TEXT_SIZE = 500;  // text field, terminator included
+const int ACAD_TEXT_SIZE = 500; // text field, terminator included
 
 class ACAD_TEXT : public ACAD_ENTITY {
 public:
@@ -29,15 +29,15 @@ public:
     // The text as a group value: symbols 130..143 as "%%nnn", line feeds as blanks.
     static void EncodeSymbols(const char* text, std::string& out);
 
-    int WidthFlag;                // 1 once a group 41 has been read; the document's reader clears it
-    float x, y, z;                // insertion point: 10, 20, 30
-    float Height;                 // 40
-    char Text[ACAD_TEXT_SIZE];    // 1
-    char Style[ACAD_NAME_SIZE];   // 7
-    float Angle;                  // 50, degrees
-    float Width;                  // 41, width factor
-    int HJust;                    // 72
-    int VJust;                    // 73
-    float x2, y2, z2;             // alignment point: 11, 21, 31
-    int Opaque;                   // drawn on an opaque background (not in the file)
+    int WidthFlag;              // 1 once a group 41 has been read; the document's reader clears it
+    float x, y, z;              // insertion point: 10, 20, 30
+    float Height;               // 40
+    char Text[ACAD_TEXT_SIZE];  // 1
+    char Style[ACAD_NAME_SIZE]; // 7
+    float Angle;                // 50, degrees
+    float Width;                // 41, width factor
+    int HJust;                  // 72
+    int VJust;                  // 73
+    float x2, y2, z2;           // alignment point: 11, 21, 31
+    int Opaque;                 // drawn on an opaque background (not in the file)
 };

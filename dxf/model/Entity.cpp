@@ -25,7 +25,7 @@ int Extract(uint32_t tag, uint32_t mask, uint32_t shift)
     return static_cast<int>((tag >> shift) & mask);
 }
 
-}  // namespace
+} // namespace
 
 uint32_t ACAD_ENTITY::NewHandle()
 {
@@ -155,7 +155,8 @@ int ACAD_ENTITY::ReadExtData(const char* codeLine, const char* valueLine, FILE* 
     // A true colour (group 420, 0xRRGGBB) replaces the index colour read before it.
     if (strcmp(codeLine, "420") == 0) {
         const long long v = strtoll(valueLine, nullptr, 10);
-        if (v >= 0) m_Color = DxfColorFromTrueColor(static_cast<unsigned int>(v & 0xFFFFFF), m_Color);
+        if (v >= 0)
+            m_Color = DxfColorFromTrueColor(static_cast<unsigned int>(v & 0xFFFFFF), m_Color);
         return 1;
     }
     if (strcmp(codeLine, "1000") != 0 || strcmp(valueLine, "WQEX") != 0) return 1;

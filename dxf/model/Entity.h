@@ -39,8 +39,8 @@ enum ACAD_Entity_Type : int32_t {
     ACAD_INSERT_TYPE = 8,
     ACAD_DIMENSION_TYPE = 9,
     ACAD_HATCH_TYPE = 10,
-    ACAD_NONE_TYPE = 11,   // the base class, a block definition, or an entity that failed to read
-    ACAD_END_TYPE = 12,    // end of the entities (reader result only)
+    ACAD_NONE_TYPE = 11, // the base class, a block definition, or an entity that failed to read
+    ACAD_END_TYPE = 12,  // end of the entities (reader result only)
 };
 
 // The three member tags.
@@ -114,14 +114,14 @@ public:
     // A new entity handle: 5000 plus a value of the library's generator (0..32767).
     static uint32_t NewHandle();
 
-    DXF* m_pDXF;                      // owning document, not owned
-    int m_EntityID;                   // id given by the document's memory-mode writers
-    int m_bSelected;                  // non-zero while selected
-    char m_Layer[ACAD_NAME_SIZE];     // group 8
-    char m_LType[ACAD_NAME_SIZE];     // group 6, or "BYLAYER"
-    int m_Color;                      // group 62: 0..255 index, 256/-1 BYLAYER, else -RGB
-    uint32_t m_Handle;                // group 5 of the AC1015 output
-    XDataTag m_XData;                 // member tags
+    DXF* m_pDXF;                  // owning document, not owned
+    int m_EntityID;               // id given by the document's memory-mode writers
+    int m_bSelected;              // non-zero while selected
+    char m_Layer[ACAD_NAME_SIZE]; // group 8
+    char m_LType[ACAD_NAME_SIZE]; // group 6, or "BYLAYER"
+    int m_Color;                  // group 62: 0..255 index, 256/-1 BYLAYER, else -RGB
+    uint32_t m_Handle;            // group 5 of the AC1015 output
+    XDataTag m_XData;             // member tags
 
 protected:
     // Sets the common fields shared by most classes: layer "0", line type "BYLAYER", colour -1.

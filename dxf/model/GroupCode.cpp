@@ -14,10 +14,10 @@
 namespace {
 
 const char* const kKeywords[] = {
-    "LINE",     "TEXT",      "CIRCLE",   "POLYLINE", "POINT",   "ARC",     "3DFACE",
-    "SOLID",    "LTYPE",     "STYLE",    "LAYER",    "DIMSTYLE", "DIMENSION", "HATCH",
-    "ENDSEC",   "SECTION",   "TABLES",   "TABLE",    "ENDTAB",  "ENTITIES", "SEQEND",
-    "INSERT",   "BLOCK",     "ENDBLK",   "VERTEX",   "VIEWPORT",
+    "LINE",   "TEXT",    "CIRCLE", "POLYLINE", "POINT",    "ARC",       "3DFACE",
+    "SOLID",  "LTYPE",   "STYLE",  "LAYER",    "DIMSTYLE", "DIMENSION", "HATCH",
+    "ENDSEC", "SECTION", "TABLES", "TABLE",    "ENDTAB",   "ENTITIES",  "SEQEND",
+    "INSERT", "BLOCK",   "ENDBLK", "VERTEX",   "VIEWPORT",
 };
 
 bool IsSpace(char c)
@@ -70,14 +70,18 @@ bool FastFormat(const char* fmt)
     for (const char* p = strchr(fmt, '%'); p != nullptr; p = strchr(p, '%')) {
         ++p;
         switch (*p) {
-        case '%': case 's': case 'd': case 'X': ++p; continue;
+        case '%':
+        case 's':
+        case 'd':
+        case 'X': ++p; continue;
         case 'l':
             if (p[1] != 'd') return false;
             p += 2;
             continue;
         case '.': {
             int prec = 0, digits = 0;
-            for (++p; *p >= '0' && *p <= '9' && digits < 3; ++p, ++digits) prec = prec * 10 + (*p - '0');
+            for (++p; *p >= '0' && *p <= '9' && digits < 3; ++p, ++digits)
+                prec = prec * 10 + (*p - '0');
             if (digits == 0 || prec > kMaxFixedPrecision || *p != 'f') return false;
             ++p;
             continue;
@@ -192,7 +196,7 @@ bool ParseShortDecimal(const char* s, double& out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int IsDXFKeyword(const char* line)
 {
@@ -239,8 +243,7 @@ char* DxfCopyText(char* dst, size_t fieldSize, const char* src)
 
 // ---- DxfLine --------------------------------------------------------------------------------
 
-DxfLine::DxfLine()
-    : m_buf(m_small), m_cap(sizeof m_small), m_len(0), m_raw(0), m_fromBuffer(false)
+DxfLine::DxfLine() : m_buf(m_small), m_cap(sizeof m_small), m_len(0), m_raw(0), m_fromBuffer(false)
 {
     m_small[0] = '\0';
 }
@@ -507,7 +510,7 @@ int DxfPrintf(FILE* fp, const char* fmt, ...)
             p += 2;
             break;
         }
-        default: {  // .<n>f
+        default: { // .<n>f
             int prec = 0;
             for (++p; *p >= '0' && *p <= '9'; ++p) prec = prec * 10 + (*p - '0');
             ++p;

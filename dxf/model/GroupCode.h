@@ -53,8 +53,8 @@ public:
         const size_t n = strlen(text);
         return n == m_len && memcmp(c_str(), text, n) == 0;
     }
-    int ToInt() const;       // atoi of the line
-    float ToFloat() const;   // atof of the line as a 32-bit float
+    int ToInt() const;     // atoi of the line
+    float ToFloat() const; // atof of the line as a 32-bit float
     // The line as a 32-bit pattern: a signed or unsigned decimal, cut to its low 32 bits.
     unsigned int ToBits() const;
     template <size_t N>
@@ -71,11 +71,11 @@ private:
     // Room for n bytes in m_buf (its text is not kept); false when memory is short.
     bool Reserve(size_t n);
 
-    char* m_buf;     // m_small, or a heap block of m_cap bytes for longer lines
+    char* m_buf; // m_small, or a heap block of m_cap bytes for longer lines
     size_t m_cap;
     size_t m_len;
-    size_t m_raw;         // bytes the last Read took from the stream, line end included
-    bool m_fromBuffer;    // the last line was taken from the stream's buffer directly
+    size_t m_raw;      // bytes the last Read took from the stream, line end included
+    bool m_fromBuffer; // the last line was taken from the stream's buffer directly
     char m_small[64];
 };
 
@@ -129,10 +129,14 @@ int DxfFormatFixed(char* buf, size_t size, double value, int precision);
 template <class E>
 bool DxfReadCommonGroup(E& e, const DxfLine& code, const DxfLine& value)
 {
-    if (code.Is("  8")) value.CopyTo(e.m_Layer);
-    else if (code.Is("  6")) value.CopyTo(e.m_LType);
-    else if (code.Is(" 62")) e.m_Color = value.ToInt();
-    else return false;
+    if (code.Is("  8"))
+        value.CopyTo(e.m_Layer);
+    else if (code.Is("  6"))
+        value.CopyTo(e.m_LType);
+    else if (code.Is(" 62"))
+        e.m_Color = value.ToInt();
+    else
+        return false;
     return true;
 }
 
@@ -153,4 +157,3 @@ void DxfWriteLTypeColor(FILE* fp, const char* ltype, int color, bool ac1015);
 // 0, palette black). The one RGB value whose negated form means BYLAYER (red 1, green 0, blue
 // 0) keeps the index colour read from group 62.
 int DxfColorFromTrueColor(unsigned int rrggbb, int indexColor);
-

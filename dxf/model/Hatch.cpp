@@ -10,7 +10,7 @@ double D(float v)
     return static_cast<double>(v);
 }
 
-}  // namespace
+} // namespace
 
 ACAD_HATCH::ACAD_HATCH() : PatLines(10)
 {
@@ -77,7 +77,8 @@ void ACAD_HATCH::CopyFrom(const ACAD_HATCH& src)
     DeletePatLines();
     POSITION pos = src.PatLines.GetHeadPosition();
     while (pos) {
-        const HATCH_PATTERN_DATA* p = static_cast<const HATCH_PATTERN_DATA*>(src.PatLines.GetNext(pos));
+        const HATCH_PATTERN_DATA* p =
+            static_cast<const HATCH_PATTERN_DATA*>(src.PatLines.GetNext(pos));
         PatLines.AddTail(new HATCH_PATTERN_DATA(*p));
     }
     NumPatLines = static_cast<int>(PatLines.GetCount());
@@ -149,18 +150,30 @@ int ACAD_HATCH::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is(" 62")) m_Color = v.ToInt();
-        else if (c.Is("  5")) m_Handle = static_cast<uint32_t>(strtoul(v.c_str(), nullptr, 16));
-        else if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 30")) z = v.ToFloat();
-        else if (c.Is("210")) ExtX = v.ToFloat();
-        else if (c.Is("220")) ExtY = v.ToFloat();
-        else if (c.Is("230")) ExtZ = v.ToFloat();
-        else if (c.Is("  2")) v.CopyTo(PatternName);
-        else if (c.Is(" 70")) SolidFlag = v.ToInt();
-        else if (c.Is(" 71")) Associative = v.ToInt();
+        if (c.Is("  8"))
+            v.CopyTo(m_Layer);
+        else if (c.Is(" 62"))
+            m_Color = v.ToInt();
+        else if (c.Is("  5"))
+            m_Handle = static_cast<uint32_t>(strtoul(v.c_str(), nullptr, 16));
+        else if (c.Is(" 10"))
+            x = v.ToFloat();
+        else if (c.Is(" 20"))
+            y = v.ToFloat();
+        else if (c.Is(" 30"))
+            z = v.ToFloat();
+        else if (c.Is("210"))
+            ExtX = v.ToFloat();
+        else if (c.Is("220"))
+            ExtY = v.ToFloat();
+        else if (c.Is("230"))
+            ExtZ = v.ToFloat();
+        else if (c.Is("  2"))
+            v.CopyTo(PatternName);
+        else if (c.Is(" 70"))
+            SolidFlag = v.ToInt();
+        else if (c.Is(" 71"))
+            Associative = v.ToInt();
         else if (c.Is(" 91")) {
             NumBoundary = v.ToInt();
             Boundary.Read(fp);
@@ -174,15 +187,22 @@ int ACAD_HATCH::Read(FILE* fp)
                     break;
                 }
             }
-        }
-        else if (c.Is(" 75")) HatchStyle = v.ToInt();
-        else if (c.Is(" 76")) PatternType = v.ToInt();
-        else if (c.Is(" 52")) PatternAngle = v.ToFloat();
-        else if (c.Is(" 41")) PatternScale = v.ToFloat();
-        else if (c.Is(" 77")) PatternDouble = v.ToInt();
-        else if (c.Is(" 78")) ReadPatLines(fp, v.ToInt());
-        else if (c.Is(" 98")) ReadSeeds(fp, v.ToInt());
-        else ReadExtData(c.c_str(), v.c_str(), fp);
+        } else if (c.Is(" 75"))
+            HatchStyle = v.ToInt();
+        else if (c.Is(" 76"))
+            PatternType = v.ToInt();
+        else if (c.Is(" 52"))
+            PatternAngle = v.ToFloat();
+        else if (c.Is(" 41"))
+            PatternScale = v.ToFloat();
+        else if (c.Is(" 77"))
+            PatternDouble = v.ToInt();
+        else if (c.Is(" 78"))
+            ReadPatLines(fp, v.ToInt());
+        else if (c.Is(" 98"))
+            ReadSeeds(fp, v.ToInt());
+        else
+            ReadExtData(c.c_str(), v.c_str(), fp);
     }
     return 1;
 }
@@ -206,9 +226,11 @@ int ACAD_HATCH::WriteForm(FILE* fp, bool ac1015)
     DxfPrintf(fp, "  2\n%s\n", PatternName);
     DxfPrintf(fp, " 70\n%d\n", SolidFlag);
     DxfPrintf(fp, " 71\n%d\n", Associative);
-    DxfPrintf(fp, " 91\n%d\n", 1);  // the one path written below
-    if (ac1015) Boundary.Write2000(fp);
-    else Boundary.Write(fp);
+    DxfPrintf(fp, " 91\n%d\n", 1); // the one path written below
+    if (ac1015)
+        Boundary.Write2000(fp);
+    else
+        Boundary.Write(fp);
     DxfPrintf(fp, " 75\n%d\n", HatchStyle);
     DxfPrintf(fp, " 76\n%d\n", PatternType);
     DxfPrintf(fp, " 52\n%.6f\n", D(PatternAngle));
@@ -218,8 +240,10 @@ int ACAD_HATCH::WriteForm(FILE* fp, bool ac1015)
     POSITION pos = PatLines.GetHeadPosition();
     while (pos) {
         HATCH_PATTERN_DATA* p = static_cast<HATCH_PATTERN_DATA*>(PatLines.GetNext(pos));
-        if (ac1015) p->Write2000(fp);
-        else p->Write(fp);
+        if (ac1015)
+            p->Write2000(fp);
+        else
+            p->Write(fp);
     }
     INT_PTR n = NumSeeds < 0 ? 0 : NumSeeds;
     if (n > SeedX.GetSize()) n = SeedX.GetSize();

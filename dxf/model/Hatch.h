@@ -32,11 +32,11 @@ public:
             // has-bulge flag are straight edges).
             void Normalize();
 
-            int HasBulge;              // 72
-            int IsClosed;              // 73
-            int NumVertices;           // 93
-            CArray<float, float> x;    // 10
-            CArray<float, float> y;    // 20
+            int HasBulge;               // 72
+            int IsClosed;               // 73
+            int NumVertices;            // 93
+            CArray<float, float> x;     // 10
+            CArray<float, float> y;     // 20
             CArray<float, float> Bulge; // 42
 
         private:
@@ -56,7 +56,7 @@ public:
             virtual int GetEdgeType();
             virtual ~HATCH_EDGE_DATA();
 
-            int EdgeType;  // the 72 code the edge writes: 1 line, 2 arc, 3 ellipse, 4 spline
+            int EdgeType; // the 72 code the edge writes: 1 line, 2 arc, 3 ellipse, 4 spline
 
         protected:
             // Reads the next data pair of the edge; false (stream left before it) at the end.
@@ -73,8 +73,8 @@ public:
             int GetEdgeType() override { return 0; }
             ~HATCH_LINE_EDGEDATA() override;
 
-            float x1, y1;  // start: 10, 20
-            float x2, y2;  // end: 11, 21
+            float x1, y1; // start: 10, 20
+            float x2, y2; // end: 11, 21
 
         private:
             int WriteForm(FILE* fp, const char* real);
@@ -90,10 +90,10 @@ public:
             int GetEdgeType() override { return 1; }
             ~HATCH_ARC_EDGEDATA() override;
 
-            float x, y;        // centre: 10, 20
-            float Radius;      // 40
-            float StartAngle;  // 50
-            float EndAngle;    // 51
+            float x, y;          // centre: 10, 20
+            float Radius;        // 40
+            float StartAngle;    // 50
+            float EndAngle;      // 51
             unsigned char IsCCW; // 73
 
         private:
@@ -110,12 +110,12 @@ public:
             int GetEdgeType() override { return 2; }
             ~HATCH_ELLIPSE_EDGEDATA() override;
 
-            float x, y;          // centre: 10, 20
+            float x, y;           // centre: 10, 20
             float MajorX, MajorY; // end of the major axis: 11, 21
-            float Ratio;         // minor to major: 40
-            float StartAngle;    // 50
-            float EndAngle;      // 51
-            unsigned char IsCCW; // 73
+            float Ratio;          // minor to major: 40
+            float StartAngle;     // 50
+            float EndAngle;       // 51
+            unsigned char IsCCW;  // 73
 
         private:
             int WriteForm(FILE* fp, const char* real);
@@ -132,14 +132,14 @@ public:
             int GetEdgeType() override { return 3; }
             ~HATCH_SPLINE_EDGEDATA() override;
 
-            int Degree;                  // 94
-            float Rational;              // 73
-            float Periodic;              // 74
-            int NumKnots;                // 95
-            int NumCtrlPoints;           // 96
-            CArray<float, float> Knots;  // 40
-            CArray<float, float> CtrlX;  // 10, one per control point
-            CArray<float, float> CtrlY;  // 20, one per control point
+            int Degree;                 // 94
+            float Rational;             // 73
+            float Periodic;             // 74
+            int NumKnots;               // 95
+            int NumCtrlPoints;          // 96
+            CArray<float, float> Knots; // 40
+            CArray<float, float> CtrlX; // 10, one per control point
+            CArray<float, float> CtrlY; // 20, one per control point
 
         private:
             int WriteForm(FILE* fp, const char* real);
@@ -165,7 +165,7 @@ public:
         int NumSources;                   // 97
         CArray<long, long> SourceHandles; // 330, decimal
         HATCH_POLYLINE_DATA Polyline;
-        CPtrList Edges;                   // HATCH_EDGE_DATA*, owned
+        CPtrList Edges; // HATCH_EDGE_DATA*, owned
 
     private:
         int WriteForm(FILE* fp, bool ac1015);
@@ -255,23 +255,23 @@ public:
     void patLines(CPtrList& lines);
     void DeletePatLines();
 
-    float x, y, z;           // elevation point: 10, 20, 30
-    float ExtX, ExtY, ExtZ;  // extrusion direction: 210, 220, 230
+    float x, y, z;                    // elevation point: 10, 20, 30
+    float ExtX, ExtY, ExtZ;           // extrusion direction: 210, 220, 230
     char PatternName[ACAD_NAME_SIZE]; // 2
-    int SolidFlag;           // 70
-    int Associative;         // 71
-    int NumBoundary;         // 91 as read or set (the writers write the one path they hold)
-    int HatchStyle;          // 75
-    int PatternType;         // 76
-    float PatternAngle;      // 52, degrees
-    float PatternScale;      // 41
-    int PatternDouble;       // 77
-    int NumPatLines;         // 78, always the number of lines in PatLines
-    int NumSeeds;            // 98
+    int SolidFlag;                    // 70
+    int Associative;                  // 71
+    int NumBoundary;            // 91 as read or set (the writers write the one path they hold)
+    int HatchStyle;             // 75
+    int PatternType;            // 76
+    float PatternAngle;         // 52, degrees
+    float PatternScale;         // 41
+    int PatternDouble;          // 77
+    int NumPatLines;            // 78, always the number of lines in PatLines
+    int NumSeeds;               // 98
     CArray<float, float> SeedX; // 10 after 98
     CArray<float, float> SeedY; // 20 after 98
     HATCH_BOUNDARY_DATA Boundary;
-    CPtrList PatLines;       // HATCH_PATTERN_DATA*, owned
+    CPtrList PatLines; // HATCH_PATTERN_DATA*, owned
 
 private:
     void CopyFrom(const ACAD_HATCH& src);

@@ -100,7 +100,7 @@ Edge* CloneEdge(Edge* src)
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---- Polyline form --------------------------------------------------------------------------
 
@@ -136,7 +136,7 @@ void PolyForm::Normalize()
 {
     const INT_PTR n = Smallest(x.GetSize(), y.GetSize());
     NumVertices = static_cast<int>(n);
-    if (HasBulge && Bulge.GetSize() < n) Bulge.SetSize(n);  // missing bulges are straight (0)
+    if (HasBulge && Bulge.GetSize() < n) Bulge.SetSize(n); // missing bulges are straight (0)
 }
 
 int PolyForm::Read(FILE* fp)
@@ -165,9 +165,12 @@ int PolyForm::Read(FILE* fp)
                     DxfBack(fp, pos);
                     break;
                 }
-                if (c.Is(" 10")) x.Add(v.ToFloat());
-                else if (c.Is(" 20")) y.Add(v.ToFloat());
-                else if (c.Is(" 42")) Bulge.Add(v.ToFloat());
+                if (c.Is(" 10"))
+                    x.Add(v.ToFloat());
+                else if (c.Is(" 20"))
+                    y.Add(v.ToFloat());
+                else if (c.Is(" 42"))
+                    Bulge.Add(v.ToFloat());
             }
         }
     }
@@ -259,10 +262,14 @@ int LineEdge::Read(FILE* fp)
     Ini();
     DxfLine c, v;
     while (NextEdgePair(fp, c, v)) {
-        if (c.Is(" 10")) x1 = v.ToFloat();
-        else if (c.Is(" 20")) y1 = v.ToFloat();
-        else if (c.Is(" 11")) x2 = v.ToFloat();
-        else if (c.Is(" 21")) y2 = v.ToFloat();
+        if (c.Is(" 10"))
+            x1 = v.ToFloat();
+        else if (c.Is(" 20"))
+            y1 = v.ToFloat();
+        else if (c.Is(" 11"))
+            x2 = v.ToFloat();
+        else if (c.Is(" 21"))
+            y2 = v.ToFloat();
     }
     return 1;
 }
@@ -308,12 +315,18 @@ int ArcEdge::Read(FILE* fp)
     Ini();
     DxfLine c, v;
     while (NextEdgePair(fp, c, v)) {
-        if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 40")) Radius = v.ToFloat();
-        else if (c.Is(" 50")) StartAngle = v.ToFloat();
-        else if (c.Is(" 51")) EndAngle = v.ToFloat();
-        else if (c.Is(" 73")) IsCCW = static_cast<unsigned char>(v.ToInt());
+        if (c.Is(" 10"))
+            x = v.ToFloat();
+        else if (c.Is(" 20"))
+            y = v.ToFloat();
+        else if (c.Is(" 40"))
+            Radius = v.ToFloat();
+        else if (c.Is(" 50"))
+            StartAngle = v.ToFloat();
+        else if (c.Is(" 51"))
+            EndAngle = v.ToFloat();
+        else if (c.Is(" 73"))
+            IsCCW = static_cast<unsigned char>(v.ToInt());
     }
     return 1;
 }
@@ -362,14 +375,22 @@ int EllipseEdge::Read(FILE* fp)
     Ini();
     DxfLine c, v;
     while (NextEdgePair(fp, c, v)) {
-        if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 11")) MajorX = v.ToFloat();
-        else if (c.Is(" 21")) MajorY = v.ToFloat();
-        else if (c.Is(" 40")) Ratio = v.ToFloat();
-        else if (c.Is(" 50")) StartAngle = v.ToFloat();
-        else if (c.Is(" 51")) EndAngle = v.ToFloat();
-        else if (c.Is(" 73")) IsCCW = static_cast<unsigned char>(v.ToInt());
+        if (c.Is(" 10"))
+            x = v.ToFloat();
+        else if (c.Is(" 20"))
+            y = v.ToFloat();
+        else if (c.Is(" 11"))
+            MajorX = v.ToFloat();
+        else if (c.Is(" 21"))
+            MajorY = v.ToFloat();
+        else if (c.Is(" 40"))
+            Ratio = v.ToFloat();
+        else if (c.Is(" 50"))
+            StartAngle = v.ToFloat();
+        else if (c.Is(" 51"))
+            EndAngle = v.ToFloat();
+        else if (c.Is(" 73"))
+            IsCCW = static_cast<unsigned char>(v.ToInt());
     }
     return 1;
 }
@@ -378,9 +399,8 @@ int EllipseEdge::WriteForm(FILE* fp, const char* real)
 {
     char fmt[192];
     DxfPrintf(fp, " 72\n%d\n", EdgeType);
-    snprintf(fmt, sizeof fmt,
-             " 10\n%s\n 20\n%s\n 11\n%s\n 21\n%s\n 40\n%s\n 50\n%s\n 51\n%s\n", real, real, real,
-             real, real, real, real);
+    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 11\n%s\n 21\n%s\n 40\n%s\n 50\n%s\n 51\n%s\n",
+             real, real, real, real, real, real, real);
     DxfPrintf(fp, fmt, D(x), D(y), D(MajorX), D(MajorY), D(Ratio), D(StartAngle), D(EndAngle));
     DxfPrintf(fp, " 73\n%d\n", IsCCW);
     return 1;
@@ -591,7 +611,7 @@ int Path::Read(FILE* fp)
             ReadEdges(fp);
         } else if (c.Is(" 97")) {
             ReadSources(fp);
-            break;  // the source handles end the path
+            break; // the source handles end the path
         }
     }
     NumEdges = static_cast<int>(Edges.GetCount());
@@ -603,15 +623,19 @@ int Path::WriteForm(FILE* fp, bool ac1015)
 {
     DxfPrintf(fp, " 92\n%d\n", PathFlags);
     if (PathFlags & 2) {
-        if (ac1015) Polyline.Write2000(fp);
-        else Polyline.Write(fp);
+        if (ac1015)
+            Polyline.Write2000(fp);
+        else
+            Polyline.Write(fp);
     } else {
         DxfPrintf(fp, " 93\n%d\n", static_cast<int>(Edges.GetCount()));
         POSITION pos = Edges.GetHeadPosition();
         while (pos) {
             Edge* e = static_cast<Edge*>(Edges.GetNext(pos));
-            if (ac1015) e->Write2000(fp);
-            else e->Write(fp);
+            if (ac1015)
+                e->Write2000(fp);
+            else
+                e->Write(fp);
         }
     }
     const INT_PTR n = Bounded(NumSources, SourceHandles.GetSize());

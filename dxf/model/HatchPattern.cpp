@@ -59,7 +59,7 @@ bool IsComment(const std::string& field)
 
 const float kPi = 3.1415927f;
 
-}  // namespace
+} // namespace
 
 // ---- Pattern line ---------------------------------------------------------------------------
 
@@ -210,7 +210,7 @@ void ACAD_HATCH::setPartternItem(const char* patFile)
         if (IsComment(first)) continue;
         if (!first.empty() && first[0] == '*') break;
         const std::vector<std::string> f = Fields(line.c_str());
-        if (f.size() < 5) continue;  // a blank or short line defines nothing
+        if (f.size() < 5) continue; // a blank or short line defines nothing
         float v[5];
         for (int k = 0; k < 5; ++k) v[k] = static_cast<float>(atof(f[k].c_str()));
         const float angle = v[0] + h;

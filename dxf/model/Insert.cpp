@@ -45,16 +45,26 @@ int ACAD_INSERT::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8")) v.CopyTo(m_Layer);
-        else if (c.Is("  2")) v.CopyTo(BlockName);
-        else if (c.Is(" 10")) x = v.ToFloat();
-        else if (c.Is(" 20")) y = v.ToFloat();
-        else if (c.Is(" 30")) z = v.ToFloat();
-        else if (c.Is(" 41")) XScale = v.ToFloat();
-        else if (c.Is(" 42")) YScale = v.ToFloat();
-        else if (c.Is(" 50")) Angle = v.ToFloat();
-        else if (c.Is("420")) continue;  // an insert keeps no colour of its own
-        else ReadExtData(c.c_str(), v.c_str(), fp);
+        if (c.Is("  8"))
+            v.CopyTo(m_Layer);
+        else if (c.Is("  2"))
+            v.CopyTo(BlockName);
+        else if (c.Is(" 10"))
+            x = v.ToFloat();
+        else if (c.Is(" 20"))
+            y = v.ToFloat();
+        else if (c.Is(" 30"))
+            z = v.ToFloat();
+        else if (c.Is(" 41"))
+            XScale = v.ToFloat();
+        else if (c.Is(" 42"))
+            YScale = v.ToFloat();
+        else if (c.Is(" 50"))
+            Angle = v.ToFloat();
+        else if (c.Is("420"))
+            continue; // an insert keeps no colour of its own
+        else
+            ReadExtData(c.c_str(), v.c_str(), fp);
     }
     return 1;
 }
@@ -71,7 +81,7 @@ void WriteInsertGroups(FILE* fp, const ACAD_INSERT& e)
     DxfPrintf(fp, " 50\n%.2f\n", (double)e.Angle);
 }
 
-}  // namespace
+} // namespace
 
 int ACAD_INSERT::Write(FILE* fp)
 {

@@ -21,9 +21,9 @@ public:
     // (with the renderer).
     void SetTransferCondition(float* T, float* R, float* S);
 
-    char BlockName[ACAD_NAME_SIZE];  // 2
-    float x, y, z;                   // insertion point: 10, 20, 30
-    float XScale;                    // 41
-    float YScale;                    // 42
-    float Angle;                     // 50, degrees
+    char BlockName[ACAD_NAME_SIZE]; // 2
+    float x, y, z;                  // insertion point: 10, 20, 30
+    float XScale;                   // 41
+    float YScale;                   // 42
+    float Angle;                    // 50, degrees
 };

@@ -10,7 +10,7 @@ namespace {
 
 int G_bDXFPrintColor = 0;
 
-}  // namespace
+} // namespace
 
 int SetDXFPrintColor(int on)
 {
@@ -115,7 +115,7 @@ int CrossesBoundary(const CFRegion& area, const CFShape& shape)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int ShapeInRegionTest(const CFRegion& area, const CFShape& shape, int mode)
 {
@@ -129,7 +129,8 @@ int ShapeInRegionTest(const CFRegion& area, const CFShape& shape, int mode)
     } else if (shape.IsCircle()) {
         const float r = shape.R < 0 ? -shape.R : shape.R;
         const float x = shape.x, y = shape.y;
-        inside = area.InRegion(CFPoint(x - r, y - r, 0)) && area.InRegion(CFPoint(x + r, y - r, 0)) &&
+        inside = area.InRegion(CFPoint(x - r, y - r, 0)) &&
+                 area.InRegion(CFPoint(x + r, y - r, 0)) &&
                  area.InRegion(CFPoint(x + r, y + r, 0)) && area.InRegion(CFPoint(x - r, y + r, 0));
     }
     if (mode != 0) return inside ? 1 : 0;

@@ -36,8 +36,8 @@ struct Palette {
     RGB3 c[256];
     constexpr Palette() : c()
     {
-        const RGB3 first[10] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0}, {0, 255, 0},
-                                {0, 255, 255},   {0, 0, 255},   {255, 0, 255}, {255, 255, 255},
+        const RGB3 first[10] = {{0, 0, 0},       {255, 0, 0},    {255, 255, 0}, {0, 255, 0},
+                                {0, 255, 255},   {0, 0, 255},    {255, 0, 255}, {255, 255, 255},
                                 {162, 162, 162}, {239, 239, 239}};
         for (int i = 0; i < 10; ++i) c[i] = first[i];
         for (int i = 10; i < 250; ++i) c[i] = HueShade((i - 10) / 10, (i - 10) % 10);
@@ -57,7 +57,7 @@ constexpr Palette kPalette;
 
 typedef CArray<RGB_Index*, RGB_Index*> RGBIndexArray;
 
-}  // namespace
+} // namespace
 
 // Component the comparison and the range selection use: 'R', 'G', 'B', or the deviation.
 char g_cRGBSortBy = 'R';
@@ -92,8 +92,10 @@ void MergeRange(T* a, int first, int last, Cmp compare)
     T* tmp = new T[last - first + 1];
     int i = first, j = mid + 1, k = 0;
     while (i <= mid && j <= last) {
-        if (compare(a[i], a[j])) tmp[k++] = a[j++];
-        else tmp[k++] = a[i++];
+        if (compare(a[i], a[j]))
+            tmp[k++] = a[j++];
+        else
+            tmp[k++] = a[i++];
     }
     while (i <= mid) tmp[k++] = a[i++];
     while (j <= last) tmp[k++] = a[j++];
@@ -151,7 +153,7 @@ void SelectRGBIndexRange(RGBIndexArray& in, int value, RGBIndexArray& out)
     for (int i = from; i <= to && i < n; ++i) out.Add(in[i]);
 }
 
-}  // namespace
+} // namespace
 
 void Get_AcadRGB(int index, int& r, int& g, int& b)
 {

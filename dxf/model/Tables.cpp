@@ -25,8 +25,10 @@ void WriteLTypeGroups(FILE* fp, const ACAD_LTYPE& t, bool ac1015)
     DxfPrintf(fp, " 70\n64\n");
     DxfPrintf(fp, "  3\n%s\n", t.m_Description);
     DxfPrintf(fp, " 72\n65\n");
-    const int n = t.m_DashCount < 0 ? 0
-                  : (t.m_DashCount > ACAD_LTYPE::MAX_DASHES ? ACAD_LTYPE::MAX_DASHES : t.m_DashCount);
+    const int n =
+        t.m_DashCount < 0
+            ? 0
+            : (t.m_DashCount > ACAD_LTYPE::MAX_DASHES ? ACAD_LTYPE::MAX_DASHES : t.m_DashCount);
     DxfPrintf(fp, " 73\n%d\n", n);
     // Dash lengths keep six decimals: short dashes must not turn into dots.
     DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(t.m_PatternLength));
@@ -59,7 +61,7 @@ void WriteStyleGroups(FILE* fp, const ACAD_STYLE& t, bool ac1015)
     DxfPrintf(fp, "  4\n%s\n", t.m_BigFontFile);
 }
 
-}  // namespace
+} // namespace
 
 int ACAD_TABLE::NewHandle()
 {

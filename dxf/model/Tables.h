@@ -64,10 +64,10 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp);
 
-    char m_Name[100];       // group 2
-    int m_Flags;            // group 70
-    int m_Color;            // group 62
-    char m_LType[100];      // group 6
+    char m_Name[100];  // group 2
+    int m_Flags;       // group 70
+    int m_Color;       // group 62
+    char m_LType[100]; // group 6
 };
 
 // Text style (STYLE).

@@ -27,7 +27,8 @@ std::string utf16le_to_utf8(const std::string& bytes)
     };
     for (size_t i = 0; i < n; ++i) {
         uint32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 &&
+            unit(i + 1) <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -52,11 +53,11 @@ std::string utf16le_to_utf8(const std::string& bytes)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
-    : m_pFile(pFile), m_nMode(nMode), m_pBufStart(nullptr), m_pCur(nullptr), m_pMax(nullptr), m_nBufSize(0),
-      m_bUserBuf(lpBuf != nullptr && nBufSize >= 16)
+    : m_pFile(pFile), m_nMode(nMode), m_pBufStart(nullptr), m_pCur(nullptr), m_pMax(nullptr),
+      m_nBufSize(0), m_bUserBuf(lpBuf != nullptr && nBufSize >= 16)
 {
     if (pFile == nullptr) AfxThrowInvalidArgException();
     if (m_bUserBuf) {
@@ -82,8 +83,7 @@ CArchive::~CArchive()
             Close();
         } catch (CException* e) {
             e->Delete();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     m_pFile = nullptr;
     if (!m_bUserBuf) free(m_pBufStart);
@@ -91,13 +91,17 @@ CArchive::~CArchive()
 
 void CArchive::CheckStoring()
 {
-    if (IsLoading()) AfxThrowArchiveException(CArchiveException::readOnly, m_pFile ? m_pFile->GetFilePath().GetString() : nullptr);
+    if (IsLoading())
+        AfxThrowArchiveException(CArchiveException::readOnly,
+                                 m_pFile ? m_pFile->GetFilePath().GetString() : nullptr);
     if (m_pFile == nullptr) AfxThrowArchiveException(CArchiveException::genericException);
 }
 
 void CArchive::CheckLoading()
 {
-    if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly, m_pFile ? m_pFile->GetFilePath().GetString() : nullptr);
+    if (IsStoring())
+        AfxThrowArchiveException(CArchiveException::writeOnly,
+                                 m_pFile ? m_pFile->GetFilePath().GetString() : nullptr);
     if (m_pFile == nullptr) AfxThrowArchiveException(CArchiveException::genericException);
 }
 
@@ -191,7 +195,7 @@ void CArchive::Flush()
             try {
                 m_pFile->Seek(-static_cast<LONGLONG>(unread), CFile::current);
             } catch (CException* e) {
-                e->Delete();  // a file that cannot seek keeps its position
+                e->Delete(); // a file that cannot seek keeps its position
             }
         }
     } else {
@@ -301,7 +305,8 @@ void CArchive::ReadBytesInto(std::string& s, uint64_t nBytes)
         UINT chunk = nBytes > 65536 ? 65536u : static_cast<UINT>(nBytes);
         size_t old = s.size();
         s.resize(old + chunk);
-        if (Read(&s[old], chunk) != chunk) AfxThrowArchiveException(CArchiveException::endOfFile, m_pFile->GetFilePath());
+        if (Read(&s[old], chunk) != chunk)
+            AfxThrowArchiveException(CArchiveException::endOfFile, m_pFile->GetFilePath());
         nBytes -= chunk;
     }
 }
@@ -322,7 +327,8 @@ CArchive& CArchive::operator>>(CString& s)
             if (n == 0xFFFFFFFFu) n = TakeLE(8);
         }
     }
-    if (n > 0x7FFFFFFFu / (wide ? 2 : 1)) AfxThrowArchiveException(CArchiveException::genericException, m_pFile->GetFilePath());
+    if (n > 0x7FFFFFFFu / (wide ? 2 : 1))
+        AfxThrowArchiveException(CArchiveException::genericException, m_pFile->GetFilePath());
     std::string bytes;
     ReadBytesInto(bytes, wide ? 2 * n : n);
     if (wide) bytes = Utf8ToGbk(utf16le_to_utf8(bytes));
@@ -444,7 +450,8 @@ void CArchive::WriteObject(const CObject* pOb)
     }
     CRuntimeClass* pClass = pOb->GetRuntimeClass();
     if (pClass == nullptr || pClass->m_wSchema == 0xFFFF) AfxThrowNotSupportedException();
-    if (m_nMapCount >= nMaxMapCount) AfxThrowArchiveException(CArchiveException::badIndex, m_pFile->GetFilePath());
+    if (m_nMapCount >= nMaxMapCount)
+        AfxThrowArchiveException(CArchiveException::badIndex, m_pFile->GetFilePath());
     auto ct = m_storeMap.find(pClass);
     if (ct != m_storeMap.end()) {
         WriteIndex(wClassTag, ct->second);
@@ -473,7 +480,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 
     if (!(obTag & dwBigClassTag)) {
         // A null pointer or an object loaded before.
-        if (obTag >= m_loadArray.size() || m_loadIsClass[obTag]) AfxThrowArchiveException(CArchiveException::badIndex, name);
+        if (obTag >= m_loadArray.size() || m_loadIsClass[obTag])
+            AfxThrowArchiveException(CArchiveException::badIndex, name);
         CObject* pOb = static_cast<CObject*>(const_cast<void*>(m_loadArray[obTag]));
         if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
             AfxThrowArchiveException(CArchiveException::badClass, name);
@@ -486,13 +494,16 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         nSchema = static_cast<UINT>(TakeLE(2));
         UINT len = static_cast<UINT>(TakeLE(2));
         char className[64];
-        if (len >= sizeof className || Read(className, len) != len) AfxThrowArchiveException(CArchiveException::badClass, name);
+        if (len >= sizeof className || Read(className, len) != len)
+            AfxThrowArchiveException(CArchiveException::badClass, name);
         className[len] = '\0';
         pClass = CRuntimeClass::FromName(className);
         if (pClass == nullptr) AfxThrowArchiveException(CArchiveException::badClass, name);
-        if ((pClass->m_wSchema & ~versionableSchema) != nSchema && !(pClass->m_wSchema & versionableSchema))
+        if ((pClass->m_wSchema & ~versionableSchema) != nSchema &&
+            !(pClass->m_wSchema & versionableSchema))
             AfxThrowArchiveException(CArchiveException::badSchema, name);
-        if (m_nMapCount >= nMaxMapCount) AfxThrowArchiveException(CArchiveException::badIndex, name);
+        if (m_nMapCount >= nMaxMapCount)
+            AfxThrowArchiveException(CArchiveException::badIndex, name);
         PushLoaded(pClass, true, nSchema);
     } else {
         DWORD index = obTag & ~dwBigClassTag;

@@ -171,16 +171,34 @@ protected:
 
     // Object and class indices of WriteObject / ReadObject (index 0 is the null pointer).
     std::map<const void*, DWORD> m_storeMap;
-    std::vector<const void*> m_loadArray;  // index -> CObject* or CRuntimeClass*
+    std::vector<const void*> m_loadArray; // index -> CObject* or CRuntimeClass*
     std::vector<bool> m_loadIsClass;
     std::vector<UINT> m_loadSchema;
     DWORD m_nMapCount = 1;
 };
 
 // Free operators for the enumerations and values that are not class members in the framework.
-inline CArchive& operator<<(CArchive& ar, const POINT& pt) { return ar << pt.x << pt.y; }
-inline CArchive& operator>>(CArchive& ar, POINT& pt) { return ar >> pt.x >> pt.y; }
-inline CArchive& operator<<(CArchive& ar, const SIZE& sz) { return ar << sz.cx << sz.cy; }
-inline CArchive& operator>>(CArchive& ar, SIZE& sz) { return ar >> sz.cx >> sz.cy; }
-inline CArchive& operator<<(CArchive& ar, const RECT& rc) { return ar << rc.left << rc.top << rc.right << rc.bottom; }
-inline CArchive& operator>>(CArchive& ar, RECT& rc) { return ar >> rc.left >> rc.top >> rc.right >> rc.bottom; }
+inline CArchive& operator<<(CArchive& ar, const POINT& pt)
+{
+    return ar << pt.x << pt.y;
+}
+inline CArchive& operator>>(CArchive& ar, POINT& pt)
+{
+    return ar >> pt.x >> pt.y;
+}
+inline CArchive& operator<<(CArchive& ar, const SIZE& sz)
+{
+    return ar << sz.cx << sz.cy;
+}
+inline CArchive& operator>>(CArchive& ar, SIZE& sz)
+{
+    return ar >> sz.cx >> sz.cy;
+}
+inline CArchive& operator<<(CArchive& ar, const RECT& rc)
+{
+    return ar << rc.left << rc.top << rc.right << rc.bottom;
+}
+inline CArchive& operator>>(CArchive& ar, RECT& rc)
+{
+    return ar >> rc.left >> rc.top >> rc.right >> rc.bottom;
+}

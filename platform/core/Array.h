@@ -33,7 +33,8 @@ public:
     CArray() = default;
     ~CArray() override = default;
     // Moving hands the elements over and leaves the source empty (copying is Copy's job).
-    CArray(CArray&& src) noexcept : CObject(), m_data(std::move(src.m_data)), m_nGrowBy(src.m_nGrowBy)
+    CArray(CArray&& src) noexcept
+        : CObject(), m_data(std::move(src.m_data)), m_nGrowBy(src.m_nGrowBy)
     {
         src.m_data.clear();
     }
@@ -56,10 +57,8 @@ public:
     // default grows by an eighth of the size, at least 4 and at most 1024).
     void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1)
     {
-        if (nNewSize < 0)
-            AfxThrowInvalidArgException();
-        if (nGrowBy >= 0)
-            m_nGrowBy = nGrowBy;
+        if (nNewSize < 0) AfxThrowInvalidArgException();
+        if (nGrowBy >= 0) m_nGrowBy = nGrowBy;
         Grow(nNewSize);
         Guard([&] { m_data.resize((size_t)nNewSize); });
     }
@@ -81,10 +80,9 @@ public:
     // Sets the element, growing the array first when nIndex is beyond its end.
     void SetAtGrow(INT_PTR nIndex, ARG_TYPE newElement)
     {
-        if (nIndex < 0)
-            AfxThrowInvalidArgException();
+        if (nIndex < 0) AfxThrowInvalidArgException();
         if (nIndex >= GetSize()) {
-            TYPE copy(newElement);  // newElement may refer into this array
+            TYPE copy(newElement); // newElement may refer into this array
             SetSize(nIndex + 1);
             m_data[(size_t)nIndex] = std::move(copy);
             return;
@@ -116,71 +114,58 @@ public:
     }
     void Copy(const CArray& src)
     {
-        if (&src != this)
-            Guard([&] { m_data = src.m_data; });
+        if (&src != this) Guard([&] { m_data = src.m_data; });
     }
 
     // Inserts nCount copies before nIndex; an index at or beyond the end first grows the array
     // to nIndex elements.
     void InsertAt(INT_PTR nIndex, ARG_TYPE newElement, INT_PTR nCount = 1)
     {
-        if (nIndex < 0 || nCount < 0)
-            AfxThrowInvalidArgException();
-        if (nCount == 0)
-            return;
-        TYPE copy(newElement);  // newElement may refer into this array
-        if (nIndex > GetSize())
-            SetSize(nIndex);
+        if (nIndex < 0 || nCount < 0) AfxThrowInvalidArgException();
+        if (nCount == 0) return;
+        TYPE copy(newElement); // newElement may refer into this array
+        if (nIndex > GetSize()) SetSize(nIndex);
         Grow(GetSize() + nCount);
         Guard([&] { m_data.insert(m_data.begin() + nIndex, (size_t)nCount, copy); });
     }
     // Inserts the elements of pNewArray (not null; may be this array) before nStartIndex.
     void InsertAt(INT_PTR nStartIndex, const CArray* pNewArray)
     {
-        if (!pNewArray || nStartIndex < 0)
-            AfxThrowInvalidArgException();
-        if (pNewArray->IsEmpty())
-            return;
+        if (!pNewArray || nStartIndex < 0) AfxThrowInvalidArgException();
+        if (pNewArray->IsEmpty()) return;
         Guard([&] {
             std::vector<TYPE> copy(pNewArray->m_data);
-            if (nStartIndex > GetSize())
-                SetSize(nStartIndex);
+            if (nStartIndex > GetSize()) SetSize(nStartIndex);
             Grow(GetSize() + (INT_PTR)copy.size());
             m_data.insert(m_data.begin() + nStartIndex, copy.begin(), copy.end());
         });
     }
     void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1)
     {
-        if (nIndex < 0 || nCount < 0 || nCount > GetSize() - nIndex)
-            AfxThrowInvalidArgException();
+        if (nIndex < 0 || nCount < 0 || nCount > GetSize() - nIndex) AfxThrowInvalidArgException();
         m_data.erase(m_data.begin() + nIndex, m_data.begin() + nIndex + nCount);
     }
 
 private:
     size_t Check(INT_PTR nIndex) const
     {
-        if (nIndex < 0 || nIndex >= GetSize())
-            AfxThrowInvalidArgException();
+        if (nIndex < 0 || nIndex >= GetSize()) AfxThrowInvalidArgException();
         return (size_t)nIndex;
     }
     // Makes room for nNewSize elements with the grow-by rule.
     void Grow(INT_PTR nNewSize)
     {
-        if ((size_t)nNewSize <= m_data.capacity())
-            return;
+        if ((size_t)nNewSize <= m_data.capacity()) return;
         INT_PTR grow = m_nGrowBy;
         if (grow <= 0) {
             grow = (INT_PTR)m_data.size() / 8;
             grow = grow < 4 ? 4 : (grow > 1024 ? 1024 : grow);
         }
         INT_PTR want = (INT_PTR)m_data.capacity() + grow;
-        if (want < nNewSize)
-            want = nNewSize;
+        if (want < nNewSize) want = nNewSize;
         const size_t limit = AfxMaxAllocationBytes() / sizeof(TYPE);
-        if ((size_t)nNewSize > limit)
-            AfxThrowMemoryException();
-        if ((size_t)want > limit)
-            want = nNewSize;
+        if ((size_t)nNewSize > limit) AfxThrowMemoryException();
+        if ((size_t)want > limit) want = nNewSize;
         Guard([&] { m_data.reserve((size_t)want); });
     }
     // Runs f, turning the standard library's allocation failures into CMemoryException.
@@ -210,7 +195,10 @@ class CStringArray : public CArray<CString, const CString&> {
     DECLARE_DYNAMIC(CStringArray)
 public:
     using CArray<CString, const CString&>::Add;
-    INT_PTR Add(const char* newElement) { return CArray<CString, const CString&>::Add(CString(newElement)); }
+    INT_PTR Add(const char* newElement)
+    {
+        return CArray<CString, const CString&>::Add(CString(newElement));
+    }
 };
 class CDWordArray : public CArray<DWORD, DWORD> {
     DECLARE_DYNAMIC(CDWordArray)

@@ -18,9 +18,9 @@ public:
     CString() = default;
     CString(const CString& src);
     CString(CString&& src) noexcept;
-    CString(const char* psz);  // null gives an empty string
+    CString(const char* psz); // null gives an empty string
     CString(const unsigned char* psz);
-    CString(const char* pch, int nLength);  // nLength bytes, embedded zero bytes kept
+    CString(const char* pch, int nLength); // nLength bytes, embedded zero bytes kept
     CString(char ch, int nRepeat = 1);
     explicit CString(const std::string& s);
     ~CString();
@@ -60,10 +60,26 @@ public:
     // Keeps the first nNewLength bytes (no effect when the string is not longer).
     void Truncate(int nNewLength);
 
-    CString& operator+=(const CString& s) { Append(s); return *this; }
-    CString& operator+=(const char* psz) { Append(psz); return *this; }
-    CString& operator+=(const unsigned char* psz) { Append((const char*)psz); return *this; }
-    CString& operator+=(char ch) { AppendChar(ch); return *this; }
+    CString& operator+=(const CString& s)
+    {
+        Append(s);
+        return *this;
+    }
+    CString& operator+=(const char* psz)
+    {
+        Append(psz);
+        return *this;
+    }
+    CString& operator+=(const unsigned char* psz)
+    {
+        Append((const char*)psz);
+        return *this;
+    }
+    CString& operator+=(char ch)
+    {
+        AppendChar(ch);
+        return *this;
+    }
 
     // printf-style formatting of any length. A null format raises CInvalidArgException.
     void Format(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
@@ -144,7 +160,7 @@ private:
     void AssignBytes(const char* pch, int nLength);
     int FindChar(const char* from, char ch) const;
 
-    char* m_pData = nullptr;  // m_nAlloc + 1 bytes, null while nothing was allocated
+    char* m_pData = nullptr; // m_nAlloc + 1 bytes, null while nothing was allocated
     int m_nLength = 0;
     int m_nAlloc = 0;
 };
@@ -155,21 +171,75 @@ CString operator+(const char* a, const CString& b);
 CString operator+(const CString& a, char b);
 CString operator+(char a, const CString& b);
 
-inline bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
-inline bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-inline bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) { return a.Compare(b) != 0; }
-inline bool operator!=(const CString& a, const char* b) { return a.Compare(b) != 0; }
-inline bool operator!=(const char* a, const CString& b) { return b.Compare(a) != 0; }
-inline bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-inline bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
-inline bool operator<(const char* a, const CString& b) { return b.Compare(a) > 0; }
-inline bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-inline bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
-inline bool operator>(const char* a, const CString& b) { return b.Compare(a) < 0; }
-inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-inline bool operator<=(const CString& a, const char* b) { return a.Compare(b) <= 0; }
-inline bool operator<=(const char* a, const CString& b) { return b.Compare(a) >= 0; }
-inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
-inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
-inline bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
+inline bool operator==(const CString& a, const CString& b)
+{
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const CString& a, const char* b)
+{
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const char* a, const CString& b)
+{
+    return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b)
+{
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(const CString& a, const char* b)
+{
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(const char* a, const CString& b)
+{
+    return b.Compare(a) != 0;
+}
+inline bool operator<(const CString& a, const CString& b)
+{
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const CString& a, const char* b)
+{
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const char* a, const CString& b)
+{
+    return b.Compare(a) > 0;
+}
+inline bool operator>(const CString& a, const CString& b)
+{
+    return a.Compare(b) > 0;
+}
+inline bool operator>(const CString& a, const char* b)
+{
+    return a.Compare(b) > 0;
+}
+inline bool operator>(const char* a, const CString& b)
+{
+    return b.Compare(a) < 0;
+}
+inline bool operator<=(const CString& a, const CString& b)
+{
+    return a.Compare(b) <= 0;
+}
+inline bool operator<=(const CString& a, const char* b)
+{
+    return a.Compare(b) <= 0;
+}
+inline bool operator<=(const char* a, const CString& b)
+{
+    return b.Compare(a) >= 0;
+}
+inline bool operator>=(const CString& a, const CString& b)
+{
+    return a.Compare(b) >= 0;
+}
+inline bool operator>=(const CString& a, const char* b)
+{
+    return a.Compare(b) >= 0;
+}
+inline bool operator>=(const char* a, const CString& b)
+{
+    return b.Compare(a) <= 0;
+}

@@ -9,8 +9,7 @@ size_t AfxMaxAllocationBytes()
     static const size_t limit = [] {
         long pages = sysconf(_SC_PHYS_PAGES);
         long pageSize = sysconf(_SC_PAGESIZE);
-        if (pages <= 0 || pageSize <= 0)
-            return (size_t)1 << 40;
+        if (pages <= 0 || pageSize <= 0) return (size_t)1 << 40;
         return (size_t)pages * (size_t)pageSize;
     }();
     return limit;

@@ -17,7 +17,8 @@ public:
     void Delete();
     // Copies the message (truncated at a character boundary) into lpszError; FALSE when there
     // is no message for it. pnHelpContext, when given, receives 0.
-    virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const;
+    virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
+                                 PUINT pnHelpContext = nullptr) const;
     // Shows the message (here: writes it to the standard error stream). Returns 0.
     virtual int ReportError(UINT nType = 0, UINT nMessageID = 0) const;
 
@@ -28,21 +29,24 @@ class CMemoryException : public CException {
     DECLARE_DYNAMIC(CMemoryException)
 public:
     explicit CMemoryException(BOOL bAutoDelete = TRUE) : CException(bAutoDelete) {}
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
+                         PUINT pnHelpContext = nullptr) const override;
 };
 
 class CInvalidArgException : public CException {
     DECLARE_DYNAMIC(CInvalidArgException)
 public:
     CInvalidArgException() = default;
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
+                         PUINT pnHelpContext = nullptr) const override;
 };
 
 class CNotSupportedException : public CException {
     DECLARE_DYNAMIC(CNotSupportedException)
 public:
     CNotSupportedException() = default;
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
+                         PUINT pnHelpContext = nullptr) const override;
 };
 
 class CArchiveException : public CException {
@@ -59,10 +63,11 @@ public:
         badSchema = 7
     };
     explicit CArchiveException(int cause = none, LPCTSTR lpszArchiveName = nullptr);
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
+                         PUINT pnHelpContext = nullptr) const override;
 
     int m_cause;
-    CString m_strFileName;  // the archive's file name, empty when unknown
+    CString m_strFileName; // the archive's file name, empty when unknown
 };
 
 class CFileException : public CException {
@@ -86,7 +91,8 @@ public:
         endOfFile = 14
     };
     explicit CFileException(int cause = none, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
-    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
+                         PUINT pnHelpContext = nullptr) const override;
 
     // The cause that matches a C library errno value.
     static int ErrnoToException(int nErrno);
@@ -96,7 +102,7 @@ public:
     static void ThrowOsError(LONG lOsError, LPCTSTR lpszFileName = nullptr);
 
     int m_cause;
-    LONG m_lOsError;          // errno of the failed call, -1 when none
+    LONG m_lOsError; // errno of the failed call, -1 when none
     CString m_strFileName;
 };
 
@@ -104,4 +110,5 @@ public:
 [[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
-[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
+[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1,
+                                        LPCTSTR lpszFileName = nullptr);

@@ -16,8 +16,14 @@ IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
 namespace {
 
-HANDLE fd_handle(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
-inline HANDLE kNull() { return fd_handle(-1); }
+HANDLE fd_handle(int fd)
+{
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
+}
+inline HANDLE kNull()
+{
+    return fd_handle(-1);
+}
 
 CString full_path_of(const char* name)
 {
@@ -45,7 +51,7 @@ int name_start(const CString& path)
     return cut;
 }
 
-}  // namespace
+} // namespace
 
 // Code in this file uses kNull, not hFileNull: files constructed during static initialisation
 // in other units must not see hFileNull before it is set.
@@ -60,7 +66,8 @@ CFile::CFile(HANDLE hFile) : m_hFile(hFile), m_bCloseOnDelete(FALSE) {}
 CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : m_hFile(kNull()), m_bCloseOnDelete(FALSE)
 {
     CFileException e;
-    if (!Open(lpszFileName, nOpenFlags, &e)) AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
+    if (!Open(lpszFileName, nOpenFlags, &e))
+        AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
 }
 
 CFile::~CFile()
@@ -69,7 +76,10 @@ CFile::~CFile()
     m_hFile = kNull();
 }
 
-int CFile::Fd() const { return static_cast<int>(reinterpret_cast<intptr_t>(m_hFile)); }
+int CFile::Fd() const
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(m_hFile));
+}
 
 void CFile::ThrowLastErrno(int err) const
 {
@@ -87,7 +97,8 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         return FALSE;
     };
     if (m_hFile != kNull()) return fail(EBADF, CFileException::genericException);
-    if (lpszFileName == nullptr || lpszFileName[0] == '\0') return fail(ENOENT, CFileException::badPath);
+    if (lpszFileName == nullptr || lpszFileName[0] == '\0')
+        return fail(ENOENT, CFileException::badPath);
 
     int flags = O_CLOEXEC;
     switch (nOpenFlags & 3) {
@@ -103,7 +114,8 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     std::string path = v3d_normalize_path(lpszFileName);
     // A folder is no file: refuse it before a truncating open could touch anything.
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(EISDIR, CFileException::accessDenied);
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return fail(EISDIR, CFileException::accessDenied);
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         int err = errno;
@@ -124,13 +136,17 @@ ULONGLONG CFile::GetPosition() const
 
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
 {
-    int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : -1;
+    int whence = nFrom == begin     ? SEEK_SET
+                 : nFrom == current ? SEEK_CUR
+                 : nFrom == end     ? SEEK_END
+                                    : -1;
     if (whence < 0) AfxThrowFileException(CFileException::badSeek, EINVAL, m_strFileName);
     off_t pos = ::lseek(Fd(), static_cast<off_t>(lOff), whence);
     if (pos < 0) {
         int err = errno;
-        AfxThrowFileException(err == EINVAL ? CFileException::badSeek : CFileException::ErrnoToException(err), err,
-                              m_strFileName);
+        AfxThrowFileException(err == EINVAL ? CFileException::badSeek
+                                            : CFileException::ErrnoToException(err),
+                              err, m_strFileName);
     }
     return static_cast<ULONGLONG>(pos);
 }
@@ -196,7 +212,8 @@ void CFile::Close()
     m_bCloseOnDelete = FALSE;
     CString name = m_strFileName;
     m_strFileName.Empty();
-    if (err != 0 && err != EINTR) AfxThrowFileException(CFileException::ErrnoToException(err), err, name);
+    if (err != 0 && err != EINTR)
+        AfxThrowFileException(CFileException::ErrnoToException(err), err, name);
 }
 
 void CFile::Abort()
@@ -218,9 +235,15 @@ CFile* CFile::Duplicate() const
     return f;
 }
 
-CString CFile::GetFilePath() const { return m_strFileName; }
+CString CFile::GetFilePath() const
+{
+    return m_strFileName;
+}
 
-CString CFile::GetFileName() const { return m_strFileName.Mid(name_start(m_strFileName)); }
+CString CFile::GetFileName() const
+{
+    return m_strFileName.Mid(name_start(m_strFileName));
+}
 
 CString CFile::GetFileTitle() const
 {
@@ -229,14 +252,18 @@ CString CFile::GetFileTitle() const
     return dot >= 0 ? name.Left(dot) : name;
 }
 
-void CFile::SetFilePath(LPCTSTR lpszNewName) { m_strFileName = lpszNewName ? lpszNewName : ""; }
+void CFile::SetFilePath(LPCTSTR lpszNewName)
+{
+    m_strFileName = lpszNewName ? lpszNewName : "";
+}
 
 void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
 {
     if (lpszOldName == nullptr || lpszNewName == nullptr) AfxThrowInvalidArgException();
     if (v3d_rename(lpszOldName, lpszNewName) != 0) {
         int err = GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : errno;
-        AfxThrowFileException(err == EEXIST ? CFileException::accessDenied : CFileException::ErrnoToException(err),
+        AfxThrowFileException(err == EEXIST ? CFileException::accessDenied
+                                            : CFileException::ErrnoToException(err),
                               err, lpszOldName);
     }
 }
@@ -262,14 +289,15 @@ CStdioFile::CStdioFile(FILE* pOpenStream) : m_pStream(pOpenStream)
 CStdioFile::CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags) : m_pStream(nullptr)
 {
     CFileException e;
-    if (!Open(lpszFileName, nOpenFlags, &e)) AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
+    if (!Open(lpszFileName, nOpenFlags, &e))
+        AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
 }
 
 CStdioFile::~CStdioFile()
 {
     if (m_pStream && m_bCloseOnDelete) fclose(m_pStream);
     m_pStream = nullptr;
-    m_hFile = kNull();  // the stream owned the descriptor
+    m_hFile = kNull(); // the stream owned the descriptor
 }
 
 BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
@@ -355,7 +383,10 @@ ULONGLONG CStdioFile::GetPosition() const
 ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
 {
     if (m_pStream == nullptr) ThrowLastErrno(EBADF);
-    int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : -1;
+    int whence = nFrom == begin     ? SEEK_SET
+                 : nFrom == current ? SEEK_CUR
+                 : nFrom == end     ? SEEK_END
+                                    : -1;
     if (whence < 0 || fseeko(m_pStream, static_cast<off_t>(lOff), whence) != 0)
         AfxThrowFileException(CFileException::badSeek, whence < 0 ? EINVAL : errno, m_strFileName);
     return GetPosition();
@@ -425,18 +456,21 @@ void CStdioFile::Abort()
     m_strFileName.Empty();
 }
 
-CFile* CStdioFile::Duplicate() const { AfxThrowNotSupportedException(); }
+CFile* CStdioFile::Duplicate() const
+{
+    AfxThrowNotSupportedException();
+}
 
 // ---- CMemFile ------------------------------------------------------------------------------
 
 CMemFile::CMemFile(UINT nGrowBytes)
-    : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(nullptr),
-      m_bAutoDelete(TRUE)
-{
-}
+    : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0),
+      m_lpBuffer(nullptr), m_bAutoDelete(TRUE)
+{}
 
 CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes)
-    : m_nGrowBytes(0), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(nullptr), m_bAutoDelete(TRUE)
+    : m_nGrowBytes(0), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(nullptr),
+      m_bAutoDelete(TRUE)
 {
     Attach(lpBuffer, nBufferSize, nGrowBytes);
 }
@@ -467,14 +501,23 @@ BYTE* CMemFile::Detach()
     return p;
 }
 
-BYTE* CMemFile::Alloc(SIZE_T nBytes) { return static_cast<BYTE*>(malloc(nBytes)); }
-BYTE* CMemFile::Realloc(BYTE* lpMem, SIZE_T nBytes) { return static_cast<BYTE*>(realloc(lpMem, nBytes)); }
+BYTE* CMemFile::Alloc(SIZE_T nBytes)
+{
+    return static_cast<BYTE*>(malloc(nBytes));
+}
+BYTE* CMemFile::Realloc(BYTE* lpMem, SIZE_T nBytes)
+{
+    return static_cast<BYTE*>(realloc(lpMem, nBytes));
+}
 BYTE* CMemFile::Memcpy(BYTE* lpMemTarget, const BYTE* lpMemSource, SIZE_T nBytes)
 {
     if (nBytes) memcpy(lpMemTarget, lpMemSource, nBytes);
     return lpMemTarget;
 }
-void CMemFile::Free(BYTE* lpMem) { free(lpMem); }
+void CMemFile::Free(BYTE* lpMem)
+{
+    free(lpMem);
+}
 
 void CMemFile::GrowFile(SIZE_T dwNewLen)
 {
@@ -483,7 +526,7 @@ void CMemFile::GrowFile(SIZE_T dwNewLen)
     SIZE_T newSize = m_nBufferSize;
     while (newSize < dwNewLen) {
         SIZE_T step = m_nGrowBytes;
-        if (newSize > step) step = newSize;  // grow geometrically once past one step
+        if (newSize > step) step = newSize; // grow geometrically once past one step
         newSize = newSize + step < newSize ? dwNewLen : newSize + step;
     }
     BYTE* p;
@@ -501,7 +544,10 @@ void CMemFile::GrowFile(SIZE_T dwNewLen)
     m_bAutoDelete = TRUE;
 }
 
-ULONGLONG CMemFile::GetPosition() const { return m_nPosition; }
+ULONGLONG CMemFile::GetPosition() const
+{
+    return m_nPosition;
+}
 
 ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom)
 {
@@ -530,7 +576,10 @@ void CMemFile::SetLength(ULONGLONG dwNewLen)
     if (m_nPosition > len) m_nPosition = len;
 }
 
-ULONGLONG CMemFile::GetLength() const { return m_nFileSize; }
+ULONGLONG CMemFile::GetLength() const
+{
+    return m_nFileSize;
+}
 
 UINT CMemFile::Read(void* lpBuf, UINT nCount)
 {
@@ -566,6 +615,12 @@ void CMemFile::Close()
     m_bAutoDelete = TRUE;
 }
 
-void CMemFile::Abort() { Close(); }
+void CMemFile::Abort()
+{
+    Close();
+}
 
-CFile* CMemFile::Duplicate() const { AfxThrowNotSupportedException(); }
+CFile* CMemFile::Duplicate() const
+{
+    AfxThrowNotSupportedException();
+}

@@ -168,7 +168,7 @@ public:
     void Flush() override;
     void Close() override;
     void Abort() override;
-    CFile* Duplicate() const override;  // throws CNotSupportedException
+    CFile* Duplicate() const override; // throws CNotSupportedException
 
     // The file's bytes (GetLength of them); null while empty.
     const BYTE* GetBufferData() const { return m_lpBuffer; }
@@ -187,5 +187,5 @@ protected:
     SIZE_T m_nBufferSize;
     SIZE_T m_nFileSize;
     BYTE* m_lpBuffer;
-    BOOL m_bAutoDelete;  // the buffer is the file's own
+    BOOL m_bAutoDelete; // the buffer is the file's own
 };

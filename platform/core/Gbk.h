@@ -12,33 +12,42 @@
 
 #include "platform/core/WinTypes.h"
 
-inline bool GbkIsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-inline bool GbkIsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+inline bool GbkIsLeadByte(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
+inline bool GbkIsTrailByte(unsigned char c)
+{
+    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
 
 // Bytes of the character at p: 0 at the terminator, 2 for a double-byte character, else 1.
 inline int GbkCharLen(const char* p)
 {
     unsigned char c = (unsigned char)p[0];
-    if (c == 0)
-        return 0;
-    if (GbkIsLeadByte(c) && GbkIsTrailByte((unsigned char)p[1]))
-        return 2;
+    if (c == 0) return 0;
+    if (GbkIsLeadByte(c) && GbkIsTrailByte((unsigned char)p[1])) return 2;
     return 1;
 }
 
 // Bytes of the character at p when the text ends at end (no terminator needed): 0 at end.
 inline int GbkCharLen(const char* p, const char* end)
 {
-    if (p >= end)
-        return 0;
+    if (p >= end) return 0;
     if (end - p >= 2 && GbkIsLeadByte((unsigned char)p[0]) && GbkIsTrailByte((unsigned char)p[1]))
         return 2;
     return 1;
 }
 
 // The next character (stays at the terminator).
-inline const char* GbkNext(const char* p) { return p + GbkCharLen(p); }
-inline char* GbkNext(char* p) { return p + GbkCharLen(p); }
+inline const char* GbkNext(const char* p)
+{
+    return p + GbkCharLen(p);
+}
+inline char* GbkNext(char* p)
+{
+    return p + GbkCharLen(p);
+}
 // The start of the character before p in the text starting at start (start itself at start).
 const char* GbkPrev(const char* start, const char* p);
 
@@ -61,8 +70,23 @@ std::string Utf8ToGbk(const char* s, size_t len);
 std::string Utf8ToGbk(const std::string& s);
 
 // The Win32 names.
-inline BOOL IsDBCSLeadByte(BYTE c) { return GbkIsLeadByte(c); }
-inline LPSTR CharNext(LPSTR p) { return GbkNext(p); }
-inline LPCSTR CharNext(LPCSTR p) { return GbkNext(p); }
-inline LPCSTR CharPrev(LPCSTR start, LPCSTR p) { return GbkPrev(start, p); }
-inline LPSTR CharPrev(LPSTR start, LPSTR p) { return const_cast<LPSTR>(GbkPrev(start, p)); }
+inline BOOL IsDBCSLeadByte(BYTE c)
+{
+    return GbkIsLeadByte(c);
+}
+inline LPSTR CharNext(LPSTR p)
+{
+    return GbkNext(p);
+}
+inline LPCSTR CharNext(LPCSTR p)
+{
+    return GbkNext(p);
+}
+inline LPCSTR CharPrev(LPCSTR start, LPCSTR p)
+{
+    return GbkPrev(start, p);
+}
+inline LPSTR CharPrev(LPSTR start, LPSTR p)
+{
+    return const_cast<LPSTR>(GbkPrev(start, p));
+}

@@ -51,27 +51,29 @@ public:
         return ret;
     }
 
-    POSITION AddHead(ARG_TYPE newElement) { return Pos(Link(NewNode(newElement), nullptr, m_pNodeHead)); }
-    POSITION AddTail(ARG_TYPE newElement) { return Pos(Link(NewNode(newElement), m_pNodeTail, nullptr)); }
+    POSITION AddHead(ARG_TYPE newElement)
+    {
+        return Pos(Link(NewNode(newElement), nullptr, m_pNodeHead));
+    }
+    POSITION AddTail(ARG_TYPE newElement)
+    {
+        return Pos(Link(NewNode(newElement), m_pNodeTail, nullptr));
+    }
     // The elements of pNewList (may be this list) in their order, before the head / after the tail.
     void AddHead(const CList* pNewList)
     {
-        if (!pNewList)
-            AfxThrowInvalidArgException();
+        if (!pNewList) AfxThrowInvalidArgException();
         CList copy;
         copy.AddTail(pNewList);
-        for (CNode* p = copy.m_pNodeTail; p; p = p->pPrev)
-            AddHead(p->data);
+        for (CNode* p = copy.m_pNodeTail; p; p = p->pPrev) AddHead(p->data);
     }
     void AddTail(const CList* pNewList)
     {
-        if (!pNewList)
-            AfxThrowInvalidArgException();
-        CNode* last = pNewList->m_pNodeTail;  // stop there when appending the list to itself
+        if (!pNewList) AfxThrowInvalidArgException();
+        CNode* last = pNewList->m_pNodeTail; // stop there when appending the list to itself
         for (CNode* p = pNewList->m_pNodeHead; p; p = p->pNext) {
             AddTail(p->data);
-            if (p == last)
-                break;
+            if (p == last) break;
         }
     }
     void RemoveAll()
@@ -119,15 +121,13 @@ public:
 
     POSITION InsertBefore(POSITION position, ARG_TYPE newElement)
     {
-        if (!position)
-            return AddHead(newElement);
+        if (!position) return AddHead(newElement);
         CNode* old = Node(position);
         return Pos(Link(NewNode(newElement), old->pPrev, old));
     }
     POSITION InsertAfter(POSITION position, ARG_TYPE newElement)
     {
-        if (!position)
-            return AddTail(newElement);
+        if (!position) return AddTail(newElement);
         CNode* old = Node(position);
         return Pos(Link(NewNode(newElement), old, old->pNext));
     }
@@ -138,18 +138,15 @@ public:
     {
         CNode* p = startAfter ? Node(startAfter)->pNext : m_pNodeHead;
         for (; p; p = p->pNext)
-            if (p->data == searchValue)
-                return Pos(p);
+            if (p->data == searchValue) return Pos(p);
         return nullptr;
     }
     // The position of the element with index nIndex from the head, or null when out of range.
     POSITION FindIndex(INT_PTR nIndex) const
     {
-        if (nIndex < 0 || nIndex >= m_nCount)
-            return nullptr;
+        if (nIndex < 0 || nIndex >= m_nCount) return nullptr;
         CNode* p = m_pNodeHead;
-        while (nIndex--)
-            p = p->pNext;
+        while (nIndex--) p = p->pNext;
         return Pos(p);
     }
 
@@ -157,21 +154,18 @@ private:
     static POSITION Pos(CNode* p) { return reinterpret_cast<POSITION>(p); }
     static CNode* Node(POSITION pos)
     {
-        if (!pos)
-            AfxThrowInvalidArgException();
+        if (!pos) AfxThrowInvalidArgException();
         return reinterpret_cast<CNode*>(pos);
     }
     static CNode* NonEmpty(CNode* p)
     {
-        if (!p)
-            AfxThrowInvalidArgException();
+        if (!p) AfxThrowInvalidArgException();
         return p;
     }
     static CNode* NewNode(ARG_TYPE value)
     {
         CNode* p = new (std::nothrow) CNode{nullptr, nullptr, value};
-        if (!p)
-            AfxThrowMemoryException();
+        if (!p) AfxThrowMemoryException();
         return p;
     }
     CNode* Link(CNode* p, CNode* prev, CNode* next)

@@ -21,11 +21,13 @@ inline UINT HashKey(const char* key)
 {
     UINT h = 0;
     if (key)
-        while (*key)
-            h = (h << 5) + h + (unsigned char)*key++;
+        while (*key) h = (h << 5) + h + (unsigned char)*key++;
     return h;
 }
-inline UINT HashKey(const CString& key) { return HashKey(key.GetString()); }
+inline UINT HashKey(const CString& key)
+{
+    return HashKey(key.GetString());
+}
 template <class ARG_KEY>
 inline UINT HashKey(ARG_KEY key)
 {
@@ -54,7 +56,7 @@ private:
     struct CAssoc : CPair {
         explicit CAssoc(ARG_KEY keyval) : CPair(keyval) {}
         CAssoc* pNextInBucket = nullptr;
-        CAssoc* pPrevOrder = nullptr;  // insertion order
+        CAssoc* pPrevOrder = nullptr; // insertion order
         CAssoc* pNextOrder = nullptr;
         UINT nHashValue = 0;
     };
@@ -70,16 +72,14 @@ public:
     BOOL Lookup(ARG_KEY key, VALUE& rValue) const
     {
         CAssoc* a = Find(key);
-        if (!a)
-            return FALSE;
+        if (!a) return FALSE;
         rValue = a->value;
         return TRUE;
     }
     // The value of key, added (value-initialised) when missing.
     VALUE& operator[](ARG_KEY key)
     {
-        if (CAssoc* a = Find(key))
-            return a->value;
+        if (CAssoc* a = Find(key)) return a->value;
         return Add(key)->value;
     }
     void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
@@ -99,8 +99,7 @@ public:
     }
     BOOL RemoveKey(ARG_KEY key)
     {
-        if (m_buckets.empty())
-            return FALSE;
+        if (m_buckets.empty()) return FALSE;
         UINT h = HashKey(key);
         CAssoc** pp = &m_buckets[h % m_buckets.size()];
         for (; *pp; pp = &(*pp)->pNextInBucket) {
@@ -125,16 +124,14 @@ public:
         }
         m_pFirst = m_pLast = nullptr;
         m_nCount = 0;
-        for (auto& b : m_buckets)
-            b = nullptr;
+        for (auto& b : m_buckets) b = nullptr;
     }
 
     // Null for an empty map.
     POSITION GetStartPosition() const { return reinterpret_cast<POSITION>(m_pFirst); }
     void GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const
     {
-        if (!rNextPosition)
-            AfxThrowInvalidArgException();
+        if (!rNextPosition) AfxThrowInvalidArgException();
         CAssoc* a = reinterpret_cast<CAssoc*>(rNextPosition);
         rKey = a->key;
         rValue = a->value;
@@ -144,33 +141,27 @@ public:
     // Sets the number of hash buckets (17 by default); the pairs already present stay.
     void InitHashTable(UINT hashSize, BOOL bAllocNow = TRUE)
     {
-        if (hashSize == 0)
-            hashSize = 17;
+        if (hashSize == 0) hashSize = 17;
         m_nHashTableSize = hashSize;
-        if (bAllocNow || !m_buckets.empty() || m_nCount)
-            Rehash();
+        if (bAllocNow || !m_buckets.empty() || m_nCount) Rehash();
     }
     UINT GetHashTableSize() const { return m_nHashTableSize; }
 
 private:
     CAssoc* Find(ARG_KEY key) const
     {
-        if (m_buckets.empty())
-            return nullptr;
+        if (m_buckets.empty()) return nullptr;
         UINT h = HashKey(key);
         for (CAssoc* a = m_buckets[h % m_buckets.size()]; a; a = a->pNextInBucket)
-            if (a->nHashValue == h && a->key == key)
-                return a;
+            if (a->nHashValue == h && a->key == key) return a;
         return nullptr;
     }
     CAssoc* Add(ARG_KEY key)
     {
-        if (m_buckets.empty())
-            Rehash();
+        if (m_buckets.empty()) Rehash();
         UINT h = HashKey(key);
         CAssoc* a = new (std::nothrow) CAssoc(key);
-        if (!a)
-            AfxThrowMemoryException();
+        if (!a) AfxThrowMemoryException();
         a->pPrevOrder = m_pLast;
         a->nHashValue = h;
         CAssoc*& head = m_buckets[h % m_buckets.size()];

@@ -20,10 +20,10 @@ class CRuntimeClassList;
 struct CRuntimeClass {
     const char* m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                   // 0xFFFF when the class is not serialisable
-    CObject* (*m_pfnCreateObject)();  // null when the class cannot be created by name
-    CRuntimeClass* m_pBaseClass;      // null for CObject
-    CRuntimeClass* m_pNextClass;      // link in the run-time class list holding the class
+    UINT m_wSchema;                  // 0xFFFF when the class is not serialisable
+    CObject* (*m_pfnCreateObject)(); // null when the class cannot be created by name
+    CRuntimeClass* m_pBaseClass;     // null for CObject
+    CRuntimeClass* m_pNextClass;     // link in the run-time class list holding the class
 
     // A new object of the class, or null when the class is not dynamically creatable.
     CObject* CreateObject();
@@ -85,41 +85,53 @@ struct AFX_CLASSINIT {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                        \
-public:                                                    \
-    static CRuntimeClass class##class_name;                \
-    static CRuntimeClass* GetThisClass() { return &class##class_name; } \
+#define DECLARE_DYNAMIC(class_name)                                                                \
+public:                                                                                            \
+    static CRuntimeClass class##class_name;                                                        \
+    static CRuntimeClass* GetThisClass()                                                           \
+    {                                                                                              \
+        return &class##class_name;                                                                 \
+    }                                                                                              \
     CRuntimeClass* GetRuntimeClass() const override;
 
-#define DECLARE_DYNCREATE(class_name) \
-    DECLARE_DYNAMIC(class_name)       \
+#define DECLARE_DYNCREATE(class_name)                                                              \
+    DECLARE_DYNAMIC(class_name)                                                                    \
     static CObject* CreateObject();
 
 // Also gives "ar >> pObject" for a pointer of the class (through CArchive::ReadObject).
-#define DECLARE_SERIAL(class_name)                                                        \
-    DECLARE_DYNCREATE(class_name)                                                         \
-    template <class ARCHIVE,                                                              \
-              class = typename std::enable_if<std::is_same<ARCHIVE, CArchive>::value>::type> \
-    friend ARCHIVE& operator>>(ARCHIVE& ar, class_name*& pOb)                             \
-    {                                                                                     \
-        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));         \
-        return ar;                                                                        \
+#define DECLARE_SERIAL(class_name)                                                                 \
+    DECLARE_DYNCREATE(class_name)                                                                  \
+    template <class ARCHIVE,                                                                       \
+              class = typename std::enable_if<std::is_same<ARCHIVE, CArchive>::value>::type>       \
+    friend ARCHIVE& operator>>(ARCHIVE& ar, class_name*& pOb)                                      \
+    {                                                                                              \
+        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                  \
+        return ar;                                                                                 \
     }
 
-#define V3D_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)            \
-    CRuntimeClass class_name::class##class_name = {#class_name, (int)sizeof(class_name),    \
-                                                   (wSchema), pfnNew,                       \
-                                                   RUNTIME_CLASS(base_class_name), nullptr}; \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
+#define V3D_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                   \
+    CRuntimeClass class_name::class##class_name = {                                                \
+        #class_name, (int)sizeof(class_name),        (wSchema),                                    \
+        pfnNew,      RUNTIME_CLASS(base_class_name), nullptr};                                     \
+    CRuntimeClass* class_name::GetRuntimeClass() const                                             \
+    {                                                                                              \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }                                                                                              \
     static const AFX_CLASSINIT v3d_classinit_##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     V3D_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                       \
-    CObject* class_name::CreateObject() { return new class_name; }             \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
+    CObject* class_name::CreateObject()                                                            \
+    {                                                                                              \
+        return new class_name;                                                                     \
+    }                                                                                              \
     V3D_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                 \
-    CObject* class_name::CreateObject() { return new class_name; }             \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                     \
+    CObject* class_name::CreateObject()                                                            \
+    {                                                                                              \
+        return new class_name;                                                                     \
+    }                                                                                              \
     V3D_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)

@@ -5,8 +5,7 @@
 
 int MulDiv(int nNumber, int nNumerator, int nDenominator)
 {
-    if (nDenominator == 0)
-        return -1;
+    if (nDenominator == 0) return -1;
     long long num = (long long)nNumber * nNumerator;
     long long den = nDenominator;
     if (den < 0) {
@@ -14,15 +13,13 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator)
         den = -den;
     }
     long long q = (num >= 0) ? (num + den / 2) / den : -((-num + den / 2) / den);
-    if (q > INT_MAX || q < INT_MIN)
-        return -1;
+    if (q > INT_MAX || q < INT_MIN) return -1;
     return (int)q;
 }
 
 BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
 {
-    if (!lprc)
-        return FALSE;
+    if (!lprc) return FALSE;
     lprc->left = xLeft;
     lprc->top = yTop;
     lprc->right = xRight;
@@ -30,12 +27,14 @@ BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT lprc)
+{
+    return SetRect(lprc, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc)
 {
-    if (!lprcDst || !lprcSrc)
-        return FALSE;
+    if (!lprcDst || !lprcSrc) return FALSE;
     *lprcDst = *lprcSrc;
     return TRUE;
 }
@@ -47,22 +46,19 @@ BOOL IsRectEmpty(const RECT* lprc)
 
 BOOL EqualRect(const RECT* a, const RECT* b)
 {
-    if (!a || !b)
-        return FALSE;
+    if (!a || !b) return FALSE;
     return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
 BOOL PtInRect(const RECT* lprc, POINT pt)
 {
-    if (!lprc)
-        return FALSE;
+    if (!lprc) return FALSE;
     return pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom;
 }
 
 BOOL OffsetRect(LPRECT lprc, int dx, int dy)
 {
-    if (!lprc)
-        return FALSE;
+    if (!lprc) return FALSE;
     lprc->left += dx;
     lprc->right += dx;
     lprc->top += dy;
@@ -72,8 +68,7 @@ BOOL OffsetRect(LPRECT lprc, int dx, int dy)
 
 BOOL InflateRect(LPRECT lprc, int dx, int dy)
 {
-    if (!lprc)
-        return FALSE;
+    if (!lprc) return FALSE;
     lprc->left -= dx;
     lprc->right += dx;
     lprc->top -= dy;
@@ -83,8 +78,7 @@ BOOL InflateRect(LPRECT lprc, int dx, int dy)
 
 BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b)
 {
-    if (!dst)
-        return FALSE;
+    if (!dst) return FALSE;
     if (!a || !b || IsRectEmpty(a) || IsRectEmpty(b)) {
         SetRectEmpty(dst);
         return FALSE;
@@ -104,8 +98,7 @@ BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b)
 
 BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b)
 {
-    if (!dst)
-        return FALSE;
+    if (!dst) return FALSE;
     bool ea = !a || IsRectEmpty(a);
     bool eb = !b || IsRectEmpty(b);
     if (ea && eb) {
@@ -131,8 +124,7 @@ BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b)
 
 BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b)
 {
-    if (!dst || !a || !b)
-        return FALSE;
+    if (!dst || !a || !b) return FALSE;
     RECT r = *a;
     RECT is;
     if (IsRectEmpty(a)) {
@@ -164,8 +156,6 @@ BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b)
 
 void CRect::NormalizeRect()
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
 }

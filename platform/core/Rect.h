@@ -27,24 +27,68 @@ class CRect;
 
 class CPoint : public POINT {
 public:
-    CPoint() { x = 0; y = 0; }
-    CPoint(int initX, int initY) { x = initX; y = initY; }
-    CPoint(POINT initPt) { x = initPt.x; y = initPt.y; }
-    CPoint(SIZE initSize) { x = initSize.cx; y = initSize.cy; }
+    CPoint()
+    {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int initX, int initY)
+    {
+        x = initX;
+        y = initY;
+    }
+    CPoint(POINT initPt)
+    {
+        x = initPt.x;
+        y = initPt.y;
+    }
+    CPoint(SIZE initSize)
+    {
+        x = initSize.cx;
+        y = initSize.cy;
+    }
     // x from the low word, y from the high word (both signed), as in a mouse message.
-    explicit CPoint(LPARAM dwPoint) { x = (short)LOWORD(dwPoint); y = (short)HIWORD(dwPoint); }
+    explicit CPoint(LPARAM dwPoint)
+    {
+        x = (short)LOWORD(dwPoint);
+        y = (short)HIWORD(dwPoint);
+    }
 
-    void Offset(int xOffset, int yOffset) { x += xOffset; y += yOffset; }
-    void Offset(POINT point) { x += point.x; y += point.y; }
-    void Offset(SIZE size) { x += size.cx; y += size.cy; }
-    void SetPoint(int X, int Y) { x = X; y = Y; }
+    void Offset(int xOffset, int yOffset)
+    {
+        x += xOffset;
+        y += yOffset;
+    }
+    void Offset(POINT point)
+    {
+        x += point.x;
+        y += point.y;
+    }
+    void Offset(SIZE size)
+    {
+        x += size.cx;
+        y += size.cy;
+    }
+    void SetPoint(int X, int Y)
+    {
+        x = X;
+        y = Y;
+    }
 
     BOOL operator==(POINT point) const { return x == point.x && y == point.y; }
     BOOL operator!=(POINT point) const { return !(*this == point); }
     void operator+=(SIZE size) { Offset(size); }
-    void operator-=(SIZE size) { x -= size.cx; y -= size.cy; }
+    void operator-=(SIZE size)
+    {
+        x -= size.cx;
+        y -= size.cy;
+    }
     void operator+=(POINT point) { Offset(point); }
-    void operator-=(POINT point) { x -= point.x; y -= point.y; }
+    void operator-=(POINT point)
+    {
+        x -= point.x;
+        y -= point.y;
+    }
 
     CPoint operator+(SIZE size) const { return CPoint(x + size.cx, y + size.cy); }
     CPoint operator-(SIZE size) const { return CPoint(x - size.cx, y - size.cy); }
@@ -57,16 +101,44 @@ public:
 
 class CSize : public SIZE {
 public:
-    CSize() { cx = 0; cy = 0; }
-    CSize(int initCX, int initCY) { cx = initCX; cy = initCY; }
-    CSize(SIZE initSize) { cx = initSize.cx; cy = initSize.cy; }
-    CSize(POINT initPt) { cx = initPt.x; cy = initPt.y; }
+    CSize()
+    {
+        cx = 0;
+        cy = 0;
+    }
+    CSize(int initCX, int initCY)
+    {
+        cx = initCX;
+        cy = initCY;
+    }
+    CSize(SIZE initSize)
+    {
+        cx = initSize.cx;
+        cy = initSize.cy;
+    }
+    CSize(POINT initPt)
+    {
+        cx = initPt.x;
+        cy = initPt.y;
+    }
 
     BOOL operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
     BOOL operator!=(SIZE size) const { return !(*this == size); }
-    void operator+=(SIZE size) { cx += size.cx; cy += size.cy; }
-    void operator-=(SIZE size) { cx -= size.cx; cy -= size.cy; }
-    void SetSize(int CX, int CY) { cx = CX; cy = CY; }
+    void operator+=(SIZE size)
+    {
+        cx += size.cx;
+        cy += size.cy;
+    }
+    void operator-=(SIZE size)
+    {
+        cx -= size.cx;
+        cy -= size.cy;
+    }
+    void SetSize(int CX, int CY)
+    {
+        cx = CX;
+        cy = CY;
+    }
 
     CSize operator+(SIZE size) const { return CSize(cx + size.cx, cy + size.cy); }
     CSize operator-(SIZE size) const { return CSize(cx - size.cx, cy - size.cy); }
@@ -80,16 +152,38 @@ public:
 class CRect : public RECT {
 public:
     CRect() { left = top = right = bottom = 0; }
-    CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
-    CRect(const RECT& srcRect) { left = srcRect.left; top = srcRect.top; right = srcRect.right; bottom = srcRect.bottom; }
-    CRect(LPCRECT lpSrcRect) { left = top = right = bottom = 0; ::CopyRect(this, lpSrcRect); }
+    CRect(int l, int t, int r, int b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
+    CRect(const RECT& srcRect)
+    {
+        left = srcRect.left;
+        top = srcRect.top;
+        right = srcRect.right;
+        bottom = srcRect.bottom;
+    }
+    CRect(LPCRECT lpSrcRect)
+    {
+        left = top = right = bottom = 0;
+        ::CopyRect(this, lpSrcRect);
+    }
     CRect(POINT point, SIZE size)
     {
-        left = point.x; top = point.y; right = point.x + size.cx; bottom = point.y + size.cy;
+        left = point.x;
+        top = point.y;
+        right = point.x + size.cx;
+        bottom = point.y + size.cy;
     }
     CRect(POINT topLeft, POINT bottomRight)
     {
-        left = topLeft.x; top = topLeft.y; right = bottomRight.x; bottom = bottomRight.y;
+        left = topLeft.x;
+        top = topLeft.y;
+        right = bottomRight.x;
+        bottom = bottomRight.y;
     }
 
     int Width() const { return right - left; }
@@ -121,35 +215,72 @@ public:
     void InflateRect(SIZE size) { ::InflateRect(this, size.cx, size.cy); }
     void InflateRect(LPCRECT lpRect)
     {
-        left -= lpRect->left; top -= lpRect->top; right += lpRect->right; bottom += lpRect->bottom;
+        left -= lpRect->left;
+        top -= lpRect->top;
+        right += lpRect->right;
+        bottom += lpRect->bottom;
     }
-    void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    void InflateRect(int l, int t, int r, int b)
+    {
+        left -= l;
+        top -= t;
+        right += r;
+        bottom += b;
+    }
     void DeflateRect(int x, int y) { ::InflateRect(this, -x, -y); }
     void DeflateRect(SIZE size) { ::InflateRect(this, -size.cx, -size.cy); }
     void DeflateRect(LPCRECT lpRect)
     {
-        left += lpRect->left; top += lpRect->top; right -= lpRect->right; bottom -= lpRect->bottom;
+        left += lpRect->left;
+        top += lpRect->top;
+        right -= lpRect->right;
+        bottom -= lpRect->bottom;
     }
-    void DeflateRect(int l, int t, int r, int b) { left += l; top += t; right -= r; bottom -= b; }
+    void DeflateRect(int l, int t, int r, int b)
+    {
+        left += l;
+        top += t;
+        right -= r;
+        bottom -= b;
+    }
 
     void OffsetRect(int x, int y) { ::OffsetRect(this, x, y); }
     void OffsetRect(POINT point) { ::OffsetRect(this, point.x, point.y); }
     void OffsetRect(SIZE size) { ::OffsetRect(this, size.cx, size.cy); }
-    void MoveToY(int y) { bottom = Height() + y; top = y; }
-    void MoveToX(int x) { right = Width() + x; left = x; }
-    void MoveToXY(int x, int y) { MoveToX(x); MoveToY(y); }
+    void MoveToY(int y)
+    {
+        bottom = Height() + y;
+        top = y;
+    }
+    void MoveToX(int x)
+    {
+        right = Width() + x;
+        left = x;
+    }
+    void MoveToXY(int x, int y)
+    {
+        MoveToX(x);
+        MoveToY(y);
+    }
     void MoveToXY(POINT point) { MoveToXY(point.x, point.y); }
     // Swaps the coordinates so that left <= right and top <= bottom.
     void NormalizeRect();
 
-    BOOL IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2) { return ::IntersectRect(this, lpRect1, lpRect2); }
+    BOOL IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2)
+    {
+        return ::IntersectRect(this, lpRect1, lpRect2);
+    }
     BOOL UnionRect(LPCRECT lpRect1, LPCRECT lpRect2) { return ::UnionRect(this, lpRect1, lpRect2); }
     BOOL SubtractRect(LPCRECT lpRectSrc1, LPCRECT lpRectSrc2)
     {
         return ::SubtractRect(this, lpRectSrc1, lpRectSrc2);
     }
 
-    CRect& operator=(const RECT& srcRect) { ::CopyRect(this, &srcRect); return *this; }
+    CRect& operator=(const RECT& srcRect)
+    {
+        ::CopyRect(this, &srcRect);
+        return *this;
+    }
     BOOL operator==(const RECT& rect) const { return ::EqualRect(this, &rect); }
     BOOL operator!=(const RECT& rect) const { return !::EqualRect(this, &rect); }
     void operator+=(POINT point) { OffsetRect(point); }
@@ -161,18 +292,73 @@ public:
     void operator&=(const RECT& rect) { ::IntersectRect(this, this, &rect); }
     void operator|=(const RECT& rect) { ::UnionRect(this, this, &rect); }
 
-    CRect operator+(POINT point) const { CRect r(*this); r.OffsetRect(point); return r; }
-    CRect operator-(POINT point) const { CRect r(*this); r.OffsetRect(-point.x, -point.y); return r; }
-    CRect operator+(SIZE size) const { CRect r(*this); r.OffsetRect(size); return r; }
-    CRect operator-(SIZE size) const { CRect r(*this); r.OffsetRect(-size.cx, -size.cy); return r; }
-    CRect operator+(LPCRECT lpRect) const { CRect r(*this); r.InflateRect(lpRect); return r; }
-    CRect operator-(LPCRECT lpRect) const { CRect r(*this); r.DeflateRect(lpRect); return r; }
-    CRect operator&(const RECT& rect2) const { CRect r; ::IntersectRect(&r, this, &rect2); return r; }
-    CRect operator|(const RECT& rect2) const { CRect r; ::UnionRect(&r, this, &rect2); return r; }
+    CRect operator+(POINT point) const
+    {
+        CRect r(*this);
+        r.OffsetRect(point);
+        return r;
+    }
+    CRect operator-(POINT point) const
+    {
+        CRect r(*this);
+        r.OffsetRect(-point.x, -point.y);
+        return r;
+    }
+    CRect operator+(SIZE size) const
+    {
+        CRect r(*this);
+        r.OffsetRect(size);
+        return r;
+    }
+    CRect operator-(SIZE size) const
+    {
+        CRect r(*this);
+        r.OffsetRect(-size.cx, -size.cy);
+        return r;
+    }
+    CRect operator+(LPCRECT lpRect) const
+    {
+        CRect r(*this);
+        r.InflateRect(lpRect);
+        return r;
+    }
+    CRect operator-(LPCRECT lpRect) const
+    {
+        CRect r(*this);
+        r.DeflateRect(lpRect);
+        return r;
+    }
+    CRect operator&(const RECT& rect2) const
+    {
+        CRect r;
+        ::IntersectRect(&r, this, &rect2);
+        return r;
+    }
+    CRect operator|(const RECT& rect2) const
+    {
+        CRect r;
+        ::UnionRect(&r, this, &rect2);
+        return r;
+    }
 };
 
-inline CSize CPoint::operator-(POINT point) const { return CSize(x - point.x, y - point.y); }
-inline CRect CPoint::operator+(const RECT* lpRect) const { return CRect(lpRect) + *this; }
-inline CRect CPoint::operator-(const RECT* lpRect) const { return CRect(lpRect) - *this; }
-inline CRect CSize::operator+(const RECT* lpRect) const { return CRect(lpRect) + *this; }
-inline CRect CSize::operator-(const RECT* lpRect) const { return CRect(lpRect) - *this; }
+inline CSize CPoint::operator-(POINT point) const
+{
+    return CSize(x - point.x, y - point.y);
+}
+inline CRect CPoint::operator+(const RECT* lpRect) const
+{
+    return CRect(lpRect) + *this;
+}
+inline CRect CPoint::operator-(const RECT* lpRect) const
+{
+    return CRect(lpRect) - *this;
+}
+inline CRect CSize::operator+(const RECT* lpRect) const
+{
+    return CRect(lpRect) + *this;
+}
+inline CRect CSize::operator-(const RECT* lpRect) const
+{
+    return CRect(lpRect) - *this;
+}

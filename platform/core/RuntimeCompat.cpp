@@ -18,7 +18,10 @@
 
 namespace {
 
-bool is_sep(char c) { return c == '\\' || c == '/'; }
+bool is_sep(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 // Copies at most size - 1 bytes of src (cut at a character boundary) and terminates.
 void copy_cut(char* out, size_t size, const char* src, size_t len)
@@ -30,7 +33,7 @@ void copy_cut(char* out, size_t size, const char* src, size_t len)
         if (n + step > size - 1) break;
         n += step;
     }
-    memmove(out, src, n);  // out may be src itself
+    memmove(out, src, n); // out may be src itself
     out[n] = '\0';
 }
 
@@ -50,9 +53,12 @@ size_t after_last_sep(const char* s, size_t len)
     return cut;
 }
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char fold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-}  // namespace
+} // namespace
 
 // ---- Paths ---------------------------------------------------------------------------------
 
@@ -260,7 +266,7 @@ bool name_less(const _finddata_t& a, const _finddata_t& b)
     return c != 0 ? c < 0 : strcmp(a.name, b.name) < 0;
 }
 
-}  // namespace
+} // namespace
 
 intptr_t _findfirst(const char* spec, struct _finddata_t* info)
 {
@@ -331,9 +337,18 @@ int _findclose(intptr_t handle)
 
 // ---- Folders and files ---------------------------------------------------------------------
 
-int _mkdir(const char* path) { return mkdir(v3d_normalize_path(path).c_str(), 0777); }
-int _rmdir(const char* path) { return rmdir(v3d_normalize_path(path).c_str()); }
-int _chdir(const char* path) { return chdir(v3d_normalize_path(path).c_str()); }
+int _mkdir(const char* path)
+{
+    return mkdir(v3d_normalize_path(path).c_str(), 0777);
+}
+int _rmdir(const char* path)
+{
+    return rmdir(v3d_normalize_path(path).c_str());
+}
+int _chdir(const char* path)
+{
+    return chdir(v3d_normalize_path(path).c_str());
+}
 
 char* _getcwd(char* buf, int maxlen)
 {
@@ -358,8 +373,14 @@ int _access(const char* path, int mode)
     return access(v3d_normalize_path(path).c_str(), how);
 }
 
-int _unlink(const char* path) { return unlink(v3d_normalize_path(path).c_str()); }
-int _fileno(FILE* fp) { return fp ? fileno(fp) : -1; }
+int _unlink(const char* path)
+{
+    return unlink(v3d_normalize_path(path).c_str());
+}
+int _fileno(FILE* fp)
+{
+    return fp ? fileno(fp) : -1;
+}
 
 int64_t _filelengthi64(int fd)
 {
@@ -367,7 +388,10 @@ int64_t _filelengthi64(int fd)
     if (fstat(fd, &st) != 0) return -1;
     return st.st_size;
 }
-long _filelength(int fd) { return static_cast<long>(_filelengthi64(fd)); }
+long _filelength(int fd)
+{
+    return static_cast<long>(_filelengthi64(fd));
+}
 
 FILE* v3d_fopen(const char* path, const char* mode)
 {
@@ -377,7 +401,7 @@ FILE* v3d_fopen(const char* path, const char* mode)
     }
     char m[8];
     size_t n = 0;
-    for (const char* p = mode; *p && *p != ','; ++p) {  // ",ccs=..." is dropped as well
+    for (const char* p = mode; *p && *p != ','; ++p) { // ",ccs=..." is dropped as well
         if ((*p == 'r' || *p == 'w' || *p == 'a' || *p == '+' || *p == 'x') && n + 1 < sizeof m)
             m[n++] = *p;
     }
@@ -436,7 +460,10 @@ namespace {
 std::atomic<v3d_time_source> g_timeSource{nullptr};
 }
 
-v3d_time_source v3d_set_time_source(v3d_time_source source) { return g_timeSource.exchange(source); }
+v3d_time_source v3d_set_time_source(v3d_time_source source)
+{
+    return g_timeSource.exchange(source);
+}
 
 int64_t v3d_now_ms(void)
 {
@@ -512,7 +539,10 @@ int _strnicmp(const char* a, const char* b, size_t count)
     return 0;
 }
 
-int _stricmp(const char* a, const char* b) { return _strnicmp(a, b, static_cast<size_t>(-1)); }
+int _stricmp(const char* a, const char* b)
+{
+    return _strnicmp(a, b, static_cast<size_t>(-1));
+}
 
 namespace {
 char* map_case(char* s, bool upper)
@@ -529,10 +559,16 @@ char* map_case(char* s, bool upper)
     }
     return s;
 }
-}  // namespace
+} // namespace
 
-char* _strupr(char* s) { return map_case(s, true); }
-char* _strlwr(char* s) { return map_case(s, false); }
+char* _strupr(char* s)
+{
+    return map_case(s, true);
+}
+char* _strlwr(char* s)
+{
+    return map_case(s, false);
+}
 
 char* _strrev(char* s)
 {
@@ -577,13 +613,28 @@ char* signed_to_radix(long long value, char* buf, int radix, unsigned long long 
         return to_radix(0ull - static_cast<unsigned long long>(value), true, buf, radix);
     return to_radix(static_cast<unsigned long long>(value) & mask, false, buf, radix);
 }
-}  // namespace
+} // namespace
 
-char* _itoa(int value, char* buf, int radix) { return signed_to_radix(value, buf, radix, 0xFFFFFFFFull); }
-char* _ltoa(long value, char* buf, int radix) { return signed_to_radix(value, buf, radix, ~0ull); }
-char* _ultoa(unsigned long value, char* buf, int radix) { return to_radix(value, false, buf, radix); }
-char* _i64toa(long long value, char* buf, int radix) { return signed_to_radix(value, buf, radix, ~0ull); }
-char* _ui64toa(unsigned long long value, char* buf, int radix) { return to_radix(value, false, buf, radix); }
+char* _itoa(int value, char* buf, int radix)
+{
+    return signed_to_radix(value, buf, radix, 0xFFFFFFFFull);
+}
+char* _ltoa(long value, char* buf, int radix)
+{
+    return signed_to_radix(value, buf, radix, ~0ull);
+}
+char* _ultoa(unsigned long value, char* buf, int radix)
+{
+    return to_radix(value, false, buf, radix);
+}
+char* _i64toa(long long value, char* buf, int radix)
+{
+    return signed_to_radix(value, buf, radix, ~0ull);
+}
+char* _ui64toa(unsigned long long value, char* buf, int radix)
+{
+    return to_radix(value, false, buf, radix);
+}
 
 int _vsnprintf(char* buf, size_t count, const char* format, va_list args)
 {
@@ -633,14 +684,23 @@ int v3d_rand(void)
     return static_cast<int>((t_randState >> 16) & 0x7FFFu);
 }
 
-void v3d_srand(unsigned seed) { t_randState = seed; }
+void v3d_srand(unsigned seed)
+{
+    t_randState = seed;
+}
 
 // The library's own rand/srand: hidden, so they bind every call made inside the shared library
 // and are invisible to the host process.
 extern "C" __attribute__((visibility("hidden"))) int rand(void) noexcept;
 extern "C" __attribute__((visibility("hidden"))) void srand(unsigned seed) noexcept;
-extern "C" int rand(void) noexcept { return v3d_rand(); }
-extern "C" void srand(unsigned seed) noexcept { v3d_srand(seed); }
+extern "C" int rand(void) noexcept
+{
+    return v3d_rand();
+}
+extern "C" void srand(unsigned seed) noexcept
+{
+    v3d_srand(seed);
+}
 
 // ---- Win32 file calls and last error -------------------------------------------------------
 
@@ -648,8 +708,14 @@ namespace {
 thread_local uint32_t t_lastError = 0;
 }
 
-uint32_t GetLastError(void) { return t_lastError; }
-void SetLastError(uint32_t code) { t_lastError = code; }
+uint32_t GetLastError(void)
+{
+    return t_lastError;
+}
+void SetLastError(uint32_t code)
+{
+    t_lastError = code;
+}
 
 uint32_t v3d_errno_to_win32(int err)
 {
@@ -762,7 +828,7 @@ int copy_file_bytes(const std::string& a, const std::string& b, bool failIfExist
     SetLastError(ERROR_SUCCESS);
     return 1;
 }
-}  // namespace
+} // namespace
 
 int CopyFile(const char* from, const char* to, int failIfExists)
 {

@@ -98,11 +98,11 @@ typedef int64_t __time64_t;
 typedef uint32_t _fsize_t;
 
 struct _finddata_t {
-    unsigned attrib;         // _A_SUBDIR for folders, _A_ARCH for files, _A_RDONLY when not writable
-    __time64_t time_create;  // status-change time (Linux keeps no creation time)
+    unsigned attrib;        // _A_SUBDIR for folders, _A_ARCH for files, _A_RDONLY when not writable
+    __time64_t time_create; // status-change time (Linux keeps no creation time)
     __time64_t time_access;
     __time64_t time_write;
-    _fsize_t size;           // low 32 bits of the size, as the Windows record holds it
+    _fsize_t size; // low 32 bits of the size, as the Windows record holds it
     char name[260];
 };
 
@@ -144,10 +144,10 @@ int v3d_remove(const char* path);
 // ---- Time ----------------------------------------------------------------------------------
 
 struct __timeb64 {
-    __time64_t time;         // seconds since 1970-01-01 UTC
-    unsigned short millitm;  // milliseconds
-    short timezone;          // minutes west of UTC of local standard time
-    short dstflag;           // non-zero while daylight saving time is in effect
+    __time64_t time;        // seconds since 1970-01-01 UTC
+    unsigned short millitm; // milliseconds
+    short timezone;         // minutes west of UTC of local standard time
+    short dstflag;          // non-zero while daylight saving time is in effect
 };
 
 // The clock that _ftime64 and v3d_time read: milliseconds since 1970-01-01 UTC.
@@ -159,7 +159,10 @@ int64_t v3d_now_ms(void);
 void _ftime64(struct __timeb64* tb);
 // time() through the replaceable clock.
 __time64_t v3d_time(__time64_t* out);
-inline __time64_t _time64(__time64_t* out) { return v3d_time(out); }
+inline __time64_t _time64(__time64_t* out)
+{
+    return v3d_time(out);
+}
 // Local time of a 64-bit time (one shared record per thread, as localtime gives); null when the
 // time cannot be converted.
 struct tm* _localtime64(const __time64_t* t);
@@ -186,7 +189,8 @@ char* _ui64toa(unsigned long long value, char* buf, int radix);
 // Bounded formatting. Unlike the Windows originals the output is always terminated when count
 // is at least 1: the result is the length written, or -1 when the text had to be cut to
 // count - 1 characters (or count is 0).
-int _snprintf(char* buf, size_t count, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int _snprintf(char* buf, size_t count, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 int _vsnprintf(char* buf, size_t count, const char* format, va_list args);
 
 // ---- Random numbers ------------------------------------------------------------------------

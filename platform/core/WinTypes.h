@@ -86,10 +86,10 @@ typedef const char* PCTSTR;
 // Handles: distinct opaque pointer types, so that a pen cannot be passed where a window is wanted.
 // HANDLE and HGDIOBJ are untyped (every handle converts to them), HMODULE is HINSTANCE and
 // HCURSOR is HICON, as on Windows.
-#define V3D_DECLARE_HANDLE(name) \
-    struct name##__ {            \
-        int unused;              \
-    };                           \
+#define V3D_DECLARE_HANDLE(name)                                                                   \
+    struct name##__ {                                                                              \
+        int unused;                                                                                \
+    };                                                                                             \
     typedef struct name##__* name
 #ifndef DECLARE_HANDLE
 #define DECLARE_HANDLE(name) V3D_DECLARE_HANDLE(name)
@@ -130,14 +130,17 @@ struct V3D_POSITION_ {
 typedef V3D_POSITION_* POSITION;
 
 // Colours: 0x00BBGGRR.
-#define RGB(r, g, b) \
+#define RGB(r, g, b)                                                                               \
     ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(rgb) ((BYTE)(rgb))
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 
-#define MAKEWORD(a, b) ((WORD)(((BYTE)(((DWORD_PTR)(a)) & 0xff)) | ((WORD)((BYTE)(((DWORD_PTR)(b)) & 0xff))) << 8))
-#define MAKELONG(a, b) ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff))) << 16))
+#define MAKEWORD(a, b)                                                                             \
+    ((WORD)(((BYTE)(((DWORD_PTR)(a)) & 0xff)) | ((WORD)((BYTE)(((DWORD_PTR)(b)) & 0xff))) << 8))
+#define MAKELONG(a, b)                                                                             \
+    ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff)))     \
+                                                      << 16))
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))

@@ -30,12 +30,14 @@ struct Maps {
     std::map<HDC, CDC*> permDc;
     std::map<HDC, CDC*> tempDc;
 };
-Maps& M() {
+Maps& M()
+{
     static Maps* m = new Maps;
     return *m;
 }
 
-void SweepObjects() {
+void SweepObjects()
+{
     auto& t = M().tempObj;
     for (auto it = t.begin(); it != t.end();) {
         if (::GetObjectType(it->first) == 0) {
@@ -47,7 +49,8 @@ void SweepObjects() {
         }
     }
 }
-void SweepDcs() {
+void SweepDcs()
+{
     auto& t = M().tempDc;
     for (auto it = t.begin(); it != t.end();) {
         if (::GetObjectType(it->first) == 0) {
@@ -61,7 +64,8 @@ void SweepDcs() {
 }
 
 template <class T>
-T* WrapObject(HGDIOBJ h) {
+T* WrapObject(HGDIOBJ h)
+{
     if (!h) return nullptr;
     auto& m = M();
     auto p = m.permObj.find(h);
@@ -71,33 +75,41 @@ T* WrapObject(HGDIOBJ h) {
     if (m.tempObj.size() > 4096) SweepObjects();
     CGdiObject* o = nullptr;
     switch (::GetObjectType(h)) {
-        case OBJ_PEN: case OBJ_EXTPEN: o = new CPen; break;
-        case OBJ_BRUSH: o = new CBrush; break;
-        case OBJ_FONT: o = new CFont; break;
-        case OBJ_BITMAP: o = new CBitmap; break;
-        case OBJ_REGION: o = new CRgn; break;
-        default: {
-            // A system-colour brush of the window system is a brush too.
-            int idx;
-            if (PlatformSysColorOfBrush((HBRUSH)h, &idx)) {
-                o = new CBrush;
-                break;
-            }
-            o = new CGdiObject;
+    case OBJ_PEN:
+    case OBJ_EXTPEN: o = new CPen; break;
+    case OBJ_BRUSH: o = new CBrush; break;
+    case OBJ_FONT: o = new CFont; break;
+    case OBJ_BITMAP: o = new CBitmap; break;
+    case OBJ_REGION: o = new CRgn; break;
+    default: {
+        // A system-colour brush of the window system is a brush too.
+        int idx;
+        if (PlatformSysColorOfBrush((HBRUSH)h, &idx)) {
+            o = new CBrush;
+            break;
         }
+        o = new CGdiObject;
+    }
     }
     o->m_hObject = h;
     m.tempObj[h] = o;
     return static_cast<T*>(o);
 }
-}  // namespace
+} // namespace
 
 // ---- CGdiObject ----------------------------------------------------------------------------
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject()
+{
+    DeleteObject();
+}
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) { return WrapObject<CGdiObject>(h); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
+{
+    return WrapObject<CGdiObject>(h);
+}
 
-BOOL CGdiObject::Attach(HGDIOBJ h) {
+BOOL CGdiObject::Attach(HGDIOBJ h)
+{
     if (!h) return FALSE;
     Detach();
     m_hObject = h;
@@ -112,7 +124,8 @@ BOOL CGdiObject::Attach(HGDIOBJ h) {
     return TRUE;
 }
 
-HGDIOBJ CGdiObject::Detach() {
+HGDIOBJ CGdiObject::Detach()
+{
     HGDIOBJ h = m_hObject;
     if (h) {
         auto& m = M();
@@ -123,49 +136,111 @@ HGDIOBJ CGdiObject::Detach() {
     return h;
 }
 
-BOOL CGdiObject::DeleteObject() {
+BOOL CGdiObject::DeleteObject()
+{
     if (!m_hObject) return FALSE;
     HGDIOBJ h = Detach();
     return ::DeleteObject(h);
 }
 
-int CGdiObject::GetObject(int n, LPVOID p) const { return m_hObject ? ::GetObject(m_hObject, n, p) : 0; }
-UINT CGdiObject::GetObjectType() const { return m_hObject ? ::GetObjectType(m_hObject) : 0; }
-BOOL CGdiObject::CreateStockObject(int i) { return Attach(::GetStockObject(i)); }
+int CGdiObject::GetObject(int n, LPVOID p) const
+{
+    return m_hObject ? ::GetObject(m_hObject, n, p) : 0;
+}
+UINT CGdiObject::GetObjectType() const
+{
+    return m_hObject ? ::GetObjectType(m_hObject) : 0;
+}
+BOOL CGdiObject::CreateStockObject(int i)
+{
+    return Attach(::GetStockObject(i));
+}
 
-CPen::CPen(int s, int w, COLORREF c) { CreatePen(s, w, c); }
-CPen::CPen(int s, int w, const LOGBRUSH* lb, int n, const DWORD* st) { CreatePen(s, w, lb, n, st); }
-CPen* CPen::FromHandle(HPEN h) { return WrapObject<CPen>(h); }
-BOOL CPen::CreatePen(int s, int w, COLORREF c) { return Attach(::CreatePen(s, w, c)); }
-BOOL CPen::CreatePen(int s, int w, const LOGBRUSH* lb, int n, const DWORD* st) {
+CPen::CPen(int s, int w, COLORREF c)
+{
+    CreatePen(s, w, c);
+}
+CPen::CPen(int s, int w, const LOGBRUSH* lb, int n, const DWORD* st)
+{
+    CreatePen(s, w, lb, n, st);
+}
+CPen* CPen::FromHandle(HPEN h)
+{
+    return WrapObject<CPen>(h);
+}
+BOOL CPen::CreatePen(int s, int w, COLORREF c)
+{
+    return Attach(::CreatePen(s, w, c));
+}
+BOOL CPen::CreatePen(int s, int w, const LOGBRUSH* lb, int n, const DWORD* st)
+{
     return Attach(::ExtCreatePen((DWORD)s, (DWORD)w, lb, (DWORD)n, st));
 }
-BOOL CPen::CreatePenIndirect(LPLOGPEN p) { return Attach(::CreatePenIndirect(p)); }
+BOOL CPen::CreatePenIndirect(LPLOGPEN p)
+{
+    return Attach(::CreatePenIndirect(p));
+}
 
-CBrush::CBrush(COLORREF c) { CreateSolidBrush(c); }
-CBrush::CBrush(int i, COLORREF c) { CreateHatchBrush(i, c); }
-CBrush::CBrush(CBitmap* b) { CreatePatternBrush(b); }
-CBrush* CBrush::FromHandle(HBRUSH h) { return WrapObject<CBrush>(h); }
-BOOL CBrush::CreateSolidBrush(COLORREF c) { return Attach(::CreateSolidBrush(c)); }
-BOOL CBrush::CreateHatchBrush(int i, COLORREF c) { return Attach(::CreateHatchBrush(i, c)); }
-BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb) { return Attach(::CreateBrushIndirect(lb)); }
-BOOL CBrush::CreatePatternBrush(CBitmap* b) { return b ? Attach(::CreatePatternBrush((HBITMAP)b->m_hObject)) : FALSE; }
-BOOL CBrush::CreateSysColorBrush(int i) { return Attach(::CreateSolidBrush(::GetSysColor(i))); }
+CBrush::CBrush(COLORREF c)
+{
+    CreateSolidBrush(c);
+}
+CBrush::CBrush(int i, COLORREF c)
+{
+    CreateHatchBrush(i, c);
+}
+CBrush::CBrush(CBitmap* b)
+{
+    CreatePatternBrush(b);
+}
+CBrush* CBrush::FromHandle(HBRUSH h)
+{
+    return WrapObject<CBrush>(h);
+}
+BOOL CBrush::CreateSolidBrush(COLORREF c)
+{
+    return Attach(::CreateSolidBrush(c));
+}
+BOOL CBrush::CreateHatchBrush(int i, COLORREF c)
+{
+    return Attach(::CreateHatchBrush(i, c));
+}
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb)
+{
+    return Attach(::CreateBrushIndirect(lb));
+}
+BOOL CBrush::CreatePatternBrush(CBitmap* b)
+{
+    return b ? Attach(::CreatePatternBrush((HBITMAP)b->m_hObject)) : FALSE;
+}
+BOOL CBrush::CreateSysColorBrush(int i)
+{
+    return Attach(::CreateSolidBrush(::GetSysColor(i)));
+}
 
-CFont* CFont::FromHandle(HFONT h) { return WrapObject<CFont>(h); }
-BOOL CFont::CreateFontIndirect(const LOGFONT* lf) { return Attach(::CreateFontIndirect(lf)); }
-BOOL CFont::CreateFont(int h, int w, int e, int o, int wt, BYTE i, BYTE u, BYTE s, BYTE cs, BYTE op, BYTE cp, BYTE q,
-                       BYTE pf, LPCTSTR face) {
+CFont* CFont::FromHandle(HFONT h)
+{
+    return WrapObject<CFont>(h);
+}
+BOOL CFont::CreateFontIndirect(const LOGFONT* lf)
+{
+    return Attach(::CreateFontIndirect(lf));
+}
+BOOL CFont::CreateFont(int h, int w, int e, int o, int wt, BYTE i, BYTE u, BYTE s, BYTE cs, BYTE op,
+                       BYTE cp, BYTE q, BYTE pf, LPCTSTR face)
+{
     return Attach(::CreateFont(h, w, e, o, wt, i, u, s, cs, op, cp, q, pf, face));
 }
-BOOL CFont::CreatePointFont(int size, LPCTSTR face, CDC* pDC) {
+BOOL CFont::CreatePointFont(int size, LPCTSTR face, CDC* pDC)
+{
     LOGFONT lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfHeight = size;
     if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreatePointFontIndirect(&lf, pDC);
 }
-BOOL CFont::CreatePointFontIndirect(const LOGFONT* lf, CDC* pDC) {
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* lf, CDC* pDC)
+{
     if (!lf) return FALSE;
     LOGFONT l = *lf;
     HDC hdc = pDC ? (pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC) : nullptr;
@@ -181,44 +256,106 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* lf, CDC* pDC) {
     return CreateFontIndirect(&l);
 }
 
-CBitmap* CBitmap::FromHandle(HBITMAP h) { return WrapObject<CBitmap>(h); }
-BOOL CBitmap::CreateBitmap(int w, int h, UINT p, UINT b, const void* bits) { return Attach(::CreateBitmap(w, h, p, b, bits)); }
-BOOL CBitmap::CreateBitmapIndirect(LPBITMAP bm) {
-    return bm ? CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits) : FALSE;
+CBitmap* CBitmap::FromHandle(HBITMAP h)
+{
+    return WrapObject<CBitmap>(h);
 }
-BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int w, int h) {
+BOOL CBitmap::CreateBitmap(int w, int h, UINT p, UINT b, const void* bits)
+{
+    return Attach(::CreateBitmap(w, h, p, b, bits));
+}
+BOOL CBitmap::CreateBitmapIndirect(LPBITMAP bm)
+{
+    return bm ? CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits)
+              : FALSE;
+}
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int w, int h)
+{
     return pDC ? Attach(::CreateCompatibleBitmap(pDC->m_hDC, w, h)) : FALSE;
 }
-DWORD CBitmap::SetBitmapBits(DWORD n, const void* p) { return (DWORD)::SetBitmapBits((HBITMAP)m_hObject, n, p); }
-DWORD CBitmap::GetBitmapBits(DWORD n, LPVOID p) const { return (DWORD)::GetBitmapBits((HBITMAP)m_hObject, (LONG)n, p); }
+DWORD CBitmap::SetBitmapBits(DWORD n, const void* p)
+{
+    return (DWORD)::SetBitmapBits((HBITMAP)m_hObject, n, p);
+}
+DWORD CBitmap::GetBitmapBits(DWORD n, LPVOID p) const
+{
+    return (DWORD)::GetBitmapBits((HBITMAP)m_hObject, (LONG)n, p);
+}
 
-CRgn* CRgn::FromHandle(HRGN h) { return WrapObject<CRgn>(h); }
-BOOL CRgn::CreateRectRgn(int a, int b, int c, int d) { return Attach(::CreateRectRgn(a, b, c, d)); }
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) { return Attach(::CreateRectRgnIndirect(r)); }
-BOOL CRgn::CreateEllipticRgn(int a, int b, int c, int d) { return Attach(::CreateEllipticRgn(a, b, c, d)); }
-BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT r) { return Attach(::CreateEllipticRgnIndirect(r)); }
-BOOL CRgn::CreatePolygonRgn(const POINT* p, int n, int m) { return Attach(::CreatePolygonRgn(p, n, m)); }
-BOOL CRgn::CreatePolyPolygonRgn(const POINT* p, const INT* c, int n, int m) {
+CRgn* CRgn::FromHandle(HRGN h)
+{
+    return WrapObject<CRgn>(h);
+}
+BOOL CRgn::CreateRectRgn(int a, int b, int c, int d)
+{
+    return Attach(::CreateRectRgn(a, b, c, d));
+}
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT r)
+{
+    return Attach(::CreateRectRgnIndirect(r));
+}
+BOOL CRgn::CreateEllipticRgn(int a, int b, int c, int d)
+{
+    return Attach(::CreateEllipticRgn(a, b, c, d));
+}
+BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT r)
+{
+    return Attach(::CreateEllipticRgnIndirect(r));
+}
+BOOL CRgn::CreatePolygonRgn(const POINT* p, int n, int m)
+{
+    return Attach(::CreatePolygonRgn(p, n, m));
+}
+BOOL CRgn::CreatePolyPolygonRgn(const POINT* p, const INT* c, int n, int m)
+{
     return Attach(::CreatePolyPolygonRgn(p, c, n, m));
 }
-BOOL CRgn::CreateRoundRectRgn(int a, int b, int c, int d, int e, int f) { return Attach(::CreateRoundRectRgn(a, b, c, d, e, f)); }
-int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
-    return ::CombineRgn((HRGN)m_hObject, a ? (HRGN)a->m_hObject : nullptr, b ? (HRGN)b->m_hObject : nullptr, mode);
+BOOL CRgn::CreateRoundRectRgn(int a, int b, int c, int d, int e, int f)
+{
+    return Attach(::CreateRoundRectRgn(a, b, c, d, e, f));
 }
-int CRgn::CopyRgn(const CRgn* src) { return CombineRgn(src, nullptr, RGN_COPY); }
-BOOL CRgn::EqualRgn(const CRgn* r) const { return r && ::EqualRgn((HRGN)m_hObject, (HRGN)r->m_hObject); }
-int CRgn::OffsetRgn(int x, int y) { return ::OffsetRgn((HRGN)m_hObject, x, y); }
-int CRgn::GetRgnBox(LPRECT r) const { return ::GetRgnBox((HRGN)m_hObject, r); }
-BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion((HRGN)m_hObject, x, y); }
-BOOL CRgn::RectInRegion(LPCRECT r) const { return ::RectInRegion((HRGN)m_hObject, r); }
-void CRgn::SetRectRgn(int a, int b, int c, int d) { ::SetRectRgn((HRGN)m_hObject, a, b, c, d); }
+int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
+{
+    return ::CombineRgn((HRGN)m_hObject, a ? (HRGN)a->m_hObject : nullptr,
+                        b ? (HRGN)b->m_hObject : nullptr, mode);
+}
+int CRgn::CopyRgn(const CRgn* src)
+{
+    return CombineRgn(src, nullptr, RGN_COPY);
+}
+BOOL CRgn::EqualRgn(const CRgn* r) const
+{
+    return r && ::EqualRgn((HRGN)m_hObject, (HRGN)r->m_hObject);
+}
+int CRgn::OffsetRgn(int x, int y)
+{
+    return ::OffsetRgn((HRGN)m_hObject, x, y);
+}
+int CRgn::GetRgnBox(LPRECT r) const
+{
+    return ::GetRgnBox((HRGN)m_hObject, r);
+}
+BOOL CRgn::PtInRegion(int x, int y) const
+{
+    return ::PtInRegion((HRGN)m_hObject, x, y);
+}
+BOOL CRgn::RectInRegion(LPCRECT r) const
+{
+    return ::RectInRegion((HRGN)m_hObject, r);
+}
+void CRgn::SetRectRgn(int a, int b, int c, int d)
+{
+    ::SetRectRgn((HRGN)m_hObject, a, b, c, d);
+}
 
 // ---- CDC -----------------------------------------------------------------------------------
-CDC::~CDC() {
+CDC::~CDC()
+{
     if (m_hDC) DeleteDC();
 }
 
-CDC* CDC::FromHandle(HDC h) {
+CDC* CDC::FromHandle(HDC h)
+{
     if (!h) return nullptr;
     auto& m = M();
     auto p = m.permDc.find(h);
@@ -232,12 +369,14 @@ CDC* CDC::FromHandle(HDC h) {
     return dc;
 }
 
-void CDC::DeleteTempMap() {
+void CDC::DeleteTempMap()
+{
     SweepDcs();
     SweepObjects();
 }
 
-BOOL CDC::Attach(HDC h) {
+BOOL CDC::Attach(HDC h)
+{
     if (!h) return FALSE;
     m_hDC = m_hAttribDC = h;
     auto& m = M();
@@ -251,7 +390,8 @@ BOOL CDC::Attach(HDC h) {
     return TRUE;
 }
 
-HDC CDC::Detach() {
+HDC CDC::Detach()
+{
     HDC h = m_hDC;
     if (h) {
         auto& m = M();
@@ -262,68 +402,123 @@ HDC CDC::Detach() {
     return h;
 }
 
-CWnd* CDC::GetWindow() const { return CWnd::FromHandle(::WindowFromDC(m_hDC)); }
+CWnd* CDC::GetWindow() const
+{
+    return CWnd::FromHandle(::WindowFromDC(m_hDC));
+}
 
-BOOL CDC::CreateDC(LPCTSTR d, LPCTSTR n, LPCTSTR o, const void* i) {
+BOOL CDC::CreateDC(LPCTSTR d, LPCTSTR n, LPCTSTR o, const void* i)
+{
     if (!Attach(::CreateDC(d, n, o, i))) return FALSE;
     // A printer context made here is printing (its pages are kept as images).
     if (::GetDeviceCaps(m_hDC, TECHNOLOGY) == DT_RASPRINTER) m_bPrinting = TRUE;
     return TRUE;
 }
-BOOL CDC::CreateIC(LPCTSTR d, LPCTSTR n, LPCTSTR o, const void* i) { return Attach(::CreateIC(d, n, o, i)); }
-BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr)); }
-BOOL CDC::DeleteDC() {
+BOOL CDC::CreateIC(LPCTSTR d, LPCTSTR n, LPCTSTR o, const void* i)
+{
+    return Attach(::CreateIC(d, n, o, i));
+}
+BOOL CDC::CreateCompatibleDC(CDC* pDC)
+{
+    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
+}
+BOOL CDC::DeleteDC()
+{
     if (!m_hDC) return FALSE;
     HDC h = Detach();
     return ::DeleteDC(h);
 }
 
-int CDC::GetDeviceCaps(int i) const { return ::GetDeviceCaps(Attr(), i); }
-int CDC::SaveDC() {
+int CDC::GetDeviceCaps(int i) const
+{
+    return ::GetDeviceCaps(Attr(), i);
+}
+int CDC::SaveDC()
+{
     int n = 0;
     if (m_hAttribDC && m_hAttribDC != m_hDC) n = ::SaveDC(m_hAttribDC);
     if (m_hDC) n = ::SaveDC(m_hDC);
     return n;
 }
-BOOL CDC::RestoreDC(int n) {
+BOOL CDC::RestoreDC(int n)
+{
     BOOL ok = TRUE;
     if (m_hAttribDC && m_hAttribDC != m_hDC) ok = ::RestoreDC(m_hAttribDC, n);
     if (m_hDC) ok = ::RestoreDC(m_hDC, n) && ok;
     return ok;
 }
 
-HGDIOBJ CDC::SelectObject(HGDIOBJ h) {
+HGDIOBJ CDC::SelectObject(HGDIOBJ h)
+{
     HGDIOBJ old = nullptr;
     if (m_hDC && m_hDC != m_hAttribDC) old = ::SelectObject(m_hDC, h);
     if (m_hAttribDC) old = ::SelectObject(m_hAttribDC, h);
     return old;
 }
-CPen* CDC::SelectObject(CPen* p) { return CPen::FromHandle((HPEN)SelectObject(p ? p->m_hObject : nullptr)); }
-CBrush* CDC::SelectObject(CBrush* p) { return CBrush::FromHandle((HBRUSH)SelectObject(p ? p->m_hObject : nullptr)); }
-CFont* CDC::SelectObject(CFont* p) { return CFont::FromHandle((HFONT)SelectObject(p ? p->m_hObject : nullptr)); }
-CBitmap* CDC::SelectObject(CBitmap* p) { return CBitmap::FromHandle((HBITMAP)SelectObject(p ? p->m_hObject : nullptr)); }
-int CDC::SelectObject(CRgn* p) { return SelectClipRgn(p); }
-CGdiObject* CDC::SelectObject(CGdiObject* p) { return CGdiObject::FromHandle(SelectObject(p ? p->m_hObject : nullptr)); }
-CGdiObject* CDC::SelectStockObject(int i) { return CGdiObject::FromHandle(SelectObject(::GetStockObject(i))); }
-CPen* CDC::GetCurrentPen() const { return CPen::FromHandle((HPEN)::GetCurrentObject(m_hDC, OBJ_PEN)); }
-CBrush* CDC::GetCurrentBrush() const { return CBrush::FromHandle((HBRUSH)::GetCurrentObject(m_hDC, OBJ_BRUSH)); }
-CFont* CDC::GetCurrentFont() const { return CFont::FromHandle((HFONT)::GetCurrentObject(m_hDC, OBJ_FONT)); }
-CBitmap* CDC::GetCurrentBitmap() const { return CBitmap::FromHandle((HBITMAP)::GetCurrentObject(m_hDC, OBJ_BITMAP)); }
+CPen* CDC::SelectObject(CPen* p)
+{
+    return CPen::FromHandle((HPEN)SelectObject(p ? p->m_hObject : nullptr));
+}
+CBrush* CDC::SelectObject(CBrush* p)
+{
+    return CBrush::FromHandle((HBRUSH)SelectObject(p ? p->m_hObject : nullptr));
+}
+CFont* CDC::SelectObject(CFont* p)
+{
+    return CFont::FromHandle((HFONT)SelectObject(p ? p->m_hObject : nullptr));
+}
+CBitmap* CDC::SelectObject(CBitmap* p)
+{
+    return CBitmap::FromHandle((HBITMAP)SelectObject(p ? p->m_hObject : nullptr));
+}
+int CDC::SelectObject(CRgn* p)
+{
+    return SelectClipRgn(p);
+}
+CGdiObject* CDC::SelectObject(CGdiObject* p)
+{
+    return CGdiObject::FromHandle(SelectObject(p ? p->m_hObject : nullptr));
+}
+CGdiObject* CDC::SelectStockObject(int i)
+{
+    return CGdiObject::FromHandle(SelectObject(::GetStockObject(i)));
+}
+CPen* CDC::GetCurrentPen() const
+{
+    return CPen::FromHandle((HPEN)::GetCurrentObject(m_hDC, OBJ_PEN));
+}
+CBrush* CDC::GetCurrentBrush() const
+{
+    return CBrush::FromHandle((HBRUSH)::GetCurrentObject(m_hDC, OBJ_BRUSH));
+}
+CFont* CDC::GetCurrentFont() const
+{
+    return CFont::FromHandle((HFONT)::GetCurrentObject(m_hDC, OBJ_FONT));
+}
+CBitmap* CDC::GetCurrentBitmap() const
+{
+    return CBitmap::FromHandle((HBITMAP)::GetCurrentObject(m_hDC, OBJ_BITMAP));
+}
 
 // Setters go to both contexts; getters ask the attribute context.
-COLORREF CDC::GetBkColor() const { return ::GetBkColor(Attr()); }
-COLORREF CDC::SetBkColor(COLORREF c) {
+COLORREF CDC::GetBkColor() const
+{
+    return ::GetBkColor(Attr());
+}
+COLORREF CDC::SetBkColor(COLORREF c)
+{
     COLORREF old = CLR_INVALID;
     if (m_hDC && m_hDC != m_hAttribDC) old = ::SetBkColor(m_hDC, c);
     if (m_hAttribDC) old = ::SetBkColor(m_hAttribDC, c);
     return old;
 }
-#define DC_SET(Ret, Name, Arg)                                            \
-    Ret CDC::Set##Name(Arg v) {                                           \
-        Ret old = 0;                                                      \
-        if (m_hDC && m_hDC != m_hAttribDC) old = ::Set##Name(m_hDC, v);   \
-        if (m_hAttribDC) old = ::Set##Name(m_hAttribDC, v);               \
-        return old;                                                       \
+#define DC_SET(Ret, Name, Arg)                                                                     \
+    Ret CDC::Set##Name(Arg v)                                                                      \
+    {                                                                                              \
+        Ret old = 0;                                                                               \
+        if (m_hDC && m_hDC != m_hAttribDC) old = ::Set##Name(m_hDC, v);                            \
+        if (m_hAttribDC) old = ::Set##Name(m_hAttribDC, v);                                        \
+        return old;                                                                                \
     }
 DC_SET(int, BkMode, int)
 DC_SET(COLORREF, TextColor, COLORREF)
@@ -333,173 +528,302 @@ DC_SET(int, PolyFillMode, int)
 DC_SET(int, StretchBltMode, int)
 DC_SET(int, ArcDirection, int)
 DC_SET(int, TextCharacterExtra, int)
-int CDC::GetBkMode() const { return ::GetBkMode(Attr()); }
-COLORREF CDC::GetTextColor() const { return ::GetTextColor(Attr()); }
-UINT CDC::GetTextAlign() const { return ::GetTextAlign(Attr()); }
-int CDC::GetROP2() const { return ::GetROP2(Attr()); }
-int CDC::GetPolyFillMode() const { return ::GetPolyFillMode(Attr()); }
-int CDC::GetStretchBltMode() const { return ::GetStretchBltMode(Attr()); }
-int CDC::GetArcDirection() const { return ::GetArcDirection(Attr()); }
-CPoint CDC::SetBrushOrg(int x, int y) {
+int CDC::GetBkMode() const
+{
+    return ::GetBkMode(Attr());
+}
+COLORREF CDC::GetTextColor() const
+{
+    return ::GetTextColor(Attr());
+}
+UINT CDC::GetTextAlign() const
+{
+    return ::GetTextAlign(Attr());
+}
+int CDC::GetROP2() const
+{
+    return ::GetROP2(Attr());
+}
+int CDC::GetPolyFillMode() const
+{
+    return ::GetPolyFillMode(Attr());
+}
+int CDC::GetStretchBltMode() const
+{
+    return ::GetStretchBltMode(Attr());
+}
+int CDC::GetArcDirection() const
+{
+    return ::GetArcDirection(Attr());
+}
+CPoint CDC::SetBrushOrg(int x, int y)
+{
     POINT p{0, 0};
     ::SetBrushOrgEx(m_hDC, x, y, &p);
     return CPoint(p);
 }
 
-int CDC::GetMapMode() const { return ::GetMapMode(Attr()); }
-int CDC::SetMapMode(int m) {
+int CDC::GetMapMode() const
+{
+    return ::GetMapMode(Attr());
+}
+int CDC::SetMapMode(int m)
+{
     int old = 0;
     if (m_hDC && m_hDC != m_hAttribDC) old = ::SetMapMode(m_hDC, m);
     if (m_hAttribDC) old = ::SetMapMode(m_hAttribDC, m);
     return old;
 }
-#define DC_PT(Name, Fn)                                                     \
-    CPoint CDC::Name(int x, int y) {                                        \
-        POINT p{0, 0};                                                      \
-        if (m_hDC && m_hDC != m_hAttribDC) ::Fn(m_hDC, x, y, &p);           \
-        if (m_hAttribDC) ::Fn(m_hAttribDC, x, y, &p);                       \
-        return CPoint(p);                                                   \
+#define DC_PT(Name, Fn)                                                                            \
+    CPoint CDC::Name(int x, int y)                                                                 \
+    {                                                                                              \
+        POINT p{0, 0};                                                                             \
+        if (m_hDC && m_hDC != m_hAttribDC) ::Fn(m_hDC, x, y, &p);                                  \
+        if (m_hAttribDC) ::Fn(m_hAttribDC, x, y, &p);                                              \
+        return CPoint(p);                                                                          \
     }
 DC_PT(SetViewportOrg, SetViewportOrgEx)
 DC_PT(OffsetViewportOrg, OffsetViewportOrgEx)
 DC_PT(SetWindowOrg, SetWindowOrgEx)
 DC_PT(OffsetWindowOrg, OffsetWindowOrgEx)
-#define DC_SZ(Name, Fn)                                                     \
-    CSize CDC::Name(int x, int y) {                                         \
-        SIZE s{0, 0};                                                       \
-        if (m_hDC && m_hDC != m_hAttribDC) ::Fn(m_hDC, x, y, &s);           \
-        if (m_hAttribDC) ::Fn(m_hAttribDC, x, y, &s);                       \
-        return CSize(s);                                                    \
+#define DC_SZ(Name, Fn)                                                                            \
+    CSize CDC::Name(int x, int y)                                                                  \
+    {                                                                                              \
+        SIZE s{0, 0};                                                                              \
+        if (m_hDC && m_hDC != m_hAttribDC) ::Fn(m_hDC, x, y, &s);                                  \
+        if (m_hAttribDC) ::Fn(m_hAttribDC, x, y, &s);                                              \
+        return CSize(s);                                                                           \
     }
 DC_SZ(SetViewportExt, SetViewportExtEx)
 DC_SZ(SetWindowExt, SetWindowExtEx)
-CPoint CDC::GetViewportOrg() const {
+CPoint CDC::GetViewportOrg() const
+{
     POINT p{0, 0};
     ::GetViewportOrgEx(Attr(), &p);
     return CPoint(p);
 }
-CPoint CDC::GetWindowOrg() const {
+CPoint CDC::GetWindowOrg() const
+{
     POINT p{0, 0};
     ::GetWindowOrgEx(Attr(), &p);
     return CPoint(p);
 }
-CSize CDC::GetViewportExt() const {
+CSize CDC::GetViewportExt() const
+{
     SIZE s{0, 0};
     ::GetViewportExtEx(Attr(), &s);
     return CSize(s);
 }
-CSize CDC::GetWindowExt() const {
+CSize CDC::GetWindowExt() const
+{
     SIZE s{0, 0};
     ::GetWindowExtEx(Attr(), &s);
     return CSize(s);
 }
-void CDC::DPtoLP(LPPOINT p, int n) const { ::DPtoLP(Attr(), p, n); }
-void CDC::DPtoLP(LPRECT r) const { ::DPtoLP(Attr(), reinterpret_cast<LPPOINT>(r), 2); }
-void CDC::DPtoLP(LPSIZE s) const {
+void CDC::DPtoLP(LPPOINT p, int n) const
+{
+    ::DPtoLP(Attr(), p, n);
+}
+void CDC::DPtoLP(LPRECT r) const
+{
+    ::DPtoLP(Attr(), reinterpret_cast<LPPOINT>(r), 2);
+}
+void CDC::DPtoLP(LPSIZE s) const
+{
     POINT p[2] = {{0, 0}, {s->cx, s->cy}};
     ::DPtoLP(Attr(), p, 2);
     s->cx = p[1].x - p[0].x;
     s->cy = p[1].y - p[0].y;
 }
-void CDC::LPtoDP(LPPOINT p, int n) const { ::LPtoDP(Attr(), p, n); }
-void CDC::LPtoDP(LPRECT r) const { ::LPtoDP(Attr(), reinterpret_cast<LPPOINT>(r), 2); }
-void CDC::LPtoDP(LPSIZE s) const {
+void CDC::LPtoDP(LPPOINT p, int n) const
+{
+    ::LPtoDP(Attr(), p, n);
+}
+void CDC::LPtoDP(LPRECT r) const
+{
+    ::LPtoDP(Attr(), reinterpret_cast<LPPOINT>(r), 2);
+}
+void CDC::LPtoDP(LPSIZE s) const
+{
     POINT p[2] = {{0, 0}, {s->cx, s->cy}};
     ::LPtoDP(Attr(), p, 2);
     s->cx = p[1].x - p[0].x;
     s->cy = p[1].y - p[0].y;
 }
 
-int CDC::GetClipBox(LPRECT r) const { return ::GetClipBox(m_hDC, r); }
-BOOL CDC::PtVisible(int x, int y) const { return ::PtVisible(m_hDC, x, y); }
-BOOL CDC::RectVisible(LPCRECT r) const { return ::RectVisible(m_hDC, r); }
-int CDC::SelectClipRgn(CRgn* r) {
+int CDC::GetClipBox(LPRECT r) const
+{
+    return ::GetClipBox(m_hDC, r);
+}
+BOOL CDC::PtVisible(int x, int y) const
+{
+    return ::PtVisible(m_hDC, x, y);
+}
+BOOL CDC::RectVisible(LPCRECT r) const
+{
+    return ::RectVisible(m_hDC, r);
+}
+int CDC::SelectClipRgn(CRgn* r)
+{
     int k = ERROR;
     if (m_hDC && m_hDC != m_hAttribDC) k = ::SelectClipRgn(m_hDC, r ? (HRGN)r->m_hObject : nullptr);
     if (m_hAttribDC) k = ::SelectClipRgn(m_hAttribDC, r ? (HRGN)r->m_hObject : nullptr);
     return k;
 }
-int CDC::SelectClipRgn(CRgn* r, int mode) {
+int CDC::SelectClipRgn(CRgn* r, int mode)
+{
     int k = ERROR;
-    if (m_hDC && m_hDC != m_hAttribDC) k = ::ExtSelectClipRgn(m_hDC, r ? (HRGN)r->m_hObject : nullptr, mode);
+    if (m_hDC && m_hDC != m_hAttribDC)
+        k = ::ExtSelectClipRgn(m_hDC, r ? (HRGN)r->m_hObject : nullptr, mode);
     if (m_hAttribDC) k = ::ExtSelectClipRgn(m_hAttribDC, r ? (HRGN)r->m_hObject : nullptr, mode);
     return k;
 }
-int CDC::ExcludeClipRect(int a, int b, int c, int d) {
+int CDC::ExcludeClipRect(int a, int b, int c, int d)
+{
     int k = ERROR;
     if (m_hDC && m_hDC != m_hAttribDC) k = ::ExcludeClipRect(m_hDC, a, b, c, d);
     if (m_hAttribDC) k = ::ExcludeClipRect(m_hAttribDC, a, b, c, d);
     return k;
 }
-int CDC::IntersectClipRect(int a, int b, int c, int d) {
+int CDC::IntersectClipRect(int a, int b, int c, int d)
+{
     int k = ERROR;
     if (m_hDC && m_hDC != m_hAttribDC) k = ::IntersectClipRect(m_hDC, a, b, c, d);
     if (m_hAttribDC) k = ::IntersectClipRect(m_hAttribDC, a, b, c, d);
     return k;
 }
-int CDC::OffsetClipRgn(int x, int y) {
+int CDC::OffsetClipRgn(int x, int y)
+{
     int k = ERROR;
     if (m_hDC && m_hDC != m_hAttribDC) k = ::OffsetClipRgn(m_hDC, x, y);
     if (m_hAttribDC) k = ::OffsetClipRgn(m_hAttribDC, x, y);
     return k;
 }
 
-CPoint CDC::GetCurrentPosition() const {
+CPoint CDC::GetCurrentPosition() const
+{
     POINT p{0, 0};
     ::GetCurrentPositionEx(Attr(), &p);
     return CPoint(p);
 }
-CPoint CDC::MoveTo(int x, int y) {
+CPoint CDC::MoveTo(int x, int y)
+{
     POINT p{0, 0};
     if (m_hDC && m_hDC != m_hAttribDC) ::MoveToEx(m_hDC, x, y, &p);
     if (m_hAttribDC) ::MoveToEx(m_hAttribDC, x, y, &p);
     return CPoint(p);
 }
-BOOL CDC::LineTo(int x, int y) {
+BOOL CDC::LineTo(int x, int y)
+{
     if (m_hAttribDC && m_hAttribDC != m_hDC) ::MoveToEx(m_hAttribDC, x, y, nullptr);
     return ::LineTo(m_hDC, x, y);
 }
-BOOL CDC::Arc(int a, int b, int c, int d, int e, int f, int g, int h) { return ::Arc(m_hDC, a, b, c, d, e, f, g, h); }
-BOOL CDC::Arc(LPCRECT r, POINT s, POINT e) { return ::Arc(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y); }
-BOOL CDC::Polyline(const POINT* p, int n) { return ::Polyline(m_hDC, p, n); }
-BOOL CDC::PolyPolyline(const POINT* p, const DWORD* c, int n) { return ::PolyPolyline(m_hDC, p, c, (DWORD)n); }
-BOOL CDC::Chord(int a, int b, int c, int d, int e, int f, int g, int h) { return ::Chord(m_hDC, a, b, c, d, e, f, g, h); }
-BOOL CDC::Chord(LPCRECT r, POINT s, POINT e) { return ::Chord(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y); }
-BOOL CDC::Pie(int a, int b, int c, int d, int e, int f, int g, int h) { return ::Pie(m_hDC, a, b, c, d, e, f, g, h); }
-BOOL CDC::Pie(LPCRECT r, POINT s, POINT e) { return ::Pie(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y); }
-BOOL CDC::Ellipse(int a, int b, int c, int d) { return ::Ellipse(m_hDC, a, b, c, d); }
-BOOL CDC::Polygon(const POINT* p, int n) { return ::Polygon(m_hDC, p, n); }
-BOOL CDC::PolyPolygon(const POINT* p, const INT* c, int n) { return ::PolyPolygon(m_hDC, p, c, n); }
-BOOL CDC::Rectangle(int a, int b, int c, int d) { return ::Rectangle(m_hDC, a, b, c, d); }
-BOOL CDC::RoundRect(int a, int b, int c, int d, int e, int f) { return ::RoundRect(m_hDC, a, b, c, d, e, f); }
-BOOL CDC::RoundRect(LPCRECT r, POINT p) { return ::RoundRect(m_hDC, r->left, r->top, r->right, r->bottom, p.x, p.y); }
-COLORREF CDC::SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
-BOOL CDC::SetPixelV(int x, int y, COLORREF c) { return ::SetPixelV(m_hDC, x, y, c); }
-COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
+BOOL CDC::Arc(int a, int b, int c, int d, int e, int f, int g, int h)
+{
+    return ::Arc(m_hDC, a, b, c, d, e, f, g, h);
+}
+BOOL CDC::Arc(LPCRECT r, POINT s, POINT e)
+{
+    return ::Arc(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y);
+}
+BOOL CDC::Polyline(const POINT* p, int n)
+{
+    return ::Polyline(m_hDC, p, n);
+}
+BOOL CDC::PolyPolyline(const POINT* p, const DWORD* c, int n)
+{
+    return ::PolyPolyline(m_hDC, p, c, (DWORD)n);
+}
+BOOL CDC::Chord(int a, int b, int c, int d, int e, int f, int g, int h)
+{
+    return ::Chord(m_hDC, a, b, c, d, e, f, g, h);
+}
+BOOL CDC::Chord(LPCRECT r, POINT s, POINT e)
+{
+    return ::Chord(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y);
+}
+BOOL CDC::Pie(int a, int b, int c, int d, int e, int f, int g, int h)
+{
+    return ::Pie(m_hDC, a, b, c, d, e, f, g, h);
+}
+BOOL CDC::Pie(LPCRECT r, POINT s, POINT e)
+{
+    return ::Pie(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y);
+}
+BOOL CDC::Ellipse(int a, int b, int c, int d)
+{
+    return ::Ellipse(m_hDC, a, b, c, d);
+}
+BOOL CDC::Polygon(const POINT* p, int n)
+{
+    return ::Polygon(m_hDC, p, n);
+}
+BOOL CDC::PolyPolygon(const POINT* p, const INT* c, int n)
+{
+    return ::PolyPolygon(m_hDC, p, c, n);
+}
+BOOL CDC::Rectangle(int a, int b, int c, int d)
+{
+    return ::Rectangle(m_hDC, a, b, c, d);
+}
+BOOL CDC::RoundRect(int a, int b, int c, int d, int e, int f)
+{
+    return ::RoundRect(m_hDC, a, b, c, d, e, f);
+}
+BOOL CDC::RoundRect(LPCRECT r, POINT p)
+{
+    return ::RoundRect(m_hDC, r->left, r->top, r->right, r->bottom, p.x, p.y);
+}
+COLORREF CDC::SetPixel(int x, int y, COLORREF c)
+{
+    return ::SetPixel(m_hDC, x, y, c);
+}
+BOOL CDC::SetPixelV(int x, int y, COLORREF c)
+{
+    return ::SetPixelV(m_hDC, x, y, c);
+}
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    return ::GetPixel(m_hDC, x, y);
+}
 
-void CDC::FillRect(LPCRECT r, CBrush* b) { ::FillRect(m_hDC, r, b ? (HBRUSH)b->m_hObject : nullptr); }
-void CDC::FrameRect(LPCRECT r, CBrush* b) { ::FrameRect(m_hDC, r, b ? (HBRUSH)b->m_hObject : nullptr); }
-void CDC::InvertRect(LPCRECT r) { ::InvertRect(m_hDC, r); }
-void CDC::FillSolidRect(LPCRECT r, COLORREF c) {
+void CDC::FillRect(LPCRECT r, CBrush* b)
+{
+    ::FillRect(m_hDC, r, b ? (HBRUSH)b->m_hObject : nullptr);
+}
+void CDC::FrameRect(LPCRECT r, CBrush* b)
+{
+    ::FrameRect(m_hDC, r, b ? (HBRUSH)b->m_hObject : nullptr);
+}
+void CDC::InvertRect(LPCRECT r)
+{
+    ::InvertRect(m_hDC, r);
+}
+void CDC::FillSolidRect(LPCRECT r, COLORREF c)
+{
     // As the class library does it: an opaque ExtTextOut with no text, in the background colour.
     COLORREF old = ::SetBkColor(m_hDC, c);
     ::ExtTextOut(m_hDC, 0, 0, ETO_OPAQUE, r, nullptr, 0, nullptr);
     ::SetBkColor(m_hDC, old);
 }
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c)
+{
     RECT r{x, y, x + cx, y + cy};
     FillSolidRect(&r, c);
 }
-void CDC::Draw3dRect(LPCRECT r, COLORREF tl, COLORREF br) {
+void CDC::Draw3dRect(LPCRECT r, COLORREF tl, COLORREF br)
+{
     Draw3dRect(r->left, r->top, r->right - r->left, r->bottom - r->top, tl, br);
 }
-void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF tl, COLORREF br) {
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF tl, COLORREF br)
+{
     FillSolidRect(x, y, cx - 1, 1, tl);
     FillSolidRect(x, y, 1, cy - 1, tl);
     FillSolidRect(x + cx, y, -1, cy, br);
     FillSolidRect(x, y + cy, cx, -1, br);
 }
-void CDC::DrawFocusRect(LPCRECT r) {
+void CDC::DrawFocusRect(LPCRECT r)
+{
     if (!r) return;
     int old = ::SetROP2(m_hDC, R2_XORPEN);
     HPEN pen = ::CreatePen(PS_DOT, 1, RGB(255, 255, 255));
@@ -513,85 +837,174 @@ void CDC::DrawFocusRect(LPCRECT r) {
     ::DeleteObject(pen);
     ::SetROP2(m_hDC, old);
 }
-BOOL CDC::FillRgn(CRgn* r, CBrush* b) { return r && b && ::FillRgn(m_hDC, (HRGN)r->m_hObject, (HBRUSH)b->m_hObject); }
-BOOL CDC::FrameRgn(CRgn* r, CBrush* b, int w, int h) {
+BOOL CDC::FillRgn(CRgn* r, CBrush* b)
+{
+    return r && b && ::FillRgn(m_hDC, (HRGN)r->m_hObject, (HBRUSH)b->m_hObject);
+}
+BOOL CDC::FrameRgn(CRgn* r, CBrush* b, int w, int h)
+{
     return r && b && ::FrameRgn(m_hDC, (HRGN)r->m_hObject, (HBRUSH)b->m_hObject, w, h);
 }
-BOOL CDC::InvertRgn(CRgn* r) { return r && ::InvertRgn(m_hDC, (HRGN)r->m_hObject); }
-BOOL CDC::PaintRgn(CRgn* r) { return r && ::PaintRgn(m_hDC, (HRGN)r->m_hObject); }
+BOOL CDC::InvertRgn(CRgn* r)
+{
+    return r && ::InvertRgn(m_hDC, (HRGN)r->m_hObject);
+}
+BOOL CDC::PaintRgn(CRgn* r)
+{
+    return r && ::PaintRgn(m_hDC, (HRGN)r->m_hObject);
+}
 
-BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) { return ::PatBlt(m_hDC, x, y, w, h, rop); }
-BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* s, int xs, int ys, DWORD rop) {
+BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop)
+{
+    return ::PatBlt(m_hDC, x, y, w, h, rop);
+}
+BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* s, int xs, int ys, DWORD rop)
+{
     return ::BitBlt(m_hDC, x, y, w, h, s ? s->m_hDC : nullptr, xs, ys, rop);
 }
-BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* s, int xs, int ys, int ws, int hs, DWORD rop) {
+BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* s, int xs, int ys, int ws, int hs, DWORD rop)
+{
     return ::StretchBlt(m_hDC, x, y, w, h, s ? s->m_hDC : nullptr, xs, ys, ws, hs, rop);
 }
-BOOL CDC::AlphaBlend(int x, int y, int w, int h, CDC* s, int xs, int ys, int ws, int hs, BLENDFUNCTION bf) {
+BOOL CDC::AlphaBlend(int x, int y, int w, int h, CDC* s, int xs, int ys, int ws, int hs,
+                     BLENDFUNCTION bf)
+{
     return ::AlphaBlend(m_hDC, x, y, w, h, s ? s->m_hDC : nullptr, xs, ys, ws, hs, bf);
 }
-BOOL CDC::GradientFill(TRIVERTEX* v, ULONG nv, void* m, ULONG nm, DWORD mode) {
+BOOL CDC::GradientFill(TRIVERTEX* v, ULONG nv, void* m, ULONG nm, DWORD mode)
+{
     return ::GradientFill(m_hDC, v, nv, m, nm, mode);
 }
 
-BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) { return ::TextOut(m_hDC, x, y, s, n); }
-BOOL CDC::TextOut(int x, int y, const CString& s) { return TextOut(x, y, (LPCTSTR)s, s.GetLength()); }
-BOOL CDC::ExtTextOut(int x, int y, UINT o, LPCRECT r, LPCTSTR s, UINT n, LPINT dx) {
+BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n)
+{
+    return ::TextOut(m_hDC, x, y, s, n);
+}
+BOOL CDC::TextOut(int x, int y, const CString& s)
+{
+    return TextOut(x, y, (LPCTSTR)s, s.GetLength());
+}
+BOOL CDC::ExtTextOut(int x, int y, UINT o, LPCRECT r, LPCTSTR s, UINT n, LPINT dx)
+{
     return ::ExtTextOut(m_hDC, x, y, o, r, s, n, dx);
 }
-BOOL CDC::ExtTextOut(int x, int y, UINT o, LPCRECT r, const CString& s, LPINT dx) {
+BOOL CDC::ExtTextOut(int x, int y, UINT o, LPCRECT r, const CString& s, LPINT dx)
+{
     return ExtTextOut(x, y, o, r, (LPCTSTR)s, (UINT)s.GetLength(), dx);
 }
-int CDC::DrawText(LPCTSTR s, int n, LPRECT r, UINT f) { return ::DrawText(m_hDC, s, n, r, f); }
-int CDC::DrawText(const CString& s, LPRECT r, UINT f) { return DrawText((LPCTSTR)s, s.GetLength(), r, f); }
-CSize CDC::GetTextExtent(LPCTSTR s, int n) const {
+int CDC::DrawText(LPCTSTR s, int n, LPRECT r, UINT f)
+{
+    return ::DrawText(m_hDC, s, n, r, f);
+}
+int CDC::DrawText(const CString& s, LPRECT r, UINT f)
+{
+    return DrawText((LPCTSTR)s, s.GetLength(), r, f);
+}
+CSize CDC::GetTextExtent(LPCTSTR s, int n) const
+{
     SIZE z{0, 0};
     ::GetTextExtentPoint32(Attr(), s, n, &z);
     return CSize(z);
 }
-CSize CDC::GetTextExtent(const CString& s) const { return GetTextExtent((LPCTSTR)s, s.GetLength()); }
-CSize CDC::GetOutputTextExtent(LPCTSTR s, int n) const {
+CSize CDC::GetTextExtent(const CString& s) const
+{
+    return GetTextExtent((LPCTSTR)s, s.GetLength());
+}
+CSize CDC::GetOutputTextExtent(LPCTSTR s, int n) const
+{
     SIZE z{0, 0};
     ::GetTextExtentPoint32(m_hDC, s, n, &z);
     return CSize(z);
 }
-CSize CDC::GetOutputTextExtent(const CString& s) const { return GetOutputTextExtent((LPCTSTR)s, s.GetLength()); }
-BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const { return ::GetTextMetrics(Attr(), tm); }
-BOOL CDC::GetOutputTextMetrics(LPTEXTMETRIC tm) const { return ::GetTextMetrics(m_hDC, tm); }
-int CDC::GetTextFace(int n, LPTSTR f) const { return ::GetTextFace(Attr(), n, f); }
-int CDC::GetTextFace(CString& s) const {
+CSize CDC::GetOutputTextExtent(const CString& s) const
+{
+    return GetOutputTextExtent((LPCTSTR)s, s.GetLength());
+}
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const
+{
+    return ::GetTextMetrics(Attr(), tm);
+}
+BOOL CDC::GetOutputTextMetrics(LPTEXTMETRIC tm) const
+{
+    return ::GetTextMetrics(m_hDC, tm);
+}
+int CDC::GetTextFace(int n, LPTSTR f) const
+{
+    return ::GetTextFace(Attr(), n, f);
+}
+int CDC::GetTextFace(CString& s) const
+{
     char buf[LF_FACESIZE] = {};
     int n = ::GetTextFace(Attr(), LF_FACESIZE, buf);
     s = buf;
     return n;
 }
 
-int CDC::StartDoc(LPDOCINFO d) { return ::StartDoc(m_hDC, d); }
-int CDC::StartDoc(LPCTSTR name) {
+int CDC::StartDoc(LPDOCINFO d)
+{
+    return ::StartDoc(m_hDC, d);
+}
+int CDC::StartDoc(LPCTSTR name)
+{
     DOCINFO d{};
     d.cbSize = sizeof d;
     d.lpszDocName = name;
     return ::StartDoc(m_hDC, &d);
 }
-int CDC::StartPage() { return ::StartPage(m_hDC); }
-int CDC::EndPage() { return ::EndPage(m_hDC); }
-int CDC::EndDoc() { return ::EndDoc(m_hDC); }
-int CDC::AbortDoc() { return ::AbortDoc(m_hDC); }
+int CDC::StartPage()
+{
+    return ::StartPage(m_hDC);
+}
+int CDC::EndPage()
+{
+    return ::EndPage(m_hDC);
+}
+int CDC::EndDoc()
+{
+    return ::EndDoc(m_hDC);
+}
+int CDC::AbortDoc()
+{
+    return ::AbortDoc(m_hDC);
+}
 
 // ---- Window contexts -----------------------------------------------------------------------
-CPaintDC::CPaintDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
-CPaintDC::~CPaintDC() {
+CPaintDC::CPaintDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr)
+{
+    Attach(::BeginPaint(m_hWnd, &m_ps));
+}
+CPaintDC::~CPaintDC()
+{
     Detach();
     ::EndPaint(m_hWnd, &m_ps);
 }
-CClientDC::CClientDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
-CWindowDC::CWindowDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CClientDC::CClientDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr)
+{
+    Attach(::GetDC(m_hWnd));
+}
+CClientDC::~CClientDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}
+CWindowDC::CWindowDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr)
+{
+    Attach(::GetWindowDC(m_hWnd));
+}
+CWindowDC::~CWindowDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}
 
-CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
-CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
-int CWnd::ReleaseDC(CDC* pDC) {
+CDC* CWnd::GetDC()
+{
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+CDC* CWnd::GetWindowDC()
+{
+    return CDC::FromHandle(::GetWindowDC(m_hWnd));
+}
+int CWnd::ReleaseDC(CDC* pDC)
+{
     if (!pDC) return 0;
     HDC h = pDC->m_hDC;
     auto& m = M();
@@ -603,8 +1016,12 @@ int CWnd::ReleaseDC(CDC* pDC) {
     }
     return ::ReleaseDC(m_hWnd, h);
 }
-CDC* CWnd::BeginPaint(LPPAINTSTRUCT ps) { return CDC::FromHandle(::BeginPaint(m_hWnd, ps)); }
-void CWnd::EndPaint(LPPAINTSTRUCT ps) {
+CDC* CWnd::BeginPaint(LPPAINTSTRUCT ps)
+{
+    return CDC::FromHandle(::BeginPaint(m_hWnd, ps));
+}
+void CWnd::EndPaint(LPPAINTSTRUCT ps)
+{
     auto& m = M();
     auto t = m.tempDc.find(ps->hdc);
     if (t != m.tempDc.end()) {
@@ -614,24 +1031,33 @@ void CWnd::EndPaint(LPPAINTSTRUCT ps) {
     }
     ::EndPaint(m_hWnd, ps);
 }
-void CWnd::SetFont(CFont* f, BOOL redraw) { SendMessage(WM_SETFONT, (WPARAM)(f ? f->m_hObject : nullptr), redraw); }
-CFont* CWnd::GetFont() const { return CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)); }
+void CWnd::SetFont(CFont* f, BOOL redraw)
+{
+    SendMessage(WM_SETFONT, (WPARAM)(f ? f->m_hObject : nullptr), redraw);
+}
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle((HFONT)SendMessage(WM_GETFONT));
+}
 
 // ---- Metafile recordings -------------------------------------------------------------------
 namespace {
-std::map<HMETAFILE, std::vector<GdiRecord>>& Metafiles() {
+std::map<HMETAFILE, std::vector<GdiRecord>>& Metafiles()
+{
     static auto* m = new std::map<HMETAFILE, std::vector<GdiRecord>>;
     return *m;
 }
-}  // namespace
+} // namespace
 
-HDC CreateMetaFile(LPCSTR name) {
+HDC CreateMetaFile(LPCSTR name)
+{
     gdi::Dc* dc = gdi::NewDc(gdi::DcKind::Metafile);
     dc->bounds = RECT{-0x40000000, -0x40000000, 0x40000000, 0x40000000};
     if (name) dc->metafileName = name;
     return dc->handle;
 }
-HMETAFILE CloseMetaFile(HDC hdc) {
+HMETAFILE CloseMetaFile(HDC hdc)
+{
     gdi::Dc* dc = gdi::GetDc(hdc);
     if (!dc || dc->kind != gdi::DcKind::Metafile) return nullptr;
     static uintptr_t next = 0x4D460000;
@@ -640,28 +1066,35 @@ HMETAFILE CloseMetaFile(HDC hdc) {
     gdi::FreeDc(hdc);
     return h;
 }
-BOOL DeleteMetaFile(HMETAFILE h) { return Metafiles().erase(h) ? TRUE : FALSE; }
-BOOL PlayMetaFile(HDC hdc, HMETAFILE h) {
+BOOL DeleteMetaFile(HMETAFILE h)
+{
+    return Metafiles().erase(h) ? TRUE : FALSE;
+}
+BOOL PlayMetaFile(HDC hdc, HMETAFILE h)
+{
     auto it = Metafiles().find(h);
     if (it == Metafiles().end()) return FALSE;
     PlatformGdiReplay(hdc, it->second);
     return TRUE;
 }
 
-CMetaFileDC::~CMetaFileDC() {
+CMetaFileDC::~CMetaFileDC()
+{
     if (m_hDC) {
         HMETAFILE h = Close();
         DeleteMetaFile(h);
     }
 }
-BOOL CMetaFileDC::Create(LPCTSTR name) {
+BOOL CMetaFileDC::Create(LPCTSTR name)
+{
     if (m_hDC) return FALSE;
     HDC h = ::CreateMetaFile(name);
     if (!Attach(h)) return FALSE;
-    m_hAttribDC = nullptr;  // as the class library leaves it: set one with SetAttribDC
+    m_hAttribDC = nullptr; // as the class library leaves it: set one with SetAttribDC
     return TRUE;
 }
-HMETAFILE CMetaFileDC::Close() {
+HMETAFILE CMetaFileDC::Close()
+{
     if (!m_hDC) return nullptr;
     HDC h = Detach();
     return ::CloseMetaFile(h);
@@ -673,8 +1106,10 @@ struct WindowSurfaces : IDcProvider {
     std::map<HWND, std::shared_ptr<gdi::Surface>> surfaces;
     std::shared_ptr<gdi::Surface> screen;
 
-    std::shared_ptr<gdi::Surface> SurfaceFor(HWND w, const RECT& wr) {
-        int cx = std::max(1, (int)(wr.right - wr.left)), cy = std::max(1, (int)(wr.bottom - wr.top));
+    std::shared_ptr<gdi::Surface> SurfaceFor(HWND w, const RECT& wr)
+    {
+        int cx = std::max(1, (int)(wr.right - wr.left)),
+            cy = std::max(1, (int)(wr.bottom - wr.top));
         auto& s = surfaces[w];
         if (!s || s->width != cx || s->height != cy) {
             auto n = std::make_shared<gdi::Surface>();
@@ -688,7 +1123,8 @@ struct WindowSurfaces : IDcProvider {
         return s;
     }
 
-    HDC AcquireWindowDC(HWND hWnd, bool clientOnly, const RECT& clip) override {
+    HDC AcquireWindowDC(HWND hWnd, bool clientOnly, const RECT& clip) override
+    {
         gdi::Dc* dc = gdi::NewDc(hWnd ? gdi::DcKind::Window : gdi::DcKind::Screen);
         dc->hwnd = hWnd;
         dc->clientOnly = clientOnly;
@@ -711,31 +1147,37 @@ struct WindowSurfaces : IDcProvider {
             dc->surface = screen;
             dc->bounds = RECT{0, 0, w, h};
         }
-        dc->sysClip = std::make_shared<gdi::Region>(gdi::Region::FromRect(clip.left, clip.top, clip.right, clip.bottom));
+        dc->sysClip = std::make_shared<gdi::Region>(
+            gdi::Region::FromRect(clip.left, clip.top, clip.right, clip.bottom));
         return dc->handle;
     }
     void ReleaseWindowDC(HWND, HDC hDC) override { gdi::FreeDc(hDC); }
-    bool FillBackground(HDC hDC, const RECT& rc, HBRUSH hBrush) override {
+    bool FillBackground(HDC hDC, const RECT& rc, HBRUSH hBrush) override
+    {
         if (!gdi::GetDc(hDC)) return false;
         return ::FillRect(hDC, &rc, hBrush) != 0;
     }
-    HWND WindowOfDC(HDC hDC) override {
+    HWND WindowOfDC(HDC hDC) override
+    {
         gdi::Dc* dc = gdi::GetDc(hDC);
         return dc ? dc->hwnd : nullptr;
     }
-    void WindowChanged(HWND w) override {
+    void WindowChanged(HWND w) override
+    {
         RECT wr, cr;
         if (surfaces.count(w) && PlatformGetWindowScreenRects(w, &wr, &cr)) SurfaceFor(w, wr);
     }
     void WindowDestroyed(HWND w) override { surfaces.erase(w); }
 };
 
-WindowSurfaces& Provider() {
+WindowSurfaces& Provider()
+{
     static WindowSurfaces* p = new WindowSurfaces;
     return *p;
 }
 
-HFONT DialogFont(const char* face, int points) {
+HFONT DialogFont(const char* face, int points)
+{
     LOGFONT lf{};
     lf.lfHeight = -::MulDiv(points, 96, 72);
     lf.lfWeight = FW_NORMAL;
@@ -745,15 +1187,17 @@ HFONT DialogFont(const char* face, int points) {
 }
 
 struct Install {
-    Install() {
+    Install()
+    {
         PlatformSetDcProvider(&Provider());
         PlatformRegisterMsimg32();
         PlatformSetDialogFontFactory(&DialogFont);
     }
 } g_install;
-}  // namespace
+} // namespace
 
-bool PlatformGdiCaptureWindow(HWND hWnd, GdiImage* img) {
+bool PlatformGdiCaptureWindow(HWND hWnd, GdiImage* img)
+{
     auto it = Provider().surfaces.find(hWnd);
     if (it == Provider().surfaces.end() || !img) return false;
     const gdi::Surface& s = *it->second;
@@ -761,6 +1205,7 @@ bool PlatformGdiCaptureWindow(HWND hWnd, GdiImage* img) {
     img->height = s.height;
     img->pixels.assign((size_t)s.width * s.height, 0);
     for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) img->pixels[(size_t)y * s.width + x] = s.Get(x, y) & 0xFFFFFF;
+        for (int x = 0; x < s.width; ++x)
+            img->pixels[(size_t)y * s.width + x] = s.Get(x, y) & 0xFFFFFF;
     return true;
 }

@@ -41,7 +41,8 @@ class CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int nPenStyle, int nWidth, COLORREF crColor);
-    CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = nullptr);
+    CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0,
+         const DWORD* lpStyle = nullptr);
     static CPen* FromHandle(HPEN h);
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0,
@@ -75,9 +76,10 @@ class CFont : public CGdiObject {
 public:
     static CFont* FromHandle(HFONT h);
     BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
-    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
-                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-                    BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
+    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
+                    BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
+                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                    LPCTSTR lpszFacename);
     // nPointSize in tenths of a point, converted with the DC's (or the screen's) vertical
     // resolution.
     BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = nullptr);
@@ -108,7 +110,8 @@ public:
     BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2);
     BOOL CreateEllipticRgnIndirect(LPCRECT lpRect);
     BOOL CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode);
-    BOOL CreatePolyPolygonRgn(const POINT* lpPoints, const INT* lpPolyCounts, int nCount, int nPolyFillMode);
+    BOOL CreatePolyPolygonRgn(const POINT* lpPoints, const INT* lpPolyCounts, int nCount,
+                              int nPolyFillMode);
     BOOL CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3);
     int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode);
     int CopyRgn(const CRgn* pRgnSrc);
@@ -120,15 +123,18 @@ public:
     BOOL PtInRegion(POINT point) const { return PtInRegion(point.x, point.y); }
     BOOL RectInRegion(LPCRECT lpRect) const;
     void SetRectRgn(int x1, int y1, int x2, int y2);
-    void SetRectRgn(LPCRECT lpRect) { SetRectRgn(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    void SetRectRgn(LPCRECT lpRect)
+    {
+        SetRectRgn(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     operator HRGN() const { return (HRGN)m_hObject; }
 };
 
 class CDC : public CObject {
     DECLARE_DYNAMIC(CDC)
 public:
-    HDC m_hDC = nullptr;        // output context
-    HDC m_hAttribDC = nullptr;  // attribute context
+    HDC m_hDC = nullptr;       // output context
+    HDC m_hAttribDC = nullptr; // attribute context
     BOOL m_bPrinting = FALSE;
 
     CDC() = default;
@@ -148,8 +154,10 @@ public:
     virtual void ReleaseOutputDC() { m_hDC = nullptr; }
     CWnd* GetWindow() const;
 
-    BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
-    BOOL CreateIC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
+    BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput,
+                  const void* lpInitData);
+    BOOL CreateIC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput,
+                  const void* lpInitData);
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
 
@@ -225,9 +233,15 @@ public:
     int SelectClipRgn(CRgn* pRgn);
     int SelectClipRgn(CRgn* pRgn, int nMode);
     int ExcludeClipRect(int x1, int y1, int x2, int y2);
-    int ExcludeClipRect(LPCRECT lpRect) { return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    int ExcludeClipRect(LPCRECT lpRect)
+    {
+        return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     int IntersectClipRect(int x1, int y1, int x2, int y2);
-    int IntersectClipRect(LPCRECT lpRect) { return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    int IntersectClipRect(LPCRECT lpRect)
+    {
+        return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     int OffsetClipRgn(int x, int y);
 
     // Lines and figures
@@ -245,11 +259,17 @@ public:
     BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     BOOL Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
     BOOL Ellipse(int x1, int y1, int x2, int y2);
-    BOOL Ellipse(LPCRECT lpRect) { return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    BOOL Ellipse(LPCRECT lpRect)
+    {
+        return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     BOOL Polygon(const POINT* lpPoints, int nCount);
     BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount);
     BOOL Rectangle(int x1, int y1, int x2, int y2);
-    BOOL Rectangle(LPCRECT lpRect) { return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    BOOL Rectangle(LPCRECT lpRect)
+    {
+        return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
     BOOL RoundRect(LPCRECT lpRect, POINT point);
     COLORREF SetPixel(int x, int y, COLORREF crColor);
@@ -274,19 +294,22 @@ public:
 
     // Bitmaps
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
-    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
-                    int nSrcHeight, DWORD dwRop);
-    BOOL AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
-                    int nSrcWidth, int nSrcHeight, BLENDFUNCTION blend);
-    BOOL GradientFill(TRIVERTEX* pVertices, ULONG nVertices, void* pMesh, ULONG nMeshElements, DWORD dwMode);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                DWORD dwRop);
+    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                    int nSrcWidth, int nSrcHeight, DWORD dwRop);
+    BOOL AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc,
+                    int ySrc, int nSrcWidth, int nSrcHeight, BLENDFUNCTION blend);
+    BOOL GradientFill(TRIVERTEX* pVertices, ULONG nVertices, void* pMesh, ULONG nMeshElements,
+                      DWORD dwMode);
 
     // Text
     virtual BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
-    virtual BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
-                            LPINT lpDxWidths);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, LPINT lpDxWidths);
+    virtual BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString,
+                            UINT nCount, LPINT lpDxWidths);
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str,
+                    LPINT lpDxWidths);
     virtual int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
     CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;

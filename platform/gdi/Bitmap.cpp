@@ -10,11 +10,12 @@
 
 using namespace gdi;
 
-#define DC_OR(h, fail)        \
-    Dc* dc = GetDc(h);        \
+#define DC_OR(h, fail)                                                                             \
+    Dc* dc = GetDc(h);                                                                             \
     if (!dc) return fail
 
-static HBITMAP NewBitmap(int w, int h, int bpp, bool mono, bool bottomUp, bool dib) {
+static HBITMAP NewBitmap(int w, int h, int bpp, bool mono, bool bottomUp, bool dib)
+{
     if (w <= 0 || h <= 0 || (long)w * h > (1L << 28)) return nullptr;
     auto o = std::make_shared<Obj>();
     o->type = OBJ_BITMAP;
@@ -25,7 +26,8 @@ static HBITMAP NewBitmap(int w, int h, int bpp, bool mono, bool bottomUp, bool d
     return (HBITMAP)AddObject(o);
 }
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy)
+{
     DC_OR(hdc, nullptr);
     // As on Windows: compatible with a memory context means the format of its bitmap, so a
     // fresh memory context gives a monochrome bitmap.
@@ -33,7 +35,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     return NewBitmap(cx, cy, 32, mono, false, false);
 }
 
-HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
+HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits)
+{
     if (planes != 1) return nullptr;
     bool mono = bpp == 1;
     HBITMAP hb = NewBitmap(w, h, 32, mono, false, false);
@@ -41,11 +44,13 @@ HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
     return hb;
 }
 
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT, void** ppv, HANDLE, DWORD) {
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT, void** ppv, HANDLE, DWORD)
+{
     if (ppv) *ppv = nullptr;
     if (!bmi) return nullptr;
     const BITMAPINFOHEADER& h = bmi->bmiHeader;
-    if ((h.biBitCount != 32 && h.biBitCount != 24) || (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS))
+    if ((h.biBitCount != 32 && h.biBitCount != 24) ||
+        (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS))
         return nullptr;
     int w = h.biWidth, ht = h.biHeight;
     bool bottomUp = ht > 0;
@@ -54,7 +59,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT, void** ppv, HANDLE, D
     return hb;
 }
 
-LONG GetBitmapBits(HBITMAP hb, LONG cb, LPVOID out) {
+LONG GetBitmapBits(HBITMAP hb, LONG cb, LPVOID out)
+{
     ObjPtr o = Lookup(hb);
     if (!o || o->type != OBJ_BITMAP || !out) return 0;
     const Surface& s = *o->surface;
@@ -79,7 +85,8 @@ LONG GetBitmapBits(HBITMAP hb, LONG cb, LPVOID out) {
     return n;
 }
 
-LONG SetBitmapBits(HBITMAP hb, DWORD cb, const void* in) {
+LONG SetBitmapBits(HBITMAP hb, DWORD cb, const void* in)
+{
     ObjPtr o = Lookup(hb);
     if (!o || o->type != OBJ_BITMAP || !in) return 0;
     Surface& s = *o->surface;
@@ -103,7 +110,8 @@ LONG SetBitmapBits(HBITMAP hb, DWORD cb, const void* in) {
     return (LONG)done;
 }
 
-int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi, UINT) {
+int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi, UINT)
+{
     ObjPtr o = Lookup(hb);
     if (!o || o->type != OBJ_BITMAP || !bmi) return 0;
     const Surface& s = *o->surface;
@@ -122,7 +130,7 @@ int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO
     bool bottomUp = h.biHeight > 0;
     int count = 0;
     for (UINT i = 0; i < lines; ++i) {
-        int row = (int)(start + i);  // scan line index, counted from the bottom for bottom-up
+        int row = (int)(start + i); // scan line index, counted from the bottom for bottom-up
         int y = bottomUp ? s.height - 1 - row : row;
         if (y < 0 || y >= s.height) break;
         uint8_t* d = static_cast<uint8_t*>(bits) + (size_t)i * stride;
@@ -142,7 +150,8 @@ int GetDIBits(HDC, HBITMAP hb, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO
 }
 
 // DIB bits to a top-down 32-bit buffer.
-static bool DibToPixels(const void* bits, const BITMAPINFO* bmi, int& w, int& h, std::string& out) {
+static bool DibToPixels(const void* bits, const BITMAPINFO* bmi, int& w, int& h, std::string& out)
+{
     if (!bits || !bmi) return false;
     const BITMAPINFOHEADER& hd = bmi->bmiHeader;
     if (hd.biBitCount != 32 && hd.biBitCount != 24) return false;
@@ -152,21 +161,24 @@ static bool DibToPixels(const void* bits, const BITMAPINFO* bmi, int& w, int& h,
     int bpp = hd.biBitCount, stride = ((w * bpp + 31) / 32) * 4;
     out.assign((size_t)w * h * 4, 0);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* r = static_cast<const uint8_t*>(bits) + (size_t)(hd.biHeight > 0 ? h - 1 - y : y) * stride;
+        const uint8_t* r =
+            static_cast<const uint8_t*>(bits) + (size_t)(hd.biHeight > 0 ? h - 1 - y : y) * stride;
         for (int x = 0; x < w; ++x) {
             uint32_t v;
             if (bpp == 32)
                 std::memcpy(&v, r + x * 4, 4);
             else
-                v = (uint32_t)r[x * 3] | ((uint32_t)r[x * 3 + 1] << 8) | ((uint32_t)r[x * 3 + 2] << 16);
+                v = (uint32_t)r[x * 3] | ((uint32_t)r[x * 3 + 1] << 8) |
+                    ((uint32_t)r[x * 3 + 2] << 16);
             std::memcpy(&out[((size_t)y * w + x) * 4], &v, 4);
         }
     }
     return true;
 }
 
-int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs, const void* bits,
-                  const BITMAPINFO* bmi, UINT, DWORD rop) {
+int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs,
+                  const void* bits, const BITMAPINFO* bmi, UINT, DWORD rop)
+{
     DC_OR(hdc, 0);
     int w, h;
     std::string px;
@@ -178,7 +190,8 @@ int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int w
     hs = std::clamp(hs, 0, h - ys);
     if (ws == 0 || hs == 0) return 0;
     std::string cut((size_t)ws * hs * 4, 0);
-    for (int y = 0; y < hs; ++y) std::memcpy(&cut[(size_t)y * ws * 4], &px[((size_t)(ys + y) * w + xs) * 4], (size_t)ws * 4);
+    for (int y = 0; y < hs; ++y)
+        std::memcpy(&cut[(size_t)y * ws * 4], &px[((size_t)(ys + y) * w + xs) * 4], (size_t)ws * 4);
     GdiRecord r = MakeRecord(*dc, GdiOp::SetDIBits);
     int x0 = xd, y0 = yd, x1 = xd + wd, y1 = yd + hd;
     ToDevice(*dc, x0, y0);
@@ -190,17 +203,21 @@ int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int w
     return hs;
 }
 
-int SetDIBitsToDevice(HDC hdc, int xd, int yd, DWORD w, DWORD h, int xs, int ys, UINT, UINT lines, const void* bits,
-                      const BITMAPINFO* bmi, UINT use) {
+int SetDIBitsToDevice(HDC hdc, int xd, int yd, DWORD w, DWORD h, int xs, int ys, UINT, UINT lines,
+                      const void* bits, const BITMAPINFO* bmi, UINT use)
+{
     if (!bmi) return 0;
     int H = std::abs(bmi->bmiHeader.biHeight);
     // ys counts from the bottom of a bottom-up picture.
     int top = bmi->bmiHeader.biHeight > 0 ? H - ys - (int)h : ys;
-    int n = StretchDIBits(hdc, xd, yd, (int)w, (int)h, xs, top, (int)w, (int)h, bits, bmi, use, SRCCOPY);
+    int n = StretchDIBits(hdc, xd, yd, (int)w, (int)h, xs, top, (int)w, (int)h, bits, bmi, use,
+                          SRCCOPY);
     return n ? (int)std::min<UINT>(lines, (UINT)n) : 0;
 }
 
-static BOOL Blit(HDC hdc, GdiOp op, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
+static BOOL Blit(HDC hdc, GdiOp op, int x, int y, int w, int h, HDC src, int xs, int ys, int ws,
+                 int hs, DWORD rop)
+{
     DC_OR(hdc, FALSE);
     Dc* s = nullptr;
     if (src) s = GetDc(src);
@@ -222,19 +239,29 @@ static BOOL Blit(HDC hdc, GdiOp op, int x, int y, int w, int h, HDC src, int xs,
     return TRUE;
 }
 
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop)
+{
     return Blit(hdc, GdiOp::BitBlt, x, y, cx, cy, src, x1, y1, cx, cy, rop);
 }
-BOOL StretchBlt(HDC hdc, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
+BOOL StretchBlt(HDC hdc, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
+                DWORD rop)
+{
     return Blit(hdc, GdiOp::StretchBlt, x, y, w, h, src, xs, ys, ws, hs, rop);
 }
-BOOL GdiFlush() { return TRUE; }
+BOOL GdiFlush()
+{
+    return TRUE;
+}
 
-BOOL AlphaBlend(HDC hdc, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, BLENDFUNCTION bf) {
+BOOL AlphaBlend(HDC hdc, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
+                BLENDFUNCTION bf)
+{
     DC_OR(hdc, FALSE);
     Dc* s = GetDc(src);
     if (!s || w < 0 || h < 0 || ws < 0 || hs < 0 || bf.BlendOp != AC_SRC_OVER) return FALSE;
-    if (s->surface && (xs < 0 || ys < 0 || xs + ws > s->surface->width || ys + hs > s->surface->height)) return FALSE;
+    if (s->surface &&
+        (xs < 0 || ys < 0 || xs + ws > s->surface->width || ys + hs > s->surface->height))
+        return FALSE;
     GdiRecord r = MakeRecord(*dc, GdiOp::AlphaBlend);
     int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
     ToDevice(*dc, x0, y0);
@@ -246,7 +273,8 @@ BOOL AlphaBlend(HDC hdc, int x, int y, int w, int h, HDC src, int xs, int ys, in
     return TRUE;
 }
 
-BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nv, PVOID mesh, ULONG nm, ULONG mode) {
+BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nv, PVOID mesh, ULONG nm, ULONG mode)
+{
     DC_OR(hdc, FALSE);
     if (!v || !mesh || mode > GRADIENT_FILL_TRIANGLE) return FALSE;
     GdiRecord r = MakeRecord(*dc, GdiOp::GradientFill);
@@ -269,22 +297,27 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nv, PVOID mesh, ULONG nm, ULONG m
     return TRUE;
 }
 
-void PlatformRegisterMsimg32() {
+void PlatformRegisterMsimg32()
+{
     HMODULE h = PlatformRegisterModule("msimg32.dll");
     if (!h) return;
-    PlatformAddModuleExport(h, "AlphaBlend", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AlphaBlend)));
-    PlatformAddModuleExport(h, "GradientFill", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GradientFill)));
+    PlatformAddModuleExport(h, "AlphaBlend",
+                            reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&AlphaBlend)));
+    PlatformAddModuleExport(h, "GradientFill",
+                            reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GradientFill)));
 }
 
 // ---- Printing ------------------------------------------------------------------------------
-int StartDoc(HDC hdc, const DOCINFO*) {
+int StartDoc(HDC hdc, const DOCINFO*)
+{
     DC_OR(hdc, SP_ERROR);
     if (dc->kind != DcKind::Printer || dc->inDoc) return SP_ERROR;
     dc->inDoc = true;
     dc->pages.clear();
     return 1;
 }
-int StartPage(HDC hdc) {
+int StartPage(HDC hdc)
+{
     DC_OR(hdc, SP_ERROR);
     if (dc->kind != DcKind::Printer || !dc->inDoc || dc->inPage) return SP_ERROR;
     dc->surface = std::make_shared<Surface>();
@@ -293,40 +326,47 @@ int StartPage(HDC hdc) {
     dc->inPage = true;
     return 1;
 }
-int EndPage(HDC hdc) {
+int EndPage(HDC hdc)
+{
     DC_OR(hdc, SP_ERROR);
     if (!dc->inPage) return SP_ERROR;
     dc->pages.push_back(dc->surface);
     dc->inPage = false;
     return 1;
 }
-int EndDoc(HDC hdc) {
+int EndDoc(HDC hdc)
+{
     DC_OR(hdc, SP_ERROR);
     if (!dc->inDoc) return SP_ERROR;
     if (dc->inPage) EndPage(hdc);
     dc->inDoc = false;
     return 1;
 }
-int AbortDoc(HDC hdc) {
+int AbortDoc(HDC hdc)
+{
     DC_OR(hdc, SP_ERROR);
     dc->inDoc = dc->inPage = false;
     return 1;
 }
-int PlatformPrinterPageCount(HDC hdc) {
+int PlatformPrinterPageCount(HDC hdc)
+{
     DC_OR(hdc, 0);
     return (int)dc->pages.size();
 }
 
-static void ToImage(const Surface& s, int x0, int y0, int w, int h, GdiImage* img) {
+static void ToImage(const Surface& s, int x0, int y0, int w, int h, GdiImage* img)
+{
     img->width = std::max(0, w);
     img->height = std::max(0, h);
     img->pixels.assign((size_t)img->width * img->height, 0);
     for (int y = 0; y < img->height; ++y)
         for (int x = 0; x < img->width; ++x)
-            if (s.Inside(x + x0, y + y0)) img->pixels[(size_t)y * img->width + x] = s.Get(x + x0, y + y0) & 0xFFFFFF;
+            if (s.Inside(x + x0, y + y0))
+                img->pixels[(size_t)y * img->width + x] = s.Get(x + x0, y + y0) & 0xFFFFFF;
 }
 
-bool PlatformPrinterPage(HDC hdc, int index, GdiImage* img) {
+bool PlatformPrinterPage(HDC hdc, int index, GdiImage* img)
+{
     DC_OR(hdc, false);
     if (!img || index < 0 || index >= (int)dc->pages.size()) return false;
     const Surface& s = *dc->pages[(size_t)index];
@@ -334,12 +374,14 @@ bool PlatformPrinterPage(HDC hdc, int index, GdiImage* img) {
     return true;
 }
 
-COLORREF GdiImage::At(int x, int y) const {
+COLORREF GdiImage::At(int x, int y) const
+{
     if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
     return ColorOf(pixels[(size_t)y * width + x]);
 }
 
-bool PlatformGdiCapture(HDC hdc, GdiImage* img) {
+bool PlatformGdiCapture(HDC hdc, GdiImage* img)
+{
     DC_OR(hdc, false);
     if (!img || !dc->surface) return false;
     if (dc->kind == DcKind::Window || dc->kind == DcKind::Screen)
@@ -350,7 +392,8 @@ bool PlatformGdiCapture(HDC hdc, GdiImage* img) {
     return true;
 }
 
-bool PlatformGdiCaptureBitmap(HBITMAP hb, GdiImage* img) {
+bool PlatformGdiCaptureBitmap(HBITMAP hb, GdiImage* img)
+{
     ObjPtr o = Lookup(hb);
     if (!o || o->type != OBJ_BITMAP || !img) return false;
     ToImage(*o->surface, 0, 0, o->surface->width, o->surface->height, img);
@@ -358,21 +401,26 @@ bool PlatformGdiCaptureBitmap(HBITMAP hb, GdiImage* img) {
 }
 
 // ---- The log -------------------------------------------------------------------------------
-const std::vector<GdiRecord>* PlatformGdiLog(HDC hdc) {
+const std::vector<GdiRecord>* PlatformGdiLog(HDC hdc)
+{
     DC_OR(hdc, nullptr);
     return &dc->log;
 }
-void PlatformGdiClearLog(HDC hdc) {
+void PlatformGdiClearLog(HDC hdc)
+{
     if (Dc* dc = GetDc(hdc)) dc->log.clear();
 }
-void PlatformGdiSetLogging(HDC hdc, bool on) {
+void PlatformGdiSetLogging(HDC hdc, bool on)
+{
     if (Dc* dc = GetDc(hdc)) dc->logging = on;
 }
-int PlatformGdiReplay(HDC hdc, const std::vector<GdiRecord>& records) {
+int PlatformGdiReplay(HDC hdc, const std::vector<GdiRecord>& records)
+{
     DC_OR(hdc, 0);
     int n = 0;
     for (const GdiRecord& r : records) {
-        if ((r.op == GdiOp::BitBlt || r.op == GdiOp::StretchBlt || r.op == GdiOp::AlphaBlend) && r.hSrc && !GetDc(r.hSrc))
+        if ((r.op == GdiOp::BitBlt || r.op == GdiOp::StretchBlt || r.op == GdiOp::AlphaBlend) &&
+            r.hSrc && !GetDc(r.hSrc))
             continue;
         Execute(*dc, r);
         ++n;
@@ -380,27 +428,33 @@ int PlatformGdiReplay(HDC hdc, const std::vector<GdiRecord>& records) {
     return n;
 }
 
-const char* GdiOpName(GdiOp op) {
-    static const char* names[] = {"SetPixel", "Line", "Polyline", "Polygon", "Rectangle", "RoundRect",
-                                  "Ellipse", "Arc", "Chord", "Pie", "FillRect", "FrameRect", "InvertRect",
-                                  "PatBlt", "FillRgn", "FrameRgn", "InvertRgn", "BitBlt", "StretchBlt",
-                                  "AlphaBlend", "GradientFill", "SetDIBits", "Text"};
+const char* GdiOpName(GdiOp op)
+{
+    static const char* names[] = {
+        "SetPixel",   "Line",       "Polyline",     "Polygon",   "Rectangle", "RoundRect",
+        "Ellipse",    "Arc",        "Chord",        "Pie",       "FillRect",  "FrameRect",
+        "InvertRect", "PatBlt",     "FillRgn",      "FrameRgn",  "InvertRgn", "BitBlt",
+        "StretchBlt", "AlphaBlend", "GradientFill", "SetDIBits", "Text"};
     size_t i = (size_t)op;
     return i < sizeof(names) / sizeof(names[0]) ? names[i] : "?";
 }
 
-std::string PlatformGdiDescribe(const GdiRecord& r) {
+std::string PlatformGdiDescribe(const GdiRecord& r)
+{
     std::ostringstream o;
     char buf[64];
     o << GdiOpName(r.op);
     for (size_t i = 0; i < r.args.size(); ++i) o << (i ? "," : " ") << r.args[i];
     for (const POINT& p : r.points) o << " " << p.x << "," << p.y;
     if (!r.text.empty() && r.op == GdiOp::Text) o << " \"" << r.text << "\"";
-    std::snprintf(buf, sizeof buf, " pen=%u/%d/%06X", r.pen.lopnStyle, (int)r.pen.lopnWidth.x, r.pen.lopnColor);
+    std::snprintf(buf, sizeof buf, " pen=%u/%d/%06X", r.pen.lopnStyle, (int)r.pen.lopnWidth.x,
+                  r.pen.lopnColor);
     o << buf;
     std::snprintf(buf, sizeof buf, " brush=%u/%06X", r.brush.lbStyle, r.brush.lbColor);
     o << buf;
     o << " rop2=" << r.rop2;
-    if (r.hasClip) o << " clip=" << r.clipBox.left << "," << r.clipBox.top << "," << r.clipBox.right << "," << r.clipBox.bottom;
+    if (r.hasClip)
+        o << " clip=" << r.clipBox.left << "," << r.clipBox.top << "," << r.clipBox.right << ","
+          << r.clipBox.bottom;
     return o.str();
 }

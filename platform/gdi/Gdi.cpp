@@ -17,35 +17,46 @@ struct Tables {
     uintptr_t next = 0x47000000;
     HGDIOBJ stock[20] = {};
 };
-Tables& T() {
-    static Tables* t = new Tables;  // outlives every global object that may still draw
+Tables& T()
+{
+    static Tables* t = new Tables; // outlives every global object that may still draw
     return *t;
 }
-constexpr size_t kMaxLog = 20000;  // records kept per context; the older half goes first
-}  // namespace
+constexpr size_t kMaxLog = 20000; // records kept per context; the older half goes first
+} // namespace
 
-int ScreenWidth() { return std::max(1, GetSystemMetrics(SM_CXSCREEN)); }
-int ScreenHeight() { return std::max(1, GetSystemMetrics(SM_CYSCREEN)); }
+int ScreenWidth()
+{
+    return std::max(1, GetSystemMetrics(SM_CXSCREEN));
+}
+int ScreenHeight()
+{
+    return std::max(1, GetSystemMetrics(SM_CYSCREEN));
+}
 
-ObjPtr Lookup(HGDIOBJ h) {
+ObjPtr Lookup(HGDIOBJ h)
+{
     auto it = T().objects.find((uintptr_t)h);
     return it == T().objects.end() ? nullptr : it->second;
 }
 
-HGDIOBJ AddObject(ObjPtr o) {
+HGDIOBJ AddObject(ObjPtr o)
+{
     uintptr_t id = (T().next += 0x10);
     T().objects[id] = std::move(o);
     return (HGDIOBJ)id;
 }
 
-Dc* GetDc(HDC h) {
+Dc* GetDc(HDC h)
+{
     auto it = T().dcs.find((uintptr_t)h);
     return it == T().dcs.end() ? nullptr : it->second.get();
 }
 
 static HGDIOBJ Stock(int i);
 
-Dc* NewDc(DcKind kind) {
+Dc* NewDc(DcKind kind)
+{
     auto dc = std::make_unique<Dc>();
     uintptr_t id = (T().next += 0x10);
     dc->handle = (HDC)id;
@@ -61,14 +72,16 @@ Dc* NewDc(DcKind kind) {
     return p;
 }
 
-void FreeDc(HDC h) {
+void FreeDc(HDC h)
+{
     Dc* dc = GetDc(h);
     if (!dc) return;
     if (dc->st.bitmap && dc->st.bitmap->selectedInto == h) dc->st.bitmap->selectedInto = nullptr;
     T().dcs.erase((uintptr_t)h);
 }
 
-static HGDIOBJ Stock(int i) {
+static HGDIOBJ Stock(int i)
+{
     if (i < 0 || i >= 20) return nullptr;
     HGDIOBJ& s = T().stock[i];
     if (s) return s;
@@ -90,30 +103,42 @@ static HGDIOBJ Stock(int i) {
         std::strncpy(o->font.lfFaceName, face, LF_FACESIZE - 1);
     };
     switch (i) {
-        case WHITE_BRUSH: solid(RGB(255, 255, 255)); break;
-        case LTGRAY_BRUSH: solid(RGB(192, 192, 192)); break;
-        case GRAY_BRUSH: solid(RGB(128, 128, 128)); break;
-        case DKGRAY_BRUSH: solid(RGB(64, 64, 64)); break;
-        case BLACK_BRUSH: solid(0); break;
-        case NULL_BRUSH: o->type = OBJ_BRUSH; o->brush = LOGBRUSH{BS_NULL, 0, 0}; break;
-        case DC_BRUSH: solid(RGB(255, 255, 255)); break;
-        case WHITE_PEN: pen(PS_SOLID, RGB(255, 255, 255)); break;
-        case BLACK_PEN: pen(PS_SOLID, 0); break;
-        case NULL_PEN: pen(PS_NULL, 0); break;
-        case DC_PEN: pen(PS_SOLID, 0); break;
-        case OEM_FIXED_FONT: case ANSI_FIXED_FONT: case SYSTEM_FIXED_FONT:
-            font(16, "Courier New", ANSI_CHARSET); o->font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN; break;
-        case ANSI_VAR_FONT: font(-12, "Arial", ANSI_CHARSET); break;
-        case SYSTEM_FONT: case DEVICE_DEFAULT_FONT: font(16, "System", GB2312_CHARSET); o->font.lfWeight = FW_BOLD; break;
-        case DEFAULT_GUI_FONT: font(-12, "\xCB\xCE\xCC\xE5", GB2312_CHARSET); break;  // the Song face
-        case DEFAULT_PALETTE: o->type = OBJ_PAL; break;
-        default: return nullptr;
+    case WHITE_BRUSH: solid(RGB(255, 255, 255)); break;
+    case LTGRAY_BRUSH: solid(RGB(192, 192, 192)); break;
+    case GRAY_BRUSH: solid(RGB(128, 128, 128)); break;
+    case DKGRAY_BRUSH: solid(RGB(64, 64, 64)); break;
+    case BLACK_BRUSH: solid(0); break;
+    case NULL_BRUSH:
+        o->type = OBJ_BRUSH;
+        o->brush = LOGBRUSH{BS_NULL, 0, 0};
+        break;
+    case DC_BRUSH: solid(RGB(255, 255, 255)); break;
+    case WHITE_PEN: pen(PS_SOLID, RGB(255, 255, 255)); break;
+    case BLACK_PEN: pen(PS_SOLID, 0); break;
+    case NULL_PEN: pen(PS_NULL, 0); break;
+    case DC_PEN: pen(PS_SOLID, 0); break;
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT:
+        font(16, "Courier New", ANSI_CHARSET);
+        o->font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        break;
+    case ANSI_VAR_FONT: font(-12, "Arial", ANSI_CHARSET); break;
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+        font(16, "System", GB2312_CHARSET);
+        o->font.lfWeight = FW_BOLD;
+        break;
+    case DEFAULT_GUI_FONT: font(-12, "\xCB\xCE\xCC\xE5", GB2312_CHARSET); break; // the Song face
+    case DEFAULT_PALETTE: o->type = OBJ_PAL; break;
+    default: return nullptr;
     }
     s = AddObject(o);
     return s;
 }
 
-HGDIOBJ StockBitmap() {
+HGDIOBJ StockBitmap()
+{
     static HGDIOBJ h = nullptr;
     if (!h) {
         auto o = std::make_shared<Obj>();
@@ -129,9 +154,13 @@ HGDIOBJ StockBitmap() {
 }
 
 // ---- Mapping -------------------------------------------------------------------------------
-static long Round(double v) { return (long)std::floor(v + 0.5); }
+static long Round(double v)
+{
+    return (long)std::floor(v + 0.5);
+}
 
-void ToDevice(const Dc& dc, int& x, int& y) {
+void ToDevice(const Dc& dc, int& x, int& y)
+{
     const DcState& s = dc.st;
     if (s.mapMode == MM_TEXT) {
         x = x - s.winOrg.x + s.vpOrg.x;
@@ -142,7 +171,8 @@ void ToDevice(const Dc& dc, int& x, int& y) {
     y = (int)(Round((double)(y - s.winOrg.y) * s.vpExt.cy / s.winExt.cy) + s.vpOrg.y);
 }
 
-void ToLogical(const Dc& dc, int& x, int& y) {
+void ToLogical(const Dc& dc, int& x, int& y)
+{
     const DcState& s = dc.st;
     if (s.mapMode == MM_TEXT) {
         x = x - s.vpOrg.x + s.winOrg.x;
@@ -153,47 +183,53 @@ void ToLogical(const Dc& dc, int& x, int& y) {
     y = (int)(Round((double)(y - s.vpOrg.y) * s.winExt.cy / s.vpExt.cy) + s.winOrg.y);
 }
 
-int ScaleX(const Dc& dc, int v) {
+int ScaleX(const Dc& dc, int v)
+{
     if (dc.st.mapMode == MM_TEXT) return v;
     return (int)Round((double)v * dc.st.vpExt.cx / dc.st.winExt.cx);
 }
-int ScaleY(const Dc& dc, int v) {
+int ScaleY(const Dc& dc, int v)
+{
     if (dc.st.mapMode == MM_TEXT) return v;
     return (int)Round((double)v * dc.st.vpExt.cy / dc.st.winExt.cy);
 }
 
-static void FixedExtents(Dc& dc) {
+static void FixedExtents(Dc& dc)
+{
     DcState& s = dc.st;
     int res = dc.kind == DcKind::Printer ? dc.dpi : 96;
     int unitsPerInch = 0;
     switch (s.mapMode) {
-        case MM_LOMETRIC: unitsPerInch = 254; break;
-        case MM_HIMETRIC: unitsPerInch = 2540; break;
-        case MM_LOENGLISH: unitsPerInch = 100; break;
-        case MM_HIENGLISH: unitsPerInch = 1000; break;
-        case MM_TWIPS: unitsPerInch = 1440; break;
-        default: return;
+    case MM_LOMETRIC: unitsPerInch = 254; break;
+    case MM_HIMETRIC: unitsPerInch = 2540; break;
+    case MM_LOENGLISH: unitsPerInch = 100; break;
+    case MM_HIENGLISH: unitsPerInch = 1000; break;
+    case MM_TWIPS: unitsPerInch = 1440; break;
+    default: return;
     }
     s.winExt = SIZE{unitsPerInch, unitsPerInch};
     s.vpExt = SIZE{res, -res};
 }
 
 // ---- Records -------------------------------------------------------------------------------
-Region EffectiveClip(const Dc& dc) {
+Region EffectiveClip(const Dc& dc)
+{
     Region g = Region::FromRect(dc.bounds.left, dc.bounds.top, dc.bounds.right, dc.bounds.bottom);
     if (dc.sysClip) g = Combine(g, *dc.sysClip, RGN_AND);
     if (dc.st.clip) g = Combine(g, *dc.st.clip, RGN_AND);
     return g;
 }
 
-GdiRecord MakeRecord(Dc& dc, GdiOp op) {
+GdiRecord MakeRecord(Dc& dc, GdiOp op)
+{
     GdiRecord r;
     r.op = op;
     const DcState& s = dc.st;
     if (s.pen) {
         r.pen = s.pen->pen;
         if (s.hPen == Stock(DC_PEN)) r.pen.lopnColor = s.dcPenColor;
-        if (r.pen.lopnWidth.x > 1) r.pen.lopnWidth.x = std::max(1, std::abs(ScaleX(dc, r.pen.lopnWidth.x)));
+        if (r.pen.lopnWidth.x > 1)
+            r.pen.lopnWidth.x = std::max(1, std::abs(ScaleX(dc, r.pen.lopnWidth.x)));
     }
     if (s.brush) {
         r.brush = s.brush->brush;
@@ -202,7 +238,8 @@ GdiRecord MakeRecord(Dc& dc, GdiOp op) {
     if (s.font) {
         r.font = s.font->font;
         r.font.lfHeight = ScaleY(dc, r.font.lfHeight);
-        if (s.mapMode != MM_TEXT && dc.st.vpExt.cy * (long)dc.st.winExt.cy < 0) r.font.lfHeight = -r.font.lfHeight;
+        if (s.mapMode != MM_TEXT && dc.st.vpExt.cy * (long)dc.st.winExt.cy < 0)
+            r.font.lfHeight = -r.font.lfHeight;
         r.font.lfWidth = std::abs(ScaleX(dc, r.font.lfWidth));
     }
     r.rop2 = s.rop2;
@@ -220,7 +257,8 @@ GdiRecord MakeRecord(Dc& dc, GdiOp op) {
     return r;
 }
 
-void Execute(Dc& dc, const GdiRecord& rec) {
+void Execute(Dc& dc, const GdiRecord& rec)
+{
     if (dc.logging) {
         if (dc.log.size() >= kMaxLog) dc.log.erase(dc.log.begin(), dc.log.begin() + kMaxLog / 2);
         dc.log.push_back(rec);
@@ -231,18 +269,22 @@ void Execute(Dc& dc, const GdiRecord& rec) {
     }
 }
 
-void Submit(Dc& dc, GdiRecord&& rec) { Execute(dc, rec); }
+void Submit(Dc& dc, GdiRecord&& rec)
+{
+    Execute(dc, rec);
+}
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 
-#define DC_OR(h, fail)        \
-    Dc* dc = GetDc(h);        \
+#define DC_OR(h, fail)                                                                             \
+    Dc* dc = GetDc(h);                                                                             \
     if (!dc) return fail
 
 // ---- Contexts ------------------------------------------------------------------------------
-HDC CreateCompatibleDC(HDC hdc) {
+HDC CreateCompatibleDC(HDC hdc)
+{
     Dc* base = hdc ? GetDc(hdc) : nullptr;
     if (hdc && !base) return nullptr;
     Dc* dc = NewDc(DcKind::Memory);
@@ -256,15 +298,20 @@ HDC CreateCompatibleDC(HDC hdc) {
 
 static int g_pageW = 2480, g_pageH = 3508, g_pageDpi = 300;
 
-void PlatformSetPrinterPage(int w, int h, int dpi) {
+void PlatformSetPrinterPage(int w, int h, int dpi)
+{
     g_pageW = std::max(1, w);
     g_pageH = std::max(1, h);
     g_pageDpi = std::max(1, dpi);
 }
 
-static bool IsDisplayName(LPCSTR s) { return s && (strcasecmp(s, "DISPLAY") == 0); }
+static bool IsDisplayName(LPCSTR s)
+{
+    return s && (strcasecmp(s, "DISPLAY") == 0);
+}
 
-HDC CreateDC(LPCSTR drv, LPCSTR dev, LPCSTR, const void*) {
+HDC CreateDC(LPCSTR drv, LPCSTR dev, LPCSTR, const void*)
+{
     if (IsDisplayName(drv) || IsDisplayName(dev) || (!drv && !dev)) {
         Dc* dc = NewDc(DcKind::Screen);
         dc->surface = std::make_shared<Surface>();
@@ -279,7 +326,8 @@ HDC CreateDC(LPCSTR drv, LPCSTR dev, LPCSTR, const void*) {
     return dc->handle;
 }
 
-HDC CreateIC(LPCSTR drv, LPCSTR dev, LPCSTR out, const void* init) {
+HDC CreateIC(LPCSTR drv, LPCSTR dev, LPCSTR out, const void* init)
+{
     HDC h = CreateDC(drv, dev, out, init);
     if (Dc* dc = GetDc(h)) {
         if (dc->kind == DcKind::Screen) dc->kind = DcKind::Info;
@@ -288,47 +336,59 @@ HDC CreateIC(LPCSTR drv, LPCSTR dev, LPCSTR out, const void* init) {
     return h;
 }
 
-BOOL DeleteDC(HDC hdc) {
+BOOL DeleteDC(HDC hdc)
+{
     if (!GetDc(hdc)) return FALSE;
     FreeDc(hdc);
     return TRUE;
 }
 
-int GetDeviceCaps(HDC hdc, int index) {
+int GetDeviceCaps(HDC hdc, int index)
+{
     DC_OR(hdc, 0);
     bool printer = dc->kind == DcKind::Printer;
     int w = printer ? dc->pageSize.cx : ScreenWidth();
     int h = printer ? dc->pageSize.cy : ScreenHeight();
     int dpi = printer ? dc->dpi : 96;
     switch (index) {
-        case DRIVERVERSION: return 0x4000;
-        case TECHNOLOGY: return printer ? DT_RASPRINTER : dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
-        case HORZSIZE: return (int)std::lround(w * 25.4 / dpi);
-        case VERTSIZE: return (int)std::lround(h * 25.4 / dpi);
-        case HORZRES: case PHYSICALWIDTH: return printer || index == HORZRES ? w : 0;
-        case VERTRES: case PHYSICALHEIGHT: return printer || index == VERTRES ? h : 0;
-        case PHYSICALOFFSETX: case PHYSICALOFFSETY: return 0;
-        case BITSPIXEL: return (dc->surface && dc->surface->mono) ? 1 : 32;
-        case PLANES: return 1;
-        case NUMBRUSHES: case NUMPENS: case NUMCOLORS: return -1;
-        case NUMFONTS: return 0;
-        case ASPECTX: case ASPECTY: return 36;
-        case ASPECTXY: return 51;
-        case LOGPIXELSX: case LOGPIXELSY: return dpi;
-        case SIZEPALETTE: return 0;
-        case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
-        case SHADEBLENDCAPS: return SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_GRAD_RECT | SB_GRAD_TRI;
-        default: return 0;
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY:
+        return printer ? DT_RASPRINTER : dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
+    case HORZSIZE: return (int)std::lround(w * 25.4 / dpi);
+    case VERTSIZE: return (int)std::lround(h * 25.4 / dpi);
+    case HORZRES:
+    case PHYSICALWIDTH: return printer || index == HORZRES ? w : 0;
+    case VERTRES:
+    case PHYSICALHEIGHT: return printer || index == VERTRES ? h : 0;
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY: return 0;
+    case BITSPIXEL: return (dc->surface && dc->surface->mono) ? 1 : 32;
+    case PLANES: return 1;
+    case NUMBRUSHES:
+    case NUMPENS:
+    case NUMCOLORS: return -1;
+    case NUMFONTS: return 0;
+    case ASPECTX:
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return dpi;
+    case SIZEPALETTE: return 0;
+    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
+    case SHADEBLENDCAPS: return SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_GRAD_RECT | SB_GRAD_TRI;
+    default: return 0;
     }
 }
 
-int SaveDC(HDC hdc) {
+int SaveDC(HDC hdc)
+{
     DC_OR(hdc, 0);
     dc->saved.push_back(dc->st);
     return (int)dc->saved.size();
 }
 
-BOOL RestoreDC(HDC hdc, int n) {
+BOOL RestoreDC(HDC hdc, int n)
+{
     DC_OR(hdc, FALSE);
     int count = (int)dc->saved.size();
     if (n < 0) n = count + 1 + n;
@@ -348,47 +408,65 @@ BOOL RestoreDC(HDC hdc, int n) {
     return TRUE;
 }
 
-HGDIOBJ GetStockObject(int i) { return Stock(i); }
+HGDIOBJ GetStockObject(int i)
+{
+    return Stock(i);
+}
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
+{
     DC_OR(hdc, nullptr);
     ObjPtr o = Lookup(h);
     if (!o) return nullptr;
     DcState& s = dc->st;
     HGDIOBJ prev = nullptr;
     switch (o->type) {
-        case OBJ_PEN: prev = s.hPen; s.hPen = h; s.pen = o; return prev;
-        case OBJ_BRUSH: prev = s.hBrush; s.hBrush = h; s.brush = o; return prev;
-        case OBJ_FONT: prev = s.hFont; s.hFont = h; s.font = o; return prev;
-        case OBJ_BITMAP: {
-            if (dc->kind != DcKind::Memory) return nullptr;
-            if (o->selectedInto && o->selectedInto != hdc && !o->stock) return nullptr;
-            prev = s.hBitmap;
-            if (s.bitmap && !s.bitmap->stock) s.bitmap->selectedInto = nullptr;
-            s.hBitmap = h;
-            s.bitmap = o;
-            if (!o->stock) o->selectedInto = hdc;
-            dc->surface = o->surface;
-            dc->bounds = RECT{0, 0, o->surface->width, o->surface->height};
-            return prev;
-        }
-        case OBJ_REGION: return (HGDIOBJ)(intptr_t)SelectClipRgn(hdc, (HRGN)h);
-        default: return nullptr;
+    case OBJ_PEN:
+        prev = s.hPen;
+        s.hPen = h;
+        s.pen = o;
+        return prev;
+    case OBJ_BRUSH:
+        prev = s.hBrush;
+        s.hBrush = h;
+        s.brush = o;
+        return prev;
+    case OBJ_FONT:
+        prev = s.hFont;
+        s.hFont = h;
+        s.font = o;
+        return prev;
+    case OBJ_BITMAP: {
+        if (dc->kind != DcKind::Memory) return nullptr;
+        if (o->selectedInto && o->selectedInto != hdc && !o->stock) return nullptr;
+        prev = s.hBitmap;
+        if (s.bitmap && !s.bitmap->stock) s.bitmap->selectedInto = nullptr;
+        s.hBitmap = h;
+        s.bitmap = o;
+        if (!o->stock) o->selectedInto = hdc;
+        dc->surface = o->surface;
+        dc->bounds = RECT{0, 0, o->surface->width, o->surface->height};
+        return prev;
+    }
+    case OBJ_REGION: return (HGDIOBJ)(intptr_t)SelectClipRgn(hdc, (HRGN)h);
+    default: return nullptr;
     }
 }
 
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
+{
     DC_OR(hdc, nullptr);
     switch (type) {
-        case OBJ_PEN: return dc->st.hPen;
-        case OBJ_BRUSH: return dc->st.hBrush;
-        case OBJ_FONT: return dc->st.hFont;
-        case OBJ_BITMAP: return dc->st.hBitmap;
-        default: return nullptr;
+    case OBJ_PEN: return dc->st.hPen;
+    case OBJ_BRUSH: return dc->st.hBrush;
+    case OBJ_FONT: return dc->st.hFont;
+    case OBJ_BITMAP: return dc->st.hBitmap;
+    default: return nullptr;
     }
 }
 
-BOOL DeleteObject(HGDIOBJ h) {
+BOOL DeleteObject(HGDIOBJ h)
+{
     ObjPtr o = Lookup(h);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
@@ -399,14 +477,18 @@ BOOL DeleteObject(HGDIOBJ h) {
     return TRUE;
 }
 
-DWORD GetObjectType(HGDIOBJ h) {
+DWORD GetObjectType(HGDIOBJ h)
+{
     if (ObjPtr o = Lookup(h)) return o->type;
     if (Dc* dc = GetDc((HDC)h))
-        return dc->kind == DcKind::Memory ? OBJ_MEMDC : dc->kind == DcKind::Metafile ? OBJ_METADC : OBJ_DC;
+        return dc->kind == DcKind::Memory     ? OBJ_MEMDC
+               : dc->kind == DcKind::Metafile ? OBJ_METADC
+                                              : OBJ_DC;
     return 0;
 }
 
-int GetObject(HANDLE h, int c, LPVOID pv) {
+int GetObject(HANDLE h, int c, LPVOID pv)
+{
     ObjPtr o = Lookup(h);
     if (!o) return 0;
     auto put = [&](const void* src, int n) {
@@ -416,57 +498,64 @@ int GetObject(HANDLE h, int c, LPVOID pv) {
         return n;
     };
     switch (o->type) {
-        case OBJ_PEN: return put(&o->pen, (int)sizeof(LOGPEN));
-        case OBJ_BRUSH: return put(&o->brush, (int)sizeof(LOGBRUSH));
-        case OBJ_FONT: return put(&o->font, (int)sizeof(LOGFONT));
-        case OBJ_BITMAP: {
-            BITMAP bm{};
-            const Surface& s = *o->surface;
-            bm.bmWidth = s.width;
-            bm.bmHeight = s.height;
-            bm.bmPlanes = 1;
-            bm.bmBitsPixel = (WORD)(s.mono ? 1 : s.bpp);
-            bm.bmWidthBytes = s.mono ? ((s.width + 15) / 16) * 2 : s.stride;
-            bm.bmBits = o->dib ? s.bits : nullptr;
-            return put(&bm, (int)sizeof(BITMAP));
-        }
-        default: return 0;
+    case OBJ_PEN: return put(&o->pen, (int)sizeof(LOGPEN));
+    case OBJ_BRUSH: return put(&o->brush, (int)sizeof(LOGBRUSH));
+    case OBJ_FONT: return put(&o->font, (int)sizeof(LOGFONT));
+    case OBJ_BITMAP: {
+        BITMAP bm{};
+        const Surface& s = *o->surface;
+        bm.bmWidth = s.width;
+        bm.bmHeight = s.height;
+        bm.bmPlanes = 1;
+        bm.bmBitsPixel = (WORD)(s.mono ? 1 : s.bpp);
+        bm.bmWidthBytes = s.mono ? ((s.width + 15) / 16) * 2 : s.stride;
+        bm.bmBits = o->dib ? s.bits : nullptr;
+        return put(&bm, (int)sizeof(BITMAP));
+    }
+    default: return 0;
     }
 }
 
-#define STATE_SETTER(Name, field, Type)      \
-    Type Set##Name(HDC hdc, Type v) {        \
-        DC_OR(hdc, (Type)0);                 \
-        Type old = (Type)dc->st.field;       \
-        dc->st.field = v;                    \
-        return old;                          \
-    }                                        \
-    Type Get##Name(HDC hdc) {                \
-        DC_OR(hdc, (Type)0);                 \
-        return (Type)dc->st.field;           \
+#define STATE_SETTER(Name, field, Type)                                                            \
+    Type Set##Name(HDC hdc, Type v)                                                                \
+    {                                                                                              \
+        DC_OR(hdc, (Type)0);                                                                       \
+        Type old = (Type)dc->st.field;                                                             \
+        dc->st.field = v;                                                                          \
+        return old;                                                                                \
+    }                                                                                              \
+    Type Get##Name(HDC hdc)                                                                        \
+    {                                                                                              \
+        DC_OR(hdc, (Type)0);                                                                       \
+        return (Type)dc->st.field;                                                                 \
     }
 
-COLORREF SetBkColor(HDC hdc, COLORREF c) {
+COLORREF SetBkColor(HDC hdc, COLORREF c)
+{
     DC_OR(hdc, CLR_INVALID);
     COLORREF old = dc->st.bkColor;
     dc->st.bkColor = c;
     return old;
 }
-COLORREF GetBkColor(HDC hdc) {
+COLORREF GetBkColor(HDC hdc)
+{
     DC_OR(hdc, CLR_INVALID);
     return dc->st.bkColor;
 }
-COLORREF SetTextColor(HDC hdc, COLORREF c) {
+COLORREF SetTextColor(HDC hdc, COLORREF c)
+{
     DC_OR(hdc, CLR_INVALID);
     COLORREF old = dc->st.textColor;
     dc->st.textColor = c;
     return old;
 }
-COLORREF GetTextColor(HDC hdc) {
+COLORREF GetTextColor(HDC hdc)
+{
     DC_OR(hdc, CLR_INVALID);
     return dc->st.textColor;
 }
-int SetBkMode(HDC hdc, int m) {
+int SetBkMode(HDC hdc, int m)
+{
     DC_OR(hdc, 0);
     if (m != OPAQUE && m != TRANSPARENT) return 0;
     int old = dc->st.bkMode;
@@ -474,64 +563,75 @@ int SetBkMode(HDC hdc, int m) {
     return old;
 }
 STATE_SETTER(TextAlign, textAlign, UINT)
-int GetBkMode(HDC hdc) {
+int GetBkMode(HDC hdc)
+{
     DC_OR(hdc, 0);
     return dc->st.bkMode;
 }
-int SetROP2(HDC hdc, int r) {
+int SetROP2(HDC hdc, int r)
+{
     DC_OR(hdc, 0);
     if (r < R2_BLACK || r > R2_WHITE) return 0;
     int old = dc->st.rop2;
     dc->st.rop2 = r;
     return old;
 }
-int GetROP2(HDC hdc) {
+int GetROP2(HDC hdc)
+{
     DC_OR(hdc, 0);
     return dc->st.rop2;
 }
-int SetPolyFillMode(HDC hdc, int m) {
+int SetPolyFillMode(HDC hdc, int m)
+{
     DC_OR(hdc, 0);
     if (m != ALTERNATE && m != WINDING) return 0;
     int old = dc->st.fillMode;
     dc->st.fillMode = m;
     return old;
 }
-int GetPolyFillMode(HDC hdc) {
+int GetPolyFillMode(HDC hdc)
+{
     DC_OR(hdc, 0);
     return dc->st.fillMode;
 }
 STATE_SETTER(StretchBltMode, stretchMode, int)
-int SetArcDirection(HDC hdc, int d) {
+int SetArcDirection(HDC hdc, int d)
+{
     DC_OR(hdc, 0);
     if (d != AD_CLOCKWISE && d != AD_COUNTERCLOCKWISE) return 0;
     int old = dc->st.arcDir;
     dc->st.arcDir = d;
     return old;
 }
-int GetArcDirection(HDC hdc) {
+int GetArcDirection(HDC hdc)
+{
     DC_OR(hdc, 0);
     return dc->st.arcDir;
 }
-int SetTextCharacterExtra(HDC hdc, int e) {
+int SetTextCharacterExtra(HDC hdc, int e)
+{
     DC_OR(hdc, (int)0x80000000);
     int old = dc->st.charExtra;
     dc->st.charExtra = e;
     return old;
 }
-COLORREF SetDCBrushColor(HDC hdc, COLORREF c) {
+COLORREF SetDCBrushColor(HDC hdc, COLORREF c)
+{
     DC_OR(hdc, CLR_INVALID);
     COLORREF old = dc->st.dcBrushColor;
     dc->st.dcBrushColor = c;
     return old;
 }
-COLORREF SetDCPenColor(HDC hdc, COLORREF c) {
+COLORREF SetDCPenColor(HDC hdc, COLORREF c)
+{
     DC_OR(hdc, CLR_INVALID);
     COLORREF old = dc->st.dcPenColor;
     dc->st.dcPenColor = c;
     return old;
 }
 
-int SetMapMode(HDC hdc, int m) {
+int SetMapMode(HDC hdc, int m)
+{
     DC_OR(hdc, 0);
     if (m < MM_TEXT || m > MM_ANISOTROPIC) return 0;
     int old = dc->st.mapMode;
@@ -544,16 +644,19 @@ int SetMapMode(HDC hdc, int m) {
     }
     return old;
 }
-int GetMapMode(HDC hdc) {
+int GetMapMode(HDC hdc)
+{
     DC_OR(hdc, 0);
     return dc->st.mapMode;
 }
 
-static void Isotropic(Dc& dc) {
+static void Isotropic(Dc& dc)
+{
     DcState& s = dc.st;
     if (s.mapMode != MM_ISOTROPIC) return;
     // Keep one unit the same size on both axes: shrink the larger viewport extent.
-    double sx = std::fabs((double)s.vpExt.cx / s.winExt.cx), sy = std::fabs((double)s.vpExt.cy / s.winExt.cy);
+    double sx = std::fabs((double)s.vpExt.cx / s.winExt.cx),
+           sy = std::fabs((double)s.vpExt.cy / s.winExt.cy);
     if (sx > sy) {
         long v = Round(sy * std::abs(s.winExt.cx));
         s.vpExt.cx = (LONG)(s.vpExt.cx < 0 ? -v : v);
@@ -563,33 +666,38 @@ static void Isotropic(Dc& dc) {
     }
 }
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT p) {
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.winOrg;
     dc->st.winOrg = POINT{x, y};
     return TRUE;
 }
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT p) {
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.vpOrg;
     dc->st.vpOrg = POINT{x, y};
     return TRUE;
 }
-BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT p) {
+BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.winOrg;
     dc->st.winOrg.x += x;
     dc->st.winOrg.y += y;
     return TRUE;
 }
-BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT p) {
+BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.vpOrg;
     dc->st.vpOrg.x += x;
     dc->st.vpOrg.y += y;
     return TRUE;
 }
-BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE p) {
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.winExt;
     if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
@@ -598,7 +706,8 @@ BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE p) {
     Isotropic(*dc);
     return TRUE;
 }
-BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE p) {
+BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.vpExt;
     if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
@@ -607,27 +716,32 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE p) {
     Isotropic(*dc);
     return TRUE;
 }
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT p) {
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.winOrg;
     return TRUE;
 }
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT p) {
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.vpOrg;
     return TRUE;
 }
-BOOL GetWindowExtEx(HDC hdc, LPSIZE p) {
+BOOL GetWindowExtEx(HDC hdc, LPSIZE p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.winExt;
     return TRUE;
 }
-BOOL GetViewportExtEx(HDC hdc, LPSIZE p) {
+BOOL GetViewportExtEx(HDC hdc, LPSIZE p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.vpExt;
     return TRUE;
 }
-BOOL LPtoDP(HDC hdc, LPPOINT pts, int c) {
+BOOL LPtoDP(HDC hdc, LPPOINT pts, int c)
+{
     DC_OR(hdc, FALSE);
     for (int i = 0; i < c; ++i) {
         int x = pts[i].x, y = pts[i].y;
@@ -636,7 +750,8 @@ BOOL LPtoDP(HDC hdc, LPPOINT pts, int c) {
     }
     return TRUE;
 }
-BOOL DPtoLP(HDC hdc, LPPOINT pts, int c) {
+BOOL DPtoLP(HDC hdc, LPPOINT pts, int c)
+{
     DC_OR(hdc, FALSE);
     for (int i = 0; i < c; ++i) {
         int x = pts[i].x, y = pts[i].y;
@@ -645,7 +760,8 @@ BOOL DPtoLP(HDC hdc, LPPOINT pts, int c) {
     }
     return TRUE;
 }
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT p) {
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.brushOrg;
     dc->st.brushOrg = POINT{x, y};
@@ -653,17 +769,20 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT p) {
 }
 
 // ---- Objects -------------------------------------------------------------------------------
-HPEN CreatePen(int style, int width, COLORREF c) {
+HPEN CreatePen(int style, int width, COLORREF c)
+{
     if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME) return nullptr;
     auto o = std::make_shared<Obj>();
     o->type = OBJ_PEN;
     o->pen = LOGPEN{(UINT)style, POINT{std::max(0, width), 0}, c};
     return (HPEN)AddObject(o);
 }
-HPEN CreatePenIndirect(const LOGPEN* p) {
+HPEN CreatePenIndirect(const LOGPEN* p)
+{
     return p ? CreatePen((int)p->lopnStyle, p->lopnWidth.x, p->lopnColor) : nullptr;
 }
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* lb, DWORD cStyle, const DWORD* pstyle) {
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* lb, DWORD cStyle, const DWORD* pstyle)
+{
     if (!lb) return nullptr;
     auto o = std::make_shared<Obj>();
     o->type = OBJ_PEN;
@@ -676,7 +795,8 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* lb, DWORD cStyle, co
         for (DWORD i = 0; i < cStyle && i < 16; ++i) o->userStyle.push_back(pstyle[i]);
     return (HPEN)AddObject(o);
 }
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
+HBRUSH CreateBrushIndirect(const LOGBRUSH* lb)
+{
     if (!lb) return nullptr;
     if (lb->lbStyle == BS_HATCHED && lb->lbHatch > HS_DIAGCROSS) return nullptr;
     auto o = std::make_shared<Obj>();
@@ -686,24 +806,29 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
         ObjPtr b = Lookup((HGDIOBJ)lb->lbHatch);
         if (!b || b->type != OBJ_BITMAP) return nullptr;
         o->pattern = std::make_shared<Surface>(*b->surface);
-        o->pattern->own.assign(b->surface->bits, b->surface->bits + (size_t)b->surface->stride * b->surface->height);
+        o->pattern->own.assign(b->surface->bits,
+                               b->surface->bits + (size_t)b->surface->stride * b->surface->height);
         o->pattern->bits = o->pattern->own.data();
     }
     return (HBRUSH)AddObject(o);
 }
-HBRUSH CreateSolidBrush(COLORREF c) {
+HBRUSH CreateSolidBrush(COLORREF c)
+{
     LOGBRUSH lb{BS_SOLID, c, 0};
     return CreateBrushIndirect(&lb);
 }
-HBRUSH CreateHatchBrush(int h, COLORREF c) {
+HBRUSH CreateHatchBrush(int h, COLORREF c)
+{
     LOGBRUSH lb{BS_HATCHED, c, (ULONG_PTR)h};
     return CreateBrushIndirect(&lb);
 }
-HBRUSH CreatePatternBrush(HBITMAP hbm) {
+HBRUSH CreatePatternBrush(HBITMAP hbm)
+{
     LOGBRUSH lb{BS_PATTERN, 0, (ULONG_PTR)hbm};
     return CreateBrushIndirect(&lb);
 }
-HFONT CreateFontIndirect(const LOGFONT* lf) {
+HFONT CreateFontIndirect(const LOGFONT* lf)
+{
     if (!lf) return nullptr;
     auto o = std::make_shared<Obj>();
     o->type = OBJ_FONT;
@@ -712,7 +837,8 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
     return (HFONT)AddObject(o);
 }
 HFONT CreateFont(int h, int w, int esc, int orient, int weight, DWORD italic, DWORD underline,
-                 DWORD strike, DWORD cs, DWORD outp, DWORD clip, DWORD q, DWORD pf, LPCSTR face) {
+                 DWORD strike, DWORD cs, DWORD outp, DWORD clip, DWORD q, DWORD pf, LPCSTR face)
+{
     LOGFONT lf{};
     lf.lfHeight = h;
     lf.lfWidth = w;
@@ -732,23 +858,27 @@ HFONT CreateFont(int h, int w, int esc, int orient, int weight, DWORD italic, DW
 }
 
 // ---- Drawing front ends --------------------------------------------------------------------
-static POINT Dev(const Dc& dc, int x, int y) {
+static POINT Dev(const Dc& dc, int x, int y)
+{
     ToDevice(dc, x, y);
     return POINT{x, y};
 }
 
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT p) {
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.cur;
     dc->st.cur = POINT{x, y};
     return TRUE;
 }
-BOOL GetCurrentPositionEx(HDC hdc, LPPOINT p) {
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT p)
+{
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.cur;
     return TRUE;
 }
-BOOL LineTo(HDC hdc, int x, int y) {
+BOOL LineTo(HDC hdc, int x, int y)
+{
     DC_OR(hdc, FALSE);
     GdiRecord r = MakeRecord(*dc, GdiOp::Line);
     r.points = {Dev(*dc, dc->st.cur.x, dc->st.cur.y), Dev(*dc, x, y)};
@@ -756,7 +886,9 @@ BOOL LineTo(HDC hdc, int x, int y) {
     Submit(*dc, std::move(r));
     return TRUE;
 }
-static BOOL PolyRecord(HDC hdc, GdiOp op, const POINT* apt, const int* counts, int nFigures, bool closed) {
+static BOOL PolyRecord(HDC hdc, GdiOp op, const POINT* apt, const int* counts, int nFigures,
+                       bool closed)
+{
     DC_OR(hdc, FALSE);
     if (!apt || nFigures <= 0) return FALSE;
     GdiRecord r = MakeRecord(*dc, op);
@@ -770,8 +902,12 @@ static BOOL PolyRecord(HDC hdc, GdiOp op, const POINT* apt, const int* counts, i
     Submit(*dc, std::move(r));
     return TRUE;
 }
-BOOL Polyline(HDC hdc, const POINT* apt, int cpt) { return PolyRecord(hdc, GdiOp::Polyline, apt, &cpt, 1, false); }
-BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
+{
+    return PolyRecord(hdc, GdiOp::Polyline, apt, &cpt, 1, false);
+}
+BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt)
+{
     DC_OR(hdc, FALSE);
     if (!apt || cpt == 0) return FALSE;
     std::vector<POINT> pts{dc->st.cur};
@@ -781,7 +917,8 @@ BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
     dc->st.cur = apt[cpt - 1];
     return ok;
 }
-BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
+BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz)
+{
     if (!asz) return FALSE;
     std::vector<int> c(asz, asz + csz);
     size_t at = 0;
@@ -791,36 +928,53 @@ BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
     }
     return TRUE;
 }
-BOOL Polygon(HDC hdc, const POINT* apt, int cpt) { return PolyRecord(hdc, GdiOp::Polygon, apt, &cpt, 1, true); }
-BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
+{
+    return PolyRecord(hdc, GdiOp::Polygon, apt, &cpt, 1, true);
+}
+BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz)
+{
     return asz ? PolyRecord(hdc, GdiOp::Polygon, apt, asz, csz, true) : FALSE;
 }
 
-static BOOL BoxRecord(HDC hdc, GdiOp op, int l, int t, int r, int b, std::vector<int> extra = {}) {
+static BOOL BoxRecord(HDC hdc, GdiOp op, int l, int t, int r, int b, std::vector<int> extra = {})
+{
     DC_OR(hdc, FALSE);
     GdiRecord rec = MakeRecord(*dc, op);
     POINT a = Dev(*dc, l, t), c = Dev(*dc, r, b);
-    rec.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x), (int)std::max(a.y, c.y)};
+    rec.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
+                (int)std::max(a.y, c.y)};
     rec.args.insert(rec.args.end(), extra.begin(), extra.end());
     Submit(*dc, std::move(rec));
     return TRUE;
 }
-BOOL Rectangle(HDC hdc, int l, int t, int r, int b) { return BoxRecord(hdc, GdiOp::Rectangle, l, t, r, b); }
-BOOL Ellipse(HDC hdc, int l, int t, int r, int b) { return BoxRecord(hdc, GdiOp::Ellipse, l, t, r, b); }
-BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
-    DC_OR(hdc, FALSE);
-    return BoxRecord(hdc, GdiOp::RoundRect, l, t, r, b, {std::abs(ScaleX(*dc, w)), std::abs(ScaleY(*dc, h))});
+BOOL Rectangle(HDC hdc, int l, int t, int r, int b)
+{
+    return BoxRecord(hdc, GdiOp::Rectangle, l, t, r, b);
 }
-static BOOL ArcRecord(HDC hdc, GdiOp op, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+BOOL Ellipse(HDC hdc, int l, int t, int r, int b)
+{
+    return BoxRecord(hdc, GdiOp::Ellipse, l, t, r, b);
+}
+BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h)
+{
+    DC_OR(hdc, FALSE);
+    return BoxRecord(hdc, GdiOp::RoundRect, l, t, r, b,
+                     {std::abs(ScaleX(*dc, w)), std::abs(ScaleY(*dc, h))});
+}
+static BOOL ArcRecord(HDC hdc, GdiOp op, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+                      int y4)
+{
     DC_OR(hdc, FALSE);
     GdiRecord rec = MakeRecord(*dc, op);
     POINT a = Dev(*dc, x1, y1), c = Dev(*dc, x2, y2);
-    rec.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x), (int)std::max(a.y, c.y)};
+    rec.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
+                (int)std::max(a.y, c.y)};
     POINT s = Dev(*dc, x3, y3), e = Dev(*dc, x4, y4);
     // The direction on the device: a y-flipping mapping turns a counter-clockwise arc of the
     // logical space into a clockwise one of the device, as GDI does.
-    bool flip = dc->st.mapMode != MM_TEXT &&
-                ((long)dc->st.vpExt.cx * dc->st.winExt.cx < 0) != ((long)dc->st.vpExt.cy * dc->st.winExt.cy < 0);
+    bool flip = dc->st.mapMode != MM_TEXT && ((long)dc->st.vpExt.cx * dc->st.winExt.cx < 0) !=
+                                                 ((long)dc->st.vpExt.cy * dc->st.winExt.cy < 0);
     bool ccw = (dc->st.arcDir == AD_COUNTERCLOCKWISE) != flip;
     if (ccw)
         rec.points = {s, e};
@@ -829,13 +983,16 @@ static BOOL ArcRecord(HDC hdc, GdiOp op, int x1, int y1, int x2, int y2, int x3,
     Submit(*dc, std::move(rec));
     return TRUE;
 }
-BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
     return ArcRecord(hdc, GdiOp::Arc, x1, y1, x2, y2, x3, y3, x4, y4);
 }
-BOOL ArcTo(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+BOOL ArcTo(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
     DC_OR(hdc, FALSE);
     // A line from the current position to the arc's start, then the arc.
-    double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, a = std::abs(x2 - x1) / 2.0, b = std::abs(y2 - y1) / 2.0;
+    double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, a = std::abs(x2 - x1) / 2.0,
+           b = std::abs(y2 - y1) / 2.0;
     auto onEllipse = [&](int px, int py) {
         double t = std::atan2((py - cy) * (a > 0 ? a : 1), (px - cx) * (b > 0 ? b : 1));
         return POINT{(int)Round(cx + a * std::cos(t)), (int)Round(cy + b * std::sin(t))};
@@ -848,14 +1005,17 @@ BOOL ArcTo(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
     if (dc->st.arcDir != AD_CLOCKWISE) dc->st.cur = e;
     return ok;
 }
-BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
     return ArcRecord(hdc, GdiOp::Chord, x1, y1, x2, y2, x3, y3, x4, y4);
 }
-BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
     return ArcRecord(hdc, GdiOp::Pie, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c) {
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c)
+{
     DC_OR(hdc, CLR_INVALID);
     GdiRecord r = MakeRecord(*dc, GdiOp::SetPixel);
     POINT p = Dev(*dc, x, y);
@@ -866,8 +1026,12 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c) {
     if (!EffectiveClip(*dc).Contains(p.x, p.y)) return CLR_INVALID;
     return c & 0xFFFFFF;
 }
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF c) { return SetPixel(hdc, x, y, c) != CLR_INVALID; }
-COLORREF GetPixel(HDC hdc, int x, int y) {
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF c)
+{
+    return SetPixel(hdc, x, y, c) != CLR_INVALID;
+}
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
     DC_OR(hdc, CLR_INVALID);
     if (!dc->surface || dc->kind == DcKind::Metafile) return CLR_INVALID;
     POINT p = Dev(*dc, x, y);
@@ -878,7 +1042,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 }
 
 // The brush of FillRect and its relatives: a GDI brush, or a system-colour brush.
-static bool BrushFor(HBRUSH hbr, LOGBRUSH* lb) {
+static bool BrushFor(HBRUSH hbr, LOGBRUSH* lb)
+{
     int idx = 0;
     if (PlatformSysColorOfBrush(hbr, &idx)) {
         *lb = LOGBRUSH{BS_SOLID, GetSysColor(idx), 0};
@@ -890,7 +1055,8 @@ static bool BrushFor(HBRUSH hbr, LOGBRUSH* lb) {
     return true;
 }
 
-static int RectRecord(HDC hdc, GdiOp op, const RECT* rc, HBRUSH hbr) {
+static int RectRecord(HDC hdc, GdiOp op, const RECT* rc, HBRUSH hbr)
+{
     DC_OR(hdc, 0);
     if (!rc) return 0;
     GdiRecord r = MakeRecord(*dc, op);
@@ -901,43 +1067,65 @@ static int RectRecord(HDC hdc, GdiOp op, const RECT* rc, HBRUSH hbr) {
         }
     }
     POINT a = Dev(*dc, rc->left, rc->top), c = Dev(*dc, rc->right, rc->bottom);
-    r.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x), (int)std::max(a.y, c.y)};
+    r.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
+              (int)std::max(a.y, c.y)};
     r.rop2 = R2_COPYPEN;
     Submit(*dc, std::move(r));
     return 1;
 }
-int FillRect(HDC hdc, const RECT* rc, HBRUSH hbr) { return RectRecord(hdc, GdiOp::FillRect, rc, hbr); }
-int FrameRect(HDC hdc, const RECT* rc, HBRUSH hbr) { return RectRecord(hdc, GdiOp::FrameRect, rc, hbr); }
-BOOL InvertRect(HDC hdc, const RECT* rc) { return RectRecord(hdc, GdiOp::InvertRect, rc, nullptr); }
+int FillRect(HDC hdc, const RECT* rc, HBRUSH hbr)
+{
+    return RectRecord(hdc, GdiOp::FillRect, rc, hbr);
+}
+int FrameRect(HDC hdc, const RECT* rc, HBRUSH hbr)
+{
+    return RectRecord(hdc, GdiOp::FrameRect, rc, hbr);
+}
+BOOL InvertRect(HDC hdc, const RECT* rc)
+{
+    return RectRecord(hdc, GdiOp::InvertRect, rc, nullptr);
+}
 
-BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
+{
     DC_OR(hdc, FALSE);
     GdiRecord r = MakeRecord(*dc, GdiOp::PatBlt);
     POINT a = Dev(*dc, x, y), c = Dev(*dc, x + w, y + h);
-    r.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x), (int)std::max(a.y, c.y)};
+    r.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
+              (int)std::max(a.y, c.y)};
     r.rop = rop;
     Submit(*dc, std::move(r));
     return TRUE;
 }
 
 // ---- Regions -------------------------------------------------------------------------------
-static HRGN NewRegion(Region g) {
+static HRGN NewRegion(Region g)
+{
     auto o = std::make_shared<Obj>();
     o->type = OBJ_REGION;
     o->rgn = std::move(g);
     return (HRGN)AddObject(o);
 }
-static Region* Rgn(HRGN h) {
+static Region* Rgn(HRGN h)
+{
     ObjPtr o = Lookup(h);
     return o && o->type == OBJ_REGION ? &o->rgn : nullptr;
 }
-HRGN CreateRectRgn(int l, int t, int r, int b) { return NewRegion(Region::FromRect(l, t, r, b)); }
-HRGN CreateRectRgnIndirect(const RECT* rc) { return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr; }
-HRGN CreatePolygonRgn(const POINT* pts, int n, int mode) {
+HRGN CreateRectRgn(int l, int t, int r, int b)
+{
+    return NewRegion(Region::FromRect(l, t, r, b));
+}
+HRGN CreateRectRgnIndirect(const RECT* rc)
+{
+    return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr;
+}
+HRGN CreatePolygonRgn(const POINT* pts, int n, int mode)
+{
     if (!pts || n < 2 || (mode != ALTERNATE && mode != WINDING)) return nullptr;
     return NewRegion(PolygonSpans(std::vector<POINT>(pts, pts + n), {n}, mode).ToRegion());
 }
-HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* pc, int cPoly, int mode) {
+HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* pc, int cPoly, int mode)
+{
     if (!pts || !pc || cPoly <= 0 || (mode != ALTERNATE && mode != WINDING)) return nullptr;
     std::vector<int> c(pc, pc + cPoly);
     size_t total = 0;
@@ -947,12 +1135,20 @@ HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* pc, int cPoly, int mode) 
     }
     return NewRegion(PolygonSpans(std::vector<POINT>(pts, pts + total), c, mode).ToRegion());
 }
-HRGN CreateEllipticRgn(int l, int t, int r, int b) { return NewRegion(EllipseSpans(l, t, r, b).ToRegion()); }
-HRGN CreateEllipticRgnIndirect(const RECT* rc) { return rc ? CreateEllipticRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr; }
-HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+HRGN CreateEllipticRgn(int l, int t, int r, int b)
+{
+    return NewRegion(EllipseSpans(l, t, r, b).ToRegion());
+}
+HRGN CreateEllipticRgnIndirect(const RECT* rc)
+{
+    return rc ? CreateEllipticRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr;
+}
+HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h)
+{
     return NewRegion(RoundRectSpans(l, t, r, b, w, h).ToRegion());
 }
-int CombineRgn(HRGN dst, HRGN s1, HRGN s2, int mode) {
+int CombineRgn(HRGN dst, HRGN s1, HRGN s2, int mode)
+{
     Region* d = Rgn(dst);
     Region* a = Rgn(s1);
     if (!d || !a || mode < RGN_AND || mode > RGN_COPY) return ERROR;
@@ -965,42 +1161,49 @@ int CombineRgn(HRGN dst, HRGN s1, HRGN s2, int mode) {
     *d = Combine(*a, *b, mode);
     return d->Kind();
 }
-BOOL EqualRgn(HRGN h1, HRGN h2) {
+BOOL EqualRgn(HRGN h1, HRGN h2)
+{
     Region *a = Rgn(h1), *b = Rgn(h2);
     if (!a || !b) return (BOOL)ERROR;
     return Combine(*a, *b, RGN_XOR).Empty();
 }
-BOOL SetRectRgn(HRGN h, int l, int t, int r, int b) {
+BOOL SetRectRgn(HRGN h, int l, int t, int r, int b)
+{
     Region* g = Rgn(h);
     if (!g) return FALSE;
     *g = Region::FromRect(l, t, r, b);
     return TRUE;
 }
-int OffsetRgn(HRGN h, int x, int y) {
+int OffsetRgn(HRGN h, int x, int y)
+{
     Region* g = Rgn(h);
     if (!g) return ERROR;
     g->Offset(x, y);
     return g->Kind();
 }
-int GetRgnBox(HRGN h, LPRECT rc) {
+int GetRgnBox(HRGN h, LPRECT rc)
+{
     Region* g = Rgn(h);
     if (!g || !rc) return ERROR;
     *rc = g->Box();
     return g->Kind();
 }
-BOOL PtInRegion(HRGN h, int x, int y) {
+BOOL PtInRegion(HRGN h, int x, int y)
+{
     Region* g = Rgn(h);
     return g && g->Contains(x, y);
 }
-BOOL RectInRegion(HRGN h, const RECT* rc) {
+BOOL RectInRegion(HRGN h, const RECT* rc)
+{
     Region* g = Rgn(h);
     if (!g || !rc) return FALSE;
-    RECT q{std::min(rc->left, rc->right), std::min(rc->top, rc->bottom), std::max(rc->left, rc->right),
-           std::max(rc->top, rc->bottom)};
+    RECT q{std::min(rc->left, rc->right), std::min(rc->top, rc->bottom),
+           std::max(rc->left, rc->right), std::max(rc->top, rc->bottom)};
     return g->Meets(q);
 }
 
-static BOOL RgnRecord(HDC hdc, GdiOp op, HRGN h, HBRUSH hbr, int w, int ht) {
+static BOOL RgnRecord(HDC hdc, GdiOp op, HRGN h, HBRUSH hbr, int w, int ht)
+{
     DC_OR(hdc, FALSE);
     Region* g = Rgn(h);
     if (!g) return FALSE;
@@ -1012,17 +1215,31 @@ static BOOL RgnRecord(HDC hdc, GdiOp op, HRGN h, HBRUSH hbr, int w, int ht) {
     Submit(*dc, std::move(r));
     return TRUE;
 }
-BOOL FillRgn(HDC hdc, HRGN h, HBRUSH hbr) { return RgnRecord(hdc, GdiOp::FillRgn, h, hbr, 0, 0); }
-BOOL FrameRgn(HDC hdc, HRGN h, HBRUSH hbr, int w, int ht) { return RgnRecord(hdc, GdiOp::FrameRgn, h, hbr, w, ht); }
-BOOL InvertRgn(HDC hdc, HRGN h) { return RgnRecord(hdc, GdiOp::InvertRgn, h, nullptr, 0, 0); }
-BOOL PaintRgn(HDC hdc, HRGN h) {
+BOOL FillRgn(HDC hdc, HRGN h, HBRUSH hbr)
+{
+    return RgnRecord(hdc, GdiOp::FillRgn, h, hbr, 0, 0);
+}
+BOOL FrameRgn(HDC hdc, HRGN h, HBRUSH hbr, int w, int ht)
+{
+    return RgnRecord(hdc, GdiOp::FrameRgn, h, hbr, w, ht);
+}
+BOOL InvertRgn(HDC hdc, HRGN h)
+{
+    return RgnRecord(hdc, GdiOp::InvertRgn, h, nullptr, 0, 0);
+}
+BOOL PaintRgn(HDC hdc, HRGN h)
+{
     DC_OR(hdc, FALSE);
     return FillRgn(hdc, h, (HBRUSH)dc->st.hBrush);
 }
 
-static int ClipKind(const Dc& dc) { return EffectiveClip(dc).Kind(); }
+static int ClipKind(const Dc& dc)
+{
+    return EffectiveClip(dc).Kind();
+}
 
-int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
+int ExtSelectClipRgn(HDC hdc, HRGN h, int mode)
+{
     DC_OR(hdc, ERROR);
     if (!h) {
         if (mode != RGN_COPY) return ERROR;
@@ -1035,25 +1252,38 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
         dc->st.clip = std::make_shared<Region>(*g);
     } else {
         Region cur = dc->st.clip ? *dc->st.clip
-                                 : Region::FromRect(dc->bounds.left, dc->bounds.top, dc->bounds.right, dc->bounds.bottom);
+                                 : Region::FromRect(dc->bounds.left, dc->bounds.top,
+                                                    dc->bounds.right, dc->bounds.bottom);
         dc->st.clip = std::make_shared<Region>(Combine(cur, *g, mode));
     }
     return ClipKind(*dc);
 }
-int SelectClipRgn(HDC hdc, HRGN h) { return ExtSelectClipRgn(hdc, h, RGN_COPY); }
+int SelectClipRgn(HDC hdc, HRGN h)
+{
+    return ExtSelectClipRgn(hdc, h, RGN_COPY);
+}
 
-static int ClipRect(HDC hdc, int l, int t, int r, int b, int mode) {
+static int ClipRect(HDC hdc, int l, int t, int r, int b, int mode)
+{
     DC_OR(hdc, ERROR);
     POINT a = Dev(*dc, l, t), c = Dev(*dc, r, b);
     Region q = Region::FromRect(a.x, a.y, c.x, c.y);
     Region cur = dc->st.clip ? *dc->st.clip
-                             : Region::FromRect(dc->bounds.left, dc->bounds.top, dc->bounds.right, dc->bounds.bottom);
+                             : Region::FromRect(dc->bounds.left, dc->bounds.top, dc->bounds.right,
+                                                dc->bounds.bottom);
     dc->st.clip = std::make_shared<Region>(Combine(cur, q, mode));
     return ClipKind(*dc);
 }
-int IntersectClipRect(HDC hdc, int l, int t, int r, int b) { return ClipRect(hdc, l, t, r, b, RGN_AND); }
-int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) { return ClipRect(hdc, l, t, r, b, RGN_DIFF); }
-int OffsetClipRgn(HDC hdc, int x, int y) {
+int IntersectClipRect(HDC hdc, int l, int t, int r, int b)
+{
+    return ClipRect(hdc, l, t, r, b, RGN_AND);
+}
+int ExcludeClipRect(HDC hdc, int l, int t, int r, int b)
+{
+    return ClipRect(hdc, l, t, r, b, RGN_DIFF);
+}
+int OffsetClipRgn(HDC hdc, int x, int y)
+{
     DC_OR(hdc, ERROR);
     if (dc->st.clip) {
         auto g = std::make_shared<Region>(*dc->st.clip);
@@ -1062,11 +1292,13 @@ int OffsetClipRgn(HDC hdc, int x, int y) {
     }
     return ClipKind(*dc);
 }
-int GetClipBox(HDC hdc, LPRECT rc) {
+int GetClipBox(HDC hdc, LPRECT rc)
+{
     DC_OR(hdc, ERROR);
     if (!rc) return ERROR;
     Region g = EffectiveClip(*dc);
-    if (dc->kind == DcKind::Metafile && !dc->st.clip) g = Region::FromRect(0, 0, ScreenWidth(), ScreenHeight());
+    if (dc->kind == DcKind::Metafile && !dc->st.clip)
+        g = Region::FromRect(0, 0, ScreenWidth(), ScreenHeight());
     RECT b = g.Box();
     int l = b.left, t = b.top, r = b.right, bt = b.bottom;
     ToLogical(*dc, l, t);
@@ -1074,7 +1306,8 @@ int GetClipBox(HDC hdc, LPRECT rc) {
     *rc = RECT{std::min(l, r), std::min(t, bt), std::max(l, r), std::max(t, bt)};
     return g.Kind();
 }
-int GetClipRgn(HDC hdc, HRGN h) {
+int GetClipRgn(HDC hdc, HRGN h)
+{
     DC_OR(hdc, -1);
     Region* g = Rgn(h);
     if (!g) return -1;
@@ -1082,12 +1315,14 @@ int GetClipRgn(HDC hdc, HRGN h) {
     *g = *dc->st.clip;
     return 1;
 }
-BOOL PtVisible(HDC hdc, int x, int y) {
+BOOL PtVisible(HDC hdc, int x, int y)
+{
     DC_OR(hdc, FALSE);
     POINT p = Dev(*dc, x, y);
     return EffectiveClip(*dc).Contains(p.x, p.y);
 }
-BOOL RectVisible(HDC hdc, const RECT* rc) {
+BOOL RectVisible(HDC hdc, const RECT* rc)
+{
     DC_OR(hdc, FALSE);
     if (!rc) return FALSE;
     POINT a = Dev(*dc, rc->left, rc->top), c = Dev(*dc, rc->right, rc->bottom);

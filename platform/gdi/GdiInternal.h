@@ -15,10 +15,13 @@ namespace gdi {
 
 // ---- Regions: y-x banded lists of non-overlapping rectangles -------------------------------
 struct Region {
-    std::vector<RECT> rects;  // sorted by band (top), then by left; bands do not overlap
+    std::vector<RECT> rects; // sorted by band (top), then by left; bands do not overlap
     bool Empty() const { return rects.empty(); }
     RECT Box() const;
-    int Kind() const { return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
+    int Kind() const
+    {
+        return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    }
     bool Contains(int x, int y) const;
     bool Meets(const RECT& r) const;
     void Offset(int dx, int dy);
@@ -39,20 +42,25 @@ SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh);
 struct Surface {
     int width = 0, height = 0, bpp = 32, stride = 0;
     bool bottomUp = false;
-    bool mono = false;  // monochrome bitmap: pixels are black or white
+    bool mono = false; // monochrome bitmap: pixels are black or white
     std::vector<uint8_t> own;
     uint8_t* bits = nullptr;
     void Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows);
     uint8_t* Row(int y) { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
-    const uint8_t* Row(int y) const { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
-    uint32_t Get(int x, int y) const;  // 0x00RRGGBB (alpha kept in the high byte for 32 bpp)
+    const uint8_t* Row(int y) const
+    {
+        return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride;
+    }
+    uint32_t Get(int x, int y) const; // 0x00RRGGBB (alpha kept in the high byte for 32 bpp)
     void Put(int x, int y, uint32_t px);
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
-inline uint32_t PixelOf(COLORREF c) {
+inline uint32_t PixelOf(COLORREF c)
+{
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-inline COLORREF ColorOf(uint32_t px) {
+inline COLORREF ColorOf(uint32_t px)
+{
     return ((px >> 16) & 0xFF) | (px & 0xFF00) | ((px & 0xFF) << 16);
 }
 
@@ -63,10 +71,10 @@ struct Obj {
     LOGPEN pen{};
     std::vector<DWORD> userStyle;
     LOGBRUSH brush{};
-    std::shared_ptr<Surface> pattern;  // pattern brushes
+    std::shared_ptr<Surface> pattern; // pattern brushes
     LOGFONT font{};
     Region rgn;
-    std::shared_ptr<Surface> surface;  // bitmaps
+    std::shared_ptr<Surface> surface; // bitmaps
     bool dib = false;
     HDC selectedInto = nullptr;
 };
@@ -91,7 +99,7 @@ struct DcState {
     POINT brushOrg{0, 0};
     int arcDir = AD_COUNTERCLOCKWISE;
     int charExtra = 0;
-    std::shared_ptr<const Region> clip;  // user clip, device units; null: none
+    std::shared_ptr<const Region> clip; // user clip, device units; null: none
 };
 
 struct Dc {
@@ -99,10 +107,10 @@ struct Dc {
     DcKind kind = DcKind::Memory;
     DcState st;
     std::vector<DcState> saved;
-    std::shared_ptr<Surface> surface;  // the drawing target (null for metafiles)
-    POINT origin{0, 0};                // device (0,0) inside the surface
-    RECT bounds{0, 0, 0, 0};           // the device area in device units
-    std::shared_ptr<const Region> sysClip;  // the window system's clip, device units
+    std::shared_ptr<Surface> surface;      // the drawing target (null for metafiles)
+    POINT origin{0, 0};                    // device (0,0) inside the surface
+    RECT bounds{0, 0, 0, 0};               // the device area in device units
+    std::shared_ptr<const Region> sysClip; // the window system's clip, device units
     HWND hwnd = nullptr;
     bool clientOnly = true;
     int dpi = 96;
@@ -150,4 +158,4 @@ std::string FontFileFor(const LOGFONT& lf);
 int ScreenWidth();
 int ScreenHeight();
 
-}  // namespace gdi
+} // namespace gdi

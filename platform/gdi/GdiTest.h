@@ -12,35 +12,51 @@
 // One drawing call as it reached the device: operation and arguments in device units, with the
 // state of the context at the time.
 enum class GdiOp {
-    SetPixel, Line,       // Line: a, with b the end (last pixel left out); penPos continues a pattern
-    Polyline, Polygon,    // points; counts for several figures
-    Rectangle, RoundRect, Ellipse, Arc, Chord, Pie,
-    FillRect, FrameRect, InvertRect, PatBlt,
-    FillRgn, FrameRgn, InvertRgn,
-    BitBlt, StretchBlt, AlphaBlend, GradientFill, SetDIBits,
+    SetPixel,
+    Line, // Line: a, with b the end (last pixel left out); penPos continues a pattern
+    Polyline,
+    Polygon, // points; counts for several figures
+    Rectangle,
+    RoundRect,
+    Ellipse,
+    Arc,
+    Chord,
+    Pie,
+    FillRect,
+    FrameRect,
+    InvertRect,
+    PatBlt,
+    FillRgn,
+    FrameRgn,
+    InvertRgn,
+    BitBlt,
+    StretchBlt,
+    AlphaBlend,
+    GradientFill,
+    SetDIBits,
     Text
 };
 const char* GdiOpName(GdiOp op);
 
 struct GdiRecord {
     GdiOp op = GdiOp::SetPixel;
-    std::vector<int> args;       // coordinates and sizes in device units, per operation
-    std::vector<POINT> points;   // polylines, polygons, arcs' radial points
-    std::vector<int> counts;     // figures of poly-polygons
-    std::vector<RECT> rects;     // a region's rectangles (FillRgn/FrameRgn/InvertRgn)
-    std::string text;            // GBK text of a Text record
-    std::vector<int> dx;         // character advances of a Text record
-    COLORREF color = 0;          // SetPixel's colour
-    DWORD rop = 0;               // ternary raster operation of blits
-    UINT options = 0;            // ExtTextOut options, GradientFill mode
+    std::vector<int> args;     // coordinates and sizes in device units, per operation
+    std::vector<POINT> points; // polylines, polygons, arcs' radial points
+    std::vector<int> counts;   // figures of poly-polygons
+    std::vector<RECT> rects;   // a region's rectangles (FillRgn/FrameRgn/InvertRgn)
+    std::string text;          // GBK text of a Text record
+    std::vector<int> dx;       // character advances of a Text record
+    COLORREF color = 0;        // SetPixel's colour
+    DWORD rop = 0;             // ternary raster operation of blits
+    UINT options = 0;          // ExtTextOut options, GradientFill mode
     std::vector<TRIVERTEX> vertices;
     std::vector<ULONG> mesh;
     BLENDFUNCTION blend{};
-    HDC hSrc = nullptr;          // source of blits (read when executed, not copied)
+    HDC hSrc = nullptr; // source of blits (read when executed, not copied)
     // The state at the time
     LOGPEN pen{};
     LOGBRUSH brush{};
-    LOGFONT font{};              // height and width in device units
+    LOGFONT font{}; // height and width in device units
     int rop2 = R2_COPYPEN;
     int fillMode = ALTERNATE;
     int bkMode = OPAQUE;
@@ -49,8 +65,8 @@ struct GdiRecord {
     UINT textAlign = 0;
     POINT brushOrg{0, 0};
     bool hasClip = false;
-    RECT clipBox{0, 0, 0, 0};    // the user clip's box (when hasClip)
-    std::vector<RECT> clip;      // the user clip's rectangles
+    RECT clipBox{0, 0, 0, 0}; // the user clip's box (when hasClip)
+    std::vector<RECT> clip;   // the user clip's rectangles
 };
 
 // The log of a context (null for a handle that is not a DC).
@@ -67,7 +83,7 @@ std::string PlatformGdiDescribe(const GdiRecord& rec);
 // current (or last) page. 0x00BBGGRR colours; CLR_INVALID outside.
 struct GdiImage {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top-down rows
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, top-down rows
     COLORREF At(int x, int y) const;
 };
 bool PlatformGdiCapture(HDC hdc, GdiImage* image);

@@ -5,8 +5,11 @@
 
 #include "platform/gdi/GdiInternal.h"
 
-bool PlatformGdiWritePng(const GdiImage& img, const char* path) {
-    if (!path || img.width <= 0 || img.height <= 0 || img.pixels.size() < (size_t)img.width * img.height) return false;
+bool PlatformGdiWritePng(const GdiImage& img, const char* path)
+{
+    if (!path || img.width <= 0 || img.height <= 0 ||
+        img.pixels.size() < (size_t)img.width * img.height)
+        return false;
     FILE* f = std::fopen(path, "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -23,8 +26,8 @@ bool PlatformGdiWritePng(const GdiImage& img, const char* path) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, (png_uint_32)img.width, (png_uint_32)img.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, (png_uint_32)img.width, (png_uint_32)img.height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
@@ -40,7 +43,8 @@ bool PlatformGdiWritePng(const GdiImage& img, const char* path) {
     return std::fclose(f) == 0;
 }
 
-bool PlatformGdiReadPng(const char* path, GdiImage* img) {
+bool PlatformGdiReadPng(const char* path, GdiImage* img)
+{
     if (!path || !img) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
@@ -77,7 +81,8 @@ bool PlatformGdiReadPng(const char* path, GdiImage* img) {
     for (int y = 0; y < h; ++y) {
         png_read_row(png, row.data(), nullptr);
         for (int x = 0; x < w; ++x)
-            img->pixels[(size_t)y * w + x] = ((uint32_t)row[(size_t)x * 3] << 16) | ((uint32_t)row[(size_t)x * 3 + 1] << 8) |
+            img->pixels[(size_t)y * w + x] = ((uint32_t)row[(size_t)x * 3] << 16) |
+                                             ((uint32_t)row[(size_t)x * 3 + 1] << 8) |
                                              row[(size_t)x * 3 + 2];
     }
     png_read_end(png, nullptr);
@@ -86,12 +91,14 @@ bool PlatformGdiReadPng(const char* path, GdiImage* img) {
     return true;
 }
 
-bool PlatformGdiSnapshot(HDC hdc, const char* path) {
+bool PlatformGdiSnapshot(HDC hdc, const char* path)
+{
     GdiImage img;
     return PlatformGdiCapture(hdc, &img) && PlatformGdiWritePng(img, path);
 }
 
-bool PlatformGdiSnapshotBitmap(HBITMAP hbm, const char* path) {
+bool PlatformGdiSnapshotBitmap(HBITMAP hbm, const char* path)
+{
     GdiImage img;
     return PlatformGdiCaptureBitmap(hbm, &img) && PlatformGdiWritePng(img, path);
 }

@@ -12,7 +12,8 @@
 namespace gdi {
 
 // ---- Surfaces ------------------------------------------------------------------------------
-void Surface::Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows) {
+void Surface::Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows)
+{
     width = std::max(0, w);
     height = std::max(0, h);
     bpp = bitsPerPixel == 24 ? 24 : 32;
@@ -22,7 +23,8 @@ void Surface::Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows) {
     bits = own.data();
 }
 
-uint32_t Surface::Get(int x, int y) const {
+uint32_t Surface::Get(int x, int y) const
+{
     const uint8_t* r = Row(y);
     if (bpp == 32) {
         uint32_t v;
@@ -33,7 +35,8 @@ uint32_t Surface::Get(int x, int y) const {
     return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16);
 }
 
-void Surface::Put(int x, int y, uint32_t px) {
+void Surface::Put(int x, int y, uint32_t px)
+{
     uint8_t* r = Row(y);
     if (mono) {
         uint32_t sum = (px & 0xFF) + ((px >> 8) & 0xFF) + ((px >> 16) & 0xFF);
@@ -50,7 +53,8 @@ void Surface::Put(int x, int y, uint32_t px) {
 }
 
 // ---- Raster operations ---------------------------------------------------------------------
-uint32_t Rop2(int rop, uint32_t p, uint32_t d) {
+uint32_t Rop2(int rop, uint32_t p, uint32_t d)
+{
     unsigned t = (unsigned)(rop - 1) & 15;
     uint32_t r = 0;
     if (t & 1) r |= ~p & ~d;
@@ -60,7 +64,8 @@ uint32_t Rop2(int rop, uint32_t p, uint32_t d) {
     return r & 0xFFFFFF;
 }
 
-uint32_t Rop3(DWORD rop, uint32_t P, uint32_t S, uint32_t D) {
+uint32_t Rop3(DWORD rop, uint32_t P, uint32_t S, uint32_t D)
+{
     unsigned t = (rop >> 16) & 0xFF;
     uint32_t r = 0;
     for (unsigned i = 0; i < 8; ++i) {
@@ -71,11 +76,13 @@ uint32_t Rop3(DWORD rop, uint32_t P, uint32_t S, uint32_t D) {
     return r & 0xFFFFFF;
 }
 
-static bool RopUsesSource(DWORD rop) {
+static bool RopUsesSource(DWORD rop)
+{
     unsigned t = (rop >> 16) & 0xFF;
     return ((t >> 2) & 0x33) != (t & 0x33);
 }
-static bool RopUsesPattern(DWORD rop) {
+static bool RopUsesPattern(DWORD rop)
+{
     unsigned t = (rop >> 16) & 0xFF;
     return ((t >> 4) & 0x0F) != (t & 0x0F);
 }
@@ -90,7 +97,8 @@ struct Painter {
     bool simple = false;
     RECT box{};
 
-    Painter(Dc& d, const GdiRecord& r) : dc(d), rec(r), s(*d.surface) {
+    Painter(Dc& d, const GdiRecord& r) : dc(d), rec(r), s(*d.surface)
+    {
         clip = Region::FromRect(dc.bounds.left, dc.bounds.top, dc.bounds.right, dc.bounds.bottom);
         if (dc.sysClip) clip = Combine(clip, *dc.sysClip, RGN_AND);
         if (rec.hasClip) {
@@ -99,65 +107,75 @@ struct Painter {
             clip = Combine(clip, u, RGN_AND);
         }
         // The surface itself.
-        clip = Combine(clip, Region::FromRect(-dc.origin.x, -dc.origin.y, s.width - dc.origin.x, s.height - dc.origin.y), RGN_AND);
+        clip = Combine(clip,
+                       Region::FromRect(-dc.origin.x, -dc.origin.y, s.width - dc.origin.x,
+                                        s.height - dc.origin.y),
+                       RGN_AND);
         simple = clip.rects.size() <= 1;
         if (simple && !clip.rects.empty()) box = clip.rects[0];
     }
-    bool In(int x, int y) const {
-        if (simple) return !clip.rects.empty() && x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+    bool In(int x, int y) const
+    {
+        if (simple)
+            return !clip.rects.empty() && x >= box.left && x < box.right && y >= box.top &&
+                   y < box.bottom;
         return clip.Contains(x, y);
     }
     uint32_t Get(int x, int y) const { return s.Get(x + dc.origin.x, y + dc.origin.y); }
     void Put(int x, int y, uint32_t v) { s.Put(x + dc.origin.x, y + dc.origin.y, v); }
-    void Plot(int x, int y, uint32_t px, int rop) {
+    void Plot(int x, int y, uint32_t px, int rop)
+    {
         if (!In(x, y)) return;
         uint32_t d = Get(x, y);
         Put(x, y, Rop2(rop, px, d) | (rop == R2_NOP ? d & 0xFF000000 : 0));
     }
 
     // Brush colour at a device pixel; false where the brush leaves the pixel alone.
-    bool BrushAt(const LOGBRUSH& lb, int x, int y, uint32_t& px) const {
+    bool BrushAt(const LOGBRUSH& lb, int x, int y, uint32_t& px) const
+    {
         switch (lb.lbStyle) {
-            case BS_SOLID: px = PixelOf(lb.lbColor & 0xFFFFFF); return true;
-            case BS_HATCHED: {
-                int u = (x - rec.brushOrg.x) & 7, v = (y - rec.brushOrg.y) & 7;
-                bool on = false;
-                switch (lb.lbHatch) {
-                    case HS_HORIZONTAL: on = v == 0; break;
-                    case HS_VERTICAL: on = u == 0; break;
-                    case HS_FDIAGONAL: on = u == v; break;
-                    case HS_BDIAGONAL: on = u == 7 - v; break;
-                    case HS_CROSS: on = u == 0 || v == 0; break;
-                    default: on = u == v || u == 7 - v; break;
-                }
-                if (on) {
-                    px = PixelOf(lb.lbColor & 0xFFFFFF);
-                    return true;
-                }
-                if (rec.bkMode == OPAQUE) {
-                    px = PixelOf(rec.bkColor & 0xFFFFFF);
-                    return true;
-                }
-                return false;
+        case BS_SOLID: px = PixelOf(lb.lbColor & 0xFFFFFF); return true;
+        case BS_HATCHED: {
+            int u = (x - rec.brushOrg.x) & 7, v = (y - rec.brushOrg.y) & 7;
+            bool on = false;
+            switch (lb.lbHatch) {
+            case HS_HORIZONTAL: on = v == 0; break;
+            case HS_VERTICAL: on = u == 0; break;
+            case HS_FDIAGONAL: on = u == v; break;
+            case HS_BDIAGONAL: on = u == 7 - v; break;
+            case HS_CROSS: on = u == 0 || v == 0; break;
+            default: on = u == v || u == 7 - v; break;
             }
-            case BS_PATTERN: {
-                ObjPtr b = Lookup((HGDIOBJ)lb.lbHatch);
-                if (!b || !b->surface || b->surface->width <= 0 || b->surface->height <= 0) {
-                    px = 0;
-                    return true;
-                }
-                const Surface& t = *b->surface;
-                int u = ((x - rec.brushOrg.x) % t.width + t.width) % t.width;
-                int v = ((y - rec.brushOrg.y) % t.height + t.height) % t.height;
-                px = t.Get(u, v) & 0xFFFFFF;
-                if (t.mono) px = px ? PixelOf(rec.bkColor & 0xFFFFFF) : PixelOf(rec.textColor & 0xFFFFFF);
+            if (on) {
+                px = PixelOf(lb.lbColor & 0xFFFFFF);
                 return true;
             }
-            default: return false;
+            if (rec.bkMode == OPAQUE) {
+                px = PixelOf(rec.bkColor & 0xFFFFFF);
+                return true;
+            }
+            return false;
+        }
+        case BS_PATTERN: {
+            ObjPtr b = Lookup((HGDIOBJ)lb.lbHatch);
+            if (!b || !b->surface || b->surface->width <= 0 || b->surface->height <= 0) {
+                px = 0;
+                return true;
+            }
+            const Surface& t = *b->surface;
+            int u = ((x - rec.brushOrg.x) % t.width + t.width) % t.width;
+            int v = ((y - rec.brushOrg.y) % t.height + t.height) % t.height;
+            px = t.Get(u, v) & 0xFFFFFF;
+            if (t.mono)
+                px = px ? PixelOf(rec.bkColor & 0xFFFFFF) : PixelOf(rec.textColor & 0xFFFFFF);
+            return true;
+        }
+        default: return false;
         }
     }
 
-    void FillRegion(const Region& g, const LOGBRUSH& lb, int rop) {
+    void FillRegion(const Region& g, const LOGBRUSH& lb, int rop)
+    {
         if (lb.lbStyle == BS_NULL) return;
         Region r = Combine(g, clip, RGN_AND);
         for (const RECT& q : r.rects)
@@ -170,14 +188,16 @@ struct Painter {
                     }
                 }
     }
-    void PenRegion(const Region& g) {
+    void PenRegion(const Region& g)
+    {
         LOGBRUSH lb{BS_SOLID, rec.pen.lopnColor, 0};
         FillRegion(g, lb, rec.rop2);
     }
 
     // The outline of a convex curved figure with a thin styled pen: its pixels in order of
     // angle around the centre (counter-clockwise from `from`), the pattern applied along them.
-    void StyledRing(const Region& ring, double cx, double cy, double a, double b, double from) {
+    void StyledRing(const Region& ring, double cx, double cy, double a, double b, double from)
+    {
         std::vector<int> pat = Pattern();
         int period = 0;
         for (int v : pat) period += v;
@@ -186,11 +206,14 @@ struct Painter {
         for (const RECT& q : ring.rects)
             for (int y = q.top; y < q.bottom; ++y)
                 for (int x = q.left; x < q.right; ++x) {
-                    double ang = std::atan2(-(y - cy) / (b > 0 ? b : 1), (x - cx) / (a > 0 ? a : 1));
+                    double ang =
+                        std::atan2(-(y - cy) / (b > 0 ? b : 1), (x - cx) / (a > 0 ? a : 1));
                     px.emplace_back(std::fmod(ang - from + 4 * two, two), POINT{x, y});
                 }
         std::sort(px.begin(), px.end(), [](const auto& l, const auto& r) {
-            return l.first < r.first || (l.first == r.first && (l.second.y < r.second.y || (l.second.y == r.second.y && l.second.x < r.second.x)));
+            return l.first < r.first ||
+                   (l.first == r.first && (l.second.y < r.second.y ||
+                                           (l.second.y == r.second.y && l.second.x < r.second.x)));
         });
         uint32_t pen = PixelOf(rec.pen.lopnColor & 0xFFFFFF), bk = PixelOf(rec.bkColor & 0xFFFFFF);
         for (size_t k = 0; k < px.size(); ++k) {
@@ -209,19 +232,21 @@ struct Painter {
     bool Wide() const { return PenWidth() > 1; }
 
     // Dash pattern of a cosmetic styled pen, in pixels, alternating on and off.
-    std::vector<int> Pattern() const {
+    std::vector<int> Pattern() const
+    {
         switch (rec.pen.lopnStyle & PS_STYLE_MASK) {
-            case PS_DASH: return {18, 6};
-            case PS_DOT: return {3, 3};
-            case PS_DASHDOT: return {9, 6, 3, 6};
-            case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-            case PS_ALTERNATE: return {1, 1};
-            default: return {};
+        case PS_DASH: return {18, 6};
+        case PS_DOT: return {3, 3};
+        case PS_DASHDOT: return {9, 6, 3, 6};
+        case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+        case PS_ALTERNATE: return {1, 1};
+        default: return {};
         }
     }
 
     // A thin line from a to b without its last pixel; the pattern phase carries over.
-    void ThinLine(POINT a, POINT b, int& phase, const std::vector<int>& pat, int period) {
+    void ThinLine(POINT a, POINT b, int& phase, const std::vector<int>& pat, int period)
+    {
         int x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
         int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
         int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -257,18 +282,23 @@ struct Painter {
     }
 
     // Adds a wide line (round ends) to a pixel mask.
-    static void Disc(std::vector<std::vector<std::pair<int, int>>>& rows, int y0, int cx, int cy, int w) {
+    static void Disc(std::vector<std::vector<std::pair<int, int>>>& rows, int y0, int cx, int cy,
+                     int w)
+    {
         int r0 = w / 2;
         double c = (w % 2) ? 0.0 : 0.5;
         for (int dy = -r0; dy < w - r0; ++dy) {
             double yy = dy + c;
             double half = std::sqrt(std::max(0.0, (w / 2.0) * (w / 2.0) - yy * yy));
-            int xa = (int)std::ceil(cx - c - half - 1e-9), xb = (int)std::floor(cx - c + half + 1e-9) + 1;
+            int xa = (int)std::ceil(cx - c - half - 1e-9),
+                xb = (int)std::floor(cx - c + half + 1e-9) + 1;
             int row = cy + dy - y0;
-            if (row >= 0 && row < (int)rows.size() && xa < xb) rows[(size_t)row].emplace_back(xa, xb);
+            if (row >= 0 && row < (int)rows.size() && xa < xb)
+                rows[(size_t)row].emplace_back(xa, xb);
         }
     }
-    void WideLines(const std::vector<POINT>& pts, bool closed) {
+    void WideLines(const std::vector<POINT>& pts, bool closed)
+    {
         int w = PenWidth();
         int ymin = pts[0].y, ymax = pts[0].y;
         for (auto& p : pts) {
@@ -281,7 +311,8 @@ struct Painter {
         size_t n = pts.size(), segs = closed ? n : n - 1;
         for (size_t i = 0; i < segs; ++i) {
             POINT a = pts[i], b = pts[(i + 1) % n];
-            int dx = std::abs((int)(b.x - a.x)), dy = std::abs((int)(b.y - a.y)), steps = std::max(dx, dy);
+            int dx = std::abs((int)(b.x - a.x)), dy = std::abs((int)(b.y - a.y)),
+                steps = std::max(dx, dy);
             for (int k = 0; k <= steps; ++k) {
                 int x = steps ? (int)std::lround(a.x + (double)(b.x - a.x) * k / steps) : (int)a.x;
                 int y = steps ? (int)std::lround(a.y + (double)(b.y - a.y) * k / steps) : (int)a.y;
@@ -291,7 +322,8 @@ struct Painter {
         PenRegion(sr.ToRegion());
     }
 
-    void Lines(const std::vector<POINT>& pts, bool closed) {
+    void Lines(const std::vector<POINT>& pts, bool closed)
+    {
         if (NullPen() || pts.size() < 2) return;
         if (Wide()) {
             WideLines(pts, closed);
@@ -306,7 +338,8 @@ struct Painter {
     }
 
     // ---- Closed figures ----
-    void Frame(int l, int t, int r, int b, Region& fill, Region& ring) const {
+    void Frame(int l, int t, int r, int b, Region& fill, Region& ring) const
+    {
         int w = PenWidth();
         bool inside = (rec.pen.lopnStyle & PS_STYLE_MASK) == PS_INSIDEFRAME;
         int g1 = inside ? 0 : w / 2, g2 = inside ? 0 : (w - 1) / 2;
@@ -315,7 +348,8 @@ struct Painter {
         ring = Combine(Region::FromRect(ol, ot, orr, ob), fill, RGN_DIFF);
     }
 
-    void DoRectangle() {
+    void DoRectangle()
+    {
         int l = rec.args[0], t = rec.args[1], r = rec.args[2], b = rec.args[3];
         if (NullPen()) {
             FillRegion(Region::FromRect(l, t, r - 1, b - 1), rec.brush, rec.rop2);
@@ -330,11 +364,13 @@ struct Painter {
             PenRegion(ring);
     }
 
-    void Shape(bool round) {
+    void Shape(bool round)
+    {
         int l = rec.args[0], t = rec.args[1], r = rec.args[2], b = rec.args[3];
         int ew = round ? rec.args[4] : 0, eh = round ? rec.args[5] : 0;
         auto make = [&](int a, int c, int d, int e) {
-            return round ? RoundRectSpans(a, c, d, e, ew, eh).ToRegion() : EllipseSpans(a, c, d, e).ToRegion();
+            return round ? RoundRectSpans(a, c, d, e, ew, eh).ToRegion()
+                         : EllipseSpans(a, c, d, e).ToRegion();
         };
         if (NullPen()) {
             FillRegion(make(l, t, r - 1, b - 1), rec.brush, rec.rop2);
@@ -348,7 +384,8 @@ struct Painter {
         FillRegion(inner, rec.brush, rec.rop2);
         Region ring = Combine(outer, inner, RGN_DIFF);
         if (Styled())
-            StyledRing(ring, (l + r - 1) / 2.0, (t + b - 1) / 2.0, (r - l) / 2.0, (b - t) / 2.0, 0.0);
+            StyledRing(ring, (l + r - 1) / 2.0, (t + b - 1) / 2.0, (r - l) / 2.0, (b - t) / 2.0,
+                       0.0);
         else
             PenRegion(ring);
     }
@@ -356,17 +393,20 @@ struct Painter {
     // Pixels of g within the counter-clockwise sweep from angle s to e of the box's ellipse.
     struct Sweep {
         double cx, cy, a, b, s, span;
-        double Angle(double x, double y) const {
+        double Angle(double x, double y) const
+        {
             return std::atan2(-(y - cy) / (b > 0 ? b : 1), (x - cx) / (a > 0 ? a : 1));
         }
-        bool In(int x, int y) const {
+        bool In(int x, int y) const
+        {
             double d = Angle(x, y) - s;
             const double two = 2 * M_PI;
             d = std::fmod(d + 4 * two, two);
             return d <= span + 1e-9;
         }
     };
-    Sweep MakeSweep(int l, int t, int r, int b) const {
+    Sweep MakeSweep(int l, int t, int r, int b) const
+    {
         Sweep w;
         w.cx = (l + r - 1) / 2.0;
         w.cy = (t + b - 1) / 2.0;
@@ -379,7 +419,8 @@ struct Painter {
         if (w.span < 1e-12) w.span = two;
         return w;
     }
-    static Region Filter(const Region& g, const std::function<bool(int, int)>& keep) {
+    static Region Filter(const Region& g, const std::function<bool(int, int)>& keep)
+    {
         SpanRows sr;
         if (g.Empty()) return Region();
         RECT bx = g.Box();
@@ -391,11 +432,14 @@ struct Painter {
                     if (keep(x, y)) sr.rows[(size_t)(y - bx.top)].emplace_back(x, x + 1);
         return sr.ToRegion();
     }
-    POINT OnEllipse(const Sweep& w, double ang) const {
-        return POINT{(int)std::lround(w.cx + (w.a - 0.5) * std::cos(ang)), (int)std::lround(w.cy - (w.b - 0.5) * std::sin(ang))};
+    POINT OnEllipse(const Sweep& w, double ang) const
+    {
+        return POINT{(int)std::lround(w.cx + (w.a - 0.5) * std::cos(ang)),
+                     (int)std::lround(w.cy - (w.b - 0.5) * std::sin(ang))};
     }
 
-    void DoArc(GdiOp op) {
+    void DoArc(GdiOp op)
+    {
         int l = rec.args[0], t = rec.args[1], r = rec.args[2], b = rec.args[3];
         if (r - l < 1 || b - t < 1) return;
         Sweep sw = MakeSweep(l, t, r, b);
@@ -422,7 +466,8 @@ struct Painter {
         }
         if (NullPen()) return;
         Region ring = Combine(outer, inner, RGN_DIFF);
-        if (sw.span < 2 * M_PI - 1e-9) ring = Filter(ring, [&](int x, int y) { return sw.In(x, y); });
+        if (sw.span < 2 * M_PI - 1e-9)
+            ring = Filter(ring, [&](int x, int y) { return sw.In(x, y); });
         if (Styled())
             StyledRing(ring, sw.cx, sw.cy, sw.a, sw.b, sw.s);
         else
@@ -432,7 +477,8 @@ struct Painter {
         if (op == GdiOp::Chord) Lines({pe, ps}, false);
     }
 
-    void DoPolygon() {
+    void DoPolygon()
+    {
         std::vector<int> counts = rec.counts;
         if (counts.empty()) counts = {(int)rec.points.size()};
         if (rec.brush.lbStyle != BS_NULL) {
@@ -441,13 +487,15 @@ struct Painter {
         }
         size_t at = 0;
         for (int n : counts) {
-            std::vector<POINT> fig(rec.points.begin() + (long)at, rec.points.begin() + (long)at + n);
+            std::vector<POINT> fig(rec.points.begin() + (long)at,
+                                   rec.points.begin() + (long)at + n);
             Lines(fig, true);
             at += (size_t)n;
         }
     }
 
-    void DoBlit() {
+    void DoBlit()
+    {
         // args: dest x, y, w, h, src x, y, w, h
         int dx = rec.args[0], dy = rec.args[1], dw = rec.args[2], dh = rec.args[3];
         int sx = rec.args[4], sy = rec.args[5], sw = rec.args[6], sh = rec.args[7];
@@ -498,11 +546,13 @@ struct Painter {
                 uint32_t P = 0;
                 if (usesPat && !BrushAt(rec.brush, x, y, P)) P = 0;
                 uint32_t d = Get(x, y);
-                Put(x, y, Rop3(rop, P, src ? buf[k] : 0, d & 0xFFFFFF) | (rop == SRCCOPY && src ? 0 : 0));
+                Put(x, y,
+                    Rop3(rop, P, src ? buf[k] : 0, d & 0xFFFFFF) | (rop == SRCCOPY && src ? 0 : 0));
             }
     }
 
-    void DoAlphaBlend() {
+    void DoAlphaBlend()
+    {
         int dx = rec.args[0], dy = rec.args[1], dw = rec.args[2], dh = rec.args[3];
         int sx = rec.args[4], sy = rec.args[5], sw = rec.args[6], sh = rec.args[7];
         Dc* src = GetDc(rec.hSrc);
@@ -514,7 +564,8 @@ struct Painter {
         std::vector<uint8_t> valid((size_t)dw * dh, 0);
         for (int j = 0; j < dh; ++j)
             for (int i = 0; i < dw; ++i) {
-                int u = sw == dw ? i : (int)((i + 0.5) * sw / dw), v = sh == dh ? j : (int)((j + 0.5) * sh / dh);
+                int u = sw == dw ? i : (int)((i + 0.5) * sw / dw),
+                    v = sh == dh ? j : (int)((j + 0.5) * sh / dh);
                 int px = sx + u + src->origin.x, py = sy + v + src->origin.y;
                 if (!ss.Inside(px, py)) continue;
                 buf[(size_t)j * dw + i] = ss.Get(px, py);
@@ -539,25 +590,34 @@ struct Painter {
             }
     }
 
-    void DoGradient() {
+    void DoGradient()
+    {
         const auto& V = rec.vertices;
-        auto col = [&](const TRIVERTEX& t) { return std::array<double, 4>{t.Red / 256.0, t.Green / 256.0, t.Blue / 256.0, t.Alpha / 256.0}; };
+        auto col = [&](const TRIVERTEX& t) {
+            return std::array<double, 4>{t.Red / 256.0, t.Green / 256.0, t.Blue / 256.0,
+                                         t.Alpha / 256.0};
+        };
         auto pack = [](double r, double g, double b, double a) {
             auto c8 = [](double v) { return (uint32_t)std::clamp((int)std::floor(v), 0, 255); };
             return (c8(a) << 24) | (c8(r) << 16) | (c8(g) << 8) | c8(b);
         };
         if (rec.options == GRADIENT_FILL_TRIANGLE) {
             for (size_t m = 0; m + 2 < rec.mesh.size(); m += 3) {
-                if (rec.mesh[m] >= V.size() || rec.mesh[m + 1] >= V.size() || rec.mesh[m + 2] >= V.size()) continue;
-                const TRIVERTEX &A = V[rec.mesh[m]], &B = V[rec.mesh[m + 1]], &C = V[rec.mesh[m + 2]];
+                if (rec.mesh[m] >= V.size() || rec.mesh[m + 1] >= V.size() ||
+                    rec.mesh[m + 2] >= V.size())
+                    continue;
+                const TRIVERTEX &A = V[rec.mesh[m]], &B = V[rec.mesh[m + 1]],
+                                &C = V[rec.mesh[m + 2]];
                 double det = (double)(B.y - C.y) * (A.x - C.x) + (double)(C.x - B.x) * (A.y - C.y);
                 if (det == 0) continue;
                 auto ca = col(A), cb = col(B), cc = col(C);
-                SpanRows sr = PolygonSpans({POINT{A.x, A.y}, POINT{B.x, B.y}, POINT{C.x, C.y}}, {3}, ALTERNATE);
+                SpanRows sr = PolygonSpans({POINT{A.x, A.y}, POINT{B.x, B.y}, POINT{C.x, C.y}}, {3},
+                                           ALTERNATE);
                 // Each vertex's own pixel belongs to the triangle, so that corners show their colours.
                 for (const TRIVERTEX* t : {&A, &B, &C}) {
                     int row = t->y - sr.y0;
-                    if (row >= 0 && row < (int)sr.rows.size()) sr.rows[(size_t)row].emplace_back(t->x, t->x + 1);
+                    if (row >= 0 && row < (int)sr.rows.size())
+                        sr.rows[(size_t)row].emplace_back(t->x, t->x + 1);
                     else if (row == (int)sr.rows.size()) {
                         sr.rows.push_back({{t->x, t->x + 1}});
                     }
@@ -566,11 +626,17 @@ struct Painter {
                 for (const RECT& q : g.rects)
                     for (int y = q.top; y < q.bottom; ++y)
                         for (int x = q.left; x < q.right; ++x) {
-                            double wa = ((double)(B.y - C.y) * (x - C.x) + (double)(C.x - B.x) * (y - C.y)) / det;
-                            double wb = ((double)(C.y - A.y) * (x - C.x) + (double)(A.x - C.x) * (y - C.y)) / det;
+                            double wa = ((double)(B.y - C.y) * (x - C.x) +
+                                         (double)(C.x - B.x) * (y - C.y)) /
+                                        det;
+                            double wb = ((double)(C.y - A.y) * (x - C.x) +
+                                         (double)(A.x - C.x) * (y - C.y)) /
+                                        det;
                             double wc = 1 - wa - wb;
                             double c4[4];
-                            for (int k = 0; k < 4; ++k) c4[k] = wa * ca[(size_t)k] + wb * cb[(size_t)k] + wc * cc[(size_t)k] + 1e-6;
+                            for (int k = 0; k < 4; ++k)
+                                c4[k] = wa * ca[(size_t)k] + wb * cb[(size_t)k] +
+                                        wc * cc[(size_t)k] + 1e-6;
                             Put(x, y, pack(c4[0], c4[1], c4[2], c4[3]));
                         }
             }
@@ -580,7 +646,8 @@ struct Painter {
         for (size_t m = 0; m + 1 < rec.mesh.size(); m += 2) {
             if (rec.mesh[m] >= V.size() || rec.mesh[m + 1] >= V.size()) continue;
             const TRIVERTEX &A = V[rec.mesh[m]], &B = V[rec.mesh[m + 1]];
-            int l = std::min(A.x, B.x), r = std::max(A.x, B.x), t = std::min(A.y, B.y), b = std::max(A.y, B.y);
+            int l = std::min(A.x, B.x), r = std::max(A.x, B.x), t = std::min(A.y, B.y),
+                b = std::max(A.y, B.y);
             const TRIVERTEX& first = vertical ? (A.y <= B.y ? A : B) : (A.x <= B.x ? A : B);
             const TRIVERTEX& last = &first == &A ? B : A;
             auto c0 = col(first), c1 = col(last);
@@ -592,13 +659,15 @@ struct Painter {
                         int k = vertical ? y - t : x - l;
                         double f = n > 1 ? (double)k / (n - 1) : 0.0;
                         double c4[4];
-                        for (int i = 0; i < 4; ++i) c4[i] = c0[(size_t)i] + (c1[(size_t)i] - c0[(size_t)i]) * f + 1e-6;
+                        for (int i = 0; i < 4; ++i)
+                            c4[i] = c0[(size_t)i] + (c1[(size_t)i] - c0[(size_t)i]) * f + 1e-6;
                         Put(x, y, pack(c4[0], c4[1], c4[2], c4[3]));
                     }
         }
     }
 
-    void DoDib() {
+    void DoDib()
+    {
         // args: dest x, y, w, h, src x, y, w, h; vertices unused; bits in text (32-bit rows,
         // top-down, width src w).
         int dx = rec.args[0], dy = rec.args[1], dw = rec.args[2], dh = rec.args[3];
@@ -606,11 +675,13 @@ struct Painter {
         if (dw == 0 || dh == 0 || sw <= 0 || sh <= 0) return;
         const uint32_t* px = reinterpret_cast<const uint32_t*>(rec.text.data());
         if (rec.text.size() < (size_t)sw * sh * 4) return;
-        int x0 = std::min(dx, dx + dw), x1 = std::max(dx, dx + dw), y0 = std::min(dy, dy + dh), y1 = std::max(dy, dy + dh);
+        int x0 = std::min(dx, dx + dw), x1 = std::max(dx, dx + dw), y0 = std::min(dy, dy + dh),
+            y1 = std::max(dy, dy + dh);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 if (!In(x, y)) continue;
-                int u = (int)((x - x0 + 0.5) * sw / (x1 - x0)), v = (int)((y - y0 + 0.5) * sh / (y1 - y0));
+                int u = (int)((x - x0 + 0.5) * sw / (x1 - x0)),
+                    v = (int)((y - y0 + 0.5) * sh / (y1 - y0));
                 if (dw < 0) u = sw - 1 - u;
                 if (dh < 0) v = sh - 1 - v;
                 uint32_t sp;
@@ -620,94 +691,112 @@ struct Painter {
     }
 };
 
-}  // namespace
+} // namespace
 
-void RasterExecute(Dc& dc, const GdiRecord& rec) {
+void RasterExecute(Dc& dc, const GdiRecord& rec)
+{
     if (!dc.surface) return;
     Painter p(dc, rec);
     if (p.clip.Empty()) return;
     switch (rec.op) {
-        case GdiOp::SetPixel:
-            if (p.In(rec.args[0], rec.args[1])) p.Put(rec.args[0], rec.args[1], PixelOf(rec.color & 0xFFFFFF));
-            break;
-        case GdiOp::Line: p.Lines(rec.points, false); break;
-        case GdiOp::Polyline: {
-            size_t at = 0;
-            std::vector<int> counts = rec.counts.empty() ? std::vector<int>{(int)rec.points.size()} : rec.counts;
-            for (int n : counts) {
-                p.Lines(std::vector<POINT>(rec.points.begin() + (long)at, rec.points.begin() + (long)at + n), false);
-                at += (size_t)n;
+    case GdiOp::SetPixel:
+        if (p.In(rec.args[0], rec.args[1]))
+            p.Put(rec.args[0], rec.args[1], PixelOf(rec.color & 0xFFFFFF));
+        break;
+    case GdiOp::Line: p.Lines(rec.points, false); break;
+    case GdiOp::Polyline: {
+        size_t at = 0;
+        std::vector<int> counts =
+            rec.counts.empty() ? std::vector<int>{(int)rec.points.size()} : rec.counts;
+        for (int n : counts) {
+            p.Lines(std::vector<POINT>(rec.points.begin() + (long)at,
+                                       rec.points.begin() + (long)at + n),
+                    false);
+            at += (size_t)n;
+        }
+        break;
+    }
+    case GdiOp::Polygon: p.DoPolygon(); break;
+    case GdiOp::Rectangle: p.DoRectangle(); break;
+    case GdiOp::Ellipse: p.Shape(false); break;
+    case GdiOp::RoundRect: p.Shape(true); break;
+    case GdiOp::Arc:
+    case GdiOp::Chord:
+    case GdiOp::Pie: p.DoArc(rec.op); break;
+    case GdiOp::FillRect:
+        p.FillRegion(Region::FromRect(rec.args[0], rec.args[1], rec.args[2], rec.args[3]),
+                     rec.brush, R2_COPYPEN);
+        break;
+    case GdiOp::FrameRect: {
+        int l = rec.args[0], t = rec.args[1], r = rec.args[2], b = rec.args[3];
+        if (r <= l || b <= t) break;
+        Region ring = Combine(Region::FromRect(l, t, r, b),
+                              Region::FromRect(l + 1, t + 1, r - 1, b - 1), RGN_DIFF);
+        p.FillRegion(ring, rec.brush, R2_COPYPEN);
+        break;
+    }
+    case GdiOp::InvertRect: {
+        LOGBRUSH lb{BS_SOLID, 0, 0};
+        p.FillRegion(Region::FromRect(rec.args[0], rec.args[1], rec.args[2], rec.args[3]), lb,
+                     R2_NOT);
+        break;
+    }
+    case GdiOp::PatBlt: {
+        GdiRecord r2 = rec;
+        r2.args = {rec.args[0],
+                   rec.args[1],
+                   rec.args[2] - rec.args[0],
+                   rec.args[3] - rec.args[1],
+                   0,
+                   0,
+                   0,
+                   0};
+        Painter q(dc, r2);
+        q.DoBlit();
+        break;
+    }
+    case GdiOp::FillRgn: {
+        Region g;
+        g.rects = rec.rects;
+        p.FillRegion(g, rec.brush, rec.rop2);
+        break;
+    }
+    case GdiOp::InvertRgn: {
+        Region g;
+        g.rects = rec.rects;
+        LOGBRUSH lb{BS_SOLID, 0, 0};
+        p.FillRegion(g, lb, R2_NOT);
+        break;
+    }
+    case GdiOp::FrameRgn: {
+        Region g;
+        g.rects = rec.rects;
+        int w = std::max(1, rec.args[0]), h = std::max(1, rec.args[1]);
+        // The frame: pixels of the region within w columns or h rows of its outside.
+        Region inner = g;
+        Region shifted;
+        for (int k = 1; k <= w; ++k)
+            for (int dx : {-k, k}) {
+                shifted = g;
+                shifted.Offset(dx, 0);
+                inner = Combine(inner, shifted, RGN_AND);
             }
-            break;
-        }
-        case GdiOp::Polygon: p.DoPolygon(); break;
-        case GdiOp::Rectangle: p.DoRectangle(); break;
-        case GdiOp::Ellipse: p.Shape(false); break;
-        case GdiOp::RoundRect: p.Shape(true); break;
-        case GdiOp::Arc: case GdiOp::Chord: case GdiOp::Pie: p.DoArc(rec.op); break;
-        case GdiOp::FillRect:
-            p.FillRegion(Region::FromRect(rec.args[0], rec.args[1], rec.args[2], rec.args[3]), rec.brush, R2_COPYPEN);
-            break;
-        case GdiOp::FrameRect: {
-            int l = rec.args[0], t = rec.args[1], r = rec.args[2], b = rec.args[3];
-            if (r <= l || b <= t) break;
-            Region ring = Combine(Region::FromRect(l, t, r, b), Region::FromRect(l + 1, t + 1, r - 1, b - 1), RGN_DIFF);
-            p.FillRegion(ring, rec.brush, R2_COPYPEN);
-            break;
-        }
-        case GdiOp::InvertRect: {
-            LOGBRUSH lb{BS_SOLID, 0, 0};
-            p.FillRegion(Region::FromRect(rec.args[0], rec.args[1], rec.args[2], rec.args[3]), lb, R2_NOT);
-            break;
-        }
-        case GdiOp::PatBlt: {
-            GdiRecord r2 = rec;
-            r2.args = {rec.args[0], rec.args[1], rec.args[2] - rec.args[0], rec.args[3] - rec.args[1], 0, 0, 0, 0};
-            Painter q(dc, r2);
-            q.DoBlit();
-            break;
-        }
-        case GdiOp::FillRgn: {
-            Region g;
-            g.rects = rec.rects;
-            p.FillRegion(g, rec.brush, rec.rop2);
-            break;
-        }
-        case GdiOp::InvertRgn: {
-            Region g;
-            g.rects = rec.rects;
-            LOGBRUSH lb{BS_SOLID, 0, 0};
-            p.FillRegion(g, lb, R2_NOT);
-            break;
-        }
-        case GdiOp::FrameRgn: {
-            Region g;
-            g.rects = rec.rects;
-            int w = std::max(1, rec.args[0]), h = std::max(1, rec.args[1]);
-            // The frame: pixels of the region within w columns or h rows of its outside.
-            Region inner = g;
-            Region shifted;
-            for (int k = 1; k <= w; ++k)
-                for (int dx : {-k, k}) {
-                    shifted = g;
-                    shifted.Offset(dx, 0);
-                    inner = Combine(inner, shifted, RGN_AND);
-                }
-            for (int k = 1; k <= h; ++k)
-                for (int dy : {-k, k}) {
-                    shifted = g;
-                    shifted.Offset(0, dy);
-                    inner = Combine(inner, shifted, RGN_AND);
-                }
-            p.FillRegion(Combine(g, inner, RGN_DIFF), rec.brush, rec.rop2);
-            break;
-        }
-        case GdiOp::BitBlt: case GdiOp::StretchBlt: p.DoBlit(); break;
-        case GdiOp::AlphaBlend: p.DoAlphaBlend(); break;
-        case GdiOp::GradientFill: p.DoGradient(); break;
-        case GdiOp::SetDIBits: p.DoDib(); break;
-        case GdiOp::Text: RasterText(dc, rec); break;
+        for (int k = 1; k <= h; ++k)
+            for (int dy : {-k, k}) {
+                shifted = g;
+                shifted.Offset(0, dy);
+                inner = Combine(inner, shifted, RGN_AND);
+            }
+        p.FillRegion(Combine(g, inner, RGN_DIFF), rec.brush, rec.rop2);
+        break;
+    }
+    case GdiOp::BitBlt:
+    case GdiOp::StretchBlt: p.DoBlit(); break;
+    case GdiOp::AlphaBlend: p.DoAlphaBlend(); break;
+    case GdiOp::GradientFill: p.DoGradient(); break;
+    case GdiOp::SetDIBits: p.DoDib(); break;
+    case GdiOp::Text: RasterText(dc, rec); break;
     }
 }
 
-}  // namespace gdi
+} // namespace gdi

@@ -7,7 +7,8 @@
 
 namespace gdi {
 
-RECT Region::Box() const {
+RECT Region::Box() const
+{
     if (rects.empty()) return RECT{0, 0, 0, 0};
     RECT b = rects.front();
     for (const RECT& r : rects) {
@@ -19,7 +20,8 @@ RECT Region::Box() const {
     return b;
 }
 
-bool Region::Contains(int x, int y) const {
+bool Region::Contains(int x, int y) const
+{
     // Bands are sorted and disjoint, so the bottoms rise from band to band.
     auto it = std::upper_bound(rects.begin(), rects.end(), y,
                                [](int v, const RECT& r) { return v < r.bottom; });
@@ -30,13 +32,16 @@ bool Region::Contains(int x, int y) const {
     return false;
 }
 
-bool Region::Meets(const RECT& q) const {
+bool Region::Meets(const RECT& q) const
+{
     for (const RECT& r : rects)
-        if (r.left < q.right && q.left < r.right && r.top < q.bottom && q.top < r.bottom) return true;
+        if (r.left < q.right && q.left < r.right && r.top < q.bottom && q.top < r.bottom)
+            return true;
     return false;
 }
 
-void Region::Offset(int dx, int dy) {
+void Region::Offset(int dx, int dy)
+{
     for (RECT& r : rects) {
         r.left += dx;
         r.right += dx;
@@ -45,7 +50,8 @@ void Region::Offset(int dx, int dy) {
     }
 }
 
-Region Region::FromRect(int l, int t, int r, int b) {
+Region Region::FromRect(int l, int t, int r, int b)
+{
     Region g;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
@@ -57,7 +63,8 @@ namespace {
 using Spans = std::vector<std::pair<int, int>>;
 
 // The spans of a region in the band containing row y, and the row where that band ends.
-Spans SpansAt(const Region& g, int y) {
+Spans SpansAt(const Region& g, int y)
+{
     Spans s;
     auto it = std::upper_bound(g.rects.begin(), g.rects.end(), y,
                                [](int v, const RECT& r) { return v < r.bottom; });
@@ -65,7 +72,8 @@ Spans SpansAt(const Region& g, int y) {
     return s;
 }
 
-Spans CombineSpans(const Spans& a, const Spans& b, int mode) {
+Spans CombineSpans(const Spans& a, const Spans& b, int mode)
+{
     std::vector<int> xs;
     for (auto& s : a) xs.insert(xs.end(), {s.first, s.second});
     for (auto& s : b) xs.insert(xs.end(), {s.first, s.second});
@@ -81,11 +89,11 @@ Spans CombineSpans(const Spans& a, const Spans& b, int mode) {
         int x = xs[i];
         bool ia = in(a, x), ib = in(b, x), v = false;
         switch (mode) {
-            case RGN_AND: v = ia && ib; break;
-            case RGN_OR: v = ia || ib; break;
-            case RGN_XOR: v = ia != ib; break;
-            case RGN_DIFF: v = ia && !ib; break;
-            default: v = ia; break;
+        case RGN_AND: v = ia && ib; break;
+        case RGN_OR: v = ia || ib; break;
+        case RGN_XOR: v = ia != ib; break;
+        case RGN_DIFF: v = ia && !ib; break;
+        default: v = ia; break;
         }
         if (!v) continue;
         if (!out.empty() && out.back().second == x)
@@ -96,7 +104,8 @@ Spans CombineSpans(const Spans& a, const Spans& b, int mode) {
     return out;
 }
 
-void AppendBand(Region& g, int top, int bottom, const Spans& s, int& lastBandStart) {
+void AppendBand(Region& g, int top, int bottom, const Spans& s, int& lastBandStart)
+{
     if (s.empty() || top >= bottom) return;
     // Coalesce with the band above when it touches and has the same spans.
     if (lastBandStart >= 0) {
@@ -116,9 +125,10 @@ void AppendBand(Region& g, int top, int bottom, const Spans& s, int& lastBandSta
     lastBandStart = (int)g.rects.size();
     for (auto& p : s) g.rects.push_back(RECT{p.first, top, p.second, bottom});
 }
-}  // namespace
+} // namespace
 
-Region Combine(const Region& a, const Region& b, int mode) {
+Region Combine(const Region& a, const Region& b, int mode)
+{
     if (mode == RGN_COPY) return a;
     std::vector<int> ys;
     for (const RECT& r : a.rects) ys.insert(ys.end(), {(int)r.top, (int)r.bottom});
@@ -134,7 +144,8 @@ Region Combine(const Region& a, const Region& b, int mode) {
     return out;
 }
 
-Region SpanRows::ToRegion() const {
+Region SpanRows::ToRegion() const
+{
     Region g;
     int last = -1;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -154,7 +165,8 @@ Region SpanRows::ToRegion() const {
     return g;
 }
 
-SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& counts, int mode) {
+SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& counts, int mode)
+{
     SpanRows out;
     if (pts.empty()) return out;
     struct Edge {
@@ -207,7 +219,8 @@ SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& cou
 
 namespace {
 // The inclusive x range of an ellipse of box [l, r) x [t, b) at row y; false when the row misses.
-bool EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1) {
+bool EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1)
+{
     if (y < t || y >= b || l >= r) return false;
     // The ellipse inscribed in the box's continuous area; a pixel belongs when its centre lies
     // inside.
@@ -226,9 +239,10 @@ bool EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1) {
     x1 = std::min(x1, r - 1);
     return x0 <= x1;
 }
-}  // namespace
+} // namespace
 
-SpanRows EllipseSpans(int l, int t, int r, int b) {
+SpanRows EllipseSpans(int l, int t, int r, int b)
+{
     SpanRows out;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
@@ -241,7 +255,8 @@ SpanRows EllipseSpans(int l, int t, int r, int b) {
     return out;
 }
 
-SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh) {
+SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh)
+{
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     ew = std::min(std::abs(ew), r - l);
@@ -269,4 +284,4 @@ SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh) {
     return out;
 }
 
-}  // namespace gdi
+} // namespace gdi

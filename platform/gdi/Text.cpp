@@ -19,7 +19,8 @@ namespace gdi {
 
 namespace {
 
-std::string Convert(const char* from, const char* to, const std::string& in) {
+std::string Convert(const char* from, const char* to, const std::string& in)
+{
     iconv_t cd = iconv_open(to, from);
     if (cd == (iconv_t)-1) return std::string();
     std::string out;
@@ -55,7 +56,8 @@ std::string Convert(const char* from, const char* to, const std::string& in) {
     return out;
 }
 
-std::vector<uint32_t> Decode(const std::string& gbk) {
+std::vector<uint32_t> Decode(const std::string& gbk)
+{
     std::string u = Convert("GBK", "UTF-32LE", gbk);
     std::vector<uint32_t> codes(u.size() / 4);
     if (!codes.empty()) std::memcpy(codes.data(), u.data(), codes.size() * 4);
@@ -73,18 +75,18 @@ struct Fonts {
     FT_Library lib = nullptr;
     std::map<std::string, FaceFile*> byFamily;
     bool ok = false;
-    Fonts() {
-        ok = FT_Init_FreeType(&lib) == 0 && FcInit();
-    }
+    Fonts() { ok = FT_Init_FreeType(&lib) == 0 && FcInit(); }
 };
-Fonts& F() {
+Fonts& F()
+{
     static Fonts* f = new Fonts;
     return *f;
 }
 
 const char* const kCjkFamily = "WenQuanYi Zen Hei";
 
-FaceFile* Match(const std::string& family, bool cjk) {
+FaceFile* Match(const std::string& family, bool cjk)
+{
     Fonts& f = F();
     if (!f.ok) return nullptr;
     auto it = f.byFamily.find(family);
@@ -115,10 +117,13 @@ FaceFile* Match(const std::string& family, bool cjk) {
 }
 
 // The installed family for a face name (UTF-8) and character set.
-std::string FamilyFor(const std::string& face, int charset, bool* cjk) {
-    static const char* const cjkFaces[] = {"宋体", "新宋体", "黑体", "楷体", "仿宋", "楷体_GB2312", "仿宋_GB2312",
-                                           "微软雅黑", "隶书", "幼圆", "SimSun", "NSimSun", "SimHei", "KaiTi",
-                                           "FangSong", "KaiTi_GB2312", "FangSong_GB2312", "System", "Microsoft YaHei"};
+std::string FamilyFor(const std::string& face, int charset, bool* cjk)
+{
+    static const char* const cjkFaces[] = {
+        "宋体",         "新宋体",          "黑体",     "楷体",           "仿宋",
+        "楷体_GB2312",  "仿宋_GB2312",     "微软雅黑", "隶书",           "幼圆",
+        "SimSun",       "NSimSun",         "SimHei",   "KaiTi",          "FangSong",
+        "KaiTi_GB2312", "FangSong_GB2312", "System",   "Microsoft YaHei"};
     // The UTF-8 literals above are compared with the face converted to UTF-8; this file is
     // compiled with a GBK execution set, so they are built from their GBK forms at run time.
     static std::vector<std::string> names;
@@ -139,7 +144,8 @@ std::string FamilyFor(const std::string& face, int charset, bool* cjk) {
     if (strcasecmp(face.c_str(), "Courier New") == 0 || strcasecmp(face.c_str(), "Courier") == 0)
         return "Liberation Mono";
     // Anything else: the CJK font for Chinese text, else the sans-serif font.
-    if (charset == GB2312_CHARSET || charset == DEFAULT_CHARSET || charset == CHINESEBIG5_CHARSET || face.empty()) {
+    if (charset == GB2312_CHARSET || charset == DEFAULT_CHARSET || charset == CHINESEBIG5_CHARSET ||
+        face.empty()) {
         *cjk = true;
         return kCjkFamily;
     }
@@ -148,13 +154,14 @@ std::string FamilyFor(const std::string& face, int charset, bool* cjk) {
 
 struct Sized {
     FaceFile* primary = nullptr;
-    FaceFile* other = nullptr;  // for characters the primary face lacks
+    FaceFile* other = nullptr; // for characters the primary face lacks
     double ppemY = 12, ppemX = 12;
     int ascent = 0, descent = 0, avgWidth = 0, maxWidth = 0, internalLeading = 0;
     bool bold = false, italic = false;
 };
 
-void WinMetrics(FT_Face face, double ppem, int& asc, int& desc) {
+void WinMetrics(FT_Face face, double ppem, int& asc, int& desc)
+{
     double upem = face->units_per_EM ? face->units_per_EM : 1000;
     TT_OS2* os2 = (TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2);
     double a = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
@@ -163,8 +170,10 @@ void WinMetrics(FT_Face face, double ppem, int& asc, int& desc) {
     desc = (int)std::lround(d * ppem / upem);
 }
 
-bool Prepare(const LOGFONT& lf, Sized& z) {
-    std::string face = Convert("GBK", "UTF-8", std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+bool Prepare(const LOGFONT& lf, Sized& z)
+{
+    std::string face =
+        Convert("GBK", "UTF-8", std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
     bool cjk = false;
     std::string fam = FamilyFor(face, lf.lfCharSet, &cjk);
     z.primary = Match(fam, cjk);
@@ -186,9 +195,11 @@ bool Prepare(const LOGFONT& lf, Sized& z) {
         z.descent = h - z.ascent;
     }
     z.internalLeading = std::max(0, z.ascent + z.descent - (int)std::lround(z.ppemY));
-    double naturalAvg = cjk || !os2 || os2->xAvgCharWidth <= 0 ? z.ppemY / 2 : os2->xAvgCharWidth * z.ppemY / upem;
+    double naturalAvg =
+        cjk || !os2 || os2->xAvgCharWidth <= 0 ? z.ppemY / 2 : os2->xAvgCharWidth * z.ppemY / upem;
     z.ppemX = z.ppemY;
-    if (lf.lfWidth > 0 && naturalAvg > 0) z.ppemX = std::clamp(z.ppemY * lf.lfWidth / naturalAvg, 1.0, 2000.0);
+    if (lf.lfWidth > 0 && naturalAvg > 0)
+        z.ppemX = std::clamp(z.ppemY * lf.lfWidth / naturalAvg, 1.0, 2000.0);
     z.avgWidth = lf.lfWidth > 0 ? (int)lf.lfWidth : std::max(1, (int)std::lround(naturalAvg));
     z.maxWidth = (int)std::lround(f->max_advance_width * z.ppemX / upem);
     z.bold = lf.lfWeight >= FW_SEMIBOLD;
@@ -196,7 +207,8 @@ bool Prepare(const LOGFONT& lf, Sized& z) {
     return true;
 }
 
-FT_Face Pick(Sized& z, uint32_t code, FT_UInt* glyph) {
+FT_Face Pick(Sized& z, uint32_t code, FT_UInt* glyph)
+{
     FT_Face f = z.primary->face;
     FT_UInt g = FT_Get_Char_Index(f, code);
     if (!g && z.other && z.other->face) {
@@ -207,12 +219,14 @@ FT_Face Pick(Sized& z, uint32_t code, FT_UInt* glyph) {
         }
     }
     *glyph = g;
-    FT_Set_Char_Size(f, (FT_F26Dot6)std::lround(z.ppemX * 64), (FT_F26Dot6)std::lround(z.ppemY * 64), 72, 72);
+    FT_Set_Char_Size(f, (FT_F26Dot6)std::lround(z.ppemX * 64),
+                     (FT_F26Dot6)std::lround(z.ppemY * 64), 72, 72);
     return f;
 }
 
 // The advance of each character in whole pixels (unrotated, hinted).
-std::vector<int> Advances(Sized& z, const std::vector<uint32_t>& codes, int extra) {
+std::vector<int> Advances(Sized& z, const std::vector<uint32_t>& codes, int extra)
+{
     std::vector<int> adv;
     for (uint32_t c : codes) {
         FT_UInt g;
@@ -228,14 +242,16 @@ std::vector<int> Advances(Sized& z, const std::vector<uint32_t>& codes, int extr
     return adv;
 }
 
-}  // namespace
+} // namespace
 
-std::string FontFileFor(const LOGFONT& lf) {
+std::string FontFileFor(const LOGFONT& lf)
+{
     Sized z;
     return Prepare(lf, z) ? z.primary->file : std::string();
 }
 
-bool MeasureText(const LOGFONT& lf, const std::string& gbk, int extra, SIZE* size) {
+bool MeasureText(const LOGFONT& lf, const std::string& gbk, int extra, SIZE* size)
+{
     Sized z;
     if (!Prepare(lf, z)) {
         // No fonts at all: a fixed cell per byte keeps layouts going.
@@ -250,7 +266,8 @@ bool MeasureText(const LOGFONT& lf, const std::string& gbk, int extra, SIZE* siz
     return true;
 }
 
-bool FontMetrics(const LOGFONT& lf, TEXTMETRIC* tm) {
+bool FontMetrics(const LOGFONT& lf, TEXTMETRIC* tm)
+{
     std::memset(tm, 0, sizeof *tm);
     Sized z;
     if (!Prepare(lf, z)) {
@@ -278,26 +295,33 @@ bool FontMetrics(const LOGFONT& lf, TEXTMETRIC* tm) {
     tm->tmUnderlined = lf.lfUnderline;
     tm->tmStruckOut = lf.lfStrikeOut;
     // As Windows reports it: the low bit set means a variable pitch.
-    tm->tmPitchAndFamily = (BYTE)(((lf.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
-                                  (lf.lfPitchAndFamily & 0xF0));
+    tm->tmPitchAndFamily =
+        (BYTE)(((lf.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR |
+               TMPF_TRUETYPE | (lf.lfPitchAndFamily & 0xF0));
     tm->tmCharSet = lf.lfCharSet;
     return true;
 }
 
-void RasterText(Dc& dc, const GdiRecord& rec) {
+void RasterText(Dc& dc, const GdiRecord& rec)
+{
     if (!dc.surface) return;
     Surface& s = *dc.surface;
-    Region clip = Region::FromRect(dc.bounds.left, dc.bounds.top, dc.bounds.right, dc.bounds.bottom);
+    Region clip =
+        Region::FromRect(dc.bounds.left, dc.bounds.top, dc.bounds.right, dc.bounds.bottom);
     if (dc.sysClip) clip = Combine(clip, *dc.sysClip, RGN_AND);
     if (rec.hasClip) {
         Region u;
         u.rects = rec.clip;
         clip = Combine(clip, u, RGN_AND);
     }
-    clip = Combine(clip, Region::FromRect(-dc.origin.x, -dc.origin.y, s.width - dc.origin.x, s.height - dc.origin.y), RGN_AND);
+    clip = Combine(
+        clip,
+        Region::FromRect(-dc.origin.x, -dc.origin.y, s.width - dc.origin.x, s.height - dc.origin.y),
+        RGN_AND);
     bool hasRect = !rec.rects.empty();
     RECT rc = hasRect ? rec.rects[0] : RECT{0, 0, 0, 0};
-    if (hasRect && (rec.options & ETO_CLIPPED)) clip = Combine(clip, Region::FromRect(rc.left, rc.top, rc.right, rc.bottom), RGN_AND);
+    if (hasRect && (rec.options & ETO_CLIPPED))
+        clip = Combine(clip, Region::FromRect(rc.left, rc.top, rc.right, rc.bottom), RGN_AND);
     auto put = [&](int x, int y, uint32_t px) {
         if (clip.Contains(x, y)) s.Put(x + dc.origin.x, y + dc.origin.y, px);
     };
@@ -308,8 +332,9 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
                 for (int x = q.left; x < q.right; ++x) s.Put(x + dc.origin.x, y + dc.origin.y, px);
     };
     uint32_t bk = PixelOf(rec.bkColor & 0xFFFFFF), fg = PixelOf(rec.textColor & 0xFFFFFF);
-    if (hasRect && (rec.options & ETO_OPAQUE)) fill(Region::FromRect(rc.left, rc.top, rc.right, rc.bottom), bk);
-    if (rec.text.empty()) return;  // FillSolidRect's form: the opaque rectangle only
+    if (hasRect && (rec.options & ETO_OPAQUE))
+        fill(Region::FromRect(rc.left, rc.top, rc.right, rc.bottom), bk);
+    if (rec.text.empty()) return; // FillSolidRect's form: the opaque rectangle only
 
     Sized z;
     if (!Prepare(rec.font, z)) return;
@@ -330,8 +355,8 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
     long width = 0;
     for (int a : adv) width += a;
     double ang = rec.font.lfEscapement * M_PI / 1800.0;
-    double ux = std::cos(ang), uy = -std::sin(ang);  // along the baseline, device y down
-    double nx = -uy, ny = ux;                        // towards the bottom of the letters
+    double ux = std::cos(ang), uy = -std::sin(ang); // along the baseline, device y down
+    double nx = -uy, ny = ux;                       // towards the bottom of the letters
     UINT al = rec.textAlign;
     double h = 0;
     if ((al & TA_CENTER) == TA_CENTER)
@@ -349,10 +374,12 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
     if (rec.bkMode == OPAQUE && !(hasRect && (rec.options & ETO_OPAQUE))) {
         double tx = ox - nx * z.ascent, ty = oy - ny * z.ascent;
         double H = z.ascent + z.descent;
-        std::vector<POINT> q = {POINT{(LONG)std::lround(tx), (LONG)std::lround(ty)},
-                                POINT{(LONG)std::lround(tx + ux * width), (LONG)std::lround(ty + uy * width)},
-                                POINT{(LONG)std::lround(tx + ux * width + nx * H), (LONG)std::lround(ty + uy * width + ny * H)},
-                                POINT{(LONG)std::lround(tx + nx * H), (LONG)std::lround(ty + ny * H)}};
+        std::vector<POINT> q = {
+            POINT{(LONG)std::lround(tx), (LONG)std::lround(ty)},
+            POINT{(LONG)std::lround(tx + ux * width), (LONG)std::lround(ty + uy * width)},
+            POINT{(LONG)std::lround(tx + ux * width + nx * H),
+                  (LONG)std::lround(ty + uy * width + ny * H)},
+            POINT{(LONG)std::lround(tx + nx * H), (LONG)std::lround(ty + ny * H)}};
         fill(PolygonSpans(q, {4}, ALTERNATE).ToRegion(), bk);
     }
     FT_Matrix m;
@@ -366,7 +393,8 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
     RECT cb = clip.Box();
     double reach = 2 * std::max(z.ppemX, z.ppemY) + 2;
     for (size_t i = 0; i < codes.size(); ++i) {
-        if (px < cb.left - reach || px > cb.right + reach || py < cb.top - reach || py > cb.bottom + reach) {
+        if (px < cb.left - reach || px > cb.right + reach || py < cb.top - reach ||
+            py > cb.bottom + reach) {
             // Far outside the clip: no glyph to render.
             px += ux * adv[i];
             py += uy * adv[i];
@@ -379,11 +407,13 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
             if (z.bold) FT_GlyphSlot_Embolden(f->glyph);
             if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) == 0) {
                 const FT_Bitmap& b = f->glyph->bitmap;
-                int bx = (int)std::lround(px) + f->glyph->bitmap_left, by = (int)std::lround(py) - f->glyph->bitmap_top;
+                int bx = (int)std::lround(px) + f->glyph->bitmap_left,
+                    by = (int)std::lround(py) - f->glyph->bitmap_top;
                 for (unsigned row = 0; row < b.rows; ++row) {
                     const unsigned char* line = b.buffer + (long)row * b.pitch;
                     for (unsigned col = 0; col < b.width; ++col)
-                        if (line[col >> 3] & (0x80 >> (col & 7))) put(bx + (int)col, by + (int)row, fg);
+                        if (line[col >> 3] & (0x80 >> (col & 7)))
+                            put(bx + (int)col, by + (int)row, fg);
                 }
             }
         }
@@ -393,7 +423,8 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
     if ((rec.font.lfUnderline || rec.font.lfStrikeOut) && !rotated) {
         int thick = std::max(1, (int)std::lround(z.ppemY / 16));
         int x0 = (int)std::lround(ox), base = (int)std::lround(oy);
-        if (rec.font.lfUnderline) fill(Region::FromRect(x0, base + 1, x0 + (int)width, base + 1 + thick), fg);
+        if (rec.font.lfUnderline)
+            fill(Region::FromRect(x0, base + 1, x0 + (int)width, base + 1 + thick), fg);
         if (rec.font.lfStrikeOut) {
             int y = base - z.ascent / 3;
             fill(Region::FromRect(x0, y, x0 + (int)width, y + thick), fg);
@@ -401,18 +432,23 @@ void RasterText(Dc& dc, const GdiRecord& rec) {
     }
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 
-std::string PlatformGdiFontFile(const LOGFONT& lf) { return FontFileFor(lf); }
+std::string PlatformGdiFontFile(const LOGFONT& lf)
+{
+    return FontFileFor(lf);
+}
 
-static LOGFONT DeviceFont(Dc& dc) {
+static LOGFONT DeviceFont(Dc& dc)
+{
     GdiRecord r = MakeRecord(dc, GdiOp::Text);
     return r.font;
 }
 
-BOOL GetTextExtentPoint32(HDC hdc, LPCSTR s, int c, LPSIZE sz) {
+BOOL GetTextExtentPoint32(HDC hdc, LPCSTR s, int c, LPSIZE sz)
+{
     Dc* dc = GetDc(hdc);
     if (!dc || !sz || c < 0 || (!s && c > 0)) return FALSE;
     SIZE d{0, 0};
@@ -424,14 +460,19 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR s, int c, LPSIZE sz) {
     *sz = d;
     return TRUE;
 }
-BOOL GetTextExtentPoint(HDC hdc, LPCSTR s, int c, LPSIZE sz) { return GetTextExtentPoint32(hdc, s, c, sz); }
+BOOL GetTextExtentPoint(HDC hdc, LPCSTR s, int c, LPSIZE sz)
+{
+    return GetTextExtentPoint32(hdc, s, c, sz);
+}
 
-BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm) {
+BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm)
+{
     Dc* dc = GetDc(hdc);
     if (!dc || !tm) return FALSE;
     FontMetrics(DeviceFont(*dc), tm);
     if (dc->st.mapMode != MM_TEXT) {
-        double fy = std::fabs((double)dc->st.winExt.cy / dc->st.vpExt.cy), fx = std::fabs((double)dc->st.winExt.cx / dc->st.vpExt.cx);
+        double fy = std::fabs((double)dc->st.winExt.cy / dc->st.vpExt.cy),
+               fx = std::fabs((double)dc->st.winExt.cx / dc->st.vpExt.cx);
         tm->tmHeight = (LONG)std::lround(tm->tmHeight * fy);
         tm->tmAscent = (LONG)std::lround(tm->tmAscent * fy);
         tm->tmDescent = tm->tmHeight - tm->tmAscent;
@@ -442,7 +483,8 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm) {
     return TRUE;
 }
 
-int GetTextFace(HDC hdc, int c, LPSTR name) {
+int GetTextFace(HDC hdc, int c, LPSTR name)
+{
     Dc* dc = GetDc(hdc);
     if (!dc || !dc->st.font) return 0;
     const char* f = dc->st.font->font.lfFaceName;
@@ -455,7 +497,9 @@ int GetTextFace(HDC hdc, int c, LPSTR name) {
     return k;
 }
 
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, UINT c, const INT* dx) {
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, UINT c,
+                const INT* dx)
+{
     Dc* dc = GetDc(hdc);
     if (!dc || (!s && c > 0)) return FALSE;
     GdiRecord r = MakeRecord(*dc, GdiOp::Text);
@@ -482,26 +526,31 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, U
         SIZE sz{0, 0};
         GetTextExtentPoint32(hdc, s, (int)c, &sz);
         UINT h = dc->st.textAlign & TA_CENTER;
-        if (h == TA_LEFT) dc->st.cur.x += sz.cx;
-        else if (h == TA_RIGHT) dc->st.cur.x -= sz.cx;
+        if (h == TA_LEFT)
+            dc->st.cur.x += sz.cx;
+        else if (h == TA_RIGHT)
+            dc->st.cur.x -= sz.cx;
     }
     Submit(*dc, std::move(r));
     return TRUE;
 }
 
-BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int c) {
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int c)
+{
     if (c < 0) return FALSE;
     return ExtTextOut(hdc, x, y, 0, nullptr, s, (UINT)c, nullptr);
 }
 
 namespace {
-int Width(HDC hdc, const std::string& s) {
+int Width(HDC hdc, const std::string& s)
+{
     SIZE z{0, 0};
     GetTextExtentPoint32(hdc, s.data(), (int)s.size(), &z);
     return z.cx;
 }
 // Splits GBK text into characters (one or two bytes each).
-std::vector<std::string> Chars(const std::string& s) {
+std::vector<std::string> Chars(const std::string& s)
+{
     std::vector<std::string> out;
     for (size_t i = 0; i < s.size();) {
         size_t n = ((unsigned char)s[i] >= 0x81 && i + 1 < s.size()) ? 2 : 1;
@@ -510,9 +559,10 @@ std::vector<std::string> Chars(const std::string& s) {
     }
     return out;
 }
-}  // namespace
+} // namespace
 
-int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT fmt) {
+int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT fmt)
+{
     Dc* dc = GetDc(hdc);
     if (!dc || !rc || !text) return 0;
     std::string s = count < 0 ? std::string(text) : std::string(text, (size_t)count);
@@ -602,16 +652,21 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT fmt) {
     }
     int y = rc->top;
     if (fmt & DT_SINGLELINE) {
-        if (fmt & DT_VCENTER) y = rc->top + (rc->bottom - rc->top - lineH) / 2;
-        else if (fmt & DT_BOTTOM) y = rc->bottom - lineH;
+        if (fmt & DT_VCENTER)
+            y = rc->top + (rc->bottom - rc->top - lineH) / 2;
+        else if (fmt & DT_BOTTOM)
+            y = rc->bottom - lineH;
     }
     UINT oldAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP);
     for (auto& l : lines) {
         int w = Width(hdc, l);
         int x = rc->left;
-        if (fmt & DT_CENTER) x = rc->left + (boxW - w) / 2;
-        else if (fmt & DT_RIGHT) x = rc->right - w;
-        ExtTextOut(hdc, x, y, (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED, rc, l.data(), (UINT)l.size(), nullptr);
+        if (fmt & DT_CENTER)
+            x = rc->left + (boxW - w) / 2;
+        else if (fmt & DT_RIGHT)
+            x = rc->right - w;
+        ExtTextOut(hdc, x, y, (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED, rc, l.data(), (UINT)l.size(),
+                   nullptr);
         y += lineH;
     }
     SetTextAlign(hdc, oldAlign);
@@ -622,5 +677,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT fmt) {
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig leaks a block while it parses its configuration files; the leak checker of
 // sanitizer builds is told to overlook that library's allocations.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 #endif

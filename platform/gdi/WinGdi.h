@@ -520,8 +520,8 @@ HBRUSH CreatePatternBrush(HBITMAP hbm);
 HFONT CreateFontIndirect(const LOGFONT* lplf);
 HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
                  DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
-                 DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
-                 DWORD iPitchAndFamily, LPCSTR pszFaceName);
+                 DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily,
+                 LPCSTR pszFaceName);
 
 // Drawing
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
@@ -588,9 +588,9 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPB
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
                       UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
                       UINT ColorUse);
-int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
-                  int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
-                  const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
+int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
+                  int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
+                  UINT iUsage, DWORD rop);
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
                 int ySrc, int wSrc, int hSrc, DWORD rop);
@@ -607,8 +607,8 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
 
 // Text
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR lpString, int c);
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString,
-                UINT c, const INT* lpDx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                const INT* lpDx);
 int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);

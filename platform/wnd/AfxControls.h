@@ -17,7 +17,8 @@ class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
     CStatic() = default;
-    BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
+    BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID = 0xFFFF);
     HICON SetIcon(HICON hIcon);
     HICON GetIcon() const;
     HBITMAP SetBitmap(HBITMAP hBitmap);
@@ -162,4 +163,5 @@ std::vector<RichEditRun> PlatformRichEditRuns(HWND hWnd);
 BOOL PlatformRichEditDefaultFormat(HWND hWnd, CHARFORMAT* pcf);
 // The text of an edit or rich edit as stored (no conversion), its selection and first visible
 // line; FALSE for another window.
-BOOL PlatformEditState(HWND hWnd, std::string* pText, int* pSelStart, int* pSelEnd, int* pFirstLine);
+BOOL PlatformEditState(HWND hWnd, std::string* pText, int* pSelStart, int* pSelEnd,
+                       int* pFirstLine);

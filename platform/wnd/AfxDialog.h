@@ -128,12 +128,13 @@ struct DialogTemplateInfo {
         DWORD exStyle = 0;
         short x = 0, y = 0, cx = 0, cy = 0;
         DWORD id = 0;
-        std::string className;  // the name of the window class (atoms become "Button" ...)
+        std::string className; // the name of the window class (atoms become "Button" ...)
         std::string text;
-        WORD textOrdinal = 0;   // a resource ordinal given as the text
+        WORD textOrdinal = 0; // a resource ordinal given as the text
     };
     std::vector<Item> items;
 };
 // Reads a DLGTEMPLATE or DLGTEMPLATEEX; FALSE when the bytes end too early (size known) or the
 // layout is malformed.
-BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize, DialogTemplateInfo* pInfo);
+BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize,
+                                 DialogTemplateInfo* pInfo);

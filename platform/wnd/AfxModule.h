@@ -97,7 +97,7 @@ public:
 
     HMODULE m_hModule;
     HMODULE m_hResource;
-    CRuntimeClassList m_classList;  // the library's run-time classes
+    CRuntimeClassList m_classList; // the library's run-time classes
     BOOL m_bSystem;
     CDynLinkLibrary* m_pNextDLL = nullptr;
 };

@@ -49,16 +49,16 @@ struct AFX_MSGCALL {
     LPARAM lParam;
     UINT nID;
     int nCode;
-    void* pExtra;    // CCmdUI* for updates, NMHDR* for notifications
-    LRESULT result;  // set by the thunk
+    void* pExtra;   // CCmdUI* for updates, NMHDR* for notifications
+    LRESULT result; // set by the thunk
 };
 typedef BOOL (*AFX_PMSGTHUNK)(CCmdTarget* pTarget, AFX_MSGCALL& call);
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;  // window message, WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + one of them
-    UINT nCode;     // command or notification code
-    UINT nID;       // first control or command id
-    UINT nLastID;   // last id of a range
+    UINT nMessage; // window message, WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + one of them
+    UINT nCode;    // command or notification code
+    UINT nID;      // first control or command id
+    UINT nLastID;  // last id of a range
     AFX_PMSGTHUNK pfn;
 };
 
@@ -70,67 +70,128 @@ struct AFX_MSGMAP {
 // Codes of OnCmdMsg
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI ((UINT)(-1))
-#define CN_NOTIFY 0x4E  // with WM_NOTIFY: nCode = MAKELONG(notify code, WM_NOTIFY)
+#define CN_NOTIFY 0x4E // with WM_NOTIFY: nCode = MAKELONG(notify code, WM_NOTIFY)
 
-#define DECLARE_MESSAGE_MAP()                              \
-protected:                                                 \
-    static const AFX_MSGMAP* GetThisMessageMap();          \
-    virtual const AFX_MSGMAP* GetMessageMap() const;       \
-                                                           \
+#define DECLARE_MESSAGE_MAP()                                                                      \
+protected:                                                                                         \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                  \
+    virtual const AFX_MSGMAP* GetMessageMap() const;                                               \
+                                                                                                   \
 private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }   \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                     \
-    {                                                                                   \
-        typedef theClass ThisClass;                                                     \
-        typedef baseClass TheBaseClass;                                                 \
-        (void)sizeof(ThisClass*);                                                       \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                              \
+    {                                                                                              \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                \
+    {                                                                                              \
+        typedef theClass ThisClass;                                                                \
+        typedef baseClass TheBaseClass;                                                            \
+        (void)sizeof(ThisClass*);                                                                  \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                               \
-        {0, 0, 0, 0, nullptr}};                                                         \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,        \
-                                              &_messageEntries[0]};                     \
-        return &messageMap;                                                             \
+#define END_MESSAGE_MAP()                                                                          \
+    {                                                                                              \
+        0, 0, 0, 0, nullptr                                                                        \
+    }                                                                                              \
+    }                                                                                              \
+    ;                                                                                              \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};  \
+    return &messageMap;                                                                            \
     }
 
-#define V3D_MSG_ENTRY(msg, body) \
-    {(UINT)(msg), 0, 0, 0, [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { ThisClass* p_ = static_cast<ThisClass*>(t_); (void)p_; (void)c_; body; return TRUE; }},
+#define V3D_MSG_ENTRY(msg, body)                                                                   \
+    {(UINT)(msg), 0, 0, 0, [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                           \
+         ThisClass* p_ = static_cast<ThisClass*>(t_);                                              \
+         (void)p_;                                                                                 \
+         (void)c_;                                                                                 \
+         body;                                                                                     \
+         return TRUE;                                                                              \
+     }},
 #define V3D_PT(l) CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l))
 
 // Generic forms
-#define ON_MESSAGE(message, memberFxn) \
+#define ON_MESSAGE(message, memberFxn)                                                             \
     V3D_MSG_ENTRY(message, c_.result = (p_->*(memberFxn))(c_.wParam, c_.lParam))
-#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                         \
     {0xFFFFFFFFu, 0, 0, 0, nullptr}, /* registered messages: use ON_MESSAGE with the number */
-#define ON_COMMAND(id, memberFxn) \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), [](CCmdTarget* t_, AFX_MSGCALL&) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(); return TRUE; }},
-#define ON_COMMAND_EX(id, memberFxn) \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { return (static_cast<ThisClass*>(t_)->*(memberFxn))(c_.nID); }},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast), [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(c_.nID); return TRUE; }},
-#define ON_UPDATE_COMMAND_UI(id, memberFxn) \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id), [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<CCmdUI*>(c_.pExtra)); return TRUE; }},
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(idLast), [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<CCmdUI*>(c_.pExtra)); return TRUE; }},
-#define ON_CONTROL(wNotifyCode, id, memberFxn) \
-    {WM_COMMAND, (UINT)(wNotifyCode), (UINT)(id), (UINT)(id), [](CCmdTarget* t_, AFX_MSGCALL&) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(); return TRUE; }},
-#define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn) \
-    {WM_COMMAND, (UINT)(wNotifyCode), (UINT)(id), (UINT)(idLast), [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(c_.nID); return TRUE; }},
-#define ON_NOTIFY(wNotifyCode, id, memberFxn) \
-    {WM_NOTIFY, (UINT)(wNotifyCode), (UINT)(id), (UINT)(id), [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<NMHDR*>(c_.pExtra), &c_.result); return TRUE; }},
-#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn) \
-    {WM_NOTIFY, (UINT)(wNotifyCode), (UINT)(id), (UINT)(idLast), [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(c_.nID, static_cast<NMHDR*>(c_.pExtra), &c_.result); return TRUE; }},
+#define ON_COMMAND(id, memberFxn)                                                                  \
+    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), [](CCmdTarget* t_, AFX_MSGCALL&) -> BOOL {    \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))();                                            \
+         return TRUE;                                                                              \
+     }},
+#define ON_COMMAND_EX(id, memberFxn)                                                               \
+    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { \
+         return (static_cast<ThisClass*>(t_)->*(memberFxn))(c_.nID);                               \
+     }},
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                    \
+    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast),                                           \
+     [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                                                 \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))(c_.nID);                                      \
+         return TRUE;                                                                              \
+     }},
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                        \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id),                                     \
+     [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                                                 \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<CCmdUI*>(c_.pExtra));             \
+         return TRUE;                                                                              \
+     }},
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                          \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(idLast),                                 \
+     [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                                                 \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<CCmdUI*>(c_.pExtra));             \
+         return TRUE;                                                                              \
+     }},
+#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                     \
+    {WM_COMMAND, (UINT)(wNotifyCode), (UINT)(id), (UINT)(id),                                      \
+     [](CCmdTarget* t_, AFX_MSGCALL&) -> BOOL {                                                    \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))();                                            \
+         return TRUE;                                                                              \
+     }},
+#define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                       \
+    {WM_COMMAND, (UINT)(wNotifyCode), (UINT)(id), (UINT)(idLast),                                  \
+     [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                                                 \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))(c_.nID);                                      \
+         return TRUE;                                                                              \
+     }},
+#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                      \
+    {WM_NOTIFY, (UINT)(wNotifyCode), (UINT)(id), (UINT)(id),                                       \
+     [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                                                 \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<NMHDR*>(c_.pExtra), &c_.result);  \
+         return TRUE;                                                                              \
+     }},
+#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                        \
+    {WM_NOTIFY, (UINT)(wNotifyCode), (UINT)(id), (UINT)(idLast),                                   \
+     [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                                                 \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))(c_.nID, static_cast<NMHDR*>(c_.pExtra),       \
+                                                     &c_.result);                                  \
+         return TRUE;                                                                              \
+     }},
 // Reflected notifications, handled by the control that sent them (OnChildNotify).
-#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn) \
-    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(wNotifyCode), 0, 0, [](CCmdTarget* t_, AFX_MSGCALL&) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(); return TRUE; }},
-#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn) \
-    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(wNotifyCode), 0, 0, [](CCmdTarget* t_, AFX_MSGCALL&) -> BOOL { return (static_cast<ThisClass*>(t_)->*(memberFxn))(); }},
-#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
-    {WM_REFLECT_BASE + WM_NOTIFY, (UINT)(wNotifyCode), 0, 0, [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<NMHDR*>(c_.pExtra), &c_.result); return TRUE; }},
-#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
-    {WM_REFLECT_BASE + WM_NOTIFY, (UINT)(wNotifyCode), 0, 0, [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL { return (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<NMHDR*>(c_.pExtra), &c_.result); }},
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                                                 \
+    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(wNotifyCode), 0, 0,                                      \
+     [](CCmdTarget* t_, AFX_MSGCALL&) -> BOOL {                                                    \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))();                                            \
+         return TRUE;                                                                              \
+     }},
+#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn)                                              \
+    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(wNotifyCode), 0, 0,                                      \
+     [](CCmdTarget* t_, AFX_MSGCALL&) -> BOOL {                                                    \
+         return (static_cast<ThisClass*>(t_)->*(memberFxn))();                                     \
+     }},
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                  \
+    {WM_REFLECT_BASE + WM_NOTIFY, (UINT)(wNotifyCode), 0, 0,                                       \
+     [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                                                 \
+         (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<NMHDR*>(c_.pExtra), &c_.result);  \
+         return TRUE;                                                                              \
+     }},
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn)                                               \
+    {WM_REFLECT_BASE + WM_NOTIFY, (UINT)(wNotifyCode), 0, 0,                                       \
+     [](CCmdTarget* t_, AFX_MSGCALL& c_) -> BOOL {                                                 \
+         return (static_cast<ThisClass*>(t_)->*(memberFxn))(static_cast<NMHDR*>(c_.pExtra),        \
+                                                            &c_.result);                           \
+     }},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
@@ -141,53 +202,126 @@ private:
 #define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
 
 // Window messages with unpacked arguments (the handler signatures of the class library).
-#define ON_WM_CREATE() V3D_MSG_ENTRY(WM_CREATE, c_.result = p_->OnCreate(reinterpret_cast<LPCREATESTRUCT>(c_.lParam)))
+#define ON_WM_CREATE()                                                                             \
+    V3D_MSG_ENTRY(WM_CREATE, c_.result = p_->OnCreate(reinterpret_cast<LPCREATESTRUCT>(c_.lParam)))
 #define ON_WM_DESTROY() V3D_MSG_ENTRY(WM_DESTROY, p_->OnDestroy())
 #define ON_WM_NCDESTROY() V3D_MSG_ENTRY(WM_NCDESTROY, p_->OnNcDestroy())
 #define ON_WM_CLOSE() V3D_MSG_ENTRY(WM_CLOSE, p_->OnClose())
-#define ON_WM_SIZE() V3D_MSG_ENTRY(WM_SIZE, p_->OnSize((UINT)c_.wParam, (int)(short)LOWORD(c_.lParam), (int)(short)HIWORD(c_.lParam)))
-#define ON_WM_MOVE() V3D_MSG_ENTRY(WM_MOVE, p_->OnMove((int)(short)LOWORD(c_.lParam), (int)(short)HIWORD(c_.lParam)))
+#define ON_WM_SIZE()                                                                               \
+    V3D_MSG_ENTRY(WM_SIZE, p_->OnSize((UINT)c_.wParam, (int)(short)LOWORD(c_.lParam),              \
+                                      (int)(short)HIWORD(c_.lParam)))
+#define ON_WM_MOVE()                                                                               \
+    V3D_MSG_ENTRY(WM_MOVE, p_->OnMove((int)(short)LOWORD(c_.lParam), (int)(short)HIWORD(c_.lParam)))
 #define ON_WM_PAINT() V3D_MSG_ENTRY(WM_PAINT, p_->OnPaint())
-#define ON_WM_ERASEBKGND() V3D_MSG_ENTRY(WM_ERASEBKGND, c_.result = p_->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(c_.wParam))))
-#define ON_WM_CTLCOLOR() V3D_MSG_ENTRY(WM_CTLCOLOR, c_.result = (LRESULT)p_->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(c_.wParam)), CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam)), (UINT)c_.nCode))
+#define ON_WM_ERASEBKGND()                                                                         \
+    V3D_MSG_ENTRY(WM_ERASEBKGND,                                                                   \
+                  c_.result = p_->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(c_.wParam))))
+#define ON_WM_CTLCOLOR()                                                                           \
+    V3D_MSG_ENTRY(WM_CTLCOLOR,                                                                     \
+                  c_.result = (LRESULT)p_->OnCtlColor(                                             \
+                      CDC::FromHandle(reinterpret_cast<HDC>(c_.wParam)),                           \
+                      CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam)), (UINT)c_.nCode))
 #define ON_WM_TIMER() V3D_MSG_ENTRY(WM_TIMER, p_->OnTimer((UINT_PTR)c_.wParam))
-#define ON_WM_MOUSEMOVE() V3D_MSG_ENTRY(WM_MOUSEMOVE, p_->OnMouseMove((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_LBUTTONDOWN() V3D_MSG_ENTRY(WM_LBUTTONDOWN, p_->OnLButtonDown((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_LBUTTONUP() V3D_MSG_ENTRY(WM_LBUTTONUP, p_->OnLButtonUp((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_LBUTTONDBLCLK() V3D_MSG_ENTRY(WM_LBUTTONDBLCLK, p_->OnLButtonDblClk((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_RBUTTONDOWN() V3D_MSG_ENTRY(WM_RBUTTONDOWN, p_->OnRButtonDown((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_RBUTTONUP() V3D_MSG_ENTRY(WM_RBUTTONUP, p_->OnRButtonUp((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_RBUTTONDBLCLK() V3D_MSG_ENTRY(WM_RBUTTONDBLCLK, p_->OnRButtonDblClk((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_MBUTTONDOWN() V3D_MSG_ENTRY(WM_MBUTTONDOWN, p_->OnMButtonDown((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_MBUTTONUP() V3D_MSG_ENTRY(WM_MBUTTONUP, p_->OnMButtonUp((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_MBUTTONDBLCLK() V3D_MSG_ENTRY(WM_MBUTTONDBLCLK, p_->OnMButtonDblClk((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_MOUSEWHEEL() V3D_MSG_ENTRY(WM_MOUSEWHEEL, c_.result = p_->OnMouseWheel((UINT)LOWORD(c_.wParam), (short)HIWORD(c_.wParam), V3D_PT(c_.lParam)))
-#define ON_WM_NCMOUSEMOVE() V3D_MSG_ENTRY(WM_NCMOUSEMOVE, p_->OnNcMouseMove((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_NCLBUTTONDOWN() V3D_MSG_ENTRY(WM_NCLBUTTONDOWN, p_->OnNcLButtonDown((UINT)c_.wParam, V3D_PT(c_.lParam)))
-#define ON_WM_NCHITTEST() V3D_MSG_ENTRY(WM_NCHITTEST, c_.result = p_->OnNcHitTest(V3D_PT(c_.lParam)))
-#define ON_WM_KEYDOWN() V3D_MSG_ENTRY(WM_KEYDOWN, p_->OnKeyDown((UINT)c_.wParam, (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
-#define ON_WM_KEYUP() V3D_MSG_ENTRY(WM_KEYUP, p_->OnKeyUp((UINT)c_.wParam, (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
-#define ON_WM_CHAR() V3D_MSG_ENTRY(WM_CHAR, p_->OnChar((UINT)c_.wParam, (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
-#define ON_WM_SYSCHAR() V3D_MSG_ENTRY(WM_SYSCHAR, p_->OnSysChar((UINT)c_.wParam, (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
-#define ON_WM_SYSKEYDOWN() V3D_MSG_ENTRY(WM_SYSKEYDOWN, p_->OnSysKeyDown((UINT)c_.wParam, (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
-#define ON_WM_SETFOCUS() V3D_MSG_ENTRY(WM_SETFOCUS, p_->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam))))
-#define ON_WM_KILLFOCUS() V3D_MSG_ENTRY(WM_KILLFOCUS, p_->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam))))
-#define ON_WM_HSCROLL() V3D_MSG_ENTRY(WM_HSCROLL, p_->OnHScroll((UINT)LOWORD(c_.wParam), (UINT)(short)HIWORD(c_.wParam), reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam)))))
-#define ON_WM_VSCROLL() V3D_MSG_ENTRY(WM_VSCROLL, p_->OnVScroll((UINT)LOWORD(c_.wParam), (UINT)(short)HIWORD(c_.wParam), reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam)))))
-#define ON_WM_SETCURSOR() V3D_MSG_ENTRY(WM_SETCURSOR, c_.result = p_->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam)), (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
-#define ON_WM_CONTEXTMENU() V3D_MSG_ENTRY(WM_CONTEXTMENU, p_->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam)), V3D_PT(c_.lParam)))
-#define ON_WM_SHOWWINDOW() V3D_MSG_ENTRY(WM_SHOWWINDOW, p_->OnShowWindow((BOOL)c_.wParam, (UINT)c_.lParam))
+#define ON_WM_MOUSEMOVE()                                                                          \
+    V3D_MSG_ENTRY(WM_MOUSEMOVE, p_->OnMouseMove((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_LBUTTONDOWN()                                                                        \
+    V3D_MSG_ENTRY(WM_LBUTTONDOWN, p_->OnLButtonDown((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_LBUTTONUP()                                                                          \
+    V3D_MSG_ENTRY(WM_LBUTTONUP, p_->OnLButtonUp((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_LBUTTONDBLCLK()                                                                      \
+    V3D_MSG_ENTRY(WM_LBUTTONDBLCLK, p_->OnLButtonDblClk((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_RBUTTONDOWN()                                                                        \
+    V3D_MSG_ENTRY(WM_RBUTTONDOWN, p_->OnRButtonDown((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_RBUTTONUP()                                                                          \
+    V3D_MSG_ENTRY(WM_RBUTTONUP, p_->OnRButtonUp((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_RBUTTONDBLCLK()                                                                      \
+    V3D_MSG_ENTRY(WM_RBUTTONDBLCLK, p_->OnRButtonDblClk((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_MBUTTONDOWN()                                                                        \
+    V3D_MSG_ENTRY(WM_MBUTTONDOWN, p_->OnMButtonDown((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_MBUTTONUP()                                                                          \
+    V3D_MSG_ENTRY(WM_MBUTTONUP, p_->OnMButtonUp((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_MBUTTONDBLCLK()                                                                      \
+    V3D_MSG_ENTRY(WM_MBUTTONDBLCLK, p_->OnMButtonDblClk((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_MOUSEWHEEL()                                                                         \
+    V3D_MSG_ENTRY(WM_MOUSEWHEEL,                                                                   \
+                  c_.result = p_->OnMouseWheel((UINT)LOWORD(c_.wParam), (short)HIWORD(c_.wParam),  \
+                                               V3D_PT(c_.lParam)))
+#define ON_WM_NCMOUSEMOVE()                                                                        \
+    V3D_MSG_ENTRY(WM_NCMOUSEMOVE, p_->OnNcMouseMove((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_NCLBUTTONDOWN()                                                                      \
+    V3D_MSG_ENTRY(WM_NCLBUTTONDOWN, p_->OnNcLButtonDown((UINT)c_.wParam, V3D_PT(c_.lParam)))
+#define ON_WM_NCHITTEST()                                                                          \
+    V3D_MSG_ENTRY(WM_NCHITTEST, c_.result = p_->OnNcHitTest(V3D_PT(c_.lParam)))
+#define ON_WM_KEYDOWN()                                                                            \
+    V3D_MSG_ENTRY(WM_KEYDOWN, p_->OnKeyDown((UINT)c_.wParam, (UINT)LOWORD(c_.lParam),              \
+                                            (UINT)HIWORD(c_.lParam)))
+#define ON_WM_KEYUP()                                                                              \
+    V3D_MSG_ENTRY(WM_KEYUP,                                                                        \
+                  p_->OnKeyUp((UINT)c_.wParam, (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
+#define ON_WM_CHAR()                                                                               \
+    V3D_MSG_ENTRY(WM_CHAR,                                                                         \
+                  p_->OnChar((UINT)c_.wParam, (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
+#define ON_WM_SYSCHAR()                                                                            \
+    V3D_MSG_ENTRY(WM_SYSCHAR, p_->OnSysChar((UINT)c_.wParam, (UINT)LOWORD(c_.lParam),              \
+                                            (UINT)HIWORD(c_.lParam)))
+#define ON_WM_SYSKEYDOWN()                                                                         \
+    V3D_MSG_ENTRY(WM_SYSKEYDOWN, p_->OnSysKeyDown((UINT)c_.wParam, (UINT)LOWORD(c_.lParam),        \
+                                                  (UINT)HIWORD(c_.lParam)))
+#define ON_WM_SETFOCUS()                                                                           \
+    V3D_MSG_ENTRY(WM_SETFOCUS, p_->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam))))
+#define ON_WM_KILLFOCUS()                                                                          \
+    V3D_MSG_ENTRY(WM_KILLFOCUS,                                                                    \
+                  p_->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam))))
+#define ON_WM_HSCROLL()                                                                            \
+    V3D_MSG_ENTRY(WM_HSCROLL,                                                                      \
+                  p_->OnHScroll((UINT)LOWORD(c_.wParam), (UINT)(short)HIWORD(c_.wParam),           \
+                                reinterpret_cast<CScrollBar*>(                                     \
+                                    CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam)))))
+#define ON_WM_VSCROLL()                                                                            \
+    V3D_MSG_ENTRY(WM_VSCROLL,                                                                      \
+                  p_->OnVScroll((UINT)LOWORD(c_.wParam), (UINT)(short)HIWORD(c_.wParam),           \
+                                reinterpret_cast<CScrollBar*>(                                     \
+                                    CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam)))))
+#define ON_WM_SETCURSOR()                                                                          \
+    V3D_MSG_ENTRY(WM_SETCURSOR,                                                                    \
+                  c_.result = p_->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam)), \
+                                              (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
+#define ON_WM_CONTEXTMENU()                                                                        \
+    V3D_MSG_ENTRY(                                                                                 \
+        WM_CONTEXTMENU,                                                                            \
+        p_->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam)), V3D_PT(c_.lParam)))
+#define ON_WM_SHOWWINDOW()                                                                         \
+    V3D_MSG_ENTRY(WM_SHOWWINDOW, p_->OnShowWindow((BOOL)c_.wParam, (UINT)c_.lParam))
 #define ON_WM_GETDLGCODE() V3D_MSG_ENTRY(WM_GETDLGCODE, c_.result = (LRESULT)p_->OnGetDlgCode())
-#define ON_WM_ACTIVATE() V3D_MSG_ENTRY(WM_ACTIVATE, p_->OnActivate((UINT)LOWORD(c_.wParam), CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam)), (BOOL)HIWORD(c_.wParam)))
-#define ON_WM_MOUSEACTIVATE() V3D_MSG_ENTRY(WM_MOUSEACTIVATE, c_.result = p_->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam)), (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
+#define ON_WM_ACTIVATE()                                                                           \
+    V3D_MSG_ENTRY(WM_ACTIVATE, p_->OnActivate((UINT)LOWORD(c_.wParam),                             \
+                                              CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam)), \
+                                              (BOOL)HIWORD(c_.wParam)))
+#define ON_WM_MOUSEACTIVATE()                                                                      \
+    V3D_MSG_ENTRY(WM_MOUSEACTIVATE, c_.result = p_->OnMouseActivate(                               \
+                                        CWnd::FromHandle(reinterpret_cast<HWND>(c_.wParam)),       \
+                                        (UINT)LOWORD(c_.lParam), (UINT)HIWORD(c_.lParam)))
 #define ON_WM_ENABLE() V3D_MSG_ENTRY(WM_ENABLE, p_->OnEnable((BOOL)c_.wParam))
-#define ON_WM_CAPTURECHANGED() V3D_MSG_ENTRY(WM_CAPTURECHANGED, p_->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam))))
-#define ON_WM_WINDOWPOSCHANGING() V3D_MSG_ENTRY(WM_WINDOWPOSCHANGING, p_->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(c_.lParam)))
-#define ON_WM_WINDOWPOSCHANGED() V3D_MSG_ENTRY(WM_WINDOWPOSCHANGED, p_->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(c_.lParam)))
-#define ON_WM_GETMINMAXINFO() V3D_MSG_ENTRY(WM_GETMINMAXINFO, p_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(c_.lParam)))
-#define ON_WM_SYSCOMMAND() V3D_MSG_ENTRY(WM_SYSCOMMAND, p_->OnSysCommand((UINT)c_.wParam, c_.lParam))
-#define ON_WM_DRAWITEM() V3D_MSG_ENTRY(WM_DRAWITEM, p_->OnDrawItem((int)c_.wParam, reinterpret_cast<LPDRAWITEMSTRUCT>(c_.lParam)))
-#define ON_WM_MEASUREITEM() V3D_MSG_ENTRY(WM_MEASUREITEM, p_->OnMeasureItem((int)c_.wParam, reinterpret_cast<LPMEASUREITEMSTRUCT>(c_.lParam)))
+#define ON_WM_CAPTURECHANGED()                                                                     \
+    V3D_MSG_ENTRY(WM_CAPTURECHANGED,                                                               \
+                  p_->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(c_.lParam))))
+#define ON_WM_WINDOWPOSCHANGING()                                                                  \
+    V3D_MSG_ENTRY(WM_WINDOWPOSCHANGING,                                                            \
+                  p_->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(c_.lParam)))
+#define ON_WM_WINDOWPOSCHANGED()                                                                   \
+    V3D_MSG_ENTRY(WM_WINDOWPOSCHANGED,                                                             \
+                  p_->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(c_.lParam)))
+#define ON_WM_GETMINMAXINFO()                                                                      \
+    V3D_MSG_ENTRY(WM_GETMINMAXINFO, p_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(c_.lParam)))
+#define ON_WM_SYSCOMMAND()                                                                         \
+    V3D_MSG_ENTRY(WM_SYSCOMMAND, p_->OnSysCommand((UINT)c_.wParam, c_.lParam))
+#define ON_WM_DRAWITEM()                                                                           \
+    V3D_MSG_ENTRY(WM_DRAWITEM,                                                                     \
+                  p_->OnDrawItem((int)c_.wParam, reinterpret_cast<LPDRAWITEMSTRUCT>(c_.lParam)))
+#define ON_WM_MEASUREITEM()                                                                        \
+    V3D_MSG_ENTRY(                                                                                 \
+        WM_MEASUREITEM,                                                                            \
+        p_->OnMeasureItem((int)c_.wParam, reinterpret_cast<LPMEASUREITEMSTRUCT>(c_.lParam)))
 #define ON_WM_CANCELMODE() V3D_MSG_ENTRY(WM_CANCELMODE, p_->OnCancelMode())
 
 // ---- Command targets -----------------------------------------------------------------------
@@ -231,7 +365,7 @@ public:
     UINT m_nIndex = 0;
     CMenu* m_pMenu = nullptr;
     CMenu* m_pSubMenu = nullptr;
-    CWnd* m_pOther = nullptr;  // the control, when the item is a window
+    CWnd* m_pOther = nullptr; // the control, when the item is a window
     UINT m_nIndexMax = 0;
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
@@ -290,7 +424,8 @@ public:
     // Creation
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                        const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
+                        const RECT& rect, CWnd* pParentWnd, UINT nID,
+                        CCreateContext* pContext = nullptr);
     virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
                           DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
                           HMENU nIDorHMenu, LPVOID lpParam = nullptr);
@@ -391,7 +526,8 @@ public:
     BOOL IsDialogMessage(LPMSG lpMsg);
 
     // Timers, painting, scroll bars
-    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND, UINT, UINT_PTR, DWORD));
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse,
+                      void (*lpfnTimer)(HWND, UINT, UINT_PTR, DWORD));
     BOOL KillTimer(UINT_PTR nIDEvent);
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
@@ -400,7 +536,8 @@ public:
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
-    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr);
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr,
+                      LPCRECT lpClipRect = nullptr);
     int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
     int GetScrollPos(int nBar) const;
     void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
@@ -492,17 +629,20 @@ public:
     // The window procedure of every window attached to an object.
     static LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
-    WNDPROC m_pfnSuper = nullptr;  // the procedure Default() passes to
+    WNDPROC m_pfnSuper = nullptr; // the procedure Default() passes to
     UINT m_nFlags = 0;
     int m_nModalResult = 0;
-    BOOL m_bTemporary = FALSE;  // a wrapper made by FromHandle
+    BOOL m_bTemporary = FALSE; // a wrapper made by FromHandle
 
     DECLARE_MESSAGE_MAP()
 };
 
 // The handle of a window object, null for a null pointer (call this rather than GetSafeHwnd on
 // a pointer that may be null).
-inline HWND AfxSafeHwnd(const CWnd* pWnd) { return pWnd ? pWnd->m_hWnd : nullptr; }
+inline HWND AfxSafeHwnd(const CWnd* pWnd)
+{
+    return pWnd ? pWnd->m_hWnd : nullptr;
+}
 
 // The CWnd whose window the next CreateWindowEx makes is attached to it first.
 void AfxHookWindowCreate(CWnd* pWnd);

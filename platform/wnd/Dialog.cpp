@@ -18,7 +18,7 @@ namespace {
 struct Reader {
     const BYTE* base;
     size_t pos;
-    size_t size;  // SIZE_MAX when unknown
+    size_t size; // SIZE_MAX when unknown
     bool ok = true;
 
     bool Need(size_t n)
@@ -31,8 +31,7 @@ struct Reader {
     }
     WORD Word()
     {
-        if (!Need(2))
-            return 0;
+        if (!Need(2)) return 0;
         WORD w = (WORD)(base[pos] | (base[pos + 1] << 8));
         pos += 2;
         return w;
@@ -48,8 +47,7 @@ struct Reader {
         std::u16string w;
         while (ok) {
             WORD c = Word();
-            if (!ok || c == 0)
-                break;
+            if (!ok || c == 0) break;
             w += (char16_t)c;
             if (w.size() > 65535) {
                 ok = false;
@@ -62,8 +60,7 @@ struct Reader {
     std::string SzOrOrd(WORD* ordinal)
     {
         *ordinal = 0;
-        if (!Need(2))
-            return std::string();
+        if (!Need(2)) return std::string();
         WORD first = (WORD)(base[pos] | (base[pos + 1] << 8));
         if (first == 0) {
             pos += 2;
@@ -76,18 +73,15 @@ struct Reader {
         }
         return Wstr();
     }
-    void Align4()
-    {
-        pos = (pos + 3) & ~(size_t)3;
-    }
+    void Align4() { pos = (pos + 3) & ~(size_t)3; }
 };
 
-}  // namespace
+} // namespace
 
-BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize, DialogTemplateInfo* pInfo)
+BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize,
+                                 DialogTemplateInfo* pInfo)
 {
-    if (!lpTemplate || !pInfo)
-        return FALSE;
+    if (!lpTemplate || !pInfo) return FALSE;
     Reader rd{reinterpret_cast<const BYTE*>(lpTemplate), 0, cbSize ? cbSize : (size_t)-1};
     DialogTemplateInfo info;
     bool ex = false;
@@ -96,7 +90,7 @@ BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize, Dialo
     if (w0 == 1 && w1 == 0xFFFF) {
         ex = true;
         rd.pos = 4;
-        rd.Dword();  // help id
+        rd.Dword(); // help id
         info.exStyle = rd.Dword();
         info.style = rd.Dword();
     } else {
@@ -109,16 +103,15 @@ BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize, Dialo
     info.cx = (short)rd.Word();
     info.cy = (short)rd.Word();
     WORD ord;
-    rd.SzOrOrd(&ord);  // menu (menus belong to frames)
+    rd.SzOrOrd(&ord); // menu (menus belong to frames)
     info.className = rd.SzOrOrd(&ord);
-    if (ord)
-        info.className = "#" + std::to_string(ord);
+    if (ord) info.className = "#" + std::to_string(ord);
     info.title = rd.Wstr();
     if (info.style & DS_SETFONT) {
         info.pointSize = rd.Word();
         if (ex) {
-            rd.Word();  // weight
-            rd.Word();  // italic and character set bytes
+            rd.Word(); // weight
+            rd.Word(); // italic and character set bytes
         }
         info.fontFace = rd.Wstr();
     }
@@ -126,7 +119,7 @@ BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize, Dialo
         rd.Align4();
         DialogTemplateInfo::Item it;
         if (ex) {
-            rd.Dword();  // help id
+            rd.Dword(); // help id
             it.exStyle = rd.Dword();
             it.style = rd.Dword();
         } else {
@@ -141,7 +134,8 @@ BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize, Dialo
         WORD cls;
         it.className = rd.SzOrOrd(&cls);
         if (cls) {
-            static const char* const names[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+            static const char* const names[] = {"Button",  "Edit",      "Static",
+                                                "ListBox", "ScrollBar", "ComboBox"};
             if (cls >= 0x80 && cls <= 0x85)
                 it.className = names[cls - 0x80];
             else
@@ -149,12 +143,10 @@ BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize, Dialo
         }
         it.text = rd.SzOrOrd(&it.textOrdinal);
         WORD extra = rd.Word();
-        if (extra && rd.Need(extra))
-            rd.pos += extra;
+        if (extra && rd.Need(extra)) rd.pos += extra;
         info.items.push_back(std::move(it));
     }
-    if (!rd.ok)
-        return FALSE;
+    if (!rd.ok) return FALSE;
     *pInfo = std::move(info);
     return TRUE;
 }
@@ -179,14 +171,19 @@ DialogData* Dlg(HWND h)
     return r ? r->dlg.get() : nullptr;
 }
 
-int ToPixX(const DialogData* d, int v) { return MulDiv(v, d->baseX, 4); }
-int ToPixY(const DialogData* d, int v) { return MulDiv(v, d->baseY, 8); }
+int ToPixX(const DialogData* d, int v)
+{
+    return MulDiv(v, d->baseX, 4);
+}
+int ToPixY(const DialogData* d, int v)
+{
+    return MulDiv(v, d->baseY, 8);
+}
 
 HWND FirstTabStop(HWND hDlg)
 {
     WndRec* r = Rec(hDlg);
-    if (!r)
-        return nullptr;
+    if (!r) return nullptr;
     for (HWND c : r->children) {
         WndRec* q = Rec(c);
         if (q && (q->style & WS_TABSTOP) && (q->style & WS_VISIBLE) && !(q->style & WS_DISABLED))
@@ -198,60 +195,65 @@ HWND FirstTabStop(HWND hDlg)
 // The dialog manager gives the focus to a control; an edit gets its whole text selected.
 void DlgSetFocus(HWND h)
 {
-    if (!h)
-        return;
+    if (!h) return;
     SetFocus(h);
     if (IsWindow(h) && GetFocus() == h && (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
         SendMessage(h, EM_SETSEL, 0, -1);
 }
 
-}  // namespace
+} // namespace
 
-void PlatformSetModalHook(std::function<void(HWND)> hook) { ModalHook() = std::move(hook); }
-const std::vector<ModalRecord>& PlatformModalLog() { return ModalLog(); }
-void PlatformClearModalLog() { ModalLog().clear(); }
+void PlatformSetModalHook(std::function<void(HWND)> hook)
+{
+    ModalHook() = std::move(hook);
+}
+const std::vector<ModalRecord>& PlatformModalLog()
+{
+    return ModalLog();
+}
+void PlatformClearModalLog()
+{
+    ModalLog().clear();
+}
 
 // ---- Dialog windows ------------------------------------------------------------------------
 
 LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WndRec* r = Rec(hDlg);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     DialogData* d = r->dlg.get();
     if (d && d->dlgProc && msg != WM_NCDESTROY) {
         d->msgResult = 0;
         INT_PTR handled = d->dlgProc(hDlg, msg, wParam, lParam);
         if (handled) {
-            if (msg == WM_INITDIALOG || msg == WM_GETDLGCODE || (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC))
+            if (msg == WM_INITDIALOG || msg == WM_GETDLGCODE ||
+                (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC))
                 return handled;
             DialogData* d2 = Dlg(hDlg);
             return d2 ? d2->msgResult : 0;
         }
-        if (!(r = Rec(hDlg)))
-            return 0;
+        if (!(r = Rec(hDlg))) return 0;
         d = r->dlg.get();
     }
     switch (msg) {
     case WM_INITDIALOG: return TRUE;
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(hDlg, IDCANCEL);
-        if (cancel && !IsWindowEnabled(cancel))
-            return 0;
+        if (cancel && !IsWindowEnabled(cancel)) return 0;
         SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)cancel);
         return 0;
     }
-    case DM_GETDEFID:
-        return d ? MAKELONG(d->defId, DC_HASDEFID) : 0;
+    case DM_GETDEFID: return d ? MAKELONG(d->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
-        if (d)
-            d->defId = (WORD)wParam;
+        if (d) d->defId = (WORD)wParam;
         return TRUE;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
             HWND f = GetFocus();
             if (!f || !IsChild(hDlg, f)) {
-                HWND to = (d && d->focusSaved && IsChild(hDlg, d->focusSaved)) ? d->focusSaved : FirstTabStop(hDlg);
+                HWND to = (d && d->focusSaved && IsChild(hDlg, d->focusSaved)) ? d->focusSaved
+                                                                               : FirstTabStop(hDlg);
                 if (to)
                     DlgSetFocus(to);
                 else
@@ -259,14 +261,13 @@ LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             }
         } else if (d) {
             HWND f = GetFocus();
-            if (f && IsChild(hDlg, f))
-                d->focusSaved = f;
+            if (f && IsChild(hDlg, f)) d->focusSaved = f;
         }
         return 0;
     case WM_SETFOCUS: {
-        HWND to = (d && d->focusSaved && IsChild(hDlg, d->focusSaved)) ? d->focusSaved : FirstTabStop(hDlg);
-        if (to)
-            DlgSetFocus(to);
+        HWND to = (d && d->focusSaved && IsChild(hDlg, d->focusSaved)) ? d->focusSaved
+                                                                       : FirstTabStop(hDlg);
+        if (to) DlgSetFocus(to);
         return 0;
     }
     case WM_ERASEBKGND: {
@@ -280,15 +281,17 @@ LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-static LRESULT DialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProc(h, m, w, l); }
+static LRESULT DialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return DefDlgProc(h, m, w, l);
+}
 
 namespace v3dwnd {
 
 void RegisterSystemClasses()
 {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS | CS_SAVEBITS;
@@ -296,26 +299,25 @@ void RegisterSystemClasses()
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = "#32770";
     ClassRec* c = RegisterClassRec(wc, nullptr);
-    if (c)
-        c->atom = 0x8002;
+    if (c) c->atom = 0x8002;
     RegisterControlClasses();
 }
 
-}  // namespace v3dwnd
+} // namespace v3dwnd
 
 static HFONT (*g_dialogFontFactory)(const char*, int) = nullptr;
 
-void PlatformSetDialogFontFactory(HFONT (*pfn)(const char* face, int pointSize)) { g_dialogFontFactory = pfn; }
+void PlatformSetDialogFontFactory(HFONT (*pfn)(const char* face, int pointSize))
+{
+    g_dialogFontFactory = pfn;
+}
 
 BOOL PlatformGetDialogFont(HWND hDlg, std::string* pFace, int* pPointSize)
 {
     WndRec* r = Rec(hDlg);
-    if (!r || !r->dlg || r->dlg->fontPoint == 0)
-        return FALSE;
-    if (pFace)
-        *pFace = r->dlg->fontFace;
-    if (pPointSize)
-        *pPointSize = r->dlg->fontPoint;
+    if (!r || !r->dlg || r->dlg->fontPoint == 0) return FALSE;
+    if (pFace) *pFace = r->dlg->fontFace;
+    if (pPointSize) *pPointSize = r->dlg->fontPoint;
     return TRUE;
 }
 
@@ -323,14 +325,12 @@ static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent
                                LPARAM init, bool modal)
 {
     DialogTemplateInfo info;
-    if (!PlatformParseDialogTemplate(tpl, 0, &info))
-        return nullptr;
+    if (!PlatformParseDialogTemplate(tpl, 0, &info)) return nullptr;
     RegisterSystemClasses();
     DialogData tmp;
     if (info.style & DS_SETFONT) {
         tmp.baseY = MulDiv(info.pointSize, 96, 72);
-        if (tmp.baseY < 1)
-            tmp.baseY = 16;
+        if (tmp.baseY < 1) tmp.baseY = 16;
         tmp.baseX = (tmp.baseY + 1) / 2;
         tmp.fontFace = info.fontFace;
         tmp.fontPoint = info.pointSize;
@@ -355,14 +355,12 @@ static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent
         y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
     }
     LPCTSTR cls = info.className.empty() ? "#32770" : info.className.c_str();
-    HWND hDlg = CreateWindowEx(exStyle, cls, info.title.c_str(), style, x, y, w, h, hParent, nullptr, hInst, (LPVOID)init);
-    if (!hDlg)
-        return nullptr;
+    HWND hDlg = CreateWindowEx(exStyle, cls, info.title.c_str(), style, x, y, w, h, hParent,
+                               nullptr, hInst, (LPVOID)init);
+    if (!hDlg) return nullptr;
     WndRec* r = Rec(hDlg);
-    if (!r)
-        return nullptr;
-    if (!r->dlg)
-        r->dlg = std::make_unique<DialogData>();
+    if (!r) return nullptr;
+    if (!r->dlg) r->dlg = std::make_unique<DialogData>();
     DialogData* d = r->dlg.get();
     if (g_dialogFontFactory && (info.style & DS_SETFONT))
         r->font = g_dialogFontFactory(info.fontFace.c_str(), info.pointSize);
@@ -378,38 +376,36 @@ static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent
         int cx = ToPixX(d, it.x), cy = ToPixY(d, it.y);
         int cw = ToPixX(d, it.cx), ch = ToPixY(d, it.cy);
         std::string text = it.text;
-        if (it.textOrdinal)
-            text.clear();
-        HWND hc = CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, it.className.c_str(), text.c_str(), cs, cx, cy, cw, ch,
-                                 hDlg, (HMENU)(UINT_PTR)it.id, hInst, nullptr);
-        if (!IsWindow(hDlg))
-            return nullptr;
+        if (it.textOrdinal) text.clear();
+        HWND hc =
+            CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, it.className.c_str(), text.c_str(),
+                           cs, cx, cy, cw, ch, hDlg, (HMENU)(UINT_PTR)it.id, hInst, nullptr);
+        if (!IsWindow(hDlg)) return nullptr;
         if (!hc && !(info.style & DS_NOFAILCREATE)) {
             DestroyWindow(hDlg);
             return nullptr;
         }
         if (hc && Rec(hDlg) && Rec(hDlg)->font)
             SendMessage(hc, WM_SETFONT, (WPARAM)Rec(hDlg)->font, 0);
-        if (hc && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && FindClass("Button") == Rec(hc)->cls)
+        if (hc && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+            FindClass("Button") == Rec(hc)->cls)
             d->defId = (WORD)it.id;
     }
     HWND first = FirstTabStop(hDlg);
     if (SendMessage(hDlg, WM_INITDIALOG, (WPARAM)first, init)) {
-        if (IsWindow(hDlg) && first && IsWindow(first) && (info.style & WS_VISIBLE || modal || true)) {
+        if (IsWindow(hDlg) && first && IsWindow(first) &&
+            (info.style & WS_VISIBLE || modal || true)) {
             if (WndRec* q = Rec(hDlg))
-                if (q->dlg)
-                    q->dlg->focusSaved = first;
+                if (q->dlg) q->dlg->focusSaved = first;
         }
     }
-    if (!IsWindow(hDlg))
-        return nullptr;
-    if ((info.style & WS_VISIBLE) && !modal)
-        ShowWindow(hDlg, SW_SHOWNORMAL);
+    if (!IsWindow(hDlg)) return nullptr;
+    if ((info.style & WS_VISIBLE) && !modal) ShowWindow(hDlg, SW_SHOWNORMAL);
     return IsWindow(hDlg) ? hDlg : nullptr;
 }
 
-HWND CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc,
-                               LPARAM dwInitParam)
+HWND CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {
     return CreateDialogWindow(hInstance, lpTemplate, hWndParent, lpDialogFunc, dwInitParam, false);
 }
@@ -417,19 +413,18 @@ HWND CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, H
 HWND CreateDialogParam(HINSTANCE hInstance, LPCTSTR name, HWND hWndParent, DLGPROC fn, LPARAM init)
 {
     HRSRC r = FindResource(hInstance, name, RT_DIALOG);
-    if (!r)
-        return nullptr;
+    if (!r) return nullptr;
     auto* tpl = static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(hInstance, r)));
     return CreateDialogIndirectParam(hInstance, tpl, hWndParent, fn, init);
 }
 
-static INT_PTR RunDialogLoop(HWND hDlg, const std::function<bool()>& running, const std::function<void()>& cancel)
+static INT_PTR RunDialogLoop(HWND hDlg, const std::function<bool()>& running,
+                             const std::function<void()>& cancel)
 {
     bool hooked = false;
     bool idleEnded = false;
     std::string title;
-    if (WndRec* r = Rec(hDlg))
-        title = r->text;
+    if (WndRec* r = Rec(hDlg)) title = r->text;
     size_t logIndex = ModalLog().size();
     ModalLog().push_back(ModalRecord{hDlg, title, false, 0});
     while (running()) {
@@ -449,8 +444,7 @@ static INT_PTR RunDialogLoop(HWND hDlg, const std::function<bool()>& running, co
         if (!hooked) {
             hooked = true;
             auto hook = ModalHook();
-            if (hook)
-                hook(hDlg);
+            if (hook) hook(hDlg);
             continue;
         }
         // nothing left to do and no user to come: Escape
@@ -460,39 +454,39 @@ static INT_PTR RunDialogLoop(HWND hDlg, const std::function<bool()>& running, co
             break;
         }
     }
-    if (logIndex < ModalLog().size())
-        ModalLog()[logIndex].endedByIdle = idleEnded;
+    if (logIndex < ModalLog().size()) ModalLog()[logIndex].endedByIdle = idleEnded;
     return 0;
 }
 
-INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE tpl, HWND hParent, DLGPROC fn, LPARAM init)
+INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE tpl, HWND hParent, DLGPROC fn,
+                               LPARAM init)
 {
     HWND owner = hParent ? GetAncestor(hParent, GA_ROOT) : nullptr;
     bool reenable = owner && IsWindowEnabled(owner);
-    if (reenable)
-        EnableWindow(owner, FALSE);
+    if (reenable) EnableWindow(owner, FALSE);
     HWND hDlg = CreateDialogWindow(hInstance, tpl, hParent, fn, init, true);
     INT_PTR result = -1;
     if (hDlg) {
         DialogData* d = Dlg(hDlg);
         if (d && !d->ended) {
             ShowWindow(hDlg, SW_SHOWNORMAL);
-            RunDialogLoop(hDlg, [hDlg] { DialogData* q = Dlg(hDlg); return q && !q->ended; },
-                          [hDlg] {
-                              SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDCANCEL));
-                              if (DialogData* q = Dlg(hDlg))
-                                  if (!q->ended)
-                                      EndDialog(hDlg, IDCANCEL);
-                          });
+            RunDialogLoop(
+                hDlg,
+                [hDlg] {
+                    DialogData* q = Dlg(hDlg);
+                    return q && !q->ended;
+                },
+                [hDlg] {
+                    SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                (LPARAM)GetDlgItem(hDlg, IDCANCEL));
+                    if (DialogData* q = Dlg(hDlg))
+                        if (!q->ended) EndDialog(hDlg, IDCANCEL);
+                });
         }
-        if ((d = Dlg(hDlg)))
-            result = d->result;
-        if (!ModalLog().empty())
-            ModalLog().back().result = result;
-        if (reenable && IsWindow(owner))
-            EnableWindow(owner, TRUE);
-        if (owner && IsWindow(owner) && GetActiveWindow() == hDlg)
-            SetActiveWindow(owner);
+        if ((d = Dlg(hDlg))) result = d->result;
+        if (!ModalLog().empty()) ModalLog().back().result = result;
+        if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
+        if (owner && IsWindow(owner) && GetActiveWindow() == hDlg) SetActiveWindow(owner);
         DestroyWindow(hDlg);
     } else if (reenable && IsWindow(owner)) {
         EnableWindow(owner, TRUE);
@@ -503,8 +497,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE tpl, HWND hPa
 INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCTSTR name, HWND hParent, DLGPROC fn, LPARAM init)
 {
     HRSRC r = FindResource(hInstance, name, RT_DIALOG);
-    if (!r)
-        return -1;
+    if (!r) return -1;
     auto* tpl = static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(hInstance, r)));
     return DialogBoxIndirectParam(hInstance, tpl, hParent, fn, init);
 }
@@ -512,20 +505,17 @@ INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCTSTR name, HWND hParent, DLGPROC 
 BOOL EndDialog(HWND hDlg, INT_PTR nResult)
 {
     DialogData* d = Dlg(hDlg);
-    if (!d)
-        return FALSE;
+    if (!d) return FALSE;
     d->result = nResult;
     d->ended = true;
-    if (!d->modal)
-        ShowWindow(hDlg, SW_HIDE);
+    if (!d->modal) ShowWindow(hDlg, SW_HIDE);
     return TRUE;
 }
 
 BOOL MapDialogRect(HWND hDlg, LPRECT r)
 {
     DialogData* d = Dlg(hDlg);
-    if (!d || !r)
-        return FALSE;
+    if (!d || !r) return FALSE;
     r->left = ToPixX(d, r->left);
     r->right = ToPixX(d, r->right);
     r->top = ToPixY(d, r->top);
@@ -536,41 +526,35 @@ BOOL MapDialogRect(HWND hDlg, LPRECT r)
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 {
     WndRec* r = Rec(hDlg);
-    if (!r)
-        return nullptr;
+    if (!r) return nullptr;
     std::vector<HWND> stops;
     for (HWND c : r->children) {
         WndRec* q = Rec(c);
         if (q && (q->style & WS_TABSTOP) && (q->style & WS_VISIBLE) && !(q->style & WS_DISABLED))
             stops.push_back(c);
     }
-    if (stops.empty())
-        return nullptr;
-    while (hCtl && GetParent(hCtl) != hDlg && (Rec(hCtl)->style & WS_CHILD))
-        hCtl = GetParent(hCtl);
+    if (stops.empty()) return nullptr;
+    while (hCtl && GetParent(hCtl) != hDlg && (Rec(hCtl)->style & WS_CHILD)) hCtl = GetParent(hCtl);
     auto it = std::find(stops.begin(), stops.end(), hCtl);
-    if (it == stops.end())
-        return bPrevious ? stops.back() : stops.front();
+    if (it == stops.end()) return bPrevious ? stops.back() : stops.front();
     size_t i = (size_t)(it - stops.begin());
     size_t n = stops.size();
     return stops[bPrevious ? (i + n - 1) % n : (i + 1) % n];
 }
 
-HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) { return GetNextDlgTabItem(hDlg, hCtl, bPrevious); }
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
+{
+    return GetNextDlgTabItem(hDlg, hCtl, bPrevious);
+}
 
 BOOL IsDialogMessage(HWND hDlg, LPMSG m)
 {
-    if (!m || !IsWindow(hDlg) || !m->hwnd)
-        return FALSE;
-    if (m->hwnd != hDlg && !IsChild(hDlg, m->hwnd))
-        return FALSE;
-    if (m->message != WM_KEYDOWN && m->message != WM_CHAR)
-        return FALSE;
+    if (!m || !IsWindow(hDlg) || !m->hwnd) return FALSE;
+    if (m->hwnd != hDlg && !IsChild(hDlg, m->hwnd)) return FALSE;
+    if (m->message != WM_KEYDOWN && m->message != WM_CHAR) return FALSE;
     LRESULT code = SendMessage(m->hwnd, WM_GETDLGCODE, m->wParam, (LPARAM)m);
-    if (!IsWindow(hDlg))
-        return TRUE;
-    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
-        return FALSE;
+    if (!IsWindow(hDlg)) return TRUE;
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return FALSE;
     if (m->message == WM_CHAR) {
         UINT ch = (UINT)m->wParam;
         if (ch == '\t' || ch == '\r' || ch == 0x1B)
@@ -579,8 +563,7 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG m)
     }
     switch (m->wParam) {
     case VK_TAB: {
-        if (code & DLGC_WANTTAB)
-            return FALSE;
+        if (code & DLGC_WANTTAB) return FALSE;
         bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         HWND next = GetNextDlgTabItem(hDlg, GetFocus(), back);
         DlgSetFocus(next);
@@ -594,19 +577,16 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG m)
             id = (WORD)GetDlgCtrlID(f);
         else {
             LRESULT def = SendMessage(hDlg, DM_GETDEFID, 0, 0);
-            if (HIWORD(def) == DC_HASDEFID)
-                id = LOWORD(def);
+            if (HIWORD(def) == DC_HASDEFID) id = LOWORD(def);
         }
         HWND btn = GetDlgItem(hDlg, id);
-        if (btn && !IsWindowEnabled(btn))
-            return TRUE;
+        if (btn && !IsWindowEnabled(btn)) return TRUE;
         SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)btn);
         return TRUE;
     }
     case VK_ESCAPE: {
         HWND btn = GetDlgItem(hDlg, IDCANCEL);
-        if (btn && !IsWindowEnabled(btn))
-            return TRUE;
+        if (btn && !IsWindowEnabled(btn)) return TRUE;
         SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)btn);
         return TRUE;
     }
@@ -618,12 +598,14 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG m)
 
 IMPLEMENT_DYNAMIC(CUserException, CException)
 
-void AfxThrowUserException() { throw new CUserException; }
+void AfxThrowUserException()
+{
+    throw new CUserException;
+}
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
-{
-}
+{}
 
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
@@ -644,8 +626,7 @@ void CDataExchange::Fail()
 {
     if (m_bSaveAndValidate && m_idLastControl && IsWindow(m_idLastControl)) {
         SetFocus(m_idLastControl);
-        if (m_bEditLastControl)
-            SendMessage(m_idLastControl, EM_SETSEL, 0, -1);
+        if (m_bEditLastControl) SendMessage(m_idLastControl, EM_SETSEL, 0, -1);
     }
     AfxThrowUserException();
 }
@@ -676,19 +657,14 @@ static std::string ControlText(HWND h)
 static bool ParseLong(const std::string& s, long long* out)
 {
     const char* p = s.c_str();
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    if (!*p)
-        return false;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) return false;
     errno = 0;
     char* end;
     long long v = std::strtoll(p, &end, 10);
-    if (end == p || errno == ERANGE)
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end)
-        return false;
+    if (end == p || errno == ERANGE) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end) return false;
     *out = v;
     return true;
 }
@@ -696,28 +672,23 @@ static bool ParseLong(const std::string& s, long long* out)
 static bool ParseDouble(const std::string& s, double* out)
 {
     const char* p = s.c_str();
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    if (!*p)
-        return false;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) return false;
     char* end;
     double v = std::strtod(p, &end);
-    if (end == p || !std::isfinite(v))
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end)
-        return false;
+    if (end == p || !std::isfinite(v)) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end) return false;
     *out = v;
     return true;
 }
 
 template <class T>
-static void TextInt(CDataExchange* pDX, int nIDC, T& value, long long lo, long long hi, const char* fmt)
+static void TextInt(CDataExchange* pDX, int nIDC, T& value, long long lo, long long hi,
+                    const char* fmt)
 {
     HWND h = pDX->PrepareEditCtrl(nIDC);
-    if (!h)
-        return;
+    if (!h) return;
     if (pDX->m_bSaveAndValidate) {
         long long v;
         if (!ParseLong(ControlText(h), &v) || v < lo || v > hi) {
@@ -732,18 +703,32 @@ static void TextInt(CDataExchange* pDX, int nIDC, T& value, long long lo, long l
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, int& v) { TextInt(pDX, nIDC, v, INT32_MIN, INT32_MAX, "%lld"); }
-void DDX_Text(CDataExchange* pDX, int nIDC, UINT& v) { TextInt(pDX, nIDC, v, 0, UINT32_MAX, "%lld"); }
-void DDX_Text(CDataExchange* pDX, int nIDC, long& v) { TextInt(pDX, nIDC, v, INT64_MIN, INT64_MAX, "%lld"); }
-void DDX_Text(CDataExchange* pDX, int nIDC, short& v) { TextInt(pDX, nIDC, v, INT16_MIN, INT16_MAX, "%lld"); }
-void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& v) { TextInt(pDX, nIDC, v, 0, 255, "%lld"); }
+void DDX_Text(CDataExchange* pDX, int nIDC, int& v)
+{
+    TextInt(pDX, nIDC, v, INT32_MIN, INT32_MAX, "%lld");
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& v)
+{
+    TextInt(pDX, nIDC, v, 0, UINT32_MAX, "%lld");
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, long& v)
+{
+    TextInt(pDX, nIDC, v, INT64_MIN, INT64_MAX, "%lld");
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, short& v)
+{
+    TextInt(pDX, nIDC, v, INT16_MIN, INT16_MAX, "%lld");
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& v)
+{
+    TextInt(pDX, nIDC, v, 0, 255, "%lld");
+}
 
 template <class T>
 static void TextReal(CDataExchange* pDX, int nIDC, T& value, int digits)
 {
     HWND h = pDX->PrepareEditCtrl(nIDC);
-    if (!h)
-        return;
+    if (!h) return;
     if (pDX->m_bSaveAndValidate) {
         double v;
         if (!ParseDouble(ControlText(h), &v)) {
@@ -758,14 +743,19 @@ static void TextReal(CDataExchange* pDX, int nIDC, T& value, int digits)
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, float& v) { TextReal(pDX, nIDC, v, 6); }
-void DDX_Text(CDataExchange* pDX, int nIDC, double& v) { TextReal(pDX, nIDC, v, 15); }
+void DDX_Text(CDataExchange* pDX, int nIDC, float& v)
+{
+    TextReal(pDX, nIDC, v, 6);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, double& v)
+{
+    TextReal(pDX, nIDC, v, 15);
+}
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 {
     HWND h = pDX->PrepareEditCtrl(nIDC);
-    if (!h)
-        return;
+    if (!h) return;
     if (pDX->m_bSaveAndValidate) {
         std::string s = ControlText(h);
         value = CString(s.c_str(), (int)s.size());
@@ -777,8 +767,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {
     HWND h = pDX->PrepareCtrl(nIDC);
-    if (!h)
-        return;
+    if (!h) return;
     if (pDX->m_bSaveAndValidate)
         value = (int)SendMessage(h, BM_GETCHECK, 0, 0);
     else
@@ -788,19 +777,14 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 {
     HWND h = pDX->PrepareCtrl(nIDC);
-    if (!h)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        value = -1;
+    if (!h) return;
+    if (pDX->m_bSaveAndValidate) value = -1;
     int index = 0;
     for (HWND c = h; c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (c != h && (GetWindowLong(c, GWL_STYLE) & WS_GROUP))
-            break;
-        if (!(SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
-            continue;
+        if (c != h && (GetWindowLong(c, GWL_STYLE) & WS_GROUP)) break;
+        if (!(SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
         if (pDX->m_bSaveAndValidate) {
-            if (SendMessage(c, BM_GETCHECK, 0, 0))
-                value = index;
+            if (SendMessage(c, BM_GETCHECK, 0, 0)) value = index;
         } else {
             SendMessage(c, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
         }
@@ -810,11 +794,9 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
-    if (rControl.m_hWnd)
-        return;
+    if (rControl.m_hWnd) return;
     HWND h = pDX->PrepareCtrl(nIDC);
-    if (!h)
-        return;
+    if (!h) return;
     if (WndRec* r = Rec(h))
         if (r->pTemp) {
             // a temporary wrapper gives way to the permanent object
@@ -841,17 +823,25 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 template <class T>
 static void MinMax(CDataExchange* pDX, T v, T lo, T hi, const char* fmt)
 {
-    if (!pDX->m_bSaveAndValidate || (v >= lo && v <= hi))
-        return;
+    if (!pDX->m_bSaveAndValidate || (v >= lo && v <= hi)) return;
     char buf[160];
     std::snprintf(buf, sizeof buf, fmt, lo, hi);
     AfxMessageBox(buf, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 
-void DDV_MinMaxInt(CDataExchange* pDX, int v, int lo, int hi) { MinMax(pDX, v, lo, hi, "Enter an integer between %d and %d."); }
-void DDV_MinMaxUInt(CDataExchange* pDX, UINT v, UINT lo, UINT hi) { MinMax(pDX, v, lo, hi, "Enter an integer between %u and %u."); }
-void DDV_MinMaxDouble(CDataExchange* pDX, const double& v, double lo, double hi) { MinMax(pDX, v, lo, hi, "Enter a number between %g and %g."); }
+void DDV_MinMaxInt(CDataExchange* pDX, int v, int lo, int hi)
+{
+    MinMax(pDX, v, lo, hi, "Enter an integer between %d and %d.");
+}
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT v, UINT lo, UINT hi)
+{
+    MinMax(pDX, v, lo, hi, "Enter an integer between %u and %u.");
+}
+void DDV_MinMaxDouble(CDataExchange* pDX, const double& v, double lo, double hi)
+{
+    MinMax(pDX, v, lo, hi, "Enter a number between %g and %g.");
+}
 void DDV_MinMaxFloat(CDataExchange* pDX, const float& v, float lo, float hi)
 {
     MinMax(pDX, (double)v, (double)lo, (double)hi, "Enter a number between %g and %g.");
@@ -862,65 +852,64 @@ void DDV_MinMaxFloat(CDataExchange* pDX, const float& v, float lo, float hi)
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
-    ON_COMMAND(IDOK, &CDialog::OnOK)
-    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd)
-{
-}
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate),
+      m_pParentWnd(pParentWnd)
+{}
 
 CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
     : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd)
-{
-}
+{}
 
 CDialog::~CDialog()
 {
-    if (m_hWnd && Rec(m_hWnd) && Rec(m_hWnd)->pWnd == this)
-        ::DestroyWindow(m_hWnd);
+    if (m_hWnd && Rec(m_hWnd) && Rec(m_hWnd)->pWnd == this) ::DestroyWindow(m_hWnd);
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    return OnInitDialog();
+}
 
 BOOL CDialog::OnInitDialog()
 {
-    if (!UpdateData(FALSE))
-        return FALSE;
+    if (!UpdateData(FALSE)) return FALSE;
     return TRUE;
 }
 
 void CDialog::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
+    if (!UpdateData(TRUE)) return;
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::EndDialog(int nResult)
 {
-    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
-        EndModalLoop(nResult);
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) EndModalLoop(nResult);
     ::EndDialog(m_hWnd, nResult);
 }
 
 BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE tpl, CWnd* pParentWnd, HINSTANCE hInst)
 {
-    if (!tpl)
-        return FALSE;
+    if (!tpl) return FALSE;
     AfxHookWindowCreate(this);
-    HWND h = CreateDialogWindow(hInst, tpl, AfxSafeHwnd(pParentWnd), nullptr, (LPARAM)m_lpDialogInit,
-                                (m_nFlags & WF_CONTINUEMODAL) != 0);
+    HWND h = CreateDialogWindow(hInst, tpl, AfxSafeHwnd(pParentWnd), nullptr,
+                                (LPARAM)m_lpDialogInit, (m_nFlags & WF_CONTINUEMODAL) != 0);
     AfxUnhookWindowCreate();
     if (!h) {
-        if (m_hWnd && !::IsWindow(m_hWnd))
-            m_hWnd = nullptr;
+        if (m_hWnd && !::IsWindow(m_hWnd)) m_hWnd = nullptr;
         return FALSE;
     }
     return TRUE;
@@ -930,8 +919,7 @@ static LPCDLGTEMPLATE LoadTemplate(LPCTSTR name, HINSTANCE* pInst)
 {
     HINSTANCE h = AfxFindResourceHandle(name, RT_DIALOG);
     HRSRC r = FindResource(h, name, RT_DIALOG);
-    if (!r)
-        return nullptr;
+    if (!r) return nullptr;
     *pInst = h;
     return static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(h, r)));
 }
@@ -941,16 +929,17 @@ BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
     m_lpszTemplateName = lpszTemplateName;
     if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0)
         m_nIDHelp = (UINT)(uintptr_t)lpszTemplateName;
-    if (!pParentWnd)
-        pParentWnd = m_pParentWnd;
+    if (!pParentWnd) pParentWnd = m_pParentWnd;
     HINSTANCE inst = nullptr;
     LPCDLGTEMPLATE tpl = LoadTemplate(lpszTemplateName, &inst);
-    if (!tpl)
-        return FALSE;
+    if (!tpl) return FALSE;
     return CreateDlgIndirect(tpl, pParentWnd, inst);
 }
 
-BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd); }
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
+}
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE tpl, CWnd* pParentWnd, void* lpDialogInit)
 {
@@ -981,10 +970,8 @@ BOOL CDialog::InitModalIndirect(HGLOBAL h, CWnd* pParentWnd)
 HWND CDialog::PreModal()
 {
     HWND parent = m_pParentWnd ? AfxSafeHwnd(m_pParentWnd) : nullptr;
-    if (!parent)
-        parent = ::GetActiveWindow();
-    if (!parent && AfxGetMainWnd())
-        parent = AfxGetMainWnd()->m_hWnd;
+    if (!parent) parent = ::GetActiveWindow();
+    if (!parent && AfxGetMainWnd()) parent = AfxGetMainWnd()->m_hWnd;
     return parent ? ::GetAncestor(parent, GA_ROOT) : nullptr;
 }
 
@@ -994,12 +981,9 @@ INT_PTR CDialog::DoModal()
 {
     LPCDLGTEMPLATE tpl = m_lpDialogTemplate;
     HINSTANCE inst = AfxGetInstanceHandle();
-    if (!tpl && m_hDialogTemplate)
-        tpl = static_cast<LPCDLGTEMPLATE>(m_hDialogTemplate);
-    if (!tpl && m_lpszTemplateName)
-        tpl = LoadTemplate(m_lpszTemplateName, &inst);
-    if (!tpl)
-        return -1;
+    if (!tpl && m_hDialogTemplate) tpl = static_cast<LPCDLGTEMPLATE>(m_hDialogTemplate);
+    if (!tpl && m_lpszTemplateName) tpl = LoadTemplate(m_lpszTemplateName, &inst);
+    if (!tpl) return -1;
     HWND parent = PreModal();
     bool enableParent = false;
     if (parent && ::IsWindowEnabled(parent)) {
@@ -1017,27 +1001,24 @@ INT_PTR CDialog::DoModal()
             RunDialogLoop(
                 h, [this, h] { return ::IsWindow(h) && (m_nFlags & WF_CONTINUEMODAL) != 0; },
                 [this, h] {
-                    if (!::IsWindow(h))
-                        return;
-                    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)::GetDlgItem(h, IDCANCEL));
-                    if (::IsWindow(h) && (m_nFlags & WF_CONTINUEMODAL))
-                        EndDialog(IDCANCEL);
+                    if (!::IsWindow(h)) return;
+                    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                  (LPARAM)::GetDlgItem(h, IDCANCEL));
+                    if (::IsWindow(h) && (m_nFlags & WF_CONTINUEMODAL)) EndDialog(IDCANCEL);
                 });
             m_nFlags &= ~(UINT)WF_MODALLOOP;
-            if (!ModalLog().empty())
-                ModalLog().back().result = m_nModalResult;
+            if (!ModalLog().empty()) ModalLog().back().result = m_nModalResult;
         }
         if (m_hWnd)
             ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE |
+                               SWP_NOZORDER);
     }
     m_nFlags &= ~(UINT)WF_CONTINUEMODAL;
-    if (enableParent && ::IsWindow(parent))
-        ::EnableWindow(parent, TRUE);
+    if (enableParent && ::IsWindow(parent)) ::EnableWindow(parent, TRUE);
     if (parent && ::IsWindow(parent) && (!::GetActiveWindow() || ::GetActiveWindow() == m_hWnd))
         ::SetActiveWindow(parent);
-    if (m_hWnd)
-        DestroyWindow();
+    if (m_hWnd) DestroyWindow();
     PostModal();
     return m_nModalResult;
 }
@@ -1046,8 +1027,9 @@ int CWnd::RunModalLoop(DWORD)
 {
     HWND h = m_hWnd;
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
-    RunDialogLoop(h, [this, h] { return ::IsWindow(h) && ContinueModal(); },
-                  [this] { EndModalLoop(IDCANCEL); });
+    RunDialogLoop(
+        h, [this, h] { return ::IsWindow(h) && ContinueModal(); },
+        [this] { EndModalLoop(IDCANCEL); });
     m_nFlags &= ~(UINT)WF_MODALLOOP;
     return m_nModalResult;
 }
@@ -1055,15 +1037,13 @@ int CWnd::RunModalLoop(DWORD)
 void CDialog::NextDlgCtrl() const
 {
     HWND n = GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE);
-    if (n)
-        ::SetFocus(n);
+    if (n) ::SetFocus(n);
 }
 
 void CDialog::PrevDlgCtrl() const
 {
     HWND n = GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE);
-    if (n)
-        ::SetFocus(n);
+    if (n) ::SetFocus(n);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
@@ -1075,10 +1055,22 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
     }
 }
 
-void CDialog::SetDefID(UINT nID) { ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0); }
-DWORD CDialog::GetDefID() const { return (DWORD)::SendMessage(m_hWnd, DM_GETDEFID, 0, 0); }
-void CDialog::MapDialogRect(LPRECT r) const { ::MapDialogRect(m_hWnd, r); }
-BOOL CDialog::CheckAutoCenter() { return TRUE; }
+void CDialog::SetDefID(UINT nID)
+{
+    ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0);
+}
+DWORD CDialog::GetDefID() const
+{
+    return (DWORD)::SendMessage(m_hWnd, DM_GETDEFID, 0, 0);
+}
+void CDialog::MapDialogRect(LPRECT r) const
+{
+    ::MapDialogRect(m_hWnd, r);
+}
+BOOL CDialog::CheckAutoCenter()
+{
+    return TRUE;
+}
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {

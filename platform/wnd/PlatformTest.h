@@ -39,12 +39,14 @@ void PlatformFlushMessages();
 // cursor; keys and characters go to the focus window.
 enum class MouseButton { Left, Right, Middle };
 void PlatformMouseMove(HWND hWnd, int x, int y, bool pump = true);
-void PlatformMouseDown(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
+void PlatformMouseDown(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left,
+                       bool pump = true);
 void PlatformMouseUp(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
 // Down and up at one point.
 void PlatformClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
 // Two clicks at one point with no time between them.
-void PlatformDoubleClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
+void PlatformDoubleClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left,
+                         bool pump = true);
 // A wheel turn of delta (WHEEL_DELTA per notch; positive away from the user) at a point.
 void PlatformWheel(HWND hWnd, int x, int y, int delta, bool pump = true);
 void PlatformKeyDown(UINT vk, bool pump = true);
@@ -59,7 +61,7 @@ void PlatformTypeText(const char* text, bool pump = true);
 void PlatformScroll(HWND hWnd, int nBar, int nCode, int nPos = 0);
 // Sets the physical state of a key without a message (for GetKeyState/GetAsyncKeyState).
 void PlatformSetKeyState(UINT vk, bool down);
-void PlatformResetInput();  // every key up, no capture, cursor at 0,0
+void PlatformResetInput(); // every key up, no capture, cursor at 0,0
 
 // ---- System values -------------------------------------------------------------------------
 void PlatformSetScreenSize(int cx, int cy);
@@ -73,8 +75,8 @@ struct MessageBoxRecord {
     HWND owner;
     std::string text;
     std::string caption;
-    UINT type;   // MB_* buttons, icon, default button and modality bits as given
-    int answer;  // the button that closed the box
+    UINT type;  // MB_* buttons, icon, default button and modality bits as given
+    int answer; // the button that closed the box
 };
 // Answers each message box; without a hook a box is answered with its default button (the
 // first one unless MB_DEFBUTTON2..4 names another).
@@ -99,7 +101,7 @@ void PlatformSetModalHook(std::function<void(HWND hDlg)> hook);
 struct ModalRecord {
     HWND hDlg;
     std::string title;
-    bool endedByIdle;  // closed because nothing was left to do
+    bool endedByIdle; // closed because nothing was left to do
     INT_PTR result;
 };
 const std::vector<ModalRecord>& PlatformModalLog();

@@ -54,14 +54,28 @@ static std::u16string Utf8ToUtf16(const char* s, size_t n)
         unsigned char c = (unsigned char)s[i];
         uint32_t cp;
         int len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { out += u'?'; ++i; continue; }
-        if (i + (size_t)len > n) { out += u'?'; break; }
-        for (int k = 1; k < len; ++k)
-            cp = (cp << 6) | ((unsigned char)s[i + (size_t)k] & 0x3F);
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else {
+            out += u'?';
+            ++i;
+            continue;
+        }
+        if (i + (size_t)len > n) {
+            out += u'?';
+            break;
+        }
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | ((unsigned char)s[i + (size_t)k] & 0x3F);
         i += (size_t)len;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -74,7 +88,10 @@ static std::u16string Utf8ToUtf16(const char* s, size_t n)
     return out;
 }
 
-std::string WideToGbk(const WCHAR* p, size_t n) { return Utf8ToGbk(Utf16ToUtf8(p, n)); }
+std::string WideToGbk(const WCHAR* p, size_t n)
+{
+    return Utf8ToGbk(Utf16ToUtf8(p, n));
+}
 
 std::u16string GbkToWide(const char* p, size_t n)
 {
@@ -86,8 +103,7 @@ std::u16string GbkToWide(const char* p, size_t n)
 
 static std::string NameKey(LPCTSTR n)
 {
-    if (IS_INTRESOURCE(n))
-        return "#" + std::to_string((unsigned)(uintptr_t)n);
+    if (IS_INTRESOURCE(n)) return "#" + std::to_string((unsigned)(uintptr_t)n);
     if (n && n[0] == '#') {
         // "#123" names the ordinal 123, as on Windows
         return "#" + std::to_string((unsigned)std::atoi(n + 1));
@@ -118,7 +134,7 @@ static ResEntry* FindEntry(HMODULE m, const std::string& type, const std::string
 }
 
 struct ModuleRec {
-    std::string name;  // upper case, without folder
+    std::string name; // upper case, without folder
     HMODULE handle;
     int refs = 0;
     std::map<std::string, FARPROC> exports;
@@ -136,19 +152,16 @@ static std::string ModuleKey(const char* path)
 {
     std::string s = path ? path : "";
     size_t slash = s.find_last_of("/\\");
-    if (slash != std::string::npos)
-        s = s.substr(slash + 1);
+    if (slash != std::string::npos) s = s.substr(slash + 1);
     std::string u = UpperName(s.c_str());
-    if (u.size() > 4 && u.compare(u.size() - 4, 4, ".DLL") == 0)
-        u.resize(u.size() - 4);
+    if (u.size() > 4 && u.compare(u.size() - 4, 4, ".DLL") == 0) u.resize(u.size() - 4);
     return u;
 }
 
 static ModuleRec* FindModule(HMODULE h)
 {
     for (auto& m : Modules())
-        if (m.handle == h)
-            return &m;
+        if (m.handle == h) return &m;
     return nullptr;
 }
 
@@ -163,15 +176,14 @@ static AFX_MODULE_STATE& State()
     return *s;
 }
 
-}  // namespace v3dwnd
+} // namespace v3dwnd
 
 using namespace v3dwnd;
 
 BOOL PlatformRegisterResource(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName, WORD wLanguage,
                               const void* pData, DWORD cbData)
 {
-    if (!lpType || !lpName)
-        return FALSE;
+    if (!lpType || !lpName) return FALSE;
     std::string t = NameKey(lpType), n = NameKey(lpName);
     ResEntry* e = FindEntry(hModule, t, n, wLanguage);
     if (!e) {
@@ -218,8 +230,7 @@ BOOL PlatformRegisterString(HMODULE hModule, UINT nID, const char* text, WORD wL
     UINT block = (nID >> 4) + 1;
     std::string t = NameKey(RT_STRING), n = NameKey(MAKEINTRESOURCE(block));
     std::vector<std::u16string> strings(16);
-    if (ResEntry* e = FindEntry(hModule, t, n, wLanguage))
-        strings = DecodeBlock(e->data);
+    if (ResEntry* e = FindEntry(hModule, t, n, wLanguage)) strings = DecodeBlock(e->data);
     strings[nID & 15] = GbkToWide(text ? text : "", text ? std::strlen(text) : 0);
     std::vector<BYTE> d;
     for (auto& s : strings) {
@@ -230,21 +241,20 @@ BOOL PlatformRegisterString(HMODULE hModule, UINT nID, const char* text, WORD wL
             d.push_back((BYTE)(c >> 8));
         }
     }
-    return PlatformRegisterResource(hModule, RT_STRING, MAKEINTRESOURCE(block), wLanguage, d.data(), (DWORD)d.size());
+    return PlatformRegisterResource(hModule, RT_STRING, MAKEINTRESOURCE(block), wLanguage, d.data(),
+                                    (DWORD)d.size());
 }
 
 HRSRC FindResourceEx(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName, WORD wLanguage)
 {
-    if (!hModule)
-        hModule = kHostModule;
+    if (!hModule) hModule = kHostModule;
     if (!lpType || !lpName) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     std::string t = NameKey(lpType), n = NameKey(lpName);
     ResEntry* e = FindEntry(hModule, t, n, wLanguage);
-    if (!e && PRIMARYLANGID(wLanguage) == LANG_NEUTRAL)
-        e = FindEntry(hModule, t, n, -1);
+    if (!e && PRIMARYLANGID(wLanguage) == LANG_NEUTRAL) e = FindEntry(hModule, t, n, -1);
     if (!e) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
@@ -254,14 +264,11 @@ HRSRC FindResourceEx(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName, WORD wLang
 
 HRSRC FindResource(HMODULE hModule, LPCTSTR lpName, LPCTSTR lpType)
 {
-    if (!hModule)
-        hModule = kHostModule;
+    if (!hModule) hModule = kHostModule;
     std::string t = NameKey(lpType), n = NameKey(lpName);
     ResEntry* e = FindEntry(hModule, t, n, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
-    if (!e)
-        e = FindEntry(hModule, t, n, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
-    if (!e)
-        e = FindEntry(hModule, t, n, -1);
+    if (!e) e = FindEntry(hModule, t, n, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    if (!e) e = FindEntry(hModule, t, n, -1);
     if (!e) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
@@ -272,21 +279,22 @@ HRSRC FindResource(HMODULE hModule, LPCTSTR lpName, LPCTSTR lpType)
 static ResEntry* Entry(HRSRC h)
 {
     for (auto& e : Resources())
-        if (reinterpret_cast<HRSRC>(&e) == h)
-            return &e;
+        if (reinterpret_cast<HRSRC>(&e) == h) return &e;
     return nullptr;
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC hResInfo)
 {
     ResEntry* e = Entry(hResInfo);
-    if (!e)
-        return nullptr;
+    if (!e) return nullptr;
     static const BYTE empty[4] = {0, 0, 0, 0};
     return e->data.empty() ? (HGLOBAL)empty : (HGLOBAL)e->data.data();
 }
 
-LPVOID LockResource(HGLOBAL h) { return h; }
+LPVOID LockResource(HGLOBAL h)
+{
+    return h;
+}
 
 DWORD SizeofResource(HMODULE, HRSRC hResInfo)
 {
@@ -294,21 +302,21 @@ DWORD SizeofResource(HMODULE, HRSRC hResInfo)
     return e ? (DWORD)e->data.size() : 0;
 }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }
+BOOL FreeResource(HGLOBAL)
+{
+    return FALSE;
+}
 
 int LoadString(HINSTANCE hInstance, UINT uID, LPTSTR lpBuffer, int cchBufferMax)
 {
-    if (!lpBuffer || cchBufferMax <= 0)
-        return 0;
+    if (!lpBuffer || cchBufferMax <= 0) return 0;
     lpBuffer[0] = 0;
     HRSRC r = FindResource(hInstance, MAKEINTRESOURCE((uID >> 4) + 1), RT_STRING);
     ResEntry* e = Entry(r);
-    if (!e)
-        return 0;
+    if (!e) return 0;
     std::vector<std::u16string> v = DecodeBlock(e->data);
     const std::u16string& s = v[uID & 15];
-    if (s.empty())
-        return 0;
+    if (s.empty()) return 0;
     std::string g = WideToGbk(s.data(), s.size());
     return (int)GbkCopyTruncate(lpBuffer, (size_t)cchBufferMax, g.c_str());
 }
@@ -320,52 +328,53 @@ static HANDLE StableHandle(HMODULE m, LPCTSTR name, char kind)
     static std::map<std::string, std::unique_ptr<char>> handles;
     std::string key = std::string(1, kind) + std::to_string((uintptr_t)m) + ":" + NameKey(name);
     auto& slot = handles[key];
-    if (!slot)
-        slot.reset(new char(kind));
+    if (!slot) slot.reset(new char(kind));
     return slot.get();
 }
 
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName)
 {
-    if (!lpCursorName)
-        return nullptr;
+    if (!lpCursorName) return nullptr;
     if (!hInstance) {
-        if (!IS_INTRESOURCE(lpCursorName))
-            return nullptr;
+        if (!IS_INTRESOURCE(lpCursorName)) return nullptr;
         WORD id = (WORD)(uintptr_t)lpCursorName;
-        if (id < 32512 || id > 32651)
-            return nullptr;
+        if (id < 32512 || id > 32651) return nullptr;
         return (HCURSOR)StableHandle(nullptr, lpCursorName, 'C');
     }
-    if (!FindResource(hInstance, lpCursorName, RT_GROUP_CURSOR) && !FindResource(hInstance, lpCursorName, RT_CURSOR))
+    if (!FindResource(hInstance, lpCursorName, RT_GROUP_CURSOR) &&
+        !FindResource(hInstance, lpCursorName, RT_CURSOR))
         return nullptr;
     return (HCURSOR)StableHandle(hInstance, lpCursorName, 'C');
 }
 
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName)
 {
-    if (!lpIconName)
-        return nullptr;
+    if (!lpIconName) return nullptr;
     if (!hInstance)
         return IS_INTRESOURCE(lpIconName) ? (HICON)StableHandle(nullptr, lpIconName, 'I') : nullptr;
-    if (!FindResource(hInstance, lpIconName, RT_GROUP_ICON) && !FindResource(hInstance, lpIconName, RT_ICON))
+    if (!FindResource(hInstance, lpIconName, RT_GROUP_ICON) &&
+        !FindResource(hInstance, lpIconName, RT_ICON))
         return nullptr;
     return (HICON)StableHandle(hInstance, lpIconName, 'I');
 }
 
-BOOL DestroyCursor(HCURSOR) { return TRUE; }
-BOOL DestroyIcon(HICON) { return TRUE; }
+BOOL DestroyCursor(HCURSOR)
+{
+    return TRUE;
+}
+BOOL DestroyIcon(HICON)
+{
+    return TRUE;
+}
 
 // ---- Named modules -------------------------------------------------------------------------
 
 HMODULE PlatformRegisterModule(const char* lpName)
 {
     std::string key = ModuleKey(lpName);
-    if (key.empty())
-        return nullptr;
+    if (key.empty()) return nullptr;
     for (auto& m : Modules())
-        if (m.name == key)
-            return m.handle;
+        if (m.name == key) return m.handle;
     static uintptr_t next = 0x10000000;
     HMODULE h = reinterpret_cast<HMODULE>(next);
     next += 0x10000;
@@ -376,8 +385,7 @@ HMODULE PlatformRegisterModule(const char* lpName)
 BOOL PlatformAddModuleExport(HMODULE hModule, const char* lpProcName, FARPROC pfn)
 {
     ModuleRec* m = FindModule(hModule);
-    if (!m || !lpProcName)
-        return FALSE;
+    if (!m || !lpProcName) return FALSE;
     m->exports[lpProcName] = pfn;
     return TRUE;
 }
@@ -411,7 +419,10 @@ HMODULE LoadLibrary(LPCTSTR lpLibFileName)
     return nullptr;
 }
 
-HMODULE LoadLibraryEx(LPCTSTR lpLibFileName, HANDLE, DWORD) { return LoadLibrary(lpLibFileName); }
+HMODULE LoadLibraryEx(LPCTSTR lpLibFileName, HANDLE, DWORD)
+{
+    return LoadLibrary(lpLibFileName);
+}
 
 BOOL FreeLibrary(HMODULE hLibModule)
 {
@@ -420,8 +431,7 @@ BOOL FreeLibrary(HMODULE hLibModule)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (m->refs > 0)
-        --m->refs;
+    if (m->refs > 0) --m->refs;
     return TRUE;
 }
 
@@ -446,20 +456,17 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
 
 HMODULE GetModuleHandle(LPCTSTR lpModuleName)
 {
-    if (!lpModuleName)
-        return kHostModule;
+    if (!lpModuleName) return kHostModule;
     std::string key = ModuleKey(lpModuleName);
     for (auto& m : Modules())
-        if (m.name == key)
-            return m.handle;
+        if (m.name == key) return m.handle;
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
 
 DWORD GetModuleFileName(HMODULE hModule, LPTSTR buf, DWORD n)
 {
-    if (!buf || n == 0)
-        return 0;
+    if (!buf || n == 0) return 0;
     std::string name;
     if (!hModule || hModule == kHostModule) {
         name = AfxGetAppName();
@@ -475,29 +482,43 @@ DWORD GetModuleFileName(HMODULE hModule, LPTSTR buf, DWORD n)
 
 // ---- Module state and chain ----------------------------------------------------------------
 
-AFX_MODULE_STATE* AfxGetModuleState() { return &State(); }
-AFX_MODULE_STATE* AfxGetStaticModuleState() { return &State(); }
-HINSTANCE AfxGetInstanceHandle() { return State().m_hCurrentInstanceHandle; }
-HINSTANCE AfxGetResourceHandle() { return State().m_hCurrentResourceHandle; }
-void AfxSetResourceHandle(HINSTANCE h) { State().m_hCurrentResourceHandle = h; }
+AFX_MODULE_STATE* AfxGetModuleState()
+{
+    return &State();
+}
+AFX_MODULE_STATE* AfxGetStaticModuleState()
+{
+    return &State();
+}
+HINSTANCE AfxGetInstanceHandle()
+{
+    return State().m_hCurrentInstanceHandle;
+}
+HINSTANCE AfxGetResourceHandle()
+{
+    return State().m_hCurrentResourceHandle;
+}
+void AfxSetResourceHandle(HINSTANCE h)
+{
+    State().m_hCurrentResourceHandle = h;
+}
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType)
 {
     AFX_MODULE_STATE& s = State();
     HINSTANCE cur = s.m_hCurrentResourceHandle;
-    if (FindResource(cur, lpszName, lpszType))
-        return cur;
+    if (FindResource(cur, lpszName, lpszType)) return cur;
     for (int pass = 0; pass < 2; ++pass)
         for (CDynLinkLibrary* l = s.m_pFirstLibrary; l; l = l->m_pNextDLL)
-            if ((l->m_bSystem != 0) == (pass == 1) && l->m_hResource && FindResource(l->m_hResource, lpszName, lpszType))
+            if ((l->m_bSystem != 0) == (pass == 1) && l->m_hResource &&
+                FindResource(l->m_hResource, lpszName, lpszType))
                 return l->m_hResource;
     return cur;
 }
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
 {
-    if (state.bInitialized)
-        return TRUE;
+    if (state.bInitialized) return TRUE;
     state.bInitialized = TRUE;
     state.hModule = hModule;
     state.hResource = hModule;
@@ -516,8 +537,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL)
     AFX_MODULE_STATE& s = State();
     for (CDynLinkLibrary* l = s.m_pFirstLibrary; l;) {
         CDynLinkLibrary* next = l->m_pNextDLL;
-        if (l->m_hModule == state.hModule)
-            delete l;
+        if (l->m_hModule == state.hModule) delete l;
         l = next;
     }
 }
@@ -528,8 +548,7 @@ static void LinkLibrary(CDynLinkLibrary* p)
 {
     AFX_MODULE_STATE& s = State();
     CDynLinkLibrary** pp = &s.m_pFirstLibrary;
-    while (*pp)
-        pp = &(*pp)->m_pNextDLL;
+    while (*pp) pp = &(*pp)->m_pNextDLL;
     *pp = p;
     AfxAddRuntimeClassSearchList(&p->m_classList);
 }
@@ -562,8 +581,7 @@ int AfxLoadString(UINT nIDString, LPTSTR lpszBuf, UINT nMaxBuf)
 {
     HINSTANCE h = AfxFindResourceHandle(MAKEINTRESOURCE((nIDString >> 4) + 1), RT_STRING);
     int n = LoadString(h, nIDString, lpszBuf, (int)nMaxBuf);
-    if (n == 0 && lpszBuf && nMaxBuf)
-        lpszBuf[0] = 0;
+    if (n == 0 && lpszBuf && nMaxBuf) lpszBuf[0] = 0;
     return n;
 }
 
@@ -586,10 +604,19 @@ BOOL AfxLoadString(UINT nIDString, CString& rString)
     return FALSE;
 }
 
-BOOL AfxInitRichEdit() { return TRUE; }
-BOOL AfxInitRichEdit2() { return TRUE; }
+BOOL AfxInitRichEdit()
+{
+    return TRUE;
+}
+BOOL AfxInitRichEdit2()
+{
+    return TRUE;
+}
 void InitCommonControls() {}
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) { return TRUE; }
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*)
+{
+    return TRUE;
+}
 
 // ---- UTF-16 --------------------------------------------------------------------------------
 
@@ -606,11 +633,9 @@ int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR src, int cb, LPWSTR dst, in
     } else {
         // the terminator is converted as a character of its own
         w = GbkToWide(src, n);
-        if (n > 0 && src[n - 1] == 0 && (w.empty() || w.back() != 0))
-            w += u'\0';
+        if (n > 0 && src[n - 1] == 0 && (w.empty() || w.back() != 0)) w += u'\0';
     }
-    if (cch == 0)
-        return (int)w.size();
+    if (cch == 0) return (int)w.size();
     if (!dst || (int)w.size() > cch) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -619,20 +644,18 @@ int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR src, int cb, LPWSTR dst, in
     return (int)w.size();
 }
 
-int WideCharToMultiByte(UINT CodePage, DWORD, LPCWSTR src, int cch, LPSTR dst, int cb, LPCSTR, BOOL* used)
+int WideCharToMultiByte(UINT CodePage, DWORD, LPCWSTR src, int cch, LPSTR dst, int cb, LPCSTR,
+                        BOOL* used)
 {
-    if (used)
-        *used = FALSE;
+    if (used) *used = FALSE;
     if (!src) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     size_t n = cch < 0 ? (size_t)lstrlenW(src) + 1 : (size_t)cch;
     std::string s = CodePage == CP_UTF8 ? Utf16ToUtf8(src, n) : WideToGbk(src, n);
-    if (cch < 0 && (s.empty() || s.back() != 0))
-        s += '\0';
-    if (cb == 0)
-        return (int)s.size();
+    if (cch < 0 && (s.empty() || s.back() != 0)) s += '\0';
+    if (cb == 0) return (int)s.size();
     if (!dst || (int)s.size() > cb) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -645,7 +668,6 @@ int lstrlenW(LPCWSTR s)
 {
     int n = 0;
     if (s)
-        while (s[n])
-            ++n;
+        while (s[n]) ++n;
     return n;
 }

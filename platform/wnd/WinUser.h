@@ -56,7 +56,7 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define RT_TOOLBAR MAKEINTRESOURCE(241)
 
 #define MAKELANGID(p, s) ((((WORD)(s)) << 10) | (WORD)(p))
-#define PRIMARYLANGID(lgid) ((WORD)(lgid) & 0x3ff)
+#define PRIMARYLANGID(lgid) ((WORD)(lgid)&0x3ff)
 #define SUBLANGID(lgid) ((WORD)(lgid) >> 10)
 #define LANG_NEUTRAL 0x00
 #define LANG_CHINESE 0x04
@@ -322,7 +322,7 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW \
+#define WS_OVERLAPPEDWINDOW                                                                        \
     (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_CHILDWINDOW WS_CHILD
@@ -878,7 +878,8 @@ typedef DLGITEMTEMPLATE* LPDLGITEMTEMPLATE;
 #define CFM_FACE 0x20000000
 #define CFM_OFFSET 0x10000000
 #define CFM_CHARSET 0x08000000
-#define CFM_EFFECTS (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_STRIKEOUT | CFE_PROTECTED | CFM_LINK)
+#define CFM_EFFECTS                                                                                \
+    (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_STRIKEOUT | CFE_PROTECTED | CFM_LINK)
 #define CFM_ALL (CFM_EFFECTS | CFM_SIZE | CFM_FACE | CFM_OFFSET | CFM_CHARSET)
 #define CFE_BOLD 0x0001
 #define CFE_ITALIC 0x0002
@@ -904,7 +905,7 @@ struct CHARFORMATA {
     UINT cbSize;
     DWORD dwMask;
     DWORD dwEffects;
-    LONG yHeight;  // twips
+    LONG yHeight; // twips
     LONG yOffset;
     COLORREF crTextColor;
     BYTE bCharSet;
@@ -1325,7 +1326,7 @@ DWORD GetCurrentThreadId();
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 DWORD timeGetTime();
-void Sleep(DWORD dwMilliseconds);  // advances the platform clock
+void Sleep(DWORD dwMilliseconds); // advances the platform clock
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 UINT GetDoubleClickTime();
@@ -1406,8 +1407,8 @@ HWND CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, H
                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
 HWND CreateDialogParam(HINSTANCE hInstance, LPCTSTR lpTemplateName, HWND hWndParent,
                        DLGPROC lpDialogFunc, LPARAM dwInitParam);
-INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE hDialogTemplate,
-                               HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE hDialogTemplate, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam);
 INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCTSTR lpTemplateName, HWND hWndParent,
                        DLGPROC lpDialogFunc, LPARAM dwInitParam);
 BOOL EndDialog(HWND hDlg, INT_PTR nResult);

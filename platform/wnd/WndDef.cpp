@@ -103,8 +103,7 @@ static void DefaultValues()
 
 static void EnsureValues()
 {
-    if (!g_valuesSet)
-        DefaultValues();
+    if (!g_valuesSet) DefaultValues();
 }
 
 // Brushes of the system colours: an address inside a private table.
@@ -123,39 +122,40 @@ static BoxState& Boxes()
     return *b;
 }
 
-}  // namespace v3dwnd
+} // namespace v3dwnd
 
 using namespace v3dwnd;
 
-void PlatformSetDcProvider(IDcProvider* p) { ProviderSlot() = p; }
-IDcProvider* PlatformGetDcProvider() { return Provider(); }
+void PlatformSetDcProvider(IDcProvider* p)
+{
+    ProviderSlot() = p;
+}
+IDcProvider* PlatformGetDcProvider()
+{
+    return Provider();
+}
 
 int GetSystemMetrics(int nIndex)
 {
     EnsureValues();
     if (nIndex == SM_CXFULLSCREEN || nIndex == SM_CXMAXIMIZED || nIndex == SM_CXVIRTUALSCREEN)
         return g_metrics[SM_CXSCREEN];
-    if (nIndex == SM_CYFULLSCREEN)
-        return g_metrics[SM_CYSCREEN] - g_metrics[SM_CYCAPTION];
-    if (nIndex == SM_CYMAXIMIZED || nIndex == SM_CYVIRTUALSCREEN)
-        return g_metrics[SM_CYSCREEN];
-    if (nIndex < 0 || nIndex >= SM_CMETRICS)
-        return 0;
+    if (nIndex == SM_CYFULLSCREEN) return g_metrics[SM_CYSCREEN] - g_metrics[SM_CYCAPTION];
+    if (nIndex == SM_CYMAXIMIZED || nIndex == SM_CYVIRTUALSCREEN) return g_metrics[SM_CYSCREEN];
+    if (nIndex < 0 || nIndex >= SM_CMETRICS) return 0;
     return g_metrics[nIndex];
 }
 
 DWORD GetSysColor(int nIndex)
 {
     EnsureValues();
-    if (nIndex < 0 || nIndex >= V3D_COLOR_COUNT)
-        return 0;
+    if (nIndex < 0 || nIndex >= V3D_COLOR_COUNT) return 0;
     return g_colors[nIndex];
 }
 
 HBRUSH GetSysColorBrush(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= V3D_COLOR_COUNT)
-        return nullptr;
+    if (nIndex < 0 || nIndex >= V3D_COLOR_COUNT) return nullptr;
     return reinterpret_cast<HBRUSH>(&g_sysBrushes[nIndex]);
 }
 
@@ -168,10 +168,8 @@ BOOL PlatformSysColorOfBrush(HBRUSH h, int* pIndex)
         idx = (int)(v - base);
     else if (v >= 1 && v <= V3D_COLOR_COUNT)
         idx = (int)v - 1;
-    if (idx < 0)
-        return FALSE;
-    if (pIndex)
-        *pIndex = idx;
+    if (idx < 0) return FALSE;
+    if (pIndex) *pIndex = idx;
     return TRUE;
 }
 
@@ -179,12 +177,14 @@ BOOL SetSysColors(int n, const INT* idx, const COLORREF* rgb)
 {
     EnsureValues();
     for (int i = 0; i < n; ++i)
-        if (idx[i] >= 0 && idx[i] < V3D_COLOR_COUNT)
-            g_colors[idx[i]] = rgb[i];
+        if (idx[i] >= 0 && idx[i] < V3D_COLOR_COUNT) g_colors[idx[i]] = rgb[i];
     return TRUE;
 }
 
-LONG GetDialogBaseUnits() { return MAKELONG(8, 16); }
+LONG GetDialogBaseUnits()
+{
+    return MAKELONG(8, 16);
+}
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, PVOID pv, UINT)
 {
@@ -200,15 +200,13 @@ void PlatformSetScreenSize(int cx, int cy)
     EnsureValues();
     g_metrics[SM_CXSCREEN] = cx;
     g_metrics[SM_CYSCREEN] = cy;
-    if (WndRec* d = Rec(S().desktop))
-        d->rc = RECT{0, 0, cx, cy};
+    if (WndRec* d = Rec(S().desktop)) d->rc = RECT{0, 0, cx, cy};
 }
 
 void PlatformSetSystemMetric(int nIndex, int value)
 {
     EnsureValues();
-    if (nIndex >= 0 && nIndex < SM_CMETRICS)
-        g_metrics[nIndex] = value;
+    if (nIndex >= 0 && nIndex < SM_CMETRICS) g_metrics[nIndex] = value;
     if (nIndex == SM_CXSCREEN || nIndex == SM_CYSCREEN)
         PlatformSetScreenSize(g_metrics[SM_CXSCREEN], g_metrics[SM_CYSCREEN]);
 }
@@ -216,8 +214,7 @@ void PlatformSetSystemMetric(int nIndex, int value)
 void PlatformSetSysColor(int nIndex, COLORREF colour)
 {
     EnsureValues();
-    if (nIndex >= 0 && nIndex < V3D_COLOR_COUNT)
-        g_colors[nIndex] = colour;
+    if (nIndex >= 0 && nIndex < V3D_COLOR_COUNT) g_colors[nIndex] = colour;
 }
 
 void PlatformResetSystemValues()
@@ -231,22 +228,18 @@ void PlatformResetSystemValues()
 LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     switch (msg) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-        if (cs)
-            SetStrFromCreate(r, cs->lpszName);
+        if (cs) SetStrFromCreate(r, cs->lpszName);
         return TRUE;
     }
-    case WM_SETTEXT:
-        r->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        return TRUE;
+    case WM_SETTEXT: r->text = lParam ? reinterpret_cast<const char*>(lParam) : ""; return TRUE;
     case WM_GETTEXT: {
-        if (!lParam || wParam == 0)
-            return 0;
-        return (LRESULT)GbkCopyTruncate(reinterpret_cast<char*>(lParam), (size_t)wParam, r->text.c_str());
+        if (!lParam || wParam == 0) return 0;
+        return (LRESULT)GbkCopyTruncate(reinterpret_cast<char*>(lParam), (size_t)wParam,
+                                        r->text.c_str());
     }
     case WM_GETTEXTLENGTH: return (LRESULT)r->text.size();
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
@@ -267,86 +260,76 @@ LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND: {
         HBRUSH br = r->cls ? r->cls->wc.hbrBackground : nullptr;
-        if (!br)
-            return 0;
+        if (!br) return 0;
         RECT rc = ClientRect(r);
         return Provider()->FillBackground((HDC)wParam, rc, br) ? 1 : 0;
     }
     case WM_WINDOWPOSCHANGED: {
         auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (wp)
-            SendSizeMove(hWnd, !(wp->flags & SWP_NOSIZE), !(wp->flags & SWP_NOMOVE));
+        if (wp) SendSizeMove(hWnd, !(wp->flags & SWP_NOSIZE), !(wp->flags & SWP_NOMOVE));
         return 0;
     }
     case WM_NCHITTEST: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         RECT wr;
         GetWindowRect(hWnd, &wr);
-        if (p.x < wr.left || p.y < wr.top || p.x >= wr.right || p.y >= wr.bottom)
-            return HTNOWHERE;
+        if (p.x < wr.left || p.y < wr.top || p.x >= wr.right || p.y >= wr.bottom) return HTNOWHERE;
         POINT o = ClientOrigin(r);
         RECT c = ClientRect(r);
         int x = p.x - o.x, y = p.y - o.y;
-        if (x >= 0 && y >= 0 && x < c.right && y < c.bottom)
-            return HTCLIENT;
-        if (r->sb[SB_VERT].shown && x >= c.right && x < c.right + GetSystemMetrics(SM_CXVSCROLL) && y >= 0 && y < c.bottom)
+        if (x >= 0 && y >= 0 && x < c.right && y < c.bottom) return HTCLIENT;
+        if (r->sb[SB_VERT].shown && x >= c.right && x < c.right + GetSystemMetrics(SM_CXVSCROLL) &&
+            y >= 0 && y < c.bottom)
             return HTVSCROLL;
-        if (r->sb[SB_HORZ].shown && y >= c.bottom && y < c.bottom + GetSystemMetrics(SM_CYHSCROLL) && x >= 0 && x < c.right)
+        if (r->sb[SB_HORZ].shown && y >= c.bottom &&
+            y < c.bottom + GetSystemMetrics(SM_CYHSCROLL) && x >= 0 && x < c.right)
             return HTHSCROLL;
-        if ((r->style & WS_CAPTION) == WS_CAPTION && y < 0)
-            return HTCAPTION;
+        if ((r->style & WS_CAPTION) == WS_CAPTION && y < 0) return HTCAPTION;
         return HTBORDER;
     }
     case WM_SETCURSOR: {
         // a child asks its parent first
         if ((r->style & WS_CHILD) && r->parent) {
-            if (SendMessage(r->parent, WM_SETCURSOR, wParam, lParam))
-                return TRUE;
+            if (SendMessage(r->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
             r = Rec(hWnd);
-            if (!r)
-                return TRUE;
+            if (!r) return TRUE;
         }
         if (LOWORD(lParam) == HTCLIENT && r->cls && r->cls->wc.hCursor) {
             SetCursor(r->cls->wc.hCursor);
             return TRUE;
         }
-        if (LOWORD(lParam) != HTCLIENT)
-            SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        if (LOWORD(lParam) != HTCLIENT) SetCursor(LoadCursor(nullptr, IDC_ARROW));
         return FALSE;
     }
     case WM_MOUSEACTIVATE:
         if ((r->style & WS_CHILD) && r->parent) {
             LRESULT res = SendMessage(r->parent, WM_MOUSEACTIVATE, wParam, lParam);
-            if (res)
-                return res;
+            if (res) return res;
         }
         return MA_ACTIVATE;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !r->iconic) {
             HWND f = GetFocus();
-            if (!f || (f != hWnd && !IsChild(hWnd, f)))
-                SetFocus(hWnd);
+            if (!f || (f != hWnd && !IsChild(hWnd, f))) SetFocus(hWnd);
         }
         return 0;
     case WM_NCACTIVATE: return TRUE;
     case WM_MOUSEWHEEL:
-        if ((r->style & WS_CHILD) && r->parent)
-            return SendMessage(r->parent, msg, wParam, lParam);
+        if ((r->style & WS_CHILD) && r->parent) return SendMessage(r->parent, msg, wParam, lParam);
         return 0;
     case WM_CONTEXTMENU:
-        if ((r->style & WS_CHILD) && r->parent)
-            SendMessage(r->parent, msg, wParam, lParam);
+        if ((r->style & WS_CHILD) && r->parent) SendMessage(r->parent, msg, wParam, lParam);
         return 0;
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(hWnd, &p);
-        SendMessage(hWnd, WM_CONTEXTMENU, (WPARAM)hWnd, MAKELPARAM((WORD)(short)p.x, (WORD)(short)p.y));
+        SendMessage(hWnd, WM_CONTEXTMENU, (WPARAM)hWnd,
+                    MAKELPARAM((WORD)(short)p.x, (WORD)(short)p.y));
         return 0;
     }
     case WM_SETFONT:
         r->font = (HFONT)wParam;
-        if (LOWORD(lParam))
-            Invalidate(r, nullptr, true);
+        if (LOWORD(lParam)) Invalidate(r, nullptr, true);
         return 0;
     case WM_GETFONT: return (LRESULT)r->font;
     case WM_SETREDRAW: return 0;
@@ -354,12 +337,17 @@ LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE: return 0;
     case WM_SETICON: return 0;
     case WM_GETICON: return 0;
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-        return (LRESULT)GetSysColorBrush(msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_3DFACE);
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return (LRESULT)GetSysColorBrush(
+            msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_3DFACE);
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTCLIENT)
-            return 0;
+        if (wParam == HTCLIENT) return 0;
         return 0;
     default: return 0;
     }
@@ -380,16 +368,17 @@ UINT PlatformMessageBoxIcon(UINT type)
 
 int PlatformMessageBoxDefaultAnswer(UINT type)
 {
-    static const int buttons[7][3] = {{IDOK, 0, 0},          {IDOK, IDCANCEL, 0},
-                                      {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
-                                      {IDYES, IDNO, 0},      {IDRETRY, IDCANCEL, 0},
+    static const int buttons[7][3] = {{IDOK, 0, 0},
+                                      {IDOK, IDCANCEL, 0},
+                                      {IDABORT, IDRETRY, IDIGNORE},
+                                      {IDYES, IDNO, IDCANCEL},
+                                      {IDYES, IDNO, 0},
+                                      {IDRETRY, IDCANCEL, 0},
                                       {IDCANCEL, IDTRYAGAIN, IDCONTINUE}};
     UINT kind = type & MB_TYPEMASK;
-    if (kind > 6)
-        kind = 0;
+    if (kind > 6) kind = 0;
     int def = (int)((type & MB_DEFMASK) >> 8);
-    if (def > 2 || buttons[kind][def] == 0)
-        def = 0;
+    if (def > 2 || buttons[kind][def] == 0) def = 0;
     return buttons[kind][def];
 }
 
@@ -397,16 +386,13 @@ static std::string ProgramName()
 {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return "Application";
+    if (n <= 0) return "Application";
     buf[n] = 0;
     std::string s(buf);
     size_t slash = s.find_last_of('/');
-    if (slash != std::string::npos)
-        s = s.substr(slash + 1);
+    if (slash != std::string::npos) s = s.substr(slash + 1);
     size_t dot = s.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-        s = s.substr(0, dot);
+    if (dot != std::string::npos && dot > 0) s = s.substr(0, dot);
     return s;
 }
 
@@ -426,9 +412,18 @@ void PlatformSetAppName(const char* name)
     Boxes().appNameSet = true;
 }
 
-void PlatformSetMessageBoxHook(std::function<int(const MessageBoxRecord&)> hook) { Boxes().hook = std::move(hook); }
-const std::vector<MessageBoxRecord>& PlatformMessageBoxLog() { return Boxes().log; }
-void PlatformClearMessageBoxLog() { Boxes().log.clear(); }
+void PlatformSetMessageBoxHook(std::function<int(const MessageBoxRecord&)> hook)
+{
+    Boxes().hook = std::move(hook);
+}
+const std::vector<MessageBoxRecord>& PlatformMessageBoxLog()
+{
+    return Boxes().log;
+}
+void PlatformClearMessageBoxLog()
+{
+    Boxes().log.clear();
+}
 
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
 {
@@ -436,14 +431,11 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
     // the box is modal to its owner's top-level window
     HWND top = hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
     bool reenable = top && IsWindowEnabled(top);
-    if (reenable)
-        EnableWindow(top, FALSE);
-    auto hook = Boxes().hook;  // the hook may replace itself
+    if (reenable) EnableWindow(top, FALSE);
+    auto hook = Boxes().hook; // the hook may replace itself
     int answer = hook ? hook(rec) : PlatformMessageBoxDefaultAnswer(uType);
-    if (answer == 0)
-        answer = PlatformMessageBoxDefaultAnswer(uType);
-    if (reenable && IsWindow(top))
-        EnableWindow(top, TRUE);
+    if (answer == 0) answer = PlatformMessageBoxDefaultAnswer(uType);
+    if (reenable && IsWindow(top)) EnableWindow(top, TRUE);
     rec.answer = answer;
     Boxes().log.push_back(rec);
     return answer;
@@ -461,8 +453,7 @@ void PlatformResetWindows()
     State& s = S();
     for (int guard = 0; guard < 10000; ++guard) {
         WndRec* d = Desktop();
-        if (d->children.empty())
-            break;
+        if (d->children.empty()) break;
         HWND h = d->children.front();
         if (!DestroyWindow(h)) {
             auto& c = d->children;

@@ -25,11 +25,11 @@ struct ControlData {
 };
 
 struct ClassRec {
-    std::string name;  // as registered
+    std::string name; // as registered
     ATOM atom = 0;
-    WNDCLASS wc{};     // lpszClassName/lpszMenuName point into the strings below
+    WNDCLASS wc{}; // lpszClassName/lpszMenuName point into the strings below
     std::string menuName;
-    CWnd* (*pfnWrapper)() = nullptr;  // temporary wrapper object of the class's MFC type
+    CWnd* (*pfnWrapper)() = nullptr; // temporary wrapper object of the class's MFC type
 };
 
 struct ScrollState {
@@ -49,30 +49,30 @@ struct WndRec {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;  // desktop for top-level windows
+    HWND parent = nullptr; // desktop for top-level windows
     HWND owner = nullptr;
-    std::vector<HWND> children;  // z-order, topmost first
-    RECT rc{};                   // window rectangle in the parent's client coordinates
+    std::vector<HWND> children; // z-order, topmost first
+    RECT rc{};                  // window rectangle in the parent's client coordinates
     std::string text;
-    UINT_PTR id = 0;  // control id, or the menu handle of a top-level window
+    UINT_PTR id = 0; // control id, or the menu handle of a top-level window
     HINSTANCE hInstance = nullptr;
     LONG_PTR userData = 0;
     std::vector<BYTE> extra;
     std::map<std::string, HANDLE> props;
     bool hasUpdate = false;
     bool erase = false;
-    RECT update{};  // bounding rectangle of the update region, client coordinates
+    RECT update{}; // bounding rectangle of the update region, client coordinates
     ScrollState sb[2];
     bool destroying = false;
     bool iconic = false;
     bool zoomed = false;
     RECT rcNormal{};
-    CWnd* pWnd = nullptr;   // permanent object
-    CWnd* pTemp = nullptr;  // temporary wrapper made by CWnd::FromHandle
+    CWnd* pWnd = nullptr;  // permanent object
+    CWnd* pTemp = nullptr; // temporary wrapper made by CWnd::FromHandle
     std::unique_ptr<ControlData> control;
     std::unique_ptr<DialogData> dlg;
     HFONT font = nullptr;
-    int clientInsetTop = 0;  // extra non-client height reserved by frames (menu bar)
+    int clientInsetTop = 0; // extra non-client height reserved by frames (menu bar)
 };
 
 struct Timer {
@@ -84,8 +84,8 @@ struct Timer {
 };
 
 struct InputEvent {
-    UINT kind;  // WM_MOUSEMOVE, WM_LBUTTONDOWN..., WM_MOUSEWHEEL, WM_KEYDOWN, WM_KEYUP, WM_CHAR
-    POINT pt;   // screen
+    UINT kind; // WM_MOUSEMOVE, WM_LBUTTONDOWN..., WM_MOUSEWHEEL, WM_KEYDOWN, WM_KEYUP, WM_CHAR
+    POINT pt;  // screen
     UINT vk;
     int wheel;
     DWORD time;
@@ -108,9 +108,9 @@ struct State {
     HWND capture = nullptr;
     POINT cursor{0, 0};
     HCURSOR cursorShape = nullptr;
-    BYTE keys[256] = {};       // state as of the last retrieved input message
-    BYTE asyncKeys[256] = {};  // state as of the last injected input
-    MSG current{};             // message last retrieved (GetMessagePos/Time)
+    BYTE keys[256] = {};      // state as of the last retrieved input message
+    BYTE asyncKeys[256] = {}; // state as of the last injected input
+    MSG current{};            // message last retrieved (GetMessagePos/Time)
     // double click detection
     HWND lastClickWnd = nullptr;
     UINT lastClickButton = 0;
@@ -121,7 +121,7 @@ struct State {
 };
 
 State& S();
-WndRec* Rec(HWND h);  // null for a handle that names no live window
+WndRec* Rec(HWND h); // null for a handle that names no live window
 WndRec* Desktop();
 ClassRec* FindClass(LPCTSTR name);
 bool IsTopLevel(const WndRec* r);
@@ -136,7 +136,7 @@ bool VisibleChain(const WndRec* r);
 void Invalidate(WndRec* r, const RECT* rc, bool erase);
 void SendSizeMove(HWND h, bool sizeChanged, bool moved);
 void RemoveTimersOf(HWND h);
-void FocusLeaving(HWND h);  // h (or an ancestor) is hidden or destroyed
+void FocusLeaving(HWND h); // h (or an ancestor) is hidden or destroyed
 bool ProcessOneMessage(bool allowIdle = false);
 void SetStrFromCreate(WndRec* r, LPCTSTR name);
 void RegisterSystemClasses();
@@ -174,4 +174,4 @@ struct DialogData {
 std::string WideToGbk(const WCHAR* p, size_t n);
 std::u16string GbkToWide(const char* p, size_t n);
 
-}  // namespace v3dwnd
+} // namespace v3dwnd

@@ -4,26 +4,25 @@
 
 #include "platform/wnd/WndInternal.h"
 
-BOOL AfxPreTranslateMessage(MSG* pMsg);  // the class library's pre-translation walk
+BOOL AfxPreTranslateMessage(MSG* pMsg); // the class library's pre-translation walk
 
 namespace v3dwnd {
 
 void RemoveTimersOf(HWND h)
 {
     auto& t = S().timers;
-    t.erase(std::remove_if(t.begin(), t.end(), [h](const Timer& x) { return x.hwnd == h; }), t.end());
+    t.erase(std::remove_if(t.begin(), t.end(), [h](const Timer& x) { return x.hwnd == h; }),
+            t.end());
 }
 
 static bool InFilter(HWND msgWnd, UINT msg, HWND filter, UINT lo, UINT hi)
 {
     if (filter == reinterpret_cast<HWND>(-1)) {
-        if (msgWnd)
-            return false;
+        if (msgWnd) return false;
     } else if (filter && msgWnd != filter && !IsChild(filter, msgWnd)) {
         return false;
     }
-    if (lo == 0 && hi == 0)
-        return true;
+    if (lo == 0 && hi == 0) return true;
     return msg >= lo && msg <= hi;
 }
 
@@ -43,23 +42,22 @@ static void SetKey(BYTE* keys, UINT vk, bool down)
 {
     vk &= 0xFF;
     if (down) {
-        if (!(keys[vk] & 0x80))
-            keys[vk] ^= 0x01;  // toggle on each press
+        if (!(keys[vk] & 0x80)) keys[vk] ^= 0x01; // toggle on each press
         keys[vk] |= 0x80;
     } else {
         keys[vk] &= (BYTE)~0x80;
     }
-    if (vk == VK_LSHIFT || vk == VK_RSHIFT)
-        SetKey(keys, VK_SHIFT, down);
-    if (vk == VK_LCONTROL || vk == VK_RCONTROL)
-        SetKey(keys, VK_CONTROL, down);
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetKey(keys, VK_SHIFT, down);
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKey(keys, VK_CONTROL, down);
 }
 
 static UINT ButtonVk(UINT down)
 {
     switch (down) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: return VK_LBUTTON;
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return VK_RBUTTON;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: return VK_LBUTTON;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return VK_RBUTTON;
     default: return VK_MBUTTON;
     }
 }
@@ -73,10 +71,8 @@ static bool RouteInput(const InputEvent& e, MSG* m, bool remove)
     m->pt = e.pt;
     if (e.kind == WM_KEYDOWN || e.kind == WM_KEYUP || e.kind == WM_CHAR) {
         HWND target = s.focus ? s.focus : s.active;
-        if (!target)
-            return false;
-        if (remove && e.kind != WM_CHAR)
-            SetKey(s.keys, e.vk, e.kind == WM_KEYDOWN);
+        if (!target) return false;
+        if (remove && e.kind != WM_CHAR) SetKey(s.keys, e.vk, e.kind == WM_KEYDOWN);
         m->hwnd = target;
         m->message = e.kind;
         m->wParam = e.vk;
@@ -85,10 +81,8 @@ static bool RouteInput(const InputEvent& e, MSG* m, bool remove)
     }
     if (e.kind == WM_MOUSEWHEEL) {
         HWND target = s.focus ? s.focus : s.active;
-        if (!target)
-            target = WindowFromPoint(e.pt);
-        if (!target)
-            return false;
+        if (!target) target = WindowFromPoint(e.pt);
+        if (!target) return false;
         m->hwnd = target;
         m->message = WM_MOUSEWHEEL;
         m->wParam = MAKEWPARAM((WORD)MouseKeyFlags(), (WORD)(short)e.wheel);
@@ -97,27 +91,25 @@ static bool RouteInput(const InputEvent& e, MSG* m, bool remove)
     }
     // mouse moves and buttons
     if (remove && e.kind != WM_MOUSEMOVE)
-        SetKey(s.keys, ButtonVk(e.kind), e.kind == WM_LBUTTONDOWN || e.kind == WM_RBUTTONDOWN || e.kind == WM_MBUTTONDOWN);
+        SetKey(s.keys, ButtonVk(e.kind),
+               e.kind == WM_LBUTTONDOWN || e.kind == WM_RBUTTONDOWN || e.kind == WM_MBUTTONDOWN);
     HWND target = s.capture ? s.capture : WindowFromPoint(e.pt);
-    if (!target)
-        return false;
+    if (!target) return false;
     // a disabled top-level window (the owner of a modal dialog) takes no input
     HWND root = GetAncestor(target, GA_ROOT);
-    if (!s.capture && root && !IsWindowEnabled(root))
-        return false;
+    if (!s.capture && root && !IsWindowEnabled(root)) return false;
     LRESULT hit = HTCLIENT;
     if (!s.capture)
-        hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM((WORD)(short)e.pt.x, (WORD)(short)e.pt.y));
-    if (!IsWindow(target))
-        return false;
+        hit = SendMessage(target, WM_NCHITTEST, 0,
+                          MAKELPARAM((WORD)(short)e.pt.x, (WORD)(short)e.pt.y));
+    if (!IsWindow(target)) return false;
     UINT msg = e.kind;
     bool isDown = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
     if (isDown && remove) {
         WndRec* r = Rec(target);
         UINT cs = (r && r->cls) ? r->cls->wc.style : 0;
         bool dbl = (cs & CS_DBLCLKS) && s.lastClickWnd == target && s.lastClickButton == msg &&
-                   !s.lastClickWasDouble &&
-                   e.time - s.lastClickTime <= GetDoubleClickTime() &&
+                   !s.lastClickWasDouble && e.time - s.lastClickTime <= GetDoubleClickTime() &&
                    std::abs(e.pt.x - s.lastClickPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                    std::abs(e.pt.y - s.lastClickPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         s.lastClickWnd = target;
@@ -125,8 +117,7 @@ static bool RouteInput(const InputEvent& e, MSG* m, bool remove)
         s.lastClickTime = e.time;
         s.lastClickPt = e.pt;
         s.lastClickWasDouble = dbl;
-        if (dbl)
-            msg += (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
+        if (dbl) msg += (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
     }
     m->hwnd = target;
     if (hit == HTCLIENT || s.capture) {
@@ -146,11 +137,11 @@ static bool RouteInput(const InputEvent& e, MSG* m, bool remove)
             HWND top = GetAncestor(target, GA_ROOT);
             LRESULT ma = MA_ACTIVATE;
             if (top && top != s.active) {
-                ma = SendMessage(target, WM_MOUSEACTIVATE, (WPARAM)top, MAKELPARAM((WORD)hit, (WORD)e.kind));
+                ma = SendMessage(target, WM_MOUSEACTIVATE, (WPARAM)top,
+                                 MAKELPARAM((WORD)hit, (WORD)e.kind));
                 if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) && IsWindow(top)) {
                     WndRec* tr = Rec(top);
-                    if (tr && !(tr->exStyle & WS_EX_NOACTIVATE))
-                        SetActiveWindow(top);
+                    if (tr && !(tr->exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(top);
                 }
             }
             if (!IsWindow(target) || ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT)
@@ -158,16 +149,14 @@ static bool RouteInput(const InputEvent& e, MSG* m, bool remove)
         }
         if (!s.capture && IsWindow(target))
             SendMessage(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM((WORD)hit, (WORD)e.kind));
-        if (!IsWindow(target))
-            return false;
+        if (!IsWindow(target)) return false;
     }
     return true;
 }
 
 static bool FindPaint(WndRec* r, HWND filter, MSG* m)
 {
-    if (!r || !(r->style & WS_VISIBLE))
-        return false;
+    if (!r || !(r->style & WS_VISIBLE)) return false;
     if (r->hasUpdate && r->hwnd != S().desktop && InFilter(r->hwnd, WM_PAINT, filter, 0, 0)) {
         std::memset(m, 0, sizeof *m);
         m->hwnd = r->hwnd;
@@ -176,8 +165,7 @@ static bool FindPaint(WndRec* r, HWND filter, MSG* m)
     }
     std::vector<HWND> kids = r->children;
     for (HWND c : kids)
-        if (FindPaint(Rec(c), filter, m))
-            return true;
+        if (FindPaint(Rec(c), filter, m)) return true;
     return false;
 }
 
@@ -194,51 +182,44 @@ static bool Peek(MSG* m, HWND hWnd, UINT lo, UINT hi, UINT flags, bool countOnly
             }
             continue;
         }
-        if (!InFilter(it->hwnd, it->message, hWnd, lo, hi))
-            continue;
-        if (countOnly)
-            return true;
+        if (!InFilter(it->hwnd, it->message, hWnd, lo, hi)) continue;
+        if (countOnly) return true;
         *m = *it;
         if (remove) {
             s.posted.erase(it);
-            if (HasHooks(WH_GETMESSAGE))
-                CallHooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, (LPARAM)m);
+            if (HasHooks(WH_GETMESSAGE)) CallHooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, (LPARAM)m);
         }
         s.current = *m;
         return true;
     }
     if (s.quit && (lo == 0 || (WM_QUIT >= lo && WM_QUIT <= hi))) {
-        if (countOnly)
-            return true;
+        if (countOnly) return true;
         std::memset(m, 0, sizeof *m);
         m->message = WM_QUIT;
         m->wParam = (WPARAM)s.quitCode;
-        if (remove)
-            s.quit = false;
+        if (remove) s.quit = false;
         return true;
     }
     // input
     while (!s.input.empty()) {
         InputEvent e = s.input.front();
-        if (countOnly)
-            return true;
+        if (countOnly) return true;
         // where it would go, without side effects, to apply the filter
         MSG im;
         if (!RouteInput(e, &im, false)) {
-            s.input.pop_front();  // goes nowhere: dropped, but the key state follows it
+            s.input.pop_front(); // goes nowhere: dropped, but the key state follows it
             if (e.kind != WM_MOUSEMOVE && e.kind != WM_MOUSEWHEEL && e.kind != WM_CHAR)
                 SetKey(s.keys, e.kind == WM_KEYDOWN || e.kind == WM_KEYUP ? e.vk : ButtonVk(e.kind),
-                       e.kind == WM_KEYDOWN || e.kind == WM_LBUTTONDOWN || e.kind == WM_RBUTTONDOWN ||
-                           e.kind == WM_MBUTTONDOWN);
+                       e.kind == WM_KEYDOWN || e.kind == WM_LBUTTONDOWN ||
+                           e.kind == WM_RBUTTONDOWN || e.kind == WM_MBUTTONDOWN);
             continue;
         }
         if (!InFilter(im.hwnd, im.message, hWnd, lo, hi))
-            break;  // input is taken in order: a later event waits for this one
+            break; // input is taken in order: a later event waits for this one
         if (remove) {
             s.input.pop_front();
             // activation, cursor shape, double clicks and key state happen as it is taken
-            if (!RouteInput(e, &im, true))
-                continue;
+            if (!RouteInput(e, &im, true)) continue;
         }
         *m = im;
         s.current = im;
@@ -248,8 +229,7 @@ static bool Peek(MSG* m, HWND hWnd, UINT lo, UINT hi, UINT flags, bool countOnly
     if (lo == 0 || (WM_PAINT >= lo && WM_PAINT <= hi)) {
         MSG pm;
         if (FindPaint(Desktop(), hWnd, &pm)) {
-            if (countOnly)
-                return true;
+            if (countOnly) return true;
             *m = pm;
             s.current = pm;
             return true;
@@ -258,18 +238,15 @@ static bool Peek(MSG* m, HWND hWnd, UINT lo, UINT hi, UINT flags, bool countOnly
     // timers
     if (lo == 0 || (WM_TIMER >= lo && WM_TIMER <= hi)) {
         for (auto& t : s.timers) {
-            if (t.due > s.clock || !InFilter(t.hwnd, WM_TIMER, hWnd, 0, 0))
-                continue;
-            if (countOnly)
-                return true;
+            if (t.due > s.clock || !InFilter(t.hwnd, WM_TIMER, hWnd, 0, 0)) continue;
+            if (countOnly) return true;
             std::memset(m, 0, sizeof *m);
             m->hwnd = t.hwnd;
             m->message = WM_TIMER;
             m->wParam = t.id;
             m->lParam = (LPARAM)t.proc;
             m->time = (DWORD)s.clock;
-            if (remove)
-                t.due = s.clock + t.elapse;
+            if (remove) t.due = s.clock + t.elapse;
             s.current = *m;
             return true;
         }
@@ -291,8 +268,7 @@ static void QueueInput(UINT kind, POINT pt, UINT vk, int wheel)
 void FocusLeaving(HWND h)
 {
     State& s = S();
-    if (!s.focus || !(s.focus == h || IsChild(h, s.focus)))
-        return;
+    if (!s.focus || !(s.focus == h || IsChild(h, s.focus))) return;
     WndRec* r = Rec(h);
     HWND to = nullptr;
     if (r && (r->style & WS_CHILD))
@@ -302,20 +278,17 @@ void FocusLeaving(HWND h)
     // the new focus must itself be able to take it
     while (to && (!IsWindowVisible(to) || !IsWindowEnabled(to)) && (Rec(to)->style & WS_CHILD))
         to = Rec(to)->parent;
-    if (to && (!IsWindowVisible(to) || !IsWindowEnabled(to)))
-        to = nullptr;
+    if (to && (!IsWindowVisible(to) || !IsWindowEnabled(to))) to = nullptr;
     HWND old = s.focus;
     s.focus = to;
     SendMessage(old, WM_KILLFOCUS, (WPARAM)to, 0);
-    if (to && s.focus == to && IsWindow(to))
-        SendMessage(to, WM_SETFOCUS, (WPARAM)old, 0);
+    if (to && s.focus == to && IsWindow(to)) SendMessage(to, WM_SETFOCUS, (WPARAM)old, 0);
 }
 
 bool ProcessOneMessage(bool)
 {
     MSG m;
-    if (!Peek(&m, nullptr, 0, 0, PM_REMOVE))
-        return false;
+    if (!Peek(&m, nullptr, 0, 0, PM_REMOVE)) return false;
     if (m.message == WM_QUIT) {
         S().quit = true;
         S().quitCode = (int)m.wParam;
@@ -326,8 +299,7 @@ bool ProcessOneMessage(bool)
         if (m.hwnd && m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
             HWND root = GetAncestor(m.hwnd, GA_ROOT);
             WndRec* rr = Rec(root);
-            if (rr && rr->dlg && !rr->pWnd && IsDialogMessage(root, &m))
-                return true;
+            if (rr && rr->dlg && !rr->pWnd && IsDialogMessage(root, &m)) return true;
         }
         TranslateMessage(&m);
         DispatchMessage(&m);
@@ -335,7 +307,7 @@ bool ProcessOneMessage(bool)
     return true;
 }
 
-}  // namespace v3dwnd
+} // namespace v3dwnd
 
 using namespace v3dwnd;
 
@@ -346,8 +318,7 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     if (hWnd == HWND_BROADCAST) {
         std::vector<HWND> tops = Desktop()->children;
         for (HWND t : tops)
-            if (IsWindow(t))
-                SendMessage(t, Msg, wParam, lParam);
+            if (IsWindow(t)) SendMessage(t, Msg, wParam, lParam);
         return 0;
     }
     WndRec* r = Rec(hWnd);
@@ -359,8 +330,7 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     if (HasHooks(WH_CALLWNDPROC)) {
         CWPSTRUCT cwp{lParam, wParam, Msg, hWnd};
         CallHooks(WH_CALLWNDPROC, HC_ACTION, 0, (LPARAM)&cwp);
-        if (!(r = Rec(hWnd)))
-            return 0;
+        if (!(r = Rec(hWnd))) return 0;
     }
     WNDPROC proc = r->proc;
     // nothing of the record is touched after the call: the window may be gone by then
@@ -384,18 +354,17 @@ struct HookRec {
 };
 std::vector<HookRec>& Hooks()
 {
-    static auto* v = new std::vector<HookRec>;  // newest first
+    static auto* v = new std::vector<HookRec>; // newest first
     return *v;
 }
-}  // namespace
+} // namespace
 
 namespace v3dwnd {
 
 bool HasHooks(int id)
 {
     for (auto& h : Hooks())
-        if (h.id == id)
-            return true;
+        if (h.id == id) return true;
     return false;
 }
 
@@ -409,12 +378,11 @@ LRESULT CallHooks(int id, int code, WPARAM w, LPARAM l)
     return 0;
 }
 
-}  // namespace v3dwnd
+} // namespace v3dwnd
 
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD)
 {
-    if (!lpfn)
-        return nullptr;
+    if (!lpfn) return nullptr;
     static uintptr_t next = 0x6000;
     HHOOK h = reinterpret_cast<HHOOK>(next += 4);
     Hooks().insert(Hooks().begin(), HookRec{idHook, lpfn, h});
@@ -436,8 +404,7 @@ LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
 {
     auto& v = Hooks();
     auto it = std::find_if(v.begin(), v.end(), [hhk](const HookRec& h) { return h.handle == hhk; });
-    if (it == v.end())
-        return 0;
+    if (it == v.end()) return 0;
     int id = it->id;
     for (++it; it != v.end(); ++it)
         if (it->id == id) {
@@ -447,12 +414,14 @@ LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-DWORD GetCurrentThreadId() { return 1; }
+DWORD GetCurrentThreadId()
+{
+    return 1;
+}
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!proc)
-        return 0;
+    if (!proc) return 0;
     return proc(hWnd, Msg, wParam, lParam);
 }
 
@@ -489,10 +458,8 @@ void PostQuitMessage(int nExitCode)
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT lo, UINT hi, UINT flags)
 {
     MSG m;
-    if (!Peek(&m, hWnd, lo, hi, flags))
-        return FALSE;
-    if (lpMsg)
-        *lpMsg = m;
+    if (!Peek(&m, hWnd, lo, hi, flags)) return FALSE;
+    if (lpMsg) *lpMsg = m;
     return TRUE;
 }
 
@@ -503,16 +470,24 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT lo, UINT hi)
         std::memset(&m, 0, sizeof m);
         m.message = WM_QUIT;
     }
-    if (lpMsg)
-        *lpMsg = m;
+    if (lpMsg) *lpMsg = m;
     return m.message != WM_QUIT;
 }
 
-BOOL WaitMessage() { return PlatformHasPendingMessages() ? TRUE : FALSE; }
+BOOL WaitMessage()
+{
+    return PlatformHasPendingMessages() ? TRUE : FALSE;
+}
 
-DWORD GetQueueStatus(UINT) { return PlatformHasPendingMessages() ? 1u : 0u; }
+DWORD GetQueueStatus(UINT)
+{
+    return PlatformHasPendingMessages() ? 1u : 0u;
+}
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage()
+{
+    return FALSE;
+}
 
 static UINT CharOfKey(UINT vk)
 {
@@ -521,18 +496,15 @@ static UINT CharOfKey(UINT vk)
     bool ctrl = (k[VK_CONTROL] & 0x80) != 0;
     bool caps = (k[VK_CAPITAL] & 0x01) != 0;
     if (vk >= 'A' && vk <= 'Z') {
-        if (ctrl)
-            return vk - 'A' + 1;
+        if (ctrl) return vk - 'A' + 1;
         return (shift != caps) ? vk : vk + ('a' - 'A');
     }
-    if (ctrl)
-        return 0;
+    if (ctrl) return 0;
     if (vk >= '0' && vk <= '9') {
         static const char shifted[] = ")!@#$%^&*(";
         return shift ? (UINT)(unsigned char)shifted[vk - '0'] : vk;
     }
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
-        return '0' + (vk - VK_NUMPAD0);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
     switch (vk) {
     case VK_SPACE: return ' ';
     case VK_RETURN: return '\r';
@@ -554,11 +526,9 @@ static UINT CharOfKey(UINT vk)
 
 BOOL TranslateMessage(const MSG* m)
 {
-    if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN))
-        return FALSE;
+    if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return FALSE;
     UINT ch = CharOfKey((UINT)m->wParam);
-    if (!ch)
-        return FALSE;
+    if (!ch) return FALSE;
     MSG c = *m;
     c.message = m->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     c.wParam = ch;
@@ -568,16 +538,14 @@ BOOL TranslateMessage(const MSG* m)
 
 LRESULT DispatchMessage(const MSG* m)
 {
-    if (!m)
-        return 0;
+    if (!m) return 0;
     if (m->message == WM_TIMER && m->lParam) {
         TIMERPROC proc = (TIMERPROC)m->lParam;
         proc(m->hwnd, WM_TIMER, (UINT_PTR)m->wParam, (DWORD)S().clock);
         return 0;
     }
     WndRec* target = m->hwnd ? Rec(m->hwnd) : nullptr;
-    if (!target)
-        return 0;
+    if (!target) return 0;
     // a dispatched message goes straight to the procedure (the send hooks do not see it)
     WNDPROC proc = target->proc;
     LRESULT res = proc(m->hwnd, m->message, m->wParam, m->lParam);
@@ -597,17 +565,18 @@ DWORD GetMessagePos()
     return (DWORD)MAKELONG((WORD)(short)p.x, (WORD)(short)p.y);
 }
 
-LONG GetMessageTime() { return (LONG)S().current.time; }
+LONG GetMessageTime()
+{
+    return (LONG)S().current.time;
+}
 
 UINT RegisterWindowMessage(LPCTSTR lpString)
 {
     static std::map<std::string, UINT> names;
-    if (!lpString)
-        return 0;
+    if (!lpString) return 0;
     std::string key = UpperName(lpString);
     auto it = names.find(key);
-    if (it != names.end())
-        return it->second;
+    if (it != names.end()) return it->second;
     UINT id = 0xC000 + (UINT)names.size();
     names[key] = id;
     return id;
@@ -615,11 +584,26 @@ UINT RegisterWindowMessage(LPCTSTR lpString)
 
 // ---- Time and timers -----------------------------------------------------------------------
 
-DWORD GetTickCount() { return (DWORD)S().clock; }
-ULONGLONG GetTickCount64() { return S().clock; }
-DWORD timeGetTime() { return (DWORD)S().clock; }
-void Sleep(DWORD ms) { S().clock += ms; }
-UINT GetDoubleClickTime() { return 500; }
+DWORD GetTickCount()
+{
+    return (DWORD)S().clock;
+}
+ULONGLONG GetTickCount64()
+{
+    return S().clock;
+}
+DWORD timeGetTime()
+{
+    return (DWORD)S().clock;
+}
+void Sleep(DWORD ms)
+{
+    S().clock += ms;
+}
+UINT GetDoubleClickTime()
+{
+    return 500;
+}
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
 {
@@ -628,16 +612,13 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (uElapse < USER_TIMER_MINIMUM)
-        uElapse = USER_TIMER_MINIMUM;
+    if (uElapse < USER_TIMER_MINIMUM) uElapse = USER_TIMER_MINIMUM;
     if (!hWnd) {
         // a thread timer: a new id unless an existing thread timer is named
         bool known = false;
         for (auto& t : s.timers)
-            if (!t.hwnd && t.id == nIDEvent)
-                known = true;
-        if (!known)
-            nIDEvent = s.nextThreadTimer++;
+            if (!t.hwnd && t.id == nIDEvent) known = true;
+        if (!known) nIDEvent = s.nextThreadTimer++;
     }
     for (auto& t : s.timers)
         if (t.hwnd == hWnd && t.id == nIDEvent) {
@@ -653,9 +634,9 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
 BOOL KillTimer(HWND hWnd, UINT_PTR id)
 {
     auto& t = S().timers;
-    auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hWnd && x.id == id; });
-    if (it == t.end())
-        return FALSE;
+    auto it = std::find_if(t.begin(), t.end(),
+                           [&](const Timer& x) { return x.hwnd == hWnd && x.id == id; });
+    if (it == t.end()) return FALSE;
     t.erase(it);
     return TRUE;
 }
@@ -672,25 +653,28 @@ void PlatformAdvanceClock(DWORD ms, bool pump)
     while (true) {
         ULONGLONG next = end;
         for (auto& t : s.timers)
-            if (t.due > s.clock && t.due < next)
-                next = t.due;
+            if (t.due > s.clock && t.due < next) next = t.due;
         s.clock = std::max(s.clock, next);
         PlatformPumpMessages();
-        if (s.clock >= end)
-            break;
+        if (s.clock >= end) break;
     }
 }
 
-ULONGLONG PlatformGetClock() { return S().clock; }
-void PlatformSetClock(ULONGLONG ms) { S().clock = ms; }
+ULONGLONG PlatformGetClock()
+{
+    return S().clock;
+}
+void PlatformSetClock(ULONGLONG ms)
+{
+    S().clock = ms;
+}
 
 // ---- Pumping -------------------------------------------------------------------------------
 
 int PlatformPumpMessages(int maxMessages)
 {
     int n = 0;
-    while (n < maxMessages && ProcessOneMessage())
-        ++n;
+    while (n < maxMessages && ProcessOneMessage()) ++n;
     return n;
 }
 
@@ -710,14 +694,16 @@ void PlatformFlushMessages()
 
 // ---- Focus and activation ------------------------------------------------------------------
 
-HWND GetFocus() { return S().focus; }
+HWND GetFocus()
+{
+    return S().focus;
+}
 
 HWND SetFocus(HWND hWnd)
 {
     State& s = S();
     HWND old = s.focus;
-    if (hWnd == old)
-        return old;
+    if (hWnd == old) return old;
     if (hWnd) {
         WndRec* r = Rec(hWnd);
         if (!r || (r->style & WS_DISABLED)) {
@@ -725,30 +711,31 @@ HWND SetFocus(HWND hWnd)
             return nullptr;
         }
         for (WndRec* a = r; a && a->hwnd != s.desktop; a = Rec(a->parent))
-            if ((a->style & WS_DISABLED) || a->iconic)
-                return nullptr;
+            if ((a->style & WS_DISABLED) || a->iconic) return nullptr;
         HWND top = GetAncestor(hWnd, GA_ROOT);
         if (top && top != s.active) {
             SetActiveWindow(top);
-            if (s.focus == hWnd)
-                return old;
+            if (s.focus == hWnd) return old;
             old = s.focus;
-            if (!IsWindow(hWnd))
-                return nullptr;
+            if (!IsWindow(hWnd)) return nullptr;
         }
     }
     if (HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_SETFOCUS, (WPARAM)hWnd, (LPARAM)old))
         return nullptr;
     s.focus = hWnd;
-    if (old && IsWindow(old))
-        SendMessage(old, WM_KILLFOCUS, (WPARAM)hWnd, 0);
-    if (hWnd && s.focus == hWnd && IsWindow(hWnd))
-        SendMessage(hWnd, WM_SETFOCUS, (WPARAM)old, 0);
+    if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, (WPARAM)hWnd, 0);
+    if (hWnd && s.focus == hWnd && IsWindow(hWnd)) SendMessage(hWnd, WM_SETFOCUS, (WPARAM)old, 0);
     return old;
 }
 
-HWND GetActiveWindow() { return S().active; }
-HWND GetForegroundWindow() { return S().active; }
+HWND GetActiveWindow()
+{
+    return S().active;
+}
+HWND GetForegroundWindow()
+{
+    return S().active;
+}
 
 HWND SetActiveWindow(HWND hWnd)
 {
@@ -756,21 +743,17 @@ HWND SetActiveWindow(HWND hWnd)
     HWND old = s.active;
     if (hWnd) {
         WndRec* r = Rec(hWnd);
-        if (!r)
-            return nullptr;
+        if (!r) return nullptr;
         hWnd = GetAncestor(hWnd, GA_ROOT);
-        if (!hWnd)
-            return nullptr;
+        if (!hWnd) return nullptr;
     }
-    if (hWnd == old)
-        return old;
+    if (hWnd == old) return old;
     if (hWnd && HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_ACTIVATE, (WPARAM)hWnd, 0))
         return nullptr;
     s.active = hWnd;
     if (old && IsWindow(old)) {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
-        if (IsWindow(old))
-            SendMessage(old, WM_ACTIVATE, WA_INACTIVE, (LPARAM)hWnd);
+        if (IsWindow(old)) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, (LPARAM)hWnd);
     }
     if (hWnd && s.active == hWnd && IsWindow(hWnd)) {
         WndRec* r = Rec(hWnd);
@@ -780,8 +763,7 @@ HWND SetActiveWindow(HWND hWnd)
             c.erase(std::remove(c.begin(), c.end(), hWnd), c.end());
             auto it = c.begin();
             if (!(r->exStyle & WS_EX_TOPMOST))
-                while (it != c.end() && Rec(*it) && (Rec(*it)->exStyle & WS_EX_TOPMOST))
-                    ++it;
+                while (it != c.end() && Rec(*it) && (Rec(*it)->exStyle & WS_EX_TOPMOST)) ++it;
             c.insert(it, hWnd);
         }
         SendMessage(hWnd, WM_NCACTIVATE, TRUE, 0);
@@ -797,23 +779,23 @@ HWND SetActiveWindow(HWND hWnd)
 
 BOOL SetForegroundWindow(HWND hWnd)
 {
-    if (!IsWindow(hWnd))
-        return FALSE;
+    if (!IsWindow(hWnd)) return FALSE;
     SetActiveWindow(hWnd);
     return TRUE;
 }
 
-HWND GetCapture() { return S().capture; }
+HWND GetCapture()
+{
+    return S().capture;
+}
 
 HWND SetCapture(HWND hWnd)
 {
     State& s = S();
     HWND old = s.capture;
-    if (!IsWindow(hWnd))
-        return old;
+    if (!IsWindow(hWnd)) return old;
     s.capture = hWnd;
-    if (old && old != hWnd && IsWindow(old))
-        SendMessage(old, WM_CAPTURECHANGED, 0, (LPARAM)hWnd);
+    if (old && old != hWnd && IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, (LPARAM)hWnd);
     return old;
 }
 
@@ -822,8 +804,7 @@ BOOL ReleaseCapture()
     State& s = S();
     HWND old = s.capture;
     s.capture = nullptr;
-    if (old && IsWindow(old))
-        SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    if (old && IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
@@ -831,8 +812,7 @@ BOOL ReleaseCapture()
 
 BOOL GetCursorPos(LPPOINT p)
 {
-    if (!p)
-        return FALSE;
+    if (!p) return FALSE;
     *p = S().cursor;
     return TRUE;
 }
@@ -854,8 +834,14 @@ HCURSOR SetCursor(HCURSOR h)
     return old;
 }
 
-HCURSOR GetCursor() { return S().cursorShape; }
-HCURSOR PlatformCurrentCursor() { return S().cursorShape; }
+HCURSOR GetCursor()
+{
+    return S().cursorShape;
+}
+HCURSOR PlatformCurrentCursor()
+{
+    return S().cursorShape;
+}
 
 int ShowCursor(BOOL bShow)
 {
@@ -864,7 +850,10 @@ int ShowCursor(BOOL bShow)
     return count;
 }
 
-BOOL ClipCursor(const RECT*) { return TRUE; }
+BOOL ClipCursor(const RECT*)
+{
+    return TRUE;
+}
 
 SHORT GetKeyState(int vk)
 {
@@ -880,29 +869,50 @@ SHORT GetAsyncKeyState(int vk)
 
 BOOL GetKeyboardState(PBYTE p)
 {
-    if (!p)
-        return FALSE;
+    if (!p) return FALSE;
     std::memcpy(p, S().keys, 256);
     return TRUE;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL MessageBeep(UINT)
+{
+    return TRUE;
+}
 
 static POINT g_caret{0, 0};
-BOOL CreateCaret(HWND, HBITMAP, int, int) { return TRUE; }
-BOOL DestroyCaret() { return TRUE; }
-BOOL ShowCaret(HWND) { return TRUE; }
-BOOL HideCaret(HWND) { return TRUE; }
-BOOL SetCaretPos(int X, int Y) { g_caret = POINT{X, Y}; return TRUE; }
-BOOL GetCaretPos(LPPOINT p) { if (p) *p = g_caret; return p != nullptr; }
+BOOL CreateCaret(HWND, HBITMAP, int, int)
+{
+    return TRUE;
+}
+BOOL DestroyCaret()
+{
+    return TRUE;
+}
+BOOL ShowCaret(HWND)
+{
+    return TRUE;
+}
+BOOL HideCaret(HWND)
+{
+    return TRUE;
+}
+BOOL SetCaretPos(int X, int Y)
+{
+    g_caret = POINT{X, Y};
+    return TRUE;
+}
+BOOL GetCaretPos(LPPOINT p)
+{
+    if (p) *p = g_caret;
+    return p != nullptr;
+}
 
 // ---- Input injection -----------------------------------------------------------------------
 
 static POINT ToScreen(HWND hWnd, int x, int y)
 {
     POINT p{x, y};
-    if (hWnd)
-        ClientToScreen(hWnd, &p);
+    if (hWnd) ClientToScreen(hWnd, &p);
     return p;
 }
 
@@ -917,7 +927,9 @@ static void MoveTo(POINT p)
 
 static UINT DownMsg(MouseButton b)
 {
-    return b == MouseButton::Left ? WM_LBUTTONDOWN : b == MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+    return b == MouseButton::Left    ? WM_LBUTTONDOWN
+           : b == MouseButton::Right ? WM_RBUTTONDOWN
+                                     : WM_MBUTTONDOWN;
 }
 
 void PlatformMouseMove(HWND hWnd, int x, int y, bool pump)
@@ -925,8 +937,7 @@ void PlatformMouseMove(HWND hWnd, int x, int y, bool pump)
     POINT p = ToScreen(hWnd, x, y);
     S().cursor = p;
     QueueInput(WM_MOUSEMOVE, p, 0, 0);
-    if (pump)
-        PlatformPumpMessages();
+    if (pump) PlatformPumpMessages();
 }
 
 void PlatformMouseDown(HWND hWnd, int x, int y, MouseButton b, bool pump)
@@ -934,8 +945,7 @@ void PlatformMouseDown(HWND hWnd, int x, int y, MouseButton b, bool pump)
     POINT p = ToScreen(hWnd, x, y);
     MoveTo(p);
     QueueInput(DownMsg(b), p, 0, 0);
-    if (pump)
-        PlatformPumpMessages();
+    if (pump) PlatformPumpMessages();
 }
 
 void PlatformMouseUp(HWND hWnd, int x, int y, MouseButton b, bool pump)
@@ -943,8 +953,7 @@ void PlatformMouseUp(HWND hWnd, int x, int y, MouseButton b, bool pump)
     POINT p = ToScreen(hWnd, x, y);
     MoveTo(p);
     QueueInput(DownMsg(b) + 1, p, 0, 0);
-    if (pump)
-        PlatformPumpMessages();
+    if (pump) PlatformPumpMessages();
 }
 
 void PlatformClick(HWND hWnd, int x, int y, MouseButton b, bool pump)
@@ -964,22 +973,19 @@ void PlatformWheel(HWND hWnd, int x, int y, int delta, bool pump)
     POINT p = ToScreen(hWnd, x, y);
     MoveTo(p);
     QueueInput(WM_MOUSEWHEEL, p, 0, delta);
-    if (pump)
-        PlatformPumpMessages();
+    if (pump) PlatformPumpMessages();
 }
 
 void PlatformKeyDown(UINT vk, bool pump)
 {
     QueueInput(WM_KEYDOWN, S().cursor, vk, 0);
-    if (pump)
-        PlatformPumpMessages();
+    if (pump) PlatformPumpMessages();
 }
 
 void PlatformKeyUp(UINT vk, bool pump)
 {
     QueueInput(WM_KEYUP, S().cursor, vk, 0);
-    if (pump)
-        PlatformPumpMessages();
+    if (pump) PlatformPumpMessages();
 }
 
 void PlatformKeyPress(UINT vk, bool pump)
@@ -992,18 +998,16 @@ void PlatformTypeText(const char* text, bool pump)
 {
     for (const char* p = text ? text : ""; *p; ++p)
         QueueInput(WM_CHAR, S().cursor, (UINT)(unsigned char)*p, 0);
-    if (pump)
-        PlatformPumpMessages();
+    if (pump) PlatformPumpMessages();
 }
 
 void PlatformScroll(HWND hWnd, int nBar, int nCode, int nPos)
 {
     WndRec* r = Rec(hWnd);
-    if (!r || (nBar != SB_HORZ && nBar != SB_VERT))
-        return;
-    if (nCode == SB_THUMBTRACK || nCode == SB_THUMBPOSITION)
-        r->sb[nBar].nTrackPos = nPos;
-    SendMessage(hWnd, nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM((WORD)nCode, (WORD)nPos), 0);
+    if (!r || (nBar != SB_HORZ && nBar != SB_VERT)) return;
+    if (nCode == SB_THUMBTRACK || nCode == SB_THUMBPOSITION) r->sb[nBar].nTrackPos = nPos;
+    SendMessage(hWnd, nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                MAKEWPARAM((WORD)nCode, (WORD)nPos), 0);
 }
 
 void PlatformSetKeyState(UINT vk, bool down)

@@ -9,8 +9,7 @@ namespace v3dwnd {
 void SendSizeMove(HWND h, bool sizeChanged, bool moved)
 {
     WndRec* r = Rec(h);
-    if (!r)
-        return;
+    if (!r) return;
     if (sizeChanged) {
         RECT c = ClientRect(r);
         WPARAM type = r->iconic ? SIZE_MINIMIZED : (r->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED);
@@ -23,7 +22,10 @@ void SendSizeMove(HWND h, bool sizeChanged, bool moved)
     }
 }
 
-static bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+static bool RectEmpty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 static RECT Union(const RECT& a, const RECT& b)
 {
@@ -35,23 +37,19 @@ static RECT Intersect(const RECT& a, const RECT& b)
 {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
-    if (RectEmpty(r))
-        r = RECT{0, 0, 0, 0};
+    if (RectEmpty(r)) r = RECT{0, 0, 0, 0};
     return r;
 }
 
 void Invalidate(WndRec* r, const RECT* rc, bool erase)
 {
-    if (!r)
-        return;
+    if (!r) return;
     RECT client = ClientRect(r);
     RECT add = rc ? Intersect(*rc, client) : client;
-    if (RectEmpty(add))
-        return;
+    if (RectEmpty(add)) return;
     r->update = r->hasUpdate ? Union(r->update, add) : add;
     r->hasUpdate = true;
-    if (erase)
-        r->erase = true;
+    if (erase) r->erase = true;
 }
 
 static void Reposition(WndRec* r, const RECT& nrc, UINT flags)
@@ -62,14 +60,12 @@ static void Reposition(WndRec* r, const RECT& nrc, UINT flags)
     int nw = nrc.right - nrc.left, nh = nrc.bottom - nrc.top;
     bool moved = old.left != nrc.left || old.top != nrc.top;
     bool sized = ow != nw || oh != nh;
-    if (!moved && !sized && !(flags & SWP_FRAMECHANGED))
-        return;
+    if (!moved && !sized && !(flags & SWP_FRAMECHANGED)) return;
     RECT oldClient = ClientRect(r);
     r->rc = nrc;
     if (!(flags & SWP_NOREDRAW) && (r->style & WS_VISIBLE)) {
         if (WndRec* p = Rec(r->parent))
-            if (p->hwnd != S().desktop && (moved || sized))
-                Invalidate(p, &old, true);
+            if (p->hwnd != S().desktop && (moved || sized)) Invalidate(p, &old, true);
         RECT nc = ClientRect(r);
         UINT cs = r->cls ? r->cls->wc.style : 0;
         if ((flags & SWP_FRAMECHANGED) || ((cs & CS_HREDRAW) && nc.right != oldClient.right) ||
@@ -88,18 +84,15 @@ static void Reposition(WndRec* r, const RECT& nrc, UINT flags)
     }
     Provider()->WindowChanged(h);
     WINDOWPOS wp{h, nullptr, nrc.left, nrc.top, nw, nh, flags};
-    if (!(flags & SWP_NOSIZE) && !sized && !(flags & SWP_FRAMECHANGED))
-        wp.flags |= SWP_NOSIZE;
-    if (!moved)
-        wp.flags |= SWP_NOMOVE;
+    if (!(flags & SWP_NOSIZE) && !sized && !(flags & SWP_FRAMECHANGED)) wp.flags |= SWP_NOSIZE;
+    if (!moved) wp.flags |= SWP_NOMOVE;
     SendMessage(h, WM_WINDOWPOSCHANGED, 0, (LPARAM)&wp);
 }
 
 static void ZOrder(WndRec* r, HWND after)
 {
     WndRec* p = Rec(r->parent);
-    if (!p)
-        return;
+    if (!p) return;
     auto& c = p->children;
     if (after == HWND_TOPMOST) {
         r->exStyle |= WS_EX_TOPMOST;
@@ -119,8 +112,7 @@ static void ZOrder(WndRec* r, HWND after)
     if (after == HWND_TOP) {
         auto it = c.begin();
         if (IsTopLevel(r) && !(r->exStyle & WS_EX_TOPMOST))
-            while (it != c.end() && Rec(*it) && (Rec(*it)->exStyle & WS_EX_TOPMOST))
-                ++it;
+            while (it != c.end() && Rec(*it) && (Rec(*it)->exStyle & WS_EX_TOPMOST)) ++it;
         c.insert(it, r->hwnd);
         return;
     }
@@ -134,24 +126,19 @@ static void ZOrder(WndRec* r, HWND after)
 static void ShowState(HWND h, bool show, bool activate)
 {
     WndRec* r = Rec(h);
-    if (!r)
-        return;
+    if (!r) return;
     if (show) {
         r->style |= WS_VISIBLE;
         Invalidate(r, nullptr, true);
-        if (activate && IsTopLevel(r) && !(r->exStyle & WS_EX_NOACTIVATE))
-            SetActiveWindow(h);
+        if (activate && IsTopLevel(r) && !(r->exStyle & WS_EX_NOACTIVATE)) SetActiveWindow(h);
     } else {
         FocusLeaving(h);
-        if ((r = Rec(h)) == nullptr)
-            return;
+        if ((r = Rec(h)) == nullptr) return;
         r->style &= ~WS_VISIBLE;
         if (WndRec* p = Rec(r->parent))
-            if (p->hwnd != S().desktop)
-                Invalidate(p, &r->rc, true);
+            if (p->hwnd != S().desktop) Invalidate(p, &r->rc, true);
         State& s = S();
-        if (s.capture && (s.capture == h || IsChild(h, s.capture)))
-            ReleaseCapture();
+        if (s.capture && (s.capture == h || IsChild(h, s.capture))) ReleaseCapture();
         if ((r = Rec(h)) && IsTopLevel(r) && s.active == h) {
             s.active = nullptr;
             HWND next = (r->owner && IsWindowVisible(r->owner)) ? r->owner : nullptr;
@@ -164,35 +151,32 @@ static void ShowState(HWND h, bool show, bool activate)
                     }
                 }
             SendMessage(h, WM_NCACTIVATE, FALSE, 0);
-            if (IsWindow(h))
-                SendMessage(h, WM_ACTIVATE, WA_INACTIVE, (LPARAM)next);
-            if (next)
-                SetActiveWindow(next);
+            if (IsWindow(h)) SendMessage(h, WM_ACTIVATE, WA_INACTIVE, (LPARAM)next);
+            if (next) SetActiveWindow(next);
         }
     }
 }
 
-}  // namespace v3dwnd
+} // namespace v3dwnd
 
 using namespace v3dwnd;
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
 {
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return FALSE;
+    if (!r) return FALSE;
     BOOL wasVisible = (r->style & WS_VISIBLE) ? TRUE : FALSE;
     bool show = nCmdShow != SW_HIDE;
     bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-                    nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_MINIMIZE && nCmdShow != SW_HIDE;
+                    nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_MINIMIZE &&
+                    nCmdShow != SW_HIDE;
     // size state
     RECT target = r->rc;
     bool stateChange = false;
     switch (nCmdShow) {
     case SW_SHOWMAXIMIZED:
         if (!r->zoomed) {
-            if (!r->iconic)
-                r->rcNormal = r->rc;
+            if (!r->iconic) r->rcNormal = r->rc;
             r->zoomed = true;
             r->iconic = false;
             if (IsTopLevel(r))
@@ -207,8 +191,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     case SW_SHOWMINNOACTIVE:
     case SW_FORCEMINIMIZE:
         if (!r->iconic) {
-            if (!r->zoomed)
-                r->rcNormal = r->rc;
+            if (!r->zoomed) r->rcNormal = r->rc;
             r->iconic = true;
             stateChange = true;
             FocusLeaving(hWnd);
@@ -227,12 +210,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     default: break;
     }
     r = Rec(hWnd);
-    if (!r)
-        return wasVisible;
+    if (!r) return wasVisible;
     if (show != (wasVisible != 0)) {
         SendMessage(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-        if (!Rec(hWnd))
-            return wasVisible;
+        if (!Rec(hWnd)) return wasVisible;
         ShowState(hWnd, show, activate);
     } else if (show && activate && IsTopLevel(r) && S().active != hWnd) {
         SetActiveWindow(hWnd);
@@ -250,8 +231,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
 {
     WndRec* r = Rec(hWnd);
-    if (!r || hWnd == S().desktop)
-        return FALSE;
+    if (!r || hWnd == S().desktop) return FALSE;
     RECT nrc = r->rc;
     if (!(uFlags & SWP_NOMOVE)) {
         nrc.right = X + (nrc.right - nrc.left);
@@ -264,11 +244,11 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         nrc.bottom = nrc.top + std::max(0, cy);
     }
     if (!(uFlags & SWP_NOSENDCHANGING)) {
-        WINDOWPOS wp{hWnd, hWndInsertAfter, nrc.left, nrc.top, nrc.right - nrc.left,
-                     nrc.bottom - nrc.top, uFlags};
+        WINDOWPOS wp{hWnd,    hWndInsertAfter,      nrc.left,
+                     nrc.top, nrc.right - nrc.left, nrc.bottom - nrc.top,
+                     uFlags};
         SendMessage(hWnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
-        if (!(r = Rec(hWnd)))
-            return FALSE;
+        if (!(r = Rec(hWnd))) return FALSE;
         if (!(uFlags & SWP_NOMOVE)) {
             nrc.right = wp.x + (nrc.right - nrc.left);
             nrc.bottom = wp.y + (nrc.bottom - nrc.top);
@@ -280,11 +260,9 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
             nrc.bottom = nrc.top + std::max(0, wp.cy);
         }
     }
-    if (!(uFlags & SWP_NOZORDER))
-        ZOrder(r, hWndInsertAfter);
+    if (!(uFlags & SWP_NOZORDER)) ZOrder(r, hWndInsertAfter);
     Reposition(r, nrc, uFlags);
-    if (!(r = Rec(hWnd)))
-        return TRUE;
+    if (!(r = Rec(hWnd))) return TRUE;
     if ((uFlags & SWP_SHOWWINDOW) && !(r->style & WS_VISIBLE))
         ShowState(hWnd, true, !(uFlags & SWP_NOACTIVATE));
     else if ((uFlags & SWP_HIDEWINDOW) && (r->style & WS_VISIBLE))
@@ -309,11 +287,12 @@ BOOL BringWindowToTop(HWND hWnd)
 BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* p)
 {
     WndRec* r = Rec(hWnd);
-    if (!r || !p)
-        return FALSE;
+    if (!r || !p) return FALSE;
     p->flags = 0;
-    p->showCmd = r->iconic ? SW_SHOWMINIMIZED : r->zoomed ? SW_SHOWMAXIMIZED
-                 : (r->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
+    p->showCmd = r->iconic                 ? SW_SHOWMINIMIZED
+                 : r->zoomed               ? SW_SHOWMAXIMIZED
+                 : (r->style & WS_VISIBLE) ? SW_SHOWNORMAL
+                                           : SW_HIDE;
     p->ptMinPosition = POINT{-1, -1};
     p->ptMaxPosition = POINT{-1, -1};
     p->rcNormalPosition = (r->iconic || r->zoomed) ? r->rcNormal : r->rc;
@@ -323,8 +302,7 @@ BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* p)
 BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* p)
 {
     WndRec* r = Rec(hWnd);
-    if (!r || !p)
-        return FALSE;
+    if (!r || !p) return FALSE;
     const RECT& n = p->rcNormalPosition;
     r->rcNormal = n;
     if (!r->iconic && !r->zoomed)
@@ -339,27 +317,26 @@ static ScrollState* Bar(HWND hWnd, int nBar, WndRec** pr)
 {
     WndRec* r = Rec(hWnd);
     *pr = r;
-    if (!r || (nBar != SB_HORZ && nBar != SB_VERT))
-        return nullptr;
+    if (!r || (nBar != SB_HORZ && nBar != SB_VERT)) return nullptr;
     return &r->sb[nBar];
 }
 
-static LRESULT CtlMsg(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); }
+static LRESULT CtlMsg(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return SendMessage(h, m, w, l);
+}
 
 static int ClampPos(const ScrollState& s, int pos)
 {
     int maxPos = s.nMax - std::max<int>((int)s.nPage - 1, 0);
-    if (pos > maxPos)
-        pos = maxPos;
-    if (pos < s.nMin)
-        pos = s.nMin;
+    if (pos > maxPos) pos = maxPos;
+    if (pos < s.nMin) pos = s.nMin;
     return pos;
 }
 
 static void ShowBar(WndRec* r, int nBar, bool show)
 {
-    if (r->sb[nBar].shown == show)
-        return;
+    if (r->sb[nBar].shown == show) return;
     r->sb[nBar].shown = show;
     if (show)
         r->style |= (nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
@@ -373,22 +350,18 @@ static void ShowBar(WndRec* r, int nBar, bool show)
 
 int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO si, BOOL)
 {
-    if (!si)
-        return 0;
-    if (nBar == SB_CTL)
-        return (int)CtlMsg(hWnd, SBM_SETSCROLLINFO, TRUE, (LPARAM)si);
+    if (!si) return 0;
+    if (nBar == SB_CTL) return (int)CtlMsg(hWnd, SBM_SETSCROLLINFO, TRUE, (LPARAM)si);
     WndRec* r;
     ScrollState* s = Bar(hWnd, nBar, &r);
-    if (!s)
-        return 0;
+    if (!s) return 0;
     if (si->fMask & SIF_RANGE) {
         s->nMin = si->nMin;
         s->nMax = si->nMax;
     }
     if (si->fMask & SIF_PAGE)
         s->nPage = std::min<UINT>(si->nPage, (UINT)std::max(0, s->nMax - s->nMin + 1));
-    if (si->fMask & SIF_POS)
-        s->nPos = si->nPos;
+    if (si->fMask & SIF_POS) s->nPos = si->nPos;
     s->nPos = ClampPos(*s, s->nPos);
     if (si->fMask & (SIF_RANGE | SIF_PAGE)) {
         bool fits = s->nMax <= s->nMin || (s->nPage > 0 && (int)s->nPage > s->nMax - s->nMin);
@@ -403,35 +376,27 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO si, BOOL)
 
 BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO si)
 {
-    if (!si)
-        return FALSE;
-    if (nBar == SB_CTL)
-        return (BOOL)CtlMsg(hWnd, SBM_GETSCROLLINFO, 0, (LPARAM)si);
+    if (!si) return FALSE;
+    if (nBar == SB_CTL) return (BOOL)CtlMsg(hWnd, SBM_GETSCROLLINFO, 0, (LPARAM)si);
     WndRec* r;
     ScrollState* s = Bar(hWnd, nBar, &r);
-    if (!s)
-        return FALSE;
+    if (!s) return FALSE;
     if (si->fMask & SIF_RANGE) {
         si->nMin = s->nMin;
         si->nMax = s->nMax;
     }
-    if (si->fMask & SIF_PAGE)
-        si->nPage = s->nPage;
-    if (si->fMask & SIF_POS)
-        si->nPos = s->nPos;
-    if (si->fMask & SIF_TRACKPOS)
-        si->nTrackPos = s->nTrackPos;
+    if (si->fMask & SIF_PAGE) si->nPage = s->nPage;
+    if (si->fMask & SIF_POS) si->nPos = s->nPos;
+    if (si->fMask & SIF_TRACKPOS) si->nTrackPos = s->nTrackPos;
     return TRUE;
 }
 
 int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw)
 {
-    if (nBar == SB_CTL)
-        return (int)CtlMsg(hWnd, SBM_SETPOS, (WPARAM)nPos, bRedraw);
+    if (nBar == SB_CTL) return (int)CtlMsg(hWnd, SBM_SETPOS, (WPARAM)nPos, bRedraw);
     WndRec* r;
     ScrollState* s = Bar(hWnd, nBar, &r);
-    if (!s)
-        return 0;
+    if (!s) return 0;
     int old = s->nPos;
     s->nPos = ClampPos(*s, nPos);
     return old;
@@ -439,8 +404,7 @@ int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw)
 
 int GetScrollPos(HWND hWnd, int nBar)
 {
-    if (nBar == SB_CTL)
-        return (int)CtlMsg(hWnd, SBM_GETPOS, 0, 0);
+    if (nBar == SB_CTL) return (int)CtlMsg(hWnd, SBM_GETPOS, 0, 0);
     WndRec* r;
     ScrollState* s = Bar(hWnd, nBar, &r);
     return s ? s->nPos : 0;
@@ -448,12 +412,10 @@ int GetScrollPos(HWND hWnd, int nBar)
 
 BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
 {
-    if (nBar == SB_CTL)
-        return CtlMsg(hWnd, SBM_SETRANGE, (WPARAM)nMinPos, nMaxPos) != 0 || TRUE;
+    if (nBar == SB_CTL) return CtlMsg(hWnd, SBM_SETRANGE, (WPARAM)nMinPos, nMaxPos) != 0 || TRUE;
     WndRec* r;
     ScrollState* s = Bar(hWnd, nBar, &r);
-    if (!s)
-        return FALSE;
+    if (!s) return FALSE;
     (void)bRedraw;
     s->nMin = nMinPos;
     s->nMax = nMaxPos;
@@ -474,30 +436,26 @@ BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMin, LPINT lpMax)
     }
     WndRec* r;
     ScrollState* s = Bar(hWnd, nBar, &r);
-    if (!s)
-        return FALSE;
-    if (lpMin)
-        *lpMin = s->nMin;
-    if (lpMax)
-        *lpMax = s->nMax;
+    if (!s) return FALSE;
+    if (lpMin) *lpMin = s->nMin;
+    if (lpMax) *lpMax = s->nMax;
     return TRUE;
 }
 
 BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
 {
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return FALSE;
-    if (wBar == SB_CTL)
-        return ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE), TRUE;
-    if (wBar == SB_HORZ || wBar == SB_BOTH)
-        ShowBar(r, SB_HORZ, bShow != 0);
-    if ((r = Rec(hWnd)) && (wBar == SB_VERT || wBar == SB_BOTH))
-        ShowBar(r, SB_VERT, bShow != 0);
+    if (!r) return FALSE;
+    if (wBar == SB_CTL) return ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE), TRUE;
+    if (wBar == SB_HORZ || wBar == SB_BOTH) ShowBar(r, SB_HORZ, bShow != 0);
+    if ((r = Rec(hWnd)) && (wBar == SB_VERT || wBar == SB_BOTH)) ShowBar(r, SB_VERT, bShow != 0);
     return TRUE;
 }
 
-BOOL EnableScrollBar(HWND hWnd, UINT, UINT) { return IsWindow(hWnd); }
+BOOL EnableScrollBar(HWND hWnd, UINT, UINT)
+{
+    return IsWindow(hWnd);
+}
 
 // ---- Painting ------------------------------------------------------------------------------
 
@@ -505,13 +463,11 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 {
     if (!hWnd) {
         for (HWND c : Desktop()->children)
-            if (WndRec* r = Rec(c))
-                Invalidate(r, nullptr, bErase != 0);
+            if (WndRec* r = Rec(c)) Invalidate(r, nullptr, bErase != 0);
         return TRUE;
     }
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return FALSE;
+    if (!r) return FALSE;
     Invalidate(r, lpRect, bErase != 0);
     return TRUE;
 }
@@ -519,10 +475,8 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
 {
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return FALSE;
-    if (!r->hasUpdate)
-        return TRUE;
+    if (!r) return FALSE;
+    if (!r->hasUpdate) return TRUE;
     if (!lpRect) {
         r->hasUpdate = false;
         r->erase = false;
@@ -548,24 +502,20 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
             u.right = v.left;
         r->update = u;
     }
-    if (r->hasUpdate && RectEmpty(r->update))
-        r->hasUpdate = false, r->erase = false;
+    if (r->hasUpdate && RectEmpty(r->update)) r->hasUpdate = false, r->erase = false;
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
 {
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return FALSE;
-    if (lpRect)
-        *lpRect = r->hasUpdate ? r->update : RECT{0, 0, 0, 0};
+    if (!r) return FALSE;
+    if (lpRect) *lpRect = r->hasUpdate ? r->update : RECT{0, 0, 0, 0};
     if (bErase && r->hasUpdate && r->erase) {
         HDC dc = GetDC(hWnd);
         LRESULT done = SendMessage(hWnd, WM_ERASEBKGND, (WPARAM)dc, 0);
         ReleaseDC(hWnd, dc);
-        if (done && (r = Rec(hWnd)))
-            r->erase = false;
+        if (done && (r = Rec(hWnd))) r->erase = false;
     }
     r = Rec(hWnd);
     return r && r->hasUpdate;
@@ -574,10 +524,8 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
 BOOL UpdateWindow(HWND hWnd)
 {
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return FALSE;
-    if (r->hasUpdate && VisibleChain(r))
-        SendMessage(hWnd, WM_PAINT, 0, 0);
+    if (!r) return FALSE;
+    if (r->hasUpdate && VisibleChain(r)) SendMessage(hWnd, WM_PAINT, 0, 0);
     return TRUE;
 }
 
@@ -585,18 +533,15 @@ static void UpdateTree(HWND h)
 {
     UpdateWindow(h);
     WndRec* r = Rec(h);
-    if (!r)
-        return;
+    if (!r) return;
     std::vector<HWND> kids = r->children;
-    for (HWND c : kids)
-        UpdateTree(c);
+    for (HWND c : kids) UpdateTree(c);
 }
 
 BOOL RedrawWindow(HWND hWnd, const RECT* lprc, HRGN, UINT flags)
 {
     WndRec* r = hWnd ? Rec(hWnd) : Desktop();
-    if (!r)
-        return FALSE;
+    if (!r) return FALSE;
     std::vector<HWND> targets{r->hwnd};
     if (flags & RDW_ALLCHILDREN) {
         for (size_t i = 0; i < targets.size(); ++i)
@@ -605,15 +550,11 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprc, HRGN, UINT flags)
     }
     for (size_t i = 0; i < targets.size(); ++i) {
         WndRec* q = Rec(targets[i]);
-        if (!q)
-            continue;
+        if (!q) continue;
         const RECT* part = (i == 0) ? lprc : nullptr;
-        if (flags & RDW_INVALIDATE)
-            Invalidate(q, part, (flags & RDW_ERASE) != 0);
-        if (flags & RDW_VALIDATE)
-            ValidateRect(q->hwnd, part);
-        if (flags & RDW_NOERASE)
-            q->erase = false;
+        if (flags & RDW_INVALIDATE) Invalidate(q, part, (flags & RDW_ERASE) != 0);
+        if (flags & RDW_VALIDATE) ValidateRect(q->hwnd, part);
+        if (flags & RDW_NOERASE) q->erase = false;
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
         if (flags & RDW_ALLCHILDREN)
@@ -627,8 +568,7 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprc, HRGN, UINT flags)
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
 {
     WndRec* r = Rec(hWnd);
-    if (!r || !ps)
-        return nullptr;
+    if (!r || !ps) return nullptr;
     std::memset(ps, 0, sizeof *ps);
     RECT upd = r->hasUpdate ? r->update : RECT{0, 0, 0, 0};
     bool erase = r->hasUpdate && r->erase;
@@ -647,10 +587,8 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
 
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps)
 {
-    if (!ps)
-        return FALSE;
-    if (ps->hdc)
-        Provider()->ReleaseWindowDC(hWnd, ps->hdc);
+    if (!ps) return FALSE;
+    if (ps->hdc) Provider()->ReleaseWindowDC(hWnd, ps->hdc);
     return TRUE;
 }
 
@@ -661,45 +599,45 @@ HDC GetDC(HWND hWnd)
         return Provider()->AcquireWindowDC(nullptr, false, scr);
     }
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return nullptr;
+    if (!r) return nullptr;
     return Provider()->AcquireWindowDC(hWnd, true, ClientRect(r));
 }
 
-HDC GetDCEx(HWND hWnd, HRGN, DWORD) { return GetDC(hWnd); }
+HDC GetDCEx(HWND hWnd, HRGN, DWORD)
+{
+    return GetDC(hWnd);
+}
 
 HDC GetWindowDC(HWND hWnd)
 {
-    if (!hWnd)
-        return GetDC(nullptr);
+    if (!hWnd) return GetDC(nullptr);
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return nullptr;
+    if (!r) return nullptr;
     RECT w{0, 0, r->rc.right - r->rc.left, r->rc.bottom - r->rc.top};
     return Provider()->AcquireWindowDC(hWnd, false, w);
 }
 
 int ReleaseDC(HWND hWnd, HDC hDC)
 {
-    if (!hDC)
-        return 0;
+    if (!hDC) return 0;
     Provider()->ReleaseWindowDC(hWnd, hDC);
     return 1;
 }
 
-HWND WindowFromDC(HDC hDC) { return Provider()->WindowOfDC(hDC); }
+HWND WindowFromDC(HDC hDC)
+{
+    return Provider()->WindowOfDC(hDC);
+}
 
 BOOL ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect, const RECT* lpClip)
 {
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return FALSE;
+    if (!r) return FALSE;
     if (!lpRect) {
         std::vector<HWND> kids = r->children;
         for (HWND c : kids) {
             WndRec* q = Rec(c);
-            if (!q)
-                continue;
+            if (!q) continue;
             SetWindowPos(c, nullptr, q->rc.left + dx, q->rc.top + dy, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
@@ -707,8 +645,7 @@ BOOL ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect, const RECT* lpC
     // the contents are not kept: the scrolled area is painted again
     if ((r = Rec(hWnd))) {
         RECT area = lpRect ? *lpRect : ClientRect(r);
-        if (lpClip)
-            area = Intersect(area, *lpClip);
+        if (lpClip) area = Intersect(area, *lpClip);
         Invalidate(r, &area, true);
     }
     return TRUE;
@@ -718,18 +655,18 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
                    LPRECT prcUpdate, UINT flags)
 {
     WndRec* r = Rec(hWnd);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     RECT area = prcScroll ? *prcScroll : ClientRect(r);
-    if (prcClip)
-        area = Intersect(area, *prcClip);
+    if (prcClip) area = Intersect(area, *prcClip);
     if (flags & SW_SCROLLCHILDREN)
         ScrollWindow(hWnd, dx, dy, nullptr, prcClip);
     else if ((flags & SW_INVALIDATE) && (r = Rec(hWnd)))
         Invalidate(r, &area, (flags & SW_ERASE) != 0);
-    if (prcUpdate)
-        *prcUpdate = area;
-    return 2;  // a simple region
+    if (prcUpdate) *prcUpdate = area;
+    return 2; // a simple region
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND)
+{
+    return TRUE;
+}

@@ -28,7 +28,7 @@ class TextStream {
 public:
     explicit TextStream(std::string text) : m_text(std::move(text))
     {
-        if (m_text.empty()) m_text = " ";  // an empty memory stream cannot be opened
+        if (m_text.empty()) m_text = " "; // an empty memory stream cannot be opened
         m_fp = fmemopen(&m_text[0], m_text.size(), "r");
     }
     ~TextStream()
@@ -61,4 +61,4 @@ inline std::string Same(std::initializer_list<const char*> codes, const char* va
     return s;
 }
 
-}  // namespace dxftest
+} // namespace dxftest

@@ -21,7 +21,10 @@ public:
         // fmemopen needs at least one byte: an empty fixture becomes a single NUL.
         m_fp = fmemopen(&m_text[0], m_text.size(), "r");
     }
-    ~Input() { if (m_fp) fclose(m_fp); }
+    ~Input()
+    {
+        if (m_fp) fclose(m_fp);
+    }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
     FILE* fp() const { return m_fp; }
@@ -39,4 +42,4 @@ private:
     FILE* m_fp = nullptr;
 };
 
-}  // namespace tabtest
+} // namespace tabtest

@@ -9,8 +9,8 @@
 #include "Vantrel3DBIM.h"
 #include "tests/dxf/tab_stream.h"
 
-using tabtest::Input;
 using dxftest::Written;
+using tabtest::Input;
 
 namespace {
 
@@ -34,7 +34,8 @@ std::vector<ACAD_ENTITY*> Items(ACAD_BLOCK& b)
 std::vector<std::string> Handles(const std::string& text)
 {
     std::vector<std::string> out;
-    for (size_t at = text.find("\n  5\n"); at != std::string::npos; at = text.find("\n  5\n", at + 1)) {
+    for (size_t at = text.find("\n  5\n"); at != std::string::npos;
+         at = text.find("\n  5\n", at + 1)) {
         const size_t v = at + 5;
         out.push_back(text.substr(v, text.find('\n', v) - v));
     }
@@ -44,7 +45,7 @@ std::vector<std::string> Handles(const std::string& text)
 const char kLine[] = "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n";
 const char kCircle[] = "  0\nCIRCLE\n  8\nA\n 10\n5\n 20\n5\n 30\n0\n 40\n2\n";
 
-}  // namespace
+} // namespace
 
 TEST(Insert, DefaultAndSmallScaleTexts)
 {
@@ -167,9 +168,9 @@ TEST(Block, ReadsEveryEntityOfTheBlockAndPassesOverOtherObjects)
     EXPECT_STREQ(b.m_Layer, "0");
     EXPECT_EQ(b.Flags, 0);
     EXPECT_EQ(b.x, 0.0f);
-    EXPECT_EQ(Types(b), (std::vector<ACAD_Entity_Type>{ACAD_LINE_TYPE, ACAD_CIRCLE_TYPE,
-                                                       ACAD_POLYLINE_TYPE, ACAD_INSERT_TYPE,
-                                                       ACAD_HATCH_TYPE}));
+    EXPECT_EQ(Types(b),
+              (std::vector<ACAD_Entity_Type>{ACAD_LINE_TYPE, ACAD_CIRCLE_TYPE, ACAD_POLYLINE_TYPE,
+                                             ACAD_INSERT_TYPE, ACAD_HATCH_TYPE}));
     EXPECT_EQ(in.Rest(), "  8\n0\n  0\nBLOCK\n");
     EXPECT_STREQ(static_cast<ACAD_INSERT*>(Items(b)[3])->BlockName, "INNER");
 
@@ -233,8 +234,8 @@ TEST(Block, DeepCopy)
     EXPECT_EQ(dst.Flags, 2);
     EXPECT_EQ(dst.m_EntityID, 3);
     EXPECT_EQ(dst.GetGJIndex(), 0);
-    ASSERT_EQ(Types(dst), (std::vector<ACAD_Entity_Type>{ACAD_LINE_TYPE, ACAD_HATCH_TYPE,
-                                                         ACAD_POLYLINE_TYPE}));
+    ASSERT_EQ(Types(dst),
+              (std::vector<ACAD_Entity_Type>{ACAD_LINE_TYPE, ACAD_HATCH_TYPE, ACAD_POLYLINE_TYPE}));
     const std::vector<ACAD_ENTITY*> items = Items(dst);
     EXPECT_NE(items[0], line);
     EXPECT_EQ(static_cast<ACAD_LINE*>(items[0])->x2, 7.0f);

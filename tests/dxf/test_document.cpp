@@ -125,7 +125,7 @@ TEST(Document, ExtremesOfAMemoryDocument)
     a->x1 = 0, a->y1 = 5, a->z1 = 2, a->x2 = 3, a->y2 = 1, a->z2 = 2;
     auto* b = new ACAD_LINE;
     b->x1 = -4, b->y1 = 0, b->z1 = 0, b->x2 = 1, b->y2 = 9, b->z2 = 7;
-    auto* p = new ACAD_POINT;  // points do not count
+    auto* p = new ACAD_POINT; // points do not count
     p->x = 100;
     d.m_EntityList.AddTail(a);
     d.m_EntityList.AddTail(p);
@@ -149,8 +149,8 @@ protected:
         ASSERT_EQ(doc.AllocTables(2, 4, 1, 1), 1);
         strcpy(doc.m_pLType[0].m_Name, "CONTINUOUS");
         strcpy(doc.m_pLType[1].m_Name, "DASHED");
-        const char* layers[4][2] = {{"0", "CONTINUOUS"}, {"L1", "DASHED"}, {"L1", "CONTINUOUS"},
-                                    {"L2", "HIDDEN"}};
+        const char* layers[4][2] = {
+            {"0", "CONTINUOUS"}, {"L1", "DASHED"}, {"L1", "CONTINUOUS"}, {"L2", "HIDDEN"}};
         for (int i = 0; i < 4; ++i) {
             strcpy(doc.m_pLayer[i].m_Name, layers[i][0]);
             strcpy(doc.m_pLayer[i].m_LType, layers[i][1]);
@@ -167,7 +167,7 @@ protected:
 
 TEST_F(LookupTest, ByNameAndThroughTheLayer)
 {
-    EXPECT_EQ(line.GetLayer("L1"), &doc.m_pLayer[1]);  // the first of two equal names
+    EXPECT_EQ(line.GetLayer("L1"), &doc.m_pLayer[1]); // the first of two equal names
     EXPECT_EQ(line.GetLayer("l1"), nullptr);
     EXPECT_EQ(line.GetStyle("STANDARD"), &doc.m_pStyle[0]);
     EXPECT_EQ(line.GetStyle("HZ"), nullptr);
@@ -177,19 +177,19 @@ TEST_F(LookupTest, ByNameAndThroughTheLayer)
     const struct {
         const char* layer;
         const char* name;
-        int expected;  // index into the line-type array, -1 for null
+        int expected; // index into the line-type array, -1 for null
     } cases[] = {
-        {"L1", "BYLAYER", 1},       // the layer's DASHED
-        {"L2", "BYLAYER", 0},       // the layer's HIDDEN is missing: the first record
-        {"NONE", "BYLAYER", -1},    // the layer is missing
-        {"0", "DASHED", 1},
-        {"0", "BYBLOCK", 0},        // searched as it is
+        {"L1", "BYLAYER", 1},    // the layer's DASHED
+        {"L2", "BYLAYER", 0},    // the layer's HIDDEN is missing: the first record
+        {"NONE", "BYLAYER", -1}, // the layer is missing
+        {"0", "DASHED", 1},      {"0", "BYBLOCK", 0}, // searched as it is
         {"0", "dashed", 0},
     };
     for (const auto& c : cases) {
         strcpy(line.m_Layer, c.layer);
         ACAD_LTYPE* lt = line.GetLType(c.name);
-        EXPECT_EQ(lt, c.expected < 0 ? nullptr : &doc.m_pLType[c.expected]) << c.layer << " " << c.name;
+        EXPECT_EQ(lt, c.expected < 0 ? nullptr : &doc.m_pLType[c.expected])
+            << c.layer << " " << c.name;
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(LookupTest, DashesInPixels)
     const float lengths[] = {2.3f, 2.5f, -0.7f, -1.0f, -1.4f, -2.3f, -3.0f, -3.6f};
     const int pixels[] = {2, 3, 0, 0, 0, -1, -2, -3};
     lt.m_DashCount = 8;
-    for (int i = 0; i < 8; ++i) lt.m_DashLengths[i] = lengths[i] / 2;  // scale 2 below
+    for (int i = 0; i < 8; ++i) lt.m_DashLengths[i] = lengths[i] / 2; // scale 2 below
     doc.m_LTScale = 4;
     coor.SetScale(0.25f);
     px = line.LineType_FP2DP(&lt, &coor, 2, n);
@@ -252,11 +252,8 @@ TEST(RegionTests, OutlineInArea)
         CFRegion outline;
         int whole, touch;
     } cases[] = {
-        {CFRegion(), 1, 1},
-        {Box(2, 2, 3, 3), 1, 1},
-        {Box(8, 8, 12, 12), 0, 1},
-        {Box(20, 20, 30, 30), 0, 0},
-        {Box(-5, -5, 15, 15), 0, 1},  // around the area
+        {CFRegion(), 1, 1},          {Box(2, 2, 3, 3), 1, 1},     {Box(8, 8, 12, 12), 0, 1},
+        {Box(20, 20, 30, 30), 0, 0}, {Box(-5, -5, 15, 15), 0, 1}, // around the area
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RegionInRegionTest(area, c.outline, 1), c.whole);
@@ -276,17 +273,18 @@ TEST(RegionTests, ShapeInArea)
         {CFShape(CFPoint(1, 1, 0), CFPoint(9, 9, 0)), 1, 1},
         {CFShape(CFPoint(5, 5, 0), CFPoint(15, 5, 0)), 0, 1},
         {CFShape(CFPoint(20, 0, 0), CFPoint(20, 9, 0)), 0, 0},
-        {CFShape(CFPoint(5, 5, 0), 4.9f, 0, 7.0f), 1, 1},   // circle, square inside
-        {CFShape(CFPoint(5, 5, 0), 5.5f, 0, 7.0f), 0, 1},   // circle across the boundary
-        {CFShape(CFPoint(5, 5, 0), 2, 0, 3.0f), 1, 1},      // arc inside
-        {CFShape(CFPoint(9, 5, 0), 2, -2.0f, 4.0f), 0, 1},  // arc bulging out through x = 10
+        {CFShape(CFPoint(5, 5, 0), 4.9f, 0, 7.0f), 1, 1},  // circle, square inside
+        {CFShape(CFPoint(5, 5, 0), 5.5f, 0, 7.0f), 0, 1},  // circle across the boundary
+        {CFShape(CFPoint(5, 5, 0), 2, 0, 3.0f), 1, 1},     // arc inside
+        {CFShape(CFPoint(9, 5, 0), 2, -2.0f, 4.0f), 0, 1}, // arc bulging out through x = 10
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShapeInRegionTest(area, c.shape, 1), c.whole) << c.shape.x << "," << c.shape.R;
         EXPECT_EQ(ShapeInRegionTest(area, c.shape, 0), c.touch) << c.shape.x << "," << c.shape.R;
     }
     // A circle inside a diamond whose bounding square leaves it is no whole hit.
-    const CFPoint diamond[4] = {CFPoint(10, 0, 0), CFPoint(0, 10, 0), CFPoint(-10, 0, 0), CFPoint(0, -10, 0)};
+    const CFPoint diamond[4] = {CFPoint(10, 0, 0), CFPoint(0, 10, 0), CFPoint(-10, 0, 0),
+                                CFPoint(0, -10, 0)};
     EXPECT_EQ(ShapeInRegionTest(CFRegion(diamond, 4), CFShape(CFPoint(0, 0, 0), 6, 0, 7.0f), 1), 0);
 }
 
@@ -306,4 +304,4 @@ TEST(RegionTests, ManyCrossings)
     EXPECT_EQ(ShapeInRegionTest(comb, across, 1), 0);
 }
 
-}  // namespace
+} // namespace

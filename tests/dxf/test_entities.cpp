@@ -78,7 +78,8 @@ std::unique_ptr<ACAD_ENTITY> FilledText()
     e->m_Color = 3;
     e->x = 10, e->y = 20;
     e->Height = 2.5f;
-    strcpy(e->Text, "A\x84" "B");
+    strcpy(e->Text, "A\x84"
+                    "B");
     strcpy(e->Style, "HZ");
     e->Angle = 90;
     e->Width = 0.8f;
@@ -161,22 +162,26 @@ struct RecordCase {
 
 std::vector<RecordCase> RecordCases()
 {
-    const std::string faceR12Default = "  8\n0\n" +
-        Same({" 10", " 20", " 30", " 11", " 21", " 31", " 12", " 22", " 32", " 13", " 23", " 33"}, "0.00");
+    const std::string faceR12Default = "  8\n0\n" + Same({" 10", " 20", " 30", " 11", " 21", " 31",
+                                                          " 12", " 22", " 32", " 13", " 23", " 33"},
+                                                         "0.00");
     const std::string face6Default =
-        Same({" 10", " 20", " 30", " 11", " 21", " 31", " 12", " 22", " 32", " 13", " 23", " 33"}, "0.000000");
+        Same({" 10", " 20", " 30", " 11", " 21", " 31", " 12", " 22", " 32", " 13", " 23", " 33"},
+             "0.000000");
     const std::string faceR12Filled =
         "  8\nF\n 62\n1\n 10\n1.00\n 20\n2.00\n 30\n3.00\n 11\n4.00\n 21\n5.00\n 31\n6.00\n"
         " 12\n7.00\n 22\n8.00\n 32\n9.00\n 13\n10.00\n 23\n11.00\n 33\n12.00\n";
     const std::string face6Filled =
         " 10\n1.000000\n 20\n2.000000\n 30\n3.000000\n 11\n4.000000\n 21\n5.000000\n 31\n6.000000\n"
-        " 12\n7.000000\n 22\n8.000000\n 32\n9.000000\n 13\n10.000000\n 23\n11.000000\n 33\n12.000000\n";
+        " 12\n7.000000\n 22\n8.000000\n 32\n9.000000\n 13\n10.000000\n 23\n11.000000\n "
+        "33\n12.000000\n";
     const std::string dimPts2 =
         Same({" 10", " 20", " 30", " 11", " 21", " 31", " 12", " 22", " 32"}, "0.00");
     const std::string dimPts6 =
         Same({" 10", " 20", " 30", " 11", " 21", " 31", " 12", " 22", " 32"}, "0.000000");
-    const std::string dimRest2 = Same({" 13", " 23", " 33", " 14", " 24", " 34", " 15", " 25",
-                                       " 35", " 16", " 26", " 36"}, "0.00");
+    const std::string dimRest2 =
+        Same({" 13", " 23", " 33", " 14", " 24", " 34", " 15", " 25", " 35", " 16", " 26", " 36"},
+             "0.00");
 
     std::vector<RecordCase> v;
     v.push_back({"point", Default<ACAD_POINT>, Default<ACAD_POINT>,
@@ -185,18 +190,21 @@ std::vector<RecordCase> RecordCases()
     v.push_back({"filled point", FilledPoint, Default<ACAD_POINT>,
                  "  0\nPOINT\n  8\nPT\n 10\n-1.50\n 20\n2.25\n 30\n3.00\n" + kTags7,
                  "  0\nPOINT\n" + kHead2000 +
-                     "  8\nPT\n100\nAcDbPoint\n 10\n-1.500000\n 20\n2.250000\n 30\n3.000000\n" + kTags7});
+                     "  8\nPT\n100\nAcDbPoint\n 10\n-1.500000\n 20\n2.250000\n 30\n3.000000\n" +
+                     kTags7});
     v.push_back({"line", Default<ACAD_LINE>, Default<ACAD_LINE>,
                  "  0\nLINE\n  8\n0\n" + kZero3_2 + Same({" 11", " 21", " 31", " 48"}, "1.00"),
                  "  0\nLINE\n" + kHead2000 + "  8\n0\n100\nAcDbLine\n" + kZero3_6 +
                      Same({" 11", " 21", " 31", " 48"}, "1.000000")});
-    v.push_back({"filled line", FilledLine, Default<ACAD_LINE>,
-                 "  0\nLINE\n  8\nWALL\n  6\nDASHED\n 62\n256\n 10\n1.00\n 20\n2.50\n 30\n0.00\n"
-                 " 11\n3.00\n 21\n-4.25\n 31\n1.00\n 48\n2.00\n" + kTags5_0_9,
-                 "  0\nLINE\n" + kHead2000 +
-                     "  8\nWALL\n  6\nDASHED\n 62\n256\n100\nAcDbLine\n 10\n1.004000\n 20\n2.500000\n"
-                     " 30\n0.000000\n 11\n3.000000\n 21\n-4.250000\n 31\n1.000000\n 48\n2.000000\n" +
-                     kTags5_0_9});
+    v.push_back(
+        {"filled line", FilledLine, Default<ACAD_LINE>,
+         "  0\nLINE\n  8\nWALL\n  6\nDASHED\n 62\n256\n 10\n1.00\n 20\n2.50\n 30\n0.00\n"
+         " 11\n3.00\n 21\n-4.25\n 31\n1.00\n 48\n2.00\n" +
+             kTags5_0_9,
+         "  0\nLINE\n" + kHead2000 +
+             "  8\nWALL\n  6\nDASHED\n 62\n256\n100\nAcDbLine\n 10\n1.004000\n 20\n2.500000\n"
+             " 30\n0.000000\n 11\n3.000000\n 21\n-4.250000\n 31\n1.000000\n 48\n2.000000\n" +
+             kTags5_0_9});
     v.push_back({"solid", Default<ACAD_SOLID>, Default<ACAD_SOLID>, "  0\nSOLID\n" + faceR12Default,
                  "  0\nSOLID\n" + kHead2000 + "  8\n0\n100\nAcDbTrace\n" + face6Default});
     v.push_back({"filled solid", FilledFace<ACAD_SOLID>, Default<ACAD_SOLID>,
@@ -208,19 +216,21 @@ std::vector<RecordCase> RecordCases()
     v.push_back({"filled 3dface", FilledFace<ACAD_3DFACE>, Default<ACAD_3DFACE>,
                  "  0\n3DFACE\n" + faceR12Filled,
                  "  0\n3DFACE\n" + kHead2000 + "  8\nF\n 62\n1\n100\nAcDbFace\n" + face6Filled});
-    v.push_back({"text", Default<ACAD_TEXT>, Default<ACAD_TEXT>,
-                 "  0\nTEXT\n  8\n0\n" + kZero3_2 + " 40\n0.20\n" + Same({" 11", " 21", " 31"}, "0.00") +
-                     " 41\n0.75\n 72\n0\n  1\n\n  7\nSTANDARD\n 50\n0.00\n",
-                 "  0\nTEXT\n" + kHead2000 + "  8\n0\n100\nAcDbText\n" + kZero3_6 +
-                     " 40\n0.200000\n 41\n0.750000\n  1\n\n  7\nSTANDARD\n 50\n0.000000\n100\nAcDbText\n"});
-    v.push_back({"filled text", FilledText, Default<ACAD_TEXT>,
-                 "  0\nTEXT\n  8\nTXT\n 62\n3\n 10\n10.00\n 20\n20.00\n 30\n0.00\n 40\n2.50\n"
-                 " 11\n12.00\n 21\n20.00\n 31\n0.00\n 41\n0.80\n 72\n1\n 73\n2\n  1\nA%%132B\n"
-                 "  7\nHZ\n 50\n90.00\n",
-                 "  0\nTEXT\n" + kHead2000 +
-                     "  8\nTXT\n 62\n3\n100\nAcDbText\n 10\n10.000000\n 20\n20.000000\n 30\n0.000000\n"
-                     " 40\n2.500000\n 41\n0.800000\n  1\nA%%132B\n  7\nHZ\n 50\n90.000000\n 72\n1\n"
-                     " 11\n12.000000\n 21\n20.000000\n 31\n0.000000\n100\nAcDbText\n 73\n2\n"});
+    v.push_back(
+        {"text", Default<ACAD_TEXT>, Default<ACAD_TEXT>,
+         "  0\nTEXT\n  8\n0\n" + kZero3_2 + " 40\n0.20\n" + Same({" 11", " 21", " 31"}, "0.00") +
+             " 41\n0.75\n 72\n0\n  1\n\n  7\nSTANDARD\n 50\n0.00\n",
+         "  0\nTEXT\n" + kHead2000 + "  8\n0\n100\nAcDbText\n" + kZero3_6 +
+             " 40\n0.200000\n 41\n0.750000\n  1\n\n  7\nSTANDARD\n 50\n0.000000\n100\nAcDbText\n"});
+    v.push_back(
+        {"filled text", FilledText, Default<ACAD_TEXT>,
+         "  0\nTEXT\n  8\nTXT\n 62\n3\n 10\n10.00\n 20\n20.00\n 30\n0.00\n 40\n2.50\n"
+         " 11\n12.00\n 21\n20.00\n 31\n0.00\n 41\n0.80\n 72\n1\n 73\n2\n  1\nA%%132B\n"
+         "  7\nHZ\n 50\n90.00\n",
+         "  0\nTEXT\n" + kHead2000 +
+             "  8\nTXT\n 62\n3\n100\nAcDbText\n 10\n10.000000\n 20\n20.000000\n 30\n0.000000\n"
+             " 40\n2.500000\n 41\n0.800000\n  1\nA%%132B\n  7\nHZ\n 50\n90.000000\n 72\n1\n"
+             " 11\n12.000000\n 21\n20.000000\n 31\n0.000000\n100\nAcDbText\n 73\n2\n"});
     v.push_back({"circle", Default<ACAD_CIRCLE>, Default<ACAD_CIRCLE>,
                  "  0\nCIRCLE\n  8\n0\n" + kZero3_6 + " 40\n1.000000\n 48\n1.000000\n",
                  "  0\nCIRCLE\n" + kHead2000 + "  8\n0\n100\nAcDbCircle\n" + kZero3_6 +
@@ -231,55 +241,64 @@ std::vector<RecordCase> RecordCases()
                  "  0\nCIRCLE\n" + kHead2000 +
                      "  8\nC\n  6\nbylayer\n100\nAcDbCircle\n 10\n1.000000\n 20\n2.000000\n"
                      " 30\n0.000000\n 40\n2.500000\n 48\n0.500000\n"});
-    v.push_back({"arc", Default<ACAD_ARC>, Default<ACAD_ARC>,
-                 "  0\nARC\n  8\n0\n" + kZero3_6 + " 40\n1.000000\n 50\n0.000000\n 51\n90.000000\n"
-                 " 48\n1.000000\n",
-                 "  0\nARC\n" + kHead2000 + "  8\n0\n100\nAcDbCircle\n" + kZero3_6 +
-                     " 40\n1.000000\n100\nAcDbArc\n 50\n0.000000\n 51\n90.000000\n 48\n1.000000\n"});
-    v.push_back({"filled arc", FilledArc, Default<ACAD_ARC>,
-                 "  0\nARC\n  8\nA\n 62\n0\n 10\n1.000000\n 20\n2.000000\n 30\n0.000000\n"
-                 " 40\n3.000000\n 50\n45.000000\n 51\n270.000000\n 48\n4.000000\n",
-                 "  0\nARC\n" + kHead2000 +
-                     "  8\nA\n 62\n0\n100\nAcDbCircle\n 10\n1.000000\n 20\n2.000000\n 30\n0.000000\n"
-                     " 40\n3.000000\n100\nAcDbArc\n 50\n45.000000\n 51\n270.000000\n 48\n4.000000\n"});
+    v.push_back(
+        {"arc", Default<ACAD_ARC>, Default<ACAD_ARC>,
+         "  0\nARC\n  8\n0\n" + kZero3_6 +
+             " 40\n1.000000\n 50\n0.000000\n 51\n90.000000\n"
+             " 48\n1.000000\n",
+         "  0\nARC\n" + kHead2000 + "  8\n0\n100\nAcDbCircle\n" + kZero3_6 +
+             " 40\n1.000000\n100\nAcDbArc\n 50\n0.000000\n 51\n90.000000\n 48\n1.000000\n"});
+    v.push_back(
+        {"filled arc", FilledArc, Default<ACAD_ARC>,
+         "  0\nARC\n  8\nA\n 62\n0\n 10\n1.000000\n 20\n2.000000\n 30\n0.000000\n"
+         " 40\n3.000000\n 50\n45.000000\n 51\n270.000000\n 48\n4.000000\n",
+         "  0\nARC\n" + kHead2000 +
+             "  8\nA\n 62\n0\n100\nAcDbCircle\n 10\n1.000000\n 20\n2.000000\n 30\n0.000000\n"
+             " 40\n3.000000\n100\nAcDbArc\n 50\n45.000000\n 51\n270.000000\n 48\n4.000000\n"});
     v.push_back({"polyline", Default<ACAD_POLYLINE>, Default<ACAD_POLYLINE>,
                  "  0\nPOLYLINE\n  8\n0\n 48\n1.00\n 66\n  1\n" + kZero3_2 +
                      " 40\n0.00\n 41\n0.00\n 70\n0\n  0\nSEQEND\n",
-                 "  0\nLWPOLYLINE\n" + kHead2000 + "  8\n0\n 48\n1.000000\n100\nAcDbPolyline\n"
-                 " 90\n0\n 70\n0\n"});
-    v.push_back({"filled polyline", FilledPolyline, Default<ACAD_POLYLINE>,
-                 "  0\nPOLYLINE\n  8\nPL\n 48\n1.00\n 66\n  1\n" + kZero3_2 +
-                     " 40\n0.00\n 41\n0.00\n 70\n9\n" + kTags7 +
-                     "  0\nVERTEX\n  8\n0\n" + kZero3_6 +
-                     " 70\n0\n 40\n0.500000\n 41\n0.500000\n 42\n0.000000\n"
-                     "  0\nVERTEX\n  8\n0\n 10\n10.000000\n 20\n5.000000\n 30\n0.000000\n"
-                     " 70\n0\n 40\n0.000000\n 41\n0.000000\n 42\n0.414214\n  0\nSEQEND\n",
-                 "  0\nLWPOLYLINE\n" + kHead2000 + "  8\nPL\n 48\n1.000000\n100\nAcDbPolyline\n"
-                 " 90\n2\n 70\n1\n 38\n0.000000\n"
-                 " 10\n0.000000\n 20\n0.000000\n 40\n0.500000\n 41\n0.500000\n 42\n0.000000\n"
-                 " 10\n10.000000\n 20\n5.000000\n 40\n0.000000\n 41\n0.000000\n 42\n0.414214\n" +
-                     kTags7});
+                 "  0\nLWPOLYLINE\n" + kHead2000 +
+                     "  8\n0\n 48\n1.000000\n100\nAcDbPolyline\n"
+                     " 90\n0\n 70\n0\n"});
+    v.push_back(
+        {"filled polyline", FilledPolyline, Default<ACAD_POLYLINE>,
+         "  0\nPOLYLINE\n  8\nPL\n 48\n1.00\n 66\n  1\n" + kZero3_2 +
+             " 40\n0.00\n 41\n0.00\n 70\n9\n" + kTags7 + "  0\nVERTEX\n  8\n0\n" + kZero3_6 +
+             " 70\n0\n 40\n0.500000\n 41\n0.500000\n 42\n0.000000\n"
+             "  0\nVERTEX\n  8\n0\n 10\n10.000000\n 20\n5.000000\n 30\n0.000000\n"
+             " 70\n0\n 40\n0.000000\n 41\n0.000000\n 42\n0.414214\n  0\nSEQEND\n",
+         "  0\nLWPOLYLINE\n" + kHead2000 +
+             "  8\nPL\n 48\n1.000000\n100\nAcDbPolyline\n"
+             " 90\n2\n 70\n1\n 38\n0.000000\n"
+             " 10\n0.000000\n 20\n0.000000\n 40\n0.500000\n 41\n0.500000\n 42\n0.000000\n"
+             " 10\n10.000000\n 20\n5.000000\n 40\n0.000000\n 41\n0.000000\n 42\n0.414214\n" +
+             kTags7});
     v.push_back({"dimension", Default<ACAD_DIMENSION>, Default<ACAD_DIMENSION>,
                  "  0\nDIMENSION\n  8\n0\n  2\n\n  3\nSTANDARD\n" + dimPts2 + " 70\n0\n  1\n\n" +
                      dimRest2 + " 40\n100.00\n 50\n0.00\n" + kStyleTC,
-                 "  0\nDIMENSION\n" + kHead2000 + "  8\n0\n100\nAcDbDimension\n  2\n\n  3\nSTANDARD\n" +
-                     dimPts6 + " 70\n0\n  1\n\n100\nAcDbAlignedDimension\n" +
+                 "  0\nDIMENSION\n" + kHead2000 +
+                     "  8\n0\n100\nAcDbDimension\n  2\n\n  3\nSTANDARD\n" + dimPts6 +
+                     " 70\n0\n  1\n\n100\nAcDbAlignedDimension\n" +
                      Same({" 13", " 23", " 33", " 14", " 24", " 34", " 50"}, "0.000000") +
                      "100\nAcDbRotatedDimension\n" + kStyleTC});
-    v.push_back({"filled dimension", FilledDimension, Default<ACAD_DIMENSION>,
-                 "  0\nDIMENSION\n  8\nDIM\n  2\n*D3\n  3\nSTANDARD\n 10\n10.00\n 20\n5.00\n 30\n0.00\n"
-                 " 11\n5.00\n 21\n6.00\n 31\n0.00\n" + Same({" 12", " 22", " 32"}, "0.00") +
-                     " 70\n1\n  1\n<>\n" + Same({" 13", " 23", " 33"}, "0.00") +
-                     " 14\n10.00\n 24\n0.00\n 34\n0.00\n" +
-                     Same({" 15", " 25", " 35", " 16", " 26", " 36"}, "0.00") +
-                     " 40\n5.00\n 50\n0.00\n1001\nWQDIMSTY\n1000\nDSTYLE\n1002\n{\n1000\nBR\n1002\n}\n",
-                 "  0\nDIMENSION\n" + kHead2000 + "  8\nDIM\n100\nAcDbDimension\n  2\n*D3\n  3\nSTANDARD\n"
-                 " 10\n10.000000\n 20\n5.000000\n 30\n0.000000\n 11\n5.000000\n 21\n6.000000\n"
-                 " 31\n0.000000\n" + Same({" 12", " 22", " 32"}, "0.000000") +
-                     " 70\n1\n  1\n<>\n100\nAcDbAlignedDimension\n" +
-                     Same({" 13", " 23", " 33"}, "0.000000") +
-                     " 14\n10.000000\n 24\n0.000000\n 34\n0.000000\n"
-                     "1001\nWQDIMSTY\n1000\nDSTYLE\n1002\n{\n1000\nBR\n1002\n}\n"});
+    v.push_back(
+        {"filled dimension", FilledDimension, Default<ACAD_DIMENSION>,
+         "  0\nDIMENSION\n  8\nDIM\n  2\n*D3\n  3\nSTANDARD\n 10\n10.00\n 20\n5.00\n 30\n0.00\n"
+         " 11\n5.00\n 21\n6.00\n 31\n0.00\n" +
+             Same({" 12", " 22", " 32"}, "0.00") + " 70\n1\n  1\n<>\n" +
+             Same({" 13", " 23", " 33"}, "0.00") + " 14\n10.00\n 24\n0.00\n 34\n0.00\n" +
+             Same({" 15", " 25", " 35", " 16", " 26", " 36"}, "0.00") +
+             " 40\n5.00\n 50\n0.00\n1001\nWQDIMSTY\n1000\nDSTYLE\n1002\n{\n1000\nBR\n1002\n}\n",
+         "  0\nDIMENSION\n" + kHead2000 +
+             "  8\nDIM\n100\nAcDbDimension\n  2\n*D3\n  3\nSTANDARD\n"
+             " 10\n10.000000\n 20\n5.000000\n 30\n0.000000\n 11\n5.000000\n 21\n6.000000\n"
+             " 31\n0.000000\n" +
+             Same({" 12", " 22", " 32"}, "0.000000") +
+             " 70\n1\n  1\n<>\n100\nAcDbAlignedDimension\n" +
+             Same({" 13", " 23", " 33"}, "0.000000") +
+             " 14\n10.000000\n 24\n0.000000\n 34\n0.000000\n"
+             "1001\nWQDIMSTY\n1000\nDSTYLE\n1002\n{\n1000\nBR\n1002\n}\n"});
     return v;
 }
 
@@ -477,7 +496,8 @@ TEST(MemberTags, WrittenByTheirRulesAndReadBackByPosition)
         {{5, 0, 0}, "1071\n5\n", {5, 0, 0}},
         {{5, 3, 0}, "1071\n5\n1071\n3\n", {5, 3, 0}},
         {{5, 0, 9}, "1071\n5\n1071\n0\n1071\n9\n", {5, 0, 9}},
-        {{0xFFFFFFFFu, 0x80000000u, 0xC92134A5u}, "1071\n-1\n1071\n-2147483648\n1071\n-920570715\n",
+        {{0xFFFFFFFFu, 0x80000000u, 0xC92134A5u},
+         "1071\n-1\n1071\n-2147483648\n1071\n-920570715\n",
          {0xFFFFFFFFu, 0x80000000u, 0xC92134A5u}},
     };
     for (const auto& c : cases) {
@@ -485,15 +505,15 @@ TEST(MemberTags, WrittenByTheirRulesAndReadBackByPosition)
         for (int i = 0; i < 3; ++i) pt.m_XData.tag[i] = c.tags[i];
         const std::string text = R12(pt);
         const std::string head = "  0\nPOINT\n  8\n0\n" + kZero3_2;
-        const std::string ext = *c.ext ? "1001\nDEZUDO\n1000\nWQEX\n1002\n{\n" + std::string(c.ext) +
-                                             "1002\n}\n"
-                                       : "";
+        const std::string ext =
+            *c.ext ? "1001\nDEZUDO\n1000\nWQEX\n1002\n{\n" + std::string(c.ext) + "1002\n}\n" : "";
         EXPECT_EQ(text, head + ext) << c.ext;
         TextStream in(text);
         ACAD_POINT back;
         back.SetXData1(77);
         ASSERT_EQ(back.Read(in.fp()), 1);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(back.m_XData.tag[i], c.back[i]) << c.ext << " tag " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(back.m_XData.tag[i], c.back[i]) << c.ext << " tag " << i;
     }
 }
 
@@ -533,9 +553,10 @@ TEST(MemberTags, BlockReading)
 {
     // Four values keep the first three; other extended data is ignored; the record goes on after
     // the block.
-    TextStream in("  0\nLINE\n1001\nOTHER\n1000\nX\n1071\n99\n"
-                  "1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n1\n1040\n2.5\n1071\n2\n1071\nabc\n1071\n4\n"
-                  "1002\n}\n  8\nAFTER\n");
+    TextStream in(
+        "  0\nLINE\n1001\nOTHER\n1000\nX\n1071\n99\n"
+        "1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n1\n1040\n2.5\n1071\n2\n1071\nabc\n1071\n4\n"
+        "1002\n}\n  8\nAFTER\n");
     ACAD_LINE line;
     ASSERT_EQ(line.Read(in.fp()), 1);
     EXPECT_EQ(line.m_XData.tag[0], 1u);
@@ -552,9 +573,11 @@ TEST(TextRecord, SymbolEscapes)
         const char* file;
         const char* memory;
     } cases[] = {
-        {"A%%132B", "A\x84" "B"},
+        {"A%%132B", "A\x84"
+                    "B"},
         {"%%130%%143", "\x82\x8F"},
-        {"%%1305", "\x82" "5"},
+        {"%%1305", "\x82"
+                   "5"},
         {"%%129 %%144", "%%129 %%144"},
         {"%%d45%%c", "%%d45%%c"},
         {"x%%13", "x%%13"},
@@ -592,11 +615,8 @@ TEST(TextRecord, WidthFactorFlagAndJustificationGroups)
         int h, v;
         bool r12Has73, has72In2000, hasAlignIn2000;
     } cases[] = {
-        {0, 0, false, false, false},
-        {0, 1, true, false, true},
-        {0, 3, true, false, true},
-        {2, 0, false, true, true},
-        {0, -1, true, false, true},
+        {0, 0, false, false, false}, {0, 1, true, false, true},  {0, 3, true, false, true},
+        {2, 0, false, true, true},   {0, -1, true, false, true},
     };
     for (const auto& c : cases) {
         ACAD_TEXT x;
@@ -633,4 +653,4 @@ TEST(DimensionRecord, StyleBlock)
     }
 }
 
-}  // namespace
+} // namespace

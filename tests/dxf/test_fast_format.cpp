@@ -50,19 +50,58 @@ TEST(FastFormat, FixedMatchesPrintfOnEdgeValues)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double values[] = {
-        0.0, -0.0, 0.001, -0.001, 0.004999, -0.004999, 0.005, -0.005, 0.015, 0.025, 0.125,
-        0.375, -0.125, 0.5, 1.5, 2.5, -2.5, 2.675, 1.005, 999.995, 9.995, 99.9999995,
-        0.0000005, 0.0000015, -0.0000005, 999999.9999995, 123456.789, -98765.4321,
-        static_cast<double>(0.1f), static_cast<double>(100.25f), static_cast<double>(-3.3f),
-        static_cast<double>(16777216.0f), static_cast<double>(3.4028235e38f), 1e15, 1e16,
-        1e17, 123456789012345678.0, 9007199254740993.0, 1e22, 1e23, -1e300,
-        std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), inf,
-        -inf, nan, -nan,
+        0.0,
+        -0.0,
+        0.001,
+        -0.001,
+        0.004999,
+        -0.004999,
+        0.005,
+        -0.005,
+        0.015,
+        0.025,
+        0.125,
+        0.375,
+        -0.125,
+        0.5,
+        1.5,
+        2.5,
+        -2.5,
+        2.675,
+        1.005,
+        999.995,
+        9.995,
+        99.9999995,
+        0.0000005,
+        0.0000015,
+        -0.0000005,
+        999999.9999995,
+        123456.789,
+        -98765.4321,
+        static_cast<double>(0.1f),
+        static_cast<double>(100.25f),
+        static_cast<double>(-3.3f),
+        static_cast<double>(16777216.0f),
+        static_cast<double>(3.4028235e38f),
+        1e15,
+        1e16,
+        1e17,
+        123456789012345678.0,
+        9007199254740993.0,
+        1e22,
+        1e23,
+        -1e300,
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::lowest(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        inf,
+        -inf,
+        nan,
+        -nan,
     };
     for (double v : values)
-        for (int precision : {0, 1, 2, 3, 6, 10, 17})
-            ExpectLikePrintf(v, precision);
+        for (int precision : {0, 1, 2, 3, 6, 10, 17}) ExpectLikePrintf(v, precision);
 }
 
 TEST(FastFormat, FixedMatchesPrintfOnRandomValues)
@@ -101,9 +140,9 @@ TEST(FastFormat, PrintfWritesWhatFprintfWrites)
         const char* name;
         std::function<int(FILE*)> fast, libc;
     };
-#define BOTH(...)                                                        \
-    [&](FILE* fp) { return DxfPrintf(fp, __VA_ARGS__); },                \
-    [&](FILE* fp) { return fprintf(fp, __VA_ARGS__); }
+#define BOTH(...)                                                                                  \
+    [&](FILE* fp) { return DxfPrintf(fp, __VA_ARGS__); },                                          \
+        [&](FILE* fp) { return fprintf(fp, __VA_ARGS__); }
     const Case cases[] = {
         {"plain", BOTH("  0\nLINE\n")},
         {"percent", BOTH("100%%\n%d%%\n", 5)},
@@ -118,8 +157,8 @@ TEST(FastFormat, PrintfWritesWhatFprintfWrites)
         {"fixed wide", BOTH("%.40f|%.0f|%.6f\n", 1.0 / 3.0, 2.5, 1e300)},
         {"non-finite", BOTH("%.2f %.6f %.2f %.6f\n", HUGE_VAL, -HUGE_VAL, NAN, -NAN)},
         // Forms the fast path leaves to the library.
-        {"library forms", BOTH("%03d|%5.2f|%g|%-4s|%x|%+d|%c\n", 7, 3.14159, 0.5, "ab", 255, 4,
-                               'z')},
+        {"library forms",
+         BOTH("%03d|%5.2f|%g|%-4s|%x|%+d|%c\n", 7, 3.14159, 0.5, "ab", 255, 4, 'z')},
         {"precision text", BOTH("%.3s\n", "ABCDEF")},
     };
 #undef BOTH
@@ -162,8 +201,9 @@ TEST(FastRead, LinesAndPositionsAcrossBufferEnds)
 {
     const std::string text = std::string("  0\nLINE\n  8\r\n") + std::string(300, 'W') +
                              "\n 10\n1.5\n  0\r\nCIRCLE\n 40\n\n  0\nEOF";
-    const std::vector<std::string> lines = {"  0", "LINE", "  8", std::string(300, 'W'), " 10",
-                                            "1.5", "  0", "CIRCLE", " 40", "", "  0", "EOF"};
+    const std::vector<std::string> lines = {"  0", "LINE", "  8", std::string(300, 'W'),
+                                            " 10", "1.5",  "  0", "CIRCLE",
+                                            " 40", "",     "  0", "EOF"};
     for (size_t bufSize : {size_t(1), size_t(2), size_t(5), size_t(16), size_t(4096)}) {
         SCOPED_TRACE(bufSize);
         ASSERT_NE(SmallBufferFile(text, bufSize).fp(), nullptr);
@@ -210,19 +250,55 @@ TEST(FastRead, LinesAndPositionsAcrossBufferEnds)
 TEST(FastRead, FloatValuesAsAtofGivesThem)
 {
     std::vector<std::string> texts = {
-        "0", "-0", "+0", "-0.000000", "1", "-1", "1.5", "+.5", "-.5", "5.", ".", "", "-", "+",
-        "100.250000", "0.1", "0.30000001192092896", "123456789012345", "1234567890123456",
-        "9007199254740993", "0.000000000000000000001", "0.0000000000000000000000001",
-        "3.4028235e38", "1e40", "1.5E-3", "1.5e", "0x1p3", "inf", "-nan", " 2.5", "\t-2.5",
-        "2.5 ", "2.5abc", "1..2", "1_000", "16777217", "16777217.0", "0.3333333333333333",
-        "340282356779733661637539395458142568448", "99999999999999.99", "-98765.432100",
+        "0",
+        "-0",
+        "+0",
+        "-0.000000",
+        "1",
+        "-1",
+        "1.5",
+        "+.5",
+        "-.5",
+        "5.",
+        ".",
+        "",
+        "-",
+        "+",
+        "100.250000",
+        "0.1",
+        "0.30000001192092896",
+        "123456789012345",
+        "1234567890123456",
+        "9007199254740993",
+        "0.000000000000000000001",
+        "0.0000000000000000000000001",
+        "3.4028235e38",
+        "1e40",
+        "1.5E-3",
+        "1.5e",
+        "0x1p3",
+        "inf",
+        "-nan",
+        " 2.5",
+        "\t-2.5",
+        "2.5 ",
+        "2.5abc",
+        "1..2",
+        "1_000",
+        "16777217",
+        "16777217.0",
+        "0.3333333333333333",
+        "340282356779733661637539395458142568448",
+        "99999999999999.99",
+        "-98765.432100",
     };
     std::mt19937_64 gen(77);
     for (int i = 0; i < 3000; ++i) {
         char buf[64];
         const int decimals = static_cast<int>(gen() % 9);
-        const double v = std::ldexp(static_cast<double>(gen() >> 11), -static_cast<int>(gen() % 64)) *
-                         ((gen() & 1) ? -1.0 : 1.0);
+        const double v =
+            std::ldexp(static_cast<double>(gen() >> 11), -static_cast<int>(gen() % 64)) *
+            ((gen() & 1) ? -1.0 : 1.0);
         snprintf(buf, sizeof buf, "%.*f", decimals, v);
         texts.push_back(buf);
     }
@@ -247,9 +323,31 @@ TEST(FastRead, FloatValuesAsAtofGivesThem)
 TEST(FastRead, IntegerValuesAsAtoiGivesThem)
 {
     const std::vector<std::string> texts = {
-        "0", "-0", "+7", "62", "  62", "\t5", "-", "+", "", "abc", "12abc", "1.9", "-1.9",
-        "999999999", "-999999999", "1000000000", "2147483647", "-2147483648", "2147483648",
-        "99999999999", "0000000000012", "-0000000000012", "256 ", "+-3", "--3",
+        "0",
+        "-0",
+        "+7",
+        "62",
+        "  62",
+        "\t5",
+        "-",
+        "+",
+        "",
+        "abc",
+        "12abc",
+        "1.9",
+        "-1.9",
+        "999999999",
+        "-999999999",
+        "1000000000",
+        "2147483647",
+        "-2147483648",
+        "2147483648",
+        "99999999999",
+        "0000000000012",
+        "-0000000000012",
+        "256 ",
+        "+-3",
+        "--3",
     };
     std::string all;
     for (const std::string& t : texts) all += t + "\n";
@@ -272,4 +370,4 @@ TEST(FastRead, PushedBackCharacterIsReadFirst)
     EXPECT_STREQ(line.c_str(), "X2.5");
 }
 
-}  // namespace
+} // namespace

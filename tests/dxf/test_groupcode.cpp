@@ -17,9 +17,9 @@ TEST(GroupCode, Keywords)
         const char* line;
         int expected;
     } cases[] = {
-        {"LINE\n", 1},     {"VIEWPORT\n", 1}, {"3DFACE\n", 1},  {"ENDBLK\n", 1}, {"SEQEND\r\n", 1},
-        {"LINE \n", 0},    {"line\n", 0},     {" LINE\n", 0},   {"EOF\n", 0},    {"LWPOLYLINE\n", 0},
-        {"ELLIPSE\n", 0},  {"VPORT\n", 0},    {"APPID\n", 0},   {"\n", 0},       {"", 0},
+        {"LINE\n", 1},    {"VIEWPORT\n", 1}, {"3DFACE\n", 1}, {"ENDBLK\n", 1}, {"SEQEND\r\n", 1},
+        {"LINE \n", 0},   {"line\n", 0},     {" LINE\n", 0},  {"EOF\n", 0},    {"LWPOLYLINE\n", 0},
+        {"ELLIPSE\n", 0}, {"VPORT\n", 0},    {"APPID\n", 0},  {"\n", 0},       {"", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(IsDXFKeyword(c.line), c.expected) << c.line;
 }
@@ -31,8 +31,8 @@ TEST(GroupCode, TrimmedComparison)
         const char* b;
         int expected;
     } cases[] = {
-        {" 48\n", "48", 0},   {" 48\n", "\t 48 \r\n", 0}, {" 48\n", " 49\n", 1},
-        {"", " \n", 0},       {"4 8", "48", 1},           {"48", "480", 1},
+        {" 48\n", "48", 0}, {" 48\n", "\t 48 \r\n", 0}, {" 48\n", " 49\n", 1},
+        {"", " \n", 0},     {"4 8", "48", 1},           {"48", "480", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(strcmp_trim(c.a, c.b), c.expected) << c.a << "|" << c.b;
 }
@@ -41,7 +41,7 @@ TEST(GroupCode, TrimmedComparison)
 // character.
 TEST(GroupCode, BoundedCopies)
 {
-    const std::string han = "宋";  // two bytes in the drawing's code page
+    const std::string han = "宋"; // two bytes in the drawing's code page
     ASSERT_EQ(han.size(), 2u);
     const struct {
         std::string src;
@@ -98,14 +98,14 @@ TEST(GroupCode, RecordEndsAtEveryCodeZero)
         const char* rest;
     } cases[] = {
         {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_LINE); },
-         "  0\nLINE\n  8\nA\n 10\n1\n  0\nLWPOLYLINE\n  8\nB\n 10\n7\n 20\n8\n",
-         "A", "  0\nLWPOLYLINE\n  8\nB\n 10\n7\n 20\n8\n"},
+         "  0\nLINE\n  8\nA\n 10\n1\n  0\nLWPOLYLINE\n  8\nB\n 10\n7\n 20\n8\n", "A",
+         "  0\nLWPOLYLINE\n  8\nB\n 10\n7\n 20\n8\n"},
         {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_TEXT); },
          "  0\nTEXT\n  8\nA\n  0\nMTEXT\n  8\nB\n", "A", "  0\nMTEXT\n  8\nB\n"},
         {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_CIRCLE); },
          "  0\nCIRCLE\n  8\nA\n  0\nENDTAB\n", "A", "  0\nENDTAB\n"},
-        {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_ARC); },
-         "  0\nARC\n  8\nA\n  0\nEOF\n", "A", "  0\nEOF\n"},
+        {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_ARC); }, "  0\nARC\n  8\nA\n  0\nEOF\n",
+         "A", "  0\nEOF\n"},
         {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_DIMENSION); },
          "  0\nDIMENSION\n  8\nA\n  0\nATTRIB\n  8\nB\n", "A", "  0\nATTRIB\n  8\nB\n"},
         // " 0" and "0" are other codes: their pairs belong to the record.
@@ -185,7 +185,8 @@ TEST(PolylineRecord, EmptyPolylineEndsAtItsSequenceEnd)
         after.Write(fp);
     });
     for (const std::string& text :
-         {own, std::string("  0\nPOLYLINE\n  8\nP\n 66\n1\n  0\nSEQEND\n  8\nP\n  0\nLINE\n  8\nL\n")}) {
+         {own,
+          std::string("  0\nPOLYLINE\n  8\nP\n 66\n1\n  0\nSEQEND\n  8\nP\n  0\nLINE\n  8\nL\n")}) {
         TextStream in(text);
         ACAD_POLYLINE pl;
         pl.AddVertex(ACAD_POLYLINE::ACAD_VERTEX());
@@ -209,14 +210,16 @@ TEST(PolylineRecord, EmptyPolylineEndsAtItsSequenceEnd)
 TEST(PolylineRecord, MissingClosingRecordsStopAtTheNextRecord)
 {
     {
-        TextStream in("  0\nPOLYLINE\n  8\nP\n  0\nVERTEX\n 10\n1\n  0\nVERTEX\n 10\n2\n  0\nLINE\n  8\nL\n");
+        TextStream in(
+            "  0\nPOLYLINE\n  8\nP\n  0\nVERTEX\n 10\n1\n  0\nVERTEX\n 10\n2\n  0\nLINE\n  8\nL\n");
         ACAD_POLYLINE pl;
         ASSERT_EQ(pl.Read(in.fp()), 1);
         EXPECT_EQ(pl.GetVertexCount(), 2);
         EXPECT_EQ(in.Rest(), "  0\nLINE\n  8\nL\n");
     }
     {
-        TextStream in("  0\nLINE\n  8\nA\n1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n5\n  0\nCIRCLE\n  8\nC\n");
+        TextStream in(
+            "  0\nLINE\n  8\nA\n1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n5\n  0\nCIRCLE\n  8\nC\n");
         ACAD_LINE line;
         ASSERT_EQ(line.Read(in.fp()), 1);
         EXPECT_EQ(line.GetGJIndex(), 5);
@@ -318,8 +321,10 @@ TEST(Colours, TrueColoursTravelAsIndexAndRgb)
         e.m_Color = c.color;
         const std::string r12 = Written([&](FILE* fp) { e.Write(fp); });
         const std::string ac = Written([&](FILE* fp) { e.Write2000(fp); });
-        EXPECT_NE(r12.find(std::string("  8\n0\n") + c.r12 + " 10\n"), std::string::npos) << c.color;
-        EXPECT_NE(ac.find(std::string("  8\n0\n") + c.ac1015 + "100\nAcDbCircle\n"), std::string::npos)
+        EXPECT_NE(r12.find(std::string("  8\n0\n") + c.r12 + " 10\n"), std::string::npos)
+            << c.color;
+        EXPECT_NE(ac.find(std::string("  8\n0\n") + c.ac1015 + "100\nAcDbCircle\n"),
+                  std::string::npos)
             << c.color;
         ACAD_CIRCLE a, b;
         TextStream ia(r12), ib(ac);
@@ -339,9 +344,12 @@ TEST(Colours, TrueColoursTravelAsIndexAndRgb)
 
     // Every record with a colour writes it the same way.
     std::unique_ptr<ACAD_ENTITY> all[] = {
-        std::unique_ptr<ACAD_ENTITY>(new ACAD_LINE),   std::unique_ptr<ACAD_ENTITY>(new ACAD_TEXT),
-        std::unique_ptr<ACAD_ENTITY>(new ACAD_ARC),    std::unique_ptr<ACAD_ENTITY>(new ACAD_SOLID),
-        std::unique_ptr<ACAD_ENTITY>(new ACAD_3DFACE), std::unique_ptr<ACAD_ENTITY>(new ACAD_POLYLINE),
+        std::unique_ptr<ACAD_ENTITY>(new ACAD_LINE),
+        std::unique_ptr<ACAD_ENTITY>(new ACAD_TEXT),
+        std::unique_ptr<ACAD_ENTITY>(new ACAD_ARC),
+        std::unique_ptr<ACAD_ENTITY>(new ACAD_SOLID),
+        std::unique_ptr<ACAD_ENTITY>(new ACAD_3DFACE),
+        std::unique_ptr<ACAD_ENTITY>(new ACAD_POLYLINE),
         std::unique_ptr<ACAD_ENTITY>(new ACAD_DIMENSION),
     };
     for (auto& e : all) {
@@ -409,7 +417,8 @@ TEST(DimensionRecord, SubclassFollowsTheLowThreeBitsOfTheType)
         ASSERT_NE(type, std::string::npos) << c.type;
         const std::string tail = ac.substr(type);
         if (c.marker) {
-            EXPECT_NE(tail.find(std::string("100\n") + c.marker + "\n"), std::string::npos) << c.type;
+            EXPECT_NE(tail.find(std::string("100\n") + c.marker + "\n"), std::string::npos)
+                << c.type;
             EXPECT_NE(tail.find(c.point), std::string::npos) << c.type;
         } else {
             EXPECT_EQ(tail.find(" 13\n"), std::string::npos) << c.type;
@@ -423,4 +432,4 @@ TEST(DimensionRecord, SubclassFollowsTheLowThreeBitsOfTheType)
     }
 }
 
-}  // namespace
+} // namespace

@@ -10,8 +10,8 @@
 #include "tests/common/TempDir.h"
 #include "tests/dxf/tab_stream.h"
 
-using tabtest::Input;
 using dxftest::Written;
+using tabtest::Input;
 using Path = ACAD_HATCH::HATCH_BOUNDARY_DATA;
 using LineEdge = Path::HATCH_LINE_EDGEDATA;
 using ArcEdge = Path::HATCH_ARC_EDGEDATA;
@@ -57,7 +57,8 @@ std::vector<int> EdgeTypes(Path& p)
 {
     std::vector<int> out;
     POSITION pos = p.Edges.GetHeadPosition();
-    while (pos) out.push_back(static_cast<Path::HATCH_EDGE_DATA*>(p.Edges.GetNext(pos))->GetEdgeType());
+    while (pos)
+        out.push_back(static_cast<Path::HATCH_EDGE_DATA*>(p.Edges.GetNext(pos))->GetEdgeType());
     return out;
 }
 
@@ -66,15 +67,14 @@ std::vector<int> EdgeTypes(Path& p)
 std::string HatchRecord(const std::string& path, const std::string& tail = "")
 {
     return "  0\nHATCH\n  5\n1F\n  8\nH\n 10\n0\n 20\n0\n 30\n2\n  2\nANSI31\n 70\n0\n 71\n1\n"
-           " 91\n1\n" + path + " 75\n1\n 76\n1\n 52\n0\n 41\n1\n 77\n0\n 78\n0\n" + tail +
-           "  0\nENDSEC\n";
+           " 91\n1\n" +
+           path + " 75\n1\n 76\n1\n 52\n0\n 41\n1\n 77\n0\n 78\n0\n" + tail + "  0\nENDSEC\n";
 }
 
-const char kDefaultR12[] =
-    "  0\nHATCH\n  5\nFF\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n"
-    " 10\n0.00\n 20\n0.00\n 30\n1.00\n210\n0.00\n220\n0.00\n230\n1.00\n"
-    "  2\n\n 70\n1\n 71\n1\n 91\n1\n 92\n0\n 93\n0\n 97\n0\n"
-    " 75\n1\n 76\n1\n 52\n0.000000\n 41\n1.000000\n 77\n0\n 78\n0\n 98\n0\n";
+const char kDefaultR12[] = "  0\nHATCH\n  5\nFF\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n"
+                           " 10\n0.00\n 20\n0.00\n 30\n1.00\n210\n0.00\n220\n0.00\n230\n1.00\n"
+                           "  2\n\n 70\n1\n 71\n1\n 91\n1\n 92\n0\n 93\n0\n 97\n0\n"
+                           " 75\n1\n 76\n1\n 52\n0.000000\n 41\n1.000000\n 77\n0\n 78\n0\n 98\n0\n";
 
 const char kDefaultAC1015[] =
     "  0\nHATCH\n  5\nFF\n  330\n100\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n"
@@ -82,7 +82,7 @@ const char kDefaultAC1015[] =
     "  2\n\n 70\n1\n 71\n1\n 91\n1\n 92\n0\n 93\n0\n 97\n0\n"
     " 75\n1\n 76\n1\n 52\n0.000000\n 41\n1.000000\n 77\n0\n 78\n0\n 98\n0\n";
 
-}  // namespace
+} // namespace
 
 TEST(Hatch, DefaultTextsInBothForms)
 {
@@ -174,7 +174,7 @@ TEST(Hatch, FilledHatchSurvivesWritingAndReading)
         ASSERT_EQ(back.NumPatLines, 1);
         EXPECT_EQ(Values(Lines(back)[0]->Dashes), (std::vector<float>{3, -1.5f}));
         EXPECT_EQ(back.NumSeeds, 1);
-        EXPECT_EQ(back.z, 0.0f);  // elevation read before the seed points
+        EXPECT_EQ(back.z, 0.0f); // elevation read before the seed points
         back.m_Handle = 0x2A;
         EXPECT_EQ(text == r12 ? R12(back) : AC1015(back), text);
     }
@@ -199,14 +199,15 @@ TEST(Hatch, PathFlagsWithThePolylineBitWriteThePolylineForm)
 // knots and control points.
 TEST(Hatch, EdgePathsReadBackEveryEdge)
 {
-    Input in(HatchRecord(" 92\n1\n 93\n4\n"
-                         " 72\n1\n 10\n0\n 20\n0\n 11\n10\n 21\n0\n"
-                         " 72\n2\n 10\n10\n 20\n5\n 40\n5\n 50\n270\n 51\n90\n 73\n1\n"
-                         " 72\n3\n 10\n5\n 20\n10\n 11\n5\n 21\n0\n 40\n0.5\n 50\n0\n 51\n180\n 73\n0\n"
-                         " 72\n4\n 94\n3\n 73\n0\n 74\n0\n 95\n8\n 96\n4\n"
-                         " 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 40\n1\n 40\n1\n"
-                         " 10\n0\n 20\n10\n 10\n-2\n 20\n7\n 10\n-2\n 20\n3\n 10\n0\n 20\n0\n"
-                         " 97\n2\n330\n31\n330\n32\n"));
+    Input in(
+        HatchRecord(" 92\n1\n 93\n4\n"
+                    " 72\n1\n 10\n0\n 20\n0\n 11\n10\n 21\n0\n"
+                    " 72\n2\n 10\n10\n 20\n5\n 40\n5\n 50\n270\n 51\n90\n 73\n1\n"
+                    " 72\n3\n 10\n5\n 20\n10\n 11\n5\n 21\n0\n 40\n0.5\n 50\n0\n 51\n180\n 73\n0\n"
+                    " 72\n4\n 94\n3\n 73\n0\n 74\n0\n 95\n8\n 96\n4\n"
+                    " 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 40\n1\n 40\n1\n"
+                    " 10\n0\n 20\n10\n 10\n-2\n 20\n7\n 10\n-2\n 20\n3\n 10\n0\n 20\n0\n"
+                    " 97\n2\n330\n31\n330\n32\n"));
     ACAD_HATCH h;
     ASSERT_EQ(h.Read(in.fp()), 1);
     Path& p = h.Boundary;
@@ -284,8 +285,7 @@ TEST(Hatch, CountsFollowTheValuesRead)
          "", 0, 2, 0, -1},
         {"source count above the handles", " 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n3\n330\n5\n", "",
          0, 0, 1, -1},
-        {"dash count above the dashes", " 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n0\n",
-         "", 0, 0, 0, 1},
+        {"dash count above the dashes", " 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n0\n", "", 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         std::string text = HatchRecord(c.path, c.tail);
@@ -342,7 +342,8 @@ TEST(Hatch, SetBoundaryFromArraysRefusesArraysOfDifferentLengths)
             // A bulge goes out with every vertex.
             const std::string out = R12(h);
             size_t n = 0;
-            for (size_t at = out.find(" 42\n"); at != std::string::npos; at = out.find(" 42\n", at + 1))
+            for (size_t at = out.find(" 42\n"); at != std::string::npos;
+                 at = out.find(" 42\n", at + 1))
                 ++n;
             EXPECT_EQ(n, c.x.size());
         } else {
@@ -376,7 +377,7 @@ std::vector<std::pair<float, float>> Points(ACAD_HATCH& h)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Hatch, SetBoundaryFromFourLinesGivesTheCornersCounterClockwise)
 {
@@ -407,7 +408,7 @@ TEST(Hatch, SetBoundaryFromFourLinesGivesTheCornersCounterClockwise)
         Lines4 in(sides, orders[0]);
         in.list.AddHead(&circle);
         in.list.AddTail(&extra);
-        int index[5] = {1, 2, 3, 4, 5};  // the circle and the four sides, not the diagonal
+        int index[5] = {1, 2, 3, 4, 5}; // the circle and the four sides, not the diagonal
         ACAD_HATCH h;
         ASSERT_EQ(h.setBoundary(2, index, 5, &in.list), 1);
         EXPECT_EQ(Points(h), corners);
@@ -423,7 +424,8 @@ TEST(Hatch, SetBoundaryFromFourLinesGivesTheCornersCounterClockwise)
         ACAD_HATCH h;
         int index[4] = {1, 2, 3, 4};
         ASSERT_EQ(h.setBoundary(2, index, 4, &in.list), 1);
-        EXPECT_EQ(Points(h), (std::vector<std::pair<float, float>>{{10, 5}, {0, 5}, {5, 0}, {5, 10}}));
+        EXPECT_EQ(Points(h),
+                  (std::vector<std::pair<float, float>>{{10, 5}, {0, 5}, {5, 0}, {5, 10}}));
     }
 
     // Lines that meet in fewer than four points leave the hatch as it was.
@@ -448,7 +450,8 @@ TEST(Hatch, FurtherPathsArePassedOverCleanly)
         " 92\n2\n 72\n0\n 73\n1\n 93\n2\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 97\n1\n330\n11\n"
         " 92\n1\n 93\n1\n 72\n1\n 10\n50\n 20\n60\n 11\n70\n 21\n80\n 97\n2\n330\n12\n330\n13\n");
     text.replace(text.find(" 91\n1\n"), 6, " 91\n2\n");
-    text.replace(text.find(" 75\n1\n 76\n1\n 52\n0\n 41\n1\n"), 24, " 75\n2\n 76\n0\n 52\n30\n 41\n2.5\n");
+    text.replace(text.find(" 75\n1\n 76\n1\n 52\n0\n 41\n1\n"), 24,
+                 " 75\n2\n 76\n0\n 52\n30\n 41\n2.5\n");
     Input in(text);
     ACAD_HATCH h;
     ASSERT_EQ(h.Read(in.fp()), 1);
@@ -475,7 +478,7 @@ TEST(Hatch, SourceHandlesAreDecimal)
     ACAD_HATCH h;
     ASSERT_EQ(h.Read(in.fp()), 1);
     ASSERT_EQ(h.Boundary.SourceHandles.GetSize(), 2);
-    EXPECT_EQ(h.Boundary.SourceHandles[0], 2);  // a hexadecimal handle keeps its leading digits
+    EXPECT_EQ(h.Boundary.SourceHandles[0], 2); // a hexadecimal handle keeps its leading digits
     EXPECT_EQ(h.Boundary.SourceHandles[1], 123);
 }
 
@@ -511,7 +514,8 @@ TEST(Hatch, SeedAndPatternLineCountsAreBoundedByTheRecord)
     for (const auto& c : lineCases) {
         std::string text = HatchRecord(" 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n0\n", " 98\n0\n");
         text.replace(text.find(" 78\n0\n"), 6,
-                     std::string(" 78\n") + c.count + "\n 53\n45\n 43\n0\n 44\n0\n 45\n-1\n 46\n1\n 79\n0\n");
+                     std::string(" 78\n") + c.count +
+                         "\n 53\n45\n 43\n0\n 44\n0\n 45\n-1\n 46\n1\n 79\n0\n");
         Input in(text);
         ACAD_HATCH h;
         ASSERT_EQ(h.Read(in.fp()), 1) << c.count;
@@ -658,19 +662,18 @@ TEST(Hatch, CopiesAreDeepAndKeepTheOrder)
 
 namespace {
 
-const char kPatFile[] =
-    ";; test patterns\r\n"
-    "*ANSI31, 45 degree lines\r\n"
-    "45, 0,0, 0,.125\r\n"
-    "*DASH7, dashed\r\n"
-    "0, 1,2, 0,.5, .25,-.125\n"
-    "\n"
-    ";; comment between the lines\n"
-    "90,0,0 0,1\n"
-    "1,2\n"
-    "*Last\n"
-    "30, 0,0, 1,1\n"
-    "60 0 0 1 1 0.5 -0.5 0\n";
+const char kPatFile[] = ";; test patterns\r\n"
+                        "*ANSI31, 45 degree lines\r\n"
+                        "45, 0,0, 0,.125\r\n"
+                        "*DASH7, dashed\r\n"
+                        "0, 1,2, 0,.5, .25,-.125\n"
+                        "\n"
+                        ";; comment between the lines\n"
+                        "90,0,0 0,1\n"
+                        "1,2\n"
+                        "*Last\n"
+                        "30, 0,0, 1,1\n"
+                        "60 0 0 1 1 0.5 -0.5 0\n";
 
 struct Expected {
     float angle, bx, by, ox, oy;
@@ -695,7 +698,7 @@ void ExpectLines(ACAD_HATCH& h, const std::vector<Expected>& want, const char* w
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(HatchPattern, LookUpScalesAndTurnsTheLines)
 {
@@ -714,7 +717,11 @@ TEST(HatchPattern, LookUpScalesAndTurnsTheLines)
         // The base point turns with the pattern angle only.
         {"DASH7", 90, 1, {{90, -2, 1, -0.5f, 0, {0.25f, -0.125f}}, {180, 0, 0, 0, -1, {}}}},
         // The last pattern runs to the end of the file.
-        {"Last", 0, 1, {{30, 0, 0, 0.366025f, 1.366025f, {}}, {60, 0, 0, -0.366025f, 1.366025f, {0.5f, -0.5f, 0}}}},
+        {"Last",
+         0,
+         1,
+         {{30, 0, 0, 0.366025f, 1.366025f, {}},
+          {60, 0, 0, -0.366025f, 1.366025f, {0.5f, -0.5f, 0}}}},
     };
     for (const Case& c : cases) {
         ACAD_HATCH h;

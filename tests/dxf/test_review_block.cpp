@@ -11,16 +11,15 @@ using tabtest::Input;
 
 namespace {
 
-const char kOpenBlock[] =
-    "  0\nBLOCK\n  8\n0\n  2\nOPEN\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
-    "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
-    "  0\nCIRCLE\n  8\nA\n 10\n5\n 20\n5\n 30\n0\n 40\n2\n";
+const char kOpenBlock[] = "  0\nBLOCK\n  8\n0\n  2\nOPEN\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+                          "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
+                          "  0\nCIRCLE\n  8\nA\n 10\n5\n 20\n5\n 30\n0\n 40\n2\n";
 
 TEST(ReviewBlock, AnUnclosedBlockEndsBeforeTheNextSectionOrBlock)
 {
     const struct {
         const char* what;
-        std::string after;  // what follows the unclosed block; the reader must leave it whole
+        std::string after; // what follows the unclosed block; the reader must leave it whole
     } cases[] = {
         {"end of the blocks section",
          "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\n0\n  0\nENDSEC\n  0\nEOF\n"},
@@ -37,4 +36,4 @@ TEST(ReviewBlock, AnUnclosedBlockEndsBeforeTheNextSectionOrBlock)
     }
 }
 
-}  // namespace
+} // namespace

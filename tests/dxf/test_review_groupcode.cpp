@@ -12,10 +12,10 @@ TEST(ReviewGroupCode, KeywordsAreWholeLinesWithTheirLineEnd)
         const char* line;
         int expected;
     } cases[] = {
-        {"HATCH\n", 1}, {"HATCH\r\n", 1}, {"HATCH", 0}, {"ENDSEC", 0}, {"VERTEX\r", 0},
-        {"LINE\n\n", 0},
+        {"HATCH\n", 1}, {"HATCH\r\n", 1}, {"HATCH", 0},
+        {"ENDSEC", 0},  {"VERTEX\r", 0},  {"LINE\n\n", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(IsDXFKeyword(c.line), c.expected) << c.line;
 }
 
-}  // namespace
+} // namespace

@@ -25,9 +25,10 @@ TEST(ReviewHatch, SeedPointsEndWhereTheirGroupsEnd)
         {" 98\n2\n 10\n1\n 20\n2\n450\n0\n 10\n3\n 20\n4\n", 1},
     };
     for (const auto& c : cases) {
-        const std::string text = "  0\nHATCH\n  8\nH\n 30\n2\n 70\n1\n 91\n1\n 92\n2\n 72\n0\n 73\n1\n"
-                                 " 93\n0\n 97\n0\n 75\n1\n 76\n1\n" + c.seeds + kTags +
-                                 "  0\nENDSEC\n";
+        const std::string text =
+            "  0\nHATCH\n  8\nH\n 30\n2\n 70\n1\n 91\n1\n 92\n2\n 72\n0\n 73\n1\n"
+            " 93\n0\n 97\n0\n 75\n1\n 76\n1\n" +
+            c.seeds + kTags + "  0\nENDSEC\n";
         Input in(text);
         ACAD_HATCH h;
         ASSERT_EQ(h.Read(in.fp()), 1) << c.seeds;
@@ -38,4 +39,4 @@ TEST(ReviewHatch, SeedPointsEndWhereTheirGroupsEnd)
     }
 }
 
-}  // namespace
+} // namespace

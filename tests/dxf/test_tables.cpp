@@ -8,8 +8,8 @@
 #include "Vantrel3DBIM.h"
 #include "tests/dxf/tab_stream.h"
 
-using tabtest::Input;
 using dxftest::Written;
+using tabtest::Input;
 
 namespace {
 
@@ -56,7 +56,7 @@ std::function<std::string()> AC1015()
     };
 }
 
-}  // namespace
+} // namespace
 
 TEST(TableRecords, DefaultTexts)
 {
@@ -119,7 +119,7 @@ TEST(LineType, ReadsDashesAndWritesThemWithSixDecimals)
              " 49\n5\n 49\n-2.5\n 49\n0.001\n  0\nENDTAB\n");
     ACAD_LTYPE lt;
     ASSERT_EQ(lt.Read(in.fp()), 1);
-    EXPECT_STREQ(lt.m_Name, "CONTINUOUS");  // BYBLOCK and BYLAYER are no line-type names
+    EXPECT_STREQ(lt.m_Name, "CONTINUOUS"); // BYBLOCK and BYLAYER are no line-type names
     EXPECT_STREQ(lt.m_Description, "Dash dot");
     ASSERT_EQ(lt.m_DashCount, 3);
     EXPECT_FLOAT_EQ(lt.m_DashLengths[0], 5.0f);
@@ -145,13 +145,12 @@ TEST(LineType, DashCountIsBoundedToTheArray)
         int given;
         int result;
         int count;
-        int stored;  // dashes with their file value
+        int stored; // dashes with their file value
     };
     const Case cases[] = {
-        {2, 2, 1, 2, 2},
-        {2, 3, 0, 2, 2},        // one 49 too many
-        {150, 120, 0, 100, 100},  // bounded to 100, the 101st 49 is refused
-        {-3, 1, 0, 0, 0},       // a negative count stores nothing
+        {2, 2, 1, 2, 2},         {2, 3, 0, 2, 2}, // one 49 too many
+        {150, 120, 0, 100, 100},                  // bounded to 100, the 101st 49 is refused
+        {-3, 1, 0, 0, 0},                         // a negative count stores nothing
         {-3, 0, 1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -163,7 +162,8 @@ TEST(LineType, DashCountIsBoundedToTheArray)
         EXPECT_EQ(lt.Read(in.fp()), c.result) << c.announced << "/" << c.given;
         EXPECT_EQ(lt.m_DashCount, c.count) << c.announced << "/" << c.given;
         for (int i = 0; i < c.stored; ++i) EXPECT_FLOAT_EQ(lt.m_DashLengths[i], i + 1.0f);
-        for (int i = c.stored; i < ACAD_LTYPE::MAX_DASHES; ++i) EXPECT_EQ(lt.m_DashLengths[i], 0.0f);
+        for (int i = c.stored; i < ACAD_LTYPE::MAX_DASHES; ++i)
+            EXPECT_EQ(lt.m_DashLengths[i], 0.0f);
         const std::string out = Written([&](FILE* fp) { lt.Write(fp); });
         EXPECT_NE(out.find(" 73\n" + std::to_string(c.count) + "\n"), std::string::npos);
     }
@@ -195,7 +195,7 @@ TEST(Layer, LongNamesAreCutWithinTheField)
     Input in("  0\r\nLAYER\r\n  2\r\n" + name + "\r\n  6\r\nDASHED\r\n");
     ACAD_LAYER la;
     ASSERT_EQ(la.Read(in.fp()), 1);
-    EXPECT_EQ(strlen(la.m_Name), 98u);  // 49 whole characters: no half character at the end
+    EXPECT_EQ(strlen(la.m_Name), 98u); // 49 whole characters: no half character at the end
     EXPECT_EQ(std::string(la.m_Name), name.substr(0, 98));
     EXPECT_STREQ(la.m_LType, "DASHED");
 }
@@ -205,7 +205,7 @@ TEST(TextStyle, TrueTypeFaceGoesOutOnlyForTrueTypeFonts)
     struct Case {
         const char* font;
         const char* face;
-        const char* tail;  // what follows the big-font group
+        const char* tail; // what follows the big-font group
     };
     const Case cases[] = {
         {"ARIAL.TTF", "Arial", "1001\nACAD\n1000\nArial\n"},

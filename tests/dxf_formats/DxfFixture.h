@@ -33,9 +33,8 @@ inline std::string LayerRec(const std::string& name, int color = 7,
 
 inline std::string StyleRec(const std::string& name, const char* width)
 {
-    return P("  0", "STYLE") + P("  2", name) + P(" 70", "0") + P(" 40", "0.0") +
-           P(" 41", width) + P(" 50", "0.0") + P(" 71", "0") + P(" 42", "0.2") + P("  3", "txt") +
-           P("  4", "");
+    return P("  0", "STYLE") + P("  2", name) + P(" 70", "0") + P(" 40", "0.0") + P(" 41", width) +
+           P(" 50", "0.0") + P(" 71", "0") + P(" 42", "0.2") + P("  3", "txt") + P("  4", "");
 }
 
 inline std::string LineEnt(const std::string& layer, double x1, double y1, double x2, double y2)
@@ -65,4 +64,4 @@ inline std::string DefaultTables()
     return Table("LAYER", 2, LayerRec("0") + LayerRec("WALL", 1));
 }
 
-}  // namespace fmt_test
+} // namespace fmt_test

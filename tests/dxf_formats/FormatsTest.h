@@ -93,4 +93,4 @@ inline std::vector<ACAD_POLYLINE::ACAD_VERTEX*> Vertices(ACAD_POLYLINE& p)
     return v;
 }
 
-}  // namespace fmt_test
+} // namespace fmt_test

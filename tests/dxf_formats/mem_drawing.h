@@ -64,8 +64,7 @@ inline ACAD_BLOCK* AddBlock(DXF& d, const char* name, int flags, float bx, float
     return b;
 }
 
-inline ACAD_INSERT* AddInsert(DXF& d, const char* block, float x, float y, float scale,
-                              float angle)
+inline ACAD_INSERT* AddInsert(DXF& d, const char* block, float x, float y, float scale, float angle)
 {
     ACAD_INSERT* i = new ACAD_INSERT;
     DxfCopyText(i->BlockName, block);
@@ -111,22 +110,21 @@ inline bool Build(DXF& d, const std::string& patFile)
     ACAD_POINT* pt = d.Write_Point(1.25f, 2.5f, 0.0f, "0");
     ACAD_LINE* ln = d.Write_Line(0, 0, 0, 100, 0, 0, 1.0f, "WALL", "BYLAYER", "BYLAYER");
     ACAD_LINE* dashed = d.Write_Line(0, 10, 0, 100, 10, 0, 2.0f, "AXIS", "1", "DASHED");
-    ACAD_TEXT* tx = d.Write_Text(10, 20, 0, 3.5f, 0, "Section A-A", "STANDARD", "TEXT", "7",
-                                 "BYLAYER");
-    ACAD_TEXT* hz = d.Write_Text(10, 30, 0, 5.0f, 30, "钢筋混凝土梁", "HZ", "TEXT", "2",
-                                 "BYLAYER");
+    ACAD_TEXT* tx =
+        d.Write_Text(10, 20, 0, 3.5f, 0, "Section A-A", "STANDARD", "TEXT", "7", "BYLAYER");
+    ACAD_TEXT* hz = d.Write_Text(10, 30, 0, 5.0f, 30, "钢筋混凝土梁", "HZ", "TEXT", "2", "BYLAYER");
     ACAD_CIRCLE* ci = d.Write_Circle(50, 50, 0, 12.5f, 1.0f, "WALL", "BYLAYER", "BYLAYER");
     ACAD_ARC* ar = d.Write_Arc(80, 50, 0, 10, 0, 90, 1.0f, "WALL", "4", "BYLAYER");
     float px[4] = {0, 40, 40, 0}, py[4] = {60, 60, 90, 90}, pz[4] = {0, 0, 0, 0};
     float pb[4] = {0, 0.5f, 0, 0}, w0[4] = {0, 0, 0, 0}, w1[4] = {0, 0, 0, 0};
-    ACAD_POLYLINE* pl = d.Write_Pline(4, px, py, pz, pb, 1, w0, w1, 1.0f, "WALL", "BYLAYER",
-                                      "BYLAYER");
-    ACAD_POLYLINE* pl2 = d.Write_Pline(0, 100, 0, 50, 100, 0, 0.5f, 0.5f, 1.0f, "AXIS",
-                                       "BYLAYER", "BYLAYER");
-    ACAD_SOLID* so = d.Write_Solid(120, 0, 0, 130, 0, 0, 120, 10, 0, 130, 10, 0, "WALL", "1",
-                                   "BYLAYER");
-    ACAD_3DFACE* fa = d.Write_3DFace(140, 0, 0, 150, 0, 0, 150, 10, 5, 140, 10, 5, "WALL",
-                                     "BYLAYER", "BYLAYER");
+    ACAD_POLYLINE* pl =
+        d.Write_Pline(4, px, py, pz, pb, 1, w0, w1, 1.0f, "WALL", "BYLAYER", "BYLAYER");
+    ACAD_POLYLINE* pl2 =
+        d.Write_Pline(0, 100, 0, 50, 100, 0, 0.5f, 0.5f, 1.0f, "AXIS", "BYLAYER", "BYLAYER");
+    ACAD_SOLID* so =
+        d.Write_Solid(120, 0, 0, 130, 0, 0, 120, 10, 0, 130, 10, 0, "WALL", "1", "BYLAYER");
+    ACAD_3DFACE* fa =
+        d.Write_3DFace(140, 0, 0, 150, 0, 0, 150, 10, 5, 140, 10, 5, "WALL", "BYLAYER", "BYLAYER");
     CArray<float, float> hx, hy, hb;
     const float hxs[4] = {200, 240, 240, 200}, hys[4] = {0, 0, 30, 30};
     for (int i = 0; i < 4; ++i) {
@@ -134,8 +132,8 @@ inline bool Build(DXF& d, const std::string& patFile)
         hy.Add(hys[i]);
         hb.Add(0.0f);
     }
-    ACAD_HATCH* ha = d.Write_Hatch(hx, hy, hb, patFile.c_str(), "ANSI31", 0.0f, 1.0f, false,
-                                   false, 0, "WALL", "8");
+    ACAD_HATCH* ha = d.Write_Hatch(hx, hy, hb, patFile.c_str(), "ANSI31", 0.0f, 1.0f, false, false,
+                                   0, "WALL", "8");
     if (!pt || !ln || !dashed || !tx || !hz || !ci || !ar || !pl || !pl2 || !so || !fa || !ha)
         return false;
 
@@ -159,10 +157,10 @@ inline bool Build(DXF& d, const std::string& patFile)
     ln->SetXData3(1, 2, 3, 4);
     tx->SetXData1(7);
     pl->SetXData1(21);
-    pl->SetXData2(40, 1, 2);  // GJType 40 sets bit 31
+    pl->SetXData2(40, 1, 2); // GJType 40 sets bit 31
     in1->SetXData1(99);
     ha->SetXData1(5);
     return true;
 }
 
-}  // namespace memdrawing
+} // namespace memdrawing

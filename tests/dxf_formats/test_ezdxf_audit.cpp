@@ -152,8 +152,8 @@ std::string Point(double x, double y, double z)
 // The fields of an entity the script compares, as a JSON object.
 std::string EntityJson(ACAD_ENTITY* e)
 {
-    static const char* const names[] = {"POINT",  "LINE",   "TEXT",      "CIRCLE",
-                                        "ARC",    "POLYLINE", "SOLID",   "3DFACE",
+    static const char* const names[] = {"POINT",  "LINE",      "TEXT",  "CIRCLE",
+                                        "ARC",    "POLYLINE",  "SOLID", "3DFACE",
                                         "INSERT", "DIMENSION", "HATCH"};
     const int t = e->GetType();
     std::ostringstream o;
@@ -327,8 +327,8 @@ TEST(EzdxfAudit, BothFormsOpenCleanAndMatchTheDrawing)
     } files[] = {{r12, "R12"}, {r2000, "AC1015"}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.form);
-        const std::string cmd = std::string(kPython) + " '" + script + "' '" + expected +
-                                "' '" + f.path + "' " + f.form;
+        const std::string cmd = std::string(kPython) + " '" + script + "' '" + expected + "' '" +
+                                f.path + "' " + f.form;
         const int rc = RunCommand(cmd, out);
         EXPECT_EQ(0, rc) << out;
         EXPECT_NE(std::string::npos, out.find("CHECKED")) << out;
@@ -371,16 +371,17 @@ TEST(EzdxfAudit, FileModeOutputOpensCleanAndMatchesTheLibrarysReading)
         ASSERT_TRUE(d.Write_Point(1.25f, 2.5f, 0, "0"));
         ACAD_LINE* ln = d.Write_Line(0, 0, 0, 100, 0, 0, 2.0f, "AXIS", "1", "DASHED");
         ASSERT_TRUE(ln);
-        ASSERT_TRUE(d.Write_Text(10, 30, 0, 5.0f, 30, "钢筋混凝土梁", "HZ", "WALL", "2", "BYLAYER"));
+        ASSERT_TRUE(
+            d.Write_Text(10, 30, 0, 5.0f, 30, "钢筋混凝土梁", "HZ", "WALL", "2", "BYLAYER"));
         ASSERT_TRUE(d.Write_Arc(80, 50, 0, 10, 0, 90, 1.0f, "WALL", "4", "BYLAYER"));
         float px[3] = {0, 40, 40}, py[3] = {60, 60, 90}, pz[3] = {}, pb[3] = {0, 0.5f, 0};
         float pw[3] = {};
-        ASSERT_TRUE(d.Write_Pline(3, px, py, pz, pb, 1, pw, pw, 1.0f, "WALL", "BYLAYER",
-                                  "BYLAYER"));
-        ASSERT_TRUE(d.Write_Solid(120, 0, 0, 130, 0, 0, 120, 10, 0, 130, 10, 0, "WALL", "1",
-                                  "BYLAYER"));
-        ASSERT_TRUE(d.Write_3DFace(140, 0, 0, 150, 0, 0, 150, 10, 5, 140, 10, 5, "WALL",
-                                   "BYLAYER", "BYLAYER"));
+        ASSERT_TRUE(
+            d.Write_Pline(3, px, py, pz, pb, 1, pw, pw, 1.0f, "WALL", "BYLAYER", "BYLAYER"));
+        ASSERT_TRUE(
+            d.Write_Solid(120, 0, 0, 130, 0, 0, 120, 10, 0, 130, 10, 0, "WALL", "1", "BYLAYER"));
+        ASSERT_TRUE(d.Write_3DFace(140, 0, 0, 150, 0, 0, 150, 10, 5, 140, 10, 5, "WALL", "BYLAYER",
+                                   "BYLAYER"));
         CArray<float, float> hx, hy, hb;
         const float hxs[4] = {200, 240, 240, 200}, hys[4] = {0, 0, 30, 30};
         for (int i = 0; i < 4; ++i) {
@@ -388,8 +389,8 @@ TEST(EzdxfAudit, FileModeOutputOpensCleanAndMatchesTheLibrarysReading)
             hy.Add(hys[i]);
             hb.Add(0.0f);
         }
-        ASSERT_TRUE(d.Write_Hatch(hx, hy, hb, pat.c_str(), "ANSI31", 0.0f, 1.0f, false, false,
-                                  0, "WALL", "8"));
+        ASSERT_TRUE(d.Write_Hatch(hx, hy, hb, pat.c_str(), "ANSI31", 0.0f, 1.0f, false, false, 0,
+                                  "WALL", "8"));
         // The interface has no insert writer: the record writes itself into the section.
         DxfCopyText(d.m_Insert.BlockName, "MARK");
         d.m_Insert.x = 20, d.m_Insert.y = 100;
@@ -412,4 +413,4 @@ TEST(EzdxfAudit, FileModeOutputOpensCleanAndMatchesTheLibrarysReading)
     EXPECT_NE(std::string::npos, out.find("CHECKED")) << out;
 }
 
-}  // namespace
+} // namespace

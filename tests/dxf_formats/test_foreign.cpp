@@ -132,8 +132,8 @@ TEST_F(ForeignFiles, R12DrawingWithAttributesReadsEveryEntityUncorrupted)
     const std::string path = Generate(kR12Script, "r12");
     ASSERT_FALSE(path.empty());
     const std::vector<ACAD_Entity_Type> expected = {
-        ACAD_POINT_TYPE, ACAD_LINE_TYPE,     ACAD_TEXT_TYPE,  ACAD_INSERT_TYPE,
-        ACAD_CIRCLE_TYPE, ACAD_ARC_TYPE,     ACAD_POLYLINE_TYPE, ACAD_SOLID_TYPE,
+        ACAD_POINT_TYPE,  ACAD_LINE_TYPE,      ACAD_TEXT_TYPE,     ACAD_INSERT_TYPE,
+        ACAD_CIRCLE_TYPE, ACAD_ARC_TYPE,       ACAD_POLYLINE_TYPE, ACAD_SOLID_TYPE,
         ACAD_3DFACE_TYPE, ACAD_DIMENSION_TYPE, ACAD_LINE_TYPE};
     for (const std::string& file : Variants(path, "r12")) {
         SCOPED_TRACE(file);
@@ -165,7 +165,7 @@ TEST_F(ForeignFiles, R12DrawingWithAttributesReadsEveryEntityUncorrupted)
         EXPECT_STREQ(tx->Text, "HELLO");
         EXPECT_FLOAT_EQ(tx->Height, 2.5f);
         EXPECT_FLOAT_EQ(tx->Angle, 30.0f);
-        EXPECT_FLOAT_EQ(tx->Width, 0.75f);  // no group 41: the style's width factor
+        EXPECT_FLOAT_EQ(tx->Width, 0.75f); // no group 41: the style's width factor
         // The attribute after the insert belongs to neither the insert nor the circle.
         auto* in = static_cast<ACAD_INSERT*>(e[3]);
         EXPECT_STREQ(in->BlockName, "DOOR");
@@ -227,9 +227,8 @@ TEST_F(ForeignFiles, Dxf2000DrawingReadsLightweightPolylinesAndPassesOverOtherOb
     if (!HaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
     const std::string path = Generate(kR2000Script, "r2000");
     ASSERT_FALSE(path.empty());
-    const std::vector<ACAD_Entity_Type> expected = {ACAD_LINE_TYPE, ACAD_POLYLINE_TYPE,
-                                                    ACAD_CIRCLE_TYPE, ACAD_HATCH_TYPE,
-                                                    ACAD_TEXT_TYPE};
+    const std::vector<ACAD_Entity_Type> expected = {
+        ACAD_LINE_TYPE, ACAD_POLYLINE_TYPE, ACAD_CIRCLE_TYPE, ACAD_HATCH_TYPE, ACAD_TEXT_TYPE};
     for (const std::string& file : Variants(path, "r2000")) {
         SCOPED_TRACE(file);
         EXPECT_EQ(FileModeTypes(file), expected);
@@ -258,7 +257,7 @@ TEST_F(ForeignFiles, Dxf2000DrawingReadsLightweightPolylinesAndPassesOverOtherOb
         EXPECT_FLOAT_EQ(v[1]->x, 10.0f);
         EXPECT_FLOAT_EQ(v[1]->Bulge, 1.0f);
         EXPECT_FLOAT_EQ(v[2]->y, 10.0f);
-        EXPECT_FLOAT_EQ(v[2]->z, 3.0f);  // the elevation
+        EXPECT_FLOAT_EQ(v[2]->z, 3.0f); // the elevation
         // The multi-line text and the ellipse give nothing to their neighbours.
         auto* ci = static_cast<ACAD_CIRCLE*>(e[2]);
         EXPECT_STREQ(ci->m_Layer, "WALL");
@@ -283,4 +282,4 @@ TEST_F(ForeignFiles, Dxf2000DrawingReadsLightweightPolylinesAndPassesOverOtherOb
     }
 }
 
-}  // namespace
+} // namespace

@@ -9,29 +9,28 @@ using namespace fmt_test;
 
 namespace {
 
-const char kLin[] =
-    ";; Line types of the test\n"
-    ";;\n"
-    "*DASHED,Dashed __ __ __\n"
-    "A,.5,-.25\n"
-    "*SPACED,Blank after commas\n"
-    "A, .5, -.25,0\n"
-    "*COMMENTED,A comment before the pattern\n"
-    ";; the pattern follows\n"
-    "A,1.0,-0.5\n"
-    "*BLANKLINE,An empty line ends the pattern search\n"
-    "\n"
-    "A,1.0,-0.5\n"
-    "*NOTAPATTERN,Second line is no pattern\n"
-    "B,1.0,-0.5\n"
-    "*TWICE,First of two\n"
-    "A,2,-1\n"
-    "*TWICE,Second of two\n"
-    "A,3,-1\n"
-    "*THREE,Three fields,extra\n"
-    "A,1,-1\n"
-    "*NODESC\n"
-    "A,4,-4\n";
+const char kLin[] = ";; Line types of the test\n"
+                    ";;\n"
+                    "*DASHED,Dashed __ __ __\n"
+                    "A,.5,-.25\n"
+                    "*SPACED,Blank after commas\n"
+                    "A, .5, -.25,0\n"
+                    "*COMMENTED,A comment before the pattern\n"
+                    ";; the pattern follows\n"
+                    "A,1.0,-0.5\n"
+                    "*BLANKLINE,An empty line ends the pattern search\n"
+                    "\n"
+                    "A,1.0,-0.5\n"
+                    "*NOTAPATTERN,Second line is no pattern\n"
+                    "B,1.0,-0.5\n"
+                    "*TWICE,First of two\n"
+                    "A,2,-1\n"
+                    "*TWICE,Second of two\n"
+                    "A,3,-1\n"
+                    "*THREE,Three fields,extra\n"
+                    "A,1,-1\n"
+                    "*NODESC\n"
+                    "A,4,-4\n";
 
 class LineTypeFile : public FormatsTest {
 protected:
@@ -137,8 +136,8 @@ TEST_F(LineTypeFile, LongPatternsAreClampedAndCrLfFilesRead)
     EXPECT_EQ(lt->m_DashCount, ACAD_LTYPE::MAX_DASHES);
     EXPECT_FLOAT_EQ(lt->m_DashLengths[99], -0.5f);
     EXPECT_FLOAT_EQ(lt->m_PatternLength, 100.0f);
-    EXPECT_STREQ(lt->m_Description, "Many values");  // no carriage return
-    EXPECT_EQ(Boxes().size(), 1u);  // the clamp is reported as a warning
+    EXPECT_STREQ(lt->m_Description, "Many values"); // no carriage return
+    EXPECT_EQ(Boxes().size(), 1u);                  // the clamp is reported as a warning
 }
 
-}  // namespace
+} // namespace

@@ -141,9 +141,9 @@ TEST_F(MemWriterTest, EmptyTableIsWrittenWithItsDefaultRecord)
             EXPECT_EQ("EOF", objs.back());
             // The document keeps its empty table.
             EXPECT_EQ(0, d.m_Num[c.table]);
-            EXPECT_STREQ("KEEP", c.table == DXF_TABLE_LAYER ? d.m_pLayer[0].m_Name
+            EXPECT_STREQ("KEEP", c.table == DXF_TABLE_LAYER   ? d.m_pLayer[0].m_Name
                                  : c.table == DXF_TABLE_LTYPE ? d.m_pLType[0].m_Name
-                                                               : d.m_pStyle[0].m_Name);
+                                                              : d.m_pStyle[0].m_Name);
         }
     }
 }
@@ -393,7 +393,7 @@ TEST_F(MemWriterTest, BothFormsReadBackWithTheSameDrawing)
     }
 }
 
-}  // namespace
+} // namespace
 
 // A drawing read back from a DXF 2000 file holds the three layout blocks in its block list;
 // saving it again in that form must not repeat them, however often it goes round.
@@ -413,8 +413,7 @@ TEST_F(MemWriterTest, Ac1015ResaveKeepsOneOfEachLayoutBlock)
         const std::vector<Pair> p = ReadPairs(path);
         std::map<std::string, int> blocks, records;
         for (size_t i = 0; i + 1 < p.size(); ++i) {
-            if (p[i].code != 0 || (p[i].value != "BLOCK" && p[i].value != "BLOCK_RECORD"))
-                continue;
+            if (p[i].code != 0 || (p[i].value != "BLOCK" && p[i].value != "BLOCK_RECORD")) continue;
             for (size_t j = i + 1; j < p.size() && p[j].code != 0; ++j)
                 if (p[j].code == 2) {
                     ++(p[i].value == "BLOCK" ? blocks : records)[p[j].value];
@@ -442,7 +441,7 @@ TEST_F(MemWriterTest, BackslashPathsNameTheSameFiles)
     ASSERT_TRUE(memdrawing::Build(d, pat));
     std::string win = tmp.path();
     ASSERT_FALSE(win.empty());
-    win.back() = '\\';  // the folder named with a Windows separator
+    win.back() = '\\'; // the folder named with a Windows separator
     win += "win.dxf";
     for (Form form : {Form::R12, Form::AC1015}) {
         SCOPED_TRACE(FormName(form));

@@ -66,16 +66,15 @@ std::string OwnLwPolyline()
 
 TEST_F(Reader, ObjectsOfOtherTypesArePassedOverWhole)
 {
-    const std::string lw = P("  0", "LWPOLYLINE") + P("  8", "LW") + P(" 90", "2") +
-                           P(" 70", "0") + P(" 10", "5.0") + P(" 20", "6.0") + P(" 10", "7.0") +
-                           P(" 20", "8.0");
+    const std::string lw = P("  0", "LWPOLYLINE") + P("  8", "LW") + P(" 90", "2") + P(" 70", "0") +
+                           P(" 10", "5.0") + P(" 20", "6.0") + P(" 10", "7.0") + P(" 20", "8.0");
     const std::string insert = P("  0", "INSERT") + P("  8", "WALL") + P(" 66", "1") +
                                P("  2", "DOOR") + P(" 10", "100.0") + P(" 20", "200.0");
     const std::string attrib = P("  0", "ATTRIB") + P("  8", "ATT") + P(" 10", "555.0") +
                                P(" 20", "666.0") + P("  2", "TAG") + P("  1", "VALUE") +
                                P("  0", "SEQEND") + P("  8", "ATT");
-    const std::string circle = P("  0", "CIRCLE") + P("  8", "0") + P(" 10", "1.0") +
-                               P(" 20", "1.0") + P(" 40", "2.0");
+    const std::string circle =
+        P("  0", "CIRCLE") + P("  8", "0") + P(" 10", "1.0") + P(" 20", "1.0") + P(" 40", "2.0");
     const std::string others = P("  0", "ELLIPSE") + P("  8", "EL") + P(" 10", "50.0") +
                                P(" 11", "60.0") + P("  0", "MTEXT") + P("  8", "MT") +
                                P("  1", "TEXT") + P(" 10", "70.0") + P("  0", "SPLINE") +
@@ -87,7 +86,8 @@ TEST_F(Reader, ObjectsOfOtherTypesArePassedOverWhole)
         std::function<void(const std::vector<ACAD_ENTITY*>&)> check;
     };
     const Row rows[] = {
-        {"line then lightweight polyline", LineEnt("WALL", 0, 0, 1, 1) + lw,
+        {"line then lightweight polyline",
+         LineEnt("WALL", 0, 0, 1, 1) + lw,
          {ACAD_LINE_TYPE, ACAD_POLYLINE_TYPE},
          [](const std::vector<ACAD_ENTITY*>& e) {
              auto* l = static_cast<ACAD_LINE*>(e[0]);
@@ -101,7 +101,8 @@ TEST_F(Reader, ObjectsOfOtherTypesArePassedOverWhole)
              EXPECT_FLOAT_EQ(v[1]->x, 7.0f);
              EXPECT_FLOAT_EQ(v[1]->y, 8.0f);
          }},
-        {"attributes after an insert", insert + attrib + circle,
+        {"attributes after an insert",
+         insert + attrib + circle,
          {ACAD_INSERT_TYPE, ACAD_CIRCLE_TYPE},
          [](const std::vector<ACAD_ENTITY*>& e) {
              auto* i = static_cast<ACAD_INSERT*>(e[0]);
@@ -113,8 +114,8 @@ TEST_F(Reader, ObjectsOfOtherTypesArePassedOverWhole)
              EXPECT_STREQ(c->m_Layer, "0");
              EXPECT_FLOAT_EQ(c->R, 2.0f);
          }},
-        {"ellipse, multi-line text and spline", LineEnt("WALL", 0, 0, 1, 1) + others +
-                                                    LineEnt("0", 3, 3, 4, 4),
+        {"ellipse, multi-line text and spline",
+         LineEnt("WALL", 0, 0, 1, 1) + others + LineEnt("0", 3, 3, 4, 4),
          {ACAD_LINE_TYPE, ACAD_LINE_TYPE},
          [](const std::vector<ACAD_ENTITY*>& e) {
              auto* a = static_cast<ACAD_LINE*>(e[0]);
@@ -125,7 +126,8 @@ TEST_F(Reader, ObjectsOfOtherTypesArePassedOverWhole)
              EXPECT_STREQ(b->m_Layer, "0");
              EXPECT_FLOAT_EQ(b->x1, 3.0f);
          }},
-        {"the library's own DXF 2000 polyline", OwnLwPolyline() + circle,
+        {"the library's own DXF 2000 polyline",
+         OwnLwPolyline() + circle,
          {ACAD_POLYLINE_TYPE, ACAD_CIRCLE_TYPE},
          [](const std::vector<ACAD_ENTITY*>& e) {
              auto* p = static_cast<ACAD_POLYLINE*>(e[0]);
@@ -155,18 +157,16 @@ TEST_F(Reader, LongLinesTheLibraryWritesReadBackInStep)
 {
     const std::string longText(499, 'x');
     std::string symbols;
-    for (int i = 0; i < 90; ++i) symbols += static_cast<char>(130 + i % 14);  // "%%nnn" each
+    for (int i = 0; i < 90; ++i) symbols += static_cast<char>(130 + i % 14); // "%%nnn" each
     const std::string path = tmp.File("long.dxf");
     {
         DXF d;
         ASSERT_EQ(d.New(path.c_str()), 1);
         ASSERT_EQ(d.Write_Tables(), 1);
         ASSERT_EQ(d.Begin_Entity(), 1);
-        ASSERT_NE(d.Write_Text(0, 0, 0, 2.5f, 0, longText.c_str(), "STANDARD", "0", "1",
-                               "BYLAYER"),
+        ASSERT_NE(d.Write_Text(0, 0, 0, 2.5f, 0, longText.c_str(), "STANDARD", "0", "1", "BYLAYER"),
                   nullptr);
-        ASSERT_NE(d.Write_Text(0, 5, 0, 2.5f, 0, symbols.c_str(), "STANDARD", "0", "2",
-                               "BYLAYER"),
+        ASSERT_NE(d.Write_Text(0, 5, 0, 2.5f, 0, symbols.c_str(), "STANDARD", "0", "2", "BYLAYER"),
                   nullptr);
         ASSERT_NE(d.Write_Line(1, 2, 0, 3, 4, 0, 1, "0", "3", "BYLAYER"), nullptr);
         ASSERT_EQ(d.Close(), 1);
@@ -206,8 +206,8 @@ TEST_F(Reader, TablesTakeAnyCountAndStayOpenForAdditions)
         EXPECT_EQ(d->m_Num[DXF_TABLE_LAYER], 1200);
     }
     // An empty table is empty, not an error; the arrays keep room for the additions.
-    const std::string tables = Table("LTYPE", 0, "") + Table("LAYER", 1, LayerRec("0")) +
-                               Table("STYLE", 0, "");
+    const std::string tables =
+        Table("LTYPE", 0, "") + Table("LAYER", 1, LayerRec("0")) + Table("STYLE", 0, "");
     auto d = ReadMem(DxfFile(tables, LineEnt("0", 0, 0, 1, 1)));
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(d->m_Num[DXF_TABLE_LTYPE], 0);
@@ -235,10 +235,9 @@ TEST_F(Reader, SectionsAreFoundOnlyByTheirSectionPair)
                                                      P("  9", "$NAME") + P("  2", "TABLES"));
     const std::string tables = Table("LAYER", 2, LayerRec("0") + LayerRec("ENTITIES", 4));
     const std::string blocks = P("  0", "BLOCK") + P("  8", "0") + P("  2", "ENTITIES") +
-                               P(" 70", "0") + P(" 10", "0.0") + P(" 20", "0.0") +
-                               P(" 30", "0.0") + P("  0", "CIRCLE") + P("  8", "0") +
-                               P(" 10", "0.0") + P(" 20", "0.0") + P(" 40", "9.0") +
-                               P("  0", "ENDBLK");
+                               P(" 70", "0") + P(" 10", "0.0") + P(" 20", "0.0") + P(" 30", "0.0") +
+                               P("  0", "CIRCLE") + P("  8", "0") + P(" 10", "0.0") +
+                               P(" 20", "0.0") + P(" 40", "9.0") + P("  0", "ENDBLK");
     const std::string text = header + DxfFile(tables, LineEnt("ENTITIES", 1, 2, 3, 4), blocks);
     EXPECT_EQ(FileTypes(text), std::vector<ACAD_Entity_Type>{ACAD_LINE_TYPE});
     auto d = ReadMem(text);
@@ -273,7 +272,8 @@ TEST_F(Reader, FailedOpeningsCloseTheFileAndKeepNoTables)
         std::string text;
         const char* report;
     };
-    const std::string noBlanks = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nENDTAB\n0\nENDSEC\n";
+    const std::string noBlanks =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nENDTAB\n0\nENDSEC\n";
     const Row rows[] = {
         {"no tables", Section("ENTITIES", LineEnt("0", 0, 0, 1, 1)) + P("  0", "EOF"),
          "读入表段时错误"},
@@ -353,7 +353,7 @@ TEST_F(Reader, AReadErrorInsideTheEntitiesIsNoSuccess)
     DXF d;
     d.Open_MemDxf();
     EXPECT_EQ(d.Read_FileDxf_To_Mem(fp), 0);
-    EXPECT_EQ(d.m_fp, nullptr);  // the stream is the caller's
+    EXPECT_EQ(d.m_fp, nullptr); // the stream is the caller's
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_GT(d.m_EntityList.GetCount(), 0);
     EXPECT_LT(d.m_EntityList.GetCount(), 200);
@@ -378,8 +378,7 @@ TEST_F(Reader, HeaderScaleAndTextWidths)
         {"no $LTSCALE", Section("HEADER", P("  9", "$ACADVER") + P("  1", "AC1009")), 1.0f},
         {"six decimals", Section("HEADER", P("  9", "$LTSCALE") + P(" 40", "0.004000")), 0.004f},
         {"another code after the name",
-         Section("HEADER", P("  9", "$LTSCALE") + P(" 70", "5") + P("  9", "$X") +
-                               P(" 40", "3.0")),
+         Section("HEADER", P("  9", "$LTSCALE") + P(" 70", "5") + P("  9", "$X") + P(" 40", "3.0")),
          1.0f},
     };
     const std::string tables = DefaultTables() + Table("STYLE", 1, StyleRec("NARROW", "0.6"));
@@ -394,7 +393,7 @@ TEST_F(Reader, HeaderScaleAndTextWidths)
         EXPECT_FLOAT_EQ(d.m_LTScale, r.scale);
         const float widths[5] = {0.6f, ACAD_TEXT().Width, 1.2f, 0.6f, 0.6f};
         for (int i = 0; i < 5; ++i) {
-            ASSERT_EQ(d.Read_One_Entity(), ACAD_TEXT_TYPE) << i;  // the blank text too
+            ASSERT_EQ(d.Read_One_Entity(), ACAD_TEXT_TYPE) << i; // the blank text too
             EXPECT_FLOAT_EQ(d.m_Text.Width, widths[i]) << i;
         }
         EXPECT_EQ(d.Read_One_Entity(), ACAD_END_TYPE);
@@ -424,4 +423,4 @@ TEST_F(Reader, TablesOfOtherKindsArePassedOver)
     EXPECT_EQ(d->m_EntityList.GetCount(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,8 @@ TEST_F(ReviewFormats, BlankTextsAreEmpty)
         const char* text;
         int empty;
     };
-    const Row rows[] = {{"", 1}, {" ", 1}, {"   ", 1}, {" a", 0}, {"\t", 0}, {"a  ", 0},
-                        {"  \xCB\xCE", 0}};
+    const Row rows[] = {{"", 1},   {" ", 1},   {"   ", 1},       {" a", 0},
+                        {"\t", 0}, {"a  ", 0}, {"  \xCB\xCE", 0}};
     ACAD_TEXT t;
     for (const Row& r : rows) {
         DxfCopyText(t.Text, r.text);
@@ -28,10 +28,9 @@ TEST_F(ReviewFormats, BlankTextsAreEmpty)
 TEST_F(ReviewFormats, BlocksAreReadWhereverTheirSectionStands)
 {
     const std::string blocks = P("  0", "BLOCK") + P("  8", "0") + P("  2", "DOOR") +
-                               P(" 70", "0") + P(" 10", "0.0") + P(" 20", "0.0") +
-                               P(" 30", "0.0") + P("  0", "CIRCLE") + P("  8", "0") +
-                               P(" 10", "0.0") + P(" 20", "0.0") + P(" 40", "9.0") +
-                               P("  0", "ENDBLK");
+                               P(" 70", "0") + P(" 10", "0.0") + P(" 20", "0.0") + P(" 30", "0.0") +
+                               P("  0", "CIRCLE") + P("  8", "0") + P(" 10", "0.0") +
+                               P(" 20", "0.0") + P(" 40", "9.0") + P("  0", "ENDBLK");
     const std::string header = Section("HEADER", P("  9", "$LTSCALE") + P(" 40", "2.0"));
     const std::string tables = Section("TABLES", DefaultTables());
     const std::string blockSection = Section("BLOCKS", blocks);
@@ -65,4 +64,4 @@ TEST_F(ReviewFormats, BlocksAreReadWhereverTheirSectionStands)
     EXPECT_TRUE(Boxes().empty());
 }
 
-}  // namespace
+} // namespace

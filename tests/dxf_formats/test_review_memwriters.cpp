@@ -17,7 +17,7 @@ using memdrawing::ReadPairs;
 namespace {
 
 struct Held {
-    std::string what;  // "BLOCK <name>" or "<n>. entity"
+    std::string what; // "BLOCK <name>" or "<n>. entity"
     unsigned long handle;
 };
 
@@ -76,7 +76,8 @@ std::vector<Held> WrittenHandles(const std::vector<Pair>& p)
         } else {
             const std::string owner = section == "BLOCKS" ? block + " entity " : "entity ";
             const int n = counts[owner]++;
-            if (section != "BLOCKS" || !block.empty()) out.push_back({owner + std::to_string(n), h});
+            if (section != "BLOCKS" || !block.empty())
+                out.push_back({owner + std::to_string(n), h});
         }
     }
     return out;
@@ -89,7 +90,7 @@ TEST(MemWriterHandles, SavedRecordsHoldTheHandlesTheyWereWrittenWith)
     struct Case {
         const char* name;
         bool ac1015;
-        bool build;  // the full drawing, or three small blocks and two lines
+        bool build; // the full drawing, or three small blocks and two lines
     };
     const Case cases[] = {{"AC1015 drawing", true, true},
                           {"AC1015 small", true, false},
@@ -171,4 +172,4 @@ TEST(MemWriterHandles, R12HandlesStayDistinctForEverySeed)
     }
 }
 
-}  // namespace
+} // namespace

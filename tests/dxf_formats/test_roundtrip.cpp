@@ -18,12 +18,11 @@ std::string LongGbkText()
     return s;
 }
 
-const char kPattern[] =
-    "*ANSI31, ANSI Iron, Brick, Stone masonry\n"
-    "45, 0,0, 0,3.175\n"
-    "*NET\n"
-    "0, 0,0, 0,3.175\n"
-    "90, 0,0, 0,3.175\n";
+const char kPattern[] = "*ANSI31, ANSI Iron, Brick, Stone masonry\n"
+                        "45, 0,0, 0,3.175\n"
+                        "*NET\n"
+                        "0, 0,0, 0,3.175\n"
+                        "90, 0,0, 0,3.175\n";
 
 // Tables and entities of the test drawing; the same calls serve both modes.
 void WriteDrawing(DXF& d, const std::string& patFile)
@@ -51,13 +50,12 @@ void WriteDrawing(DXF& d, const std::string& patFile)
     ASSERT_EQ(d.Begin_Entity(), 1);
     ASSERT_NE(d.Write_Point(1.25f, 2.5f, 0.75f, "WALL"), nullptr);
     ASSERT_NE(d.Write_Line(0, 0, 0, 10.5f, 20.25f, 1.5f, 2.0f, "WALL", "1", "DASHED"), nullptr);
-    ASSERT_NE(d.Write_Text(5, 6, 0, 0, 30, LongGbkText().c_str(), "HZ", "AXIS", "BYLAYER",
-                           "BYLAYER"),
-              nullptr);
+    ASSERT_NE(
+        d.Write_Text(5, 6, 0, 0, 30, LongGbkText().c_str(), "HZ", "AXIS", "BYLAYER", "BYLAYER"),
+        nullptr);
     ASSERT_NE(d.Write_Circle(3, 4, 0, 2.5f, 2.0f, "WALL", "BYLAYER", "BYLAYER"), nullptr);
     ASSERT_NE(d.Write_Arc(-3, 4, 0, 1.5f, 0, 90, 1.0f, "AXIS", "6", "CONTINUOUS"), nullptr);
-    ASSERT_NE(d.Write_Pline(0, 0, 0, 5, 5, 0, 0.5f, 0.25f, 1.0f, "WALL", "2", "BYLAYER"),
-              nullptr);
+    ASSERT_NE(d.Write_Pline(0, 0, 0, 5, 5, 0, 0.5f, 0.25f, 1.0f, "WALL", "2", "BYLAYER"), nullptr);
     float x[3] = {0, 10, 10}, y[3] = {0, 0, 10}, z[3] = {0, 0, 0};
     float bulge[3] = {0, 0.5f, 0}, w0[3] = {0.1f, 0.2f, 0.3f}, w1[3] = {0.4f, 0.5f, 0.6f};
     ASSERT_NE(d.Write_Pline(3, x, y, z, bulge, 1, w0, w1, 4.0f, "AXIS", "BYLAYER", "DASHED"),
@@ -72,16 +70,15 @@ void WriteDrawing(DXF& d, const std::string& patFile)
         hy.Add(py[i]);
         hb.Add(0);
     }
-    ASSERT_NE(d.Write_Hatch(hx, hy, hb, patFile.c_str(), "ANSI31", 0, 2, false, true, 0, "WALL",
-                            "8"),
-              nullptr);
+    ASSERT_NE(
+        d.Write_Hatch(hx, hy, hb, patFile.c_str(), "ANSI31", 0, 2, false, true, 0, "WALL", "8"),
+        nullptr);
 }
 
 // The entity types of the test drawing, in order.
 const ACAD_Entity_Type kTypes[] = {
-    ACAD_POINT_TYPE,    ACAD_LINE_TYPE,  ACAD_TEXT_TYPE,  ACAD_CIRCLE_TYPE,
-    ACAD_ARC_TYPE,      ACAD_POLYLINE_TYPE, ACAD_POLYLINE_TYPE, ACAD_SOLID_TYPE,
-    ACAD_3DFACE_TYPE,   ACAD_HATCH_TYPE,
+    ACAD_POINT_TYPE,    ACAD_LINE_TYPE,     ACAD_TEXT_TYPE,  ACAD_CIRCLE_TYPE, ACAD_ARC_TYPE,
+    ACAD_POLYLINE_TYPE, ACAD_POLYLINE_TYPE, ACAD_SOLID_TYPE, ACAD_3DFACE_TYPE, ACAD_HATCH_TYPE,
 };
 const int kCount = sizeof kTypes / sizeof kTypes[0];
 
@@ -108,16 +105,16 @@ void CheckEntity(int i, ACAD_ENTITY* e)
         EXPECT_FLOAT_EQ(l->x2, 10.5f);
         EXPECT_FLOAT_EQ(l->y2, 20.25f);
         EXPECT_FLOAT_EQ(l->z2, 1.5f);
-        EXPECT_FLOAT_EQ(l->LTScale, 1.0f);  // 2 times the line type's factor 0.5
+        EXPECT_FLOAT_EQ(l->LTScale, 1.0f); // 2 times the line type's factor 0.5
         break;
     }
     case 2: {
         ACAD_TEXT* t = static_cast<ACAD_TEXT*>(e);
         EXPECT_STREQ(t->m_Layer, "AXIS");
         EXPECT_STREQ(t->Style, "HZ");
-        EXPECT_EQ(strlen(t->Text), 498u);  // cut before the split character
+        EXPECT_EQ(strlen(t->Text), 498u); // cut before the split character
         EXPECT_EQ(std::string(t->Text), LongGbkText().substr(0, 498));
-        EXPECT_FLOAT_EQ(t->Height, 3.5f);  // the style's fixed height
+        EXPECT_FLOAT_EQ(t->Height, 3.5f); // the style's fixed height
         EXPECT_FLOAT_EQ(t->Width, 0.75f);
         EXPECT_FLOAT_EQ(t->Angle, 30.0f);
         EXPECT_FLOAT_EQ(t->x, 5.0f);
@@ -148,7 +145,7 @@ void CheckEntity(int i, ACAD_ENTITY* e)
         EXPECT_STREQ(p->m_Layer, "WALL");
         EXPECT_EQ(p->m_Color, 2);
         EXPECT_EQ(p->Flag, 0);
-        EXPECT_FLOAT_EQ(p->LTScale, 0.5f);  // BYLAYER: the layer's DASHED, factor 0.5
+        EXPECT_FLOAT_EQ(p->LTScale, 0.5f); // BYLAYER: the layer's DASHED, factor 0.5
         const auto v = Vertices(*p);
         ASSERT_EQ(v.size(), 2u);
         EXPECT_FLOAT_EQ(v[1]->x, 5.0f);
@@ -244,7 +241,7 @@ void CheckBlocks(const std::vector<ACAD_BLOCK*>& blocks)
 {
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_STREQ(blocks[0]->Name, "*D1");
-    EXPECT_EQ(blocks[0]->Flags, 1);  // anonymous
+    EXPECT_EQ(blocks[0]->Flags, 1); // anonymous
     EXPECT_FLOAT_EQ(blocks[0]->x, 1.5f);
     EXPECT_FLOAT_EQ(blocks[0]->y, 2.5f);
     ASSERT_EQ(blocks[0]->Entities.GetCount(), 1);
@@ -270,10 +267,10 @@ TEST_F(RoundTrip, FileModeWrittenFileReadsBackEntityByEntityAndWhole)
         ASSERT_EQ(d.New(path.c_str()), 1);
         EXPECT_EQ(d.m_Mode, 0);
         WriteDrawing(d, pat);
-        EXPECT_EQ(d.m_EntityList.GetCount(), 0);  // everything went to the file, hatch included
+        EXPECT_EQ(d.m_EntityList.GetCount(), 0); // everything went to the file, hatch included
         EXPECT_EQ(d.Close(), 1);
         EXPECT_EQ(d.m_fp, nullptr);
-        EXPECT_EQ(d.Close(), 1);  // nothing more to do
+        EXPECT_EQ(d.Close(), 1); // nothing more to do
     }
     EXPECT_TRUE(Boxes().empty());
     const std::string text = tmp.Read("drawing.dxf");
@@ -350,7 +347,7 @@ TEST_F(RoundTrip, MemoryModeKeepsTheSameDrawingWithTheCurrentId)
     WriteDrawing(d, pat);
     CheckTables(d);
     const auto ents = Entities(d);
-    ASSERT_EQ(static_cast<int>(ents.size()), kCount + 2);  // the two block entities as well
+    ASSERT_EQ(static_cast<int>(ents.size()), kCount + 2); // the two block entities as well
     for (int i = 0; i < kCount; ++i) {
         CheckEntity(i, ents[i + 2]);
         EXPECT_EQ(ents[i + 2]->m_EntityID, 42);
@@ -360,8 +357,8 @@ TEST_F(RoundTrip, MemoryModeKeepsTheSameDrawingWithTheCurrentId)
     ACAD_POINT* b = d.Write_Point(1, 0, 0, "0");
     EXPECT_NE(a, b);
     EXPECT_EQ(d.m_EntityList.GetTail(), b);
-    EXPECT_EQ(d.Close(), 1);  // a memory document has no file to end
+    EXPECT_EQ(d.Close(), 1); // a memory document has no file to end
     EXPECT_TRUE(Boxes().empty());
 }
 
-}  // namespace
+} // namespace

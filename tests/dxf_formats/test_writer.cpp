@@ -38,7 +38,7 @@ TEST_F(Writer, TableAdditions)
     EXPECT_FLOAT_EQ(lt->m_ScaleFactor, 0.5f);
 
     EXPECT_EQ(d.Add_Layer("0", 7, "CONTINUOUS"), nullptr);
-    EXPECT_EQ(d.Add_Layer("X", 1, "DASHED"), nullptr);  // no such line type yet
+    EXPECT_EQ(d.Add_Layer("X", 1, "DASHED"), nullptr); // no such line type yet
     ASSERT_NE(d.Add_LType("DASHED", "Dashed", 2, 0.75f, dashes, 1), nullptr);
     ACAD_LAYER* la = d.Add_Layer("X", 1, "DASHED");
     ASSERT_NE(la, nullptr);
@@ -48,20 +48,19 @@ TEST_F(Writer, TableAdditions)
 
     // The default style holds the first of the 100 records.
     for (int i = 0; i < 99; ++i)
-        ASSERT_NE(d.Add_STyle(("S" + std::to_string(i)).c_str(), "txt", "hztxt", 0, 0.8f),
-                  nullptr)
+        ASSERT_NE(d.Add_STyle(("S" + std::to_string(i)).c_str(), "txt", "hztxt", 0, 0.8f), nullptr)
             << i;
     EXPECT_EQ(d.Add_STyle("ONE_MORE", "txt", "", 0, 1), nullptr);
-    EXPECT_EQ(d.Add_TrueType_STyle("S5", "simsun.ttf", 0, 1), nullptr);  // name in use
+    EXPECT_EQ(d.Add_TrueType_STyle("S5", "simsun.ttf", 0, 1), nullptr); // name in use
     EXPECT_STREQ(d.m_pStyle[1].m_BigFontFile, "hztxt");
 
-    ACAD_DIMSTYLE* noArrow = d.Add_DimStyle("A", 0, 2, 0, 0.7f, 1, 0, "STANDARD", 3, "", 100, 1,
-                                            1, 7);
+    ACAD_DIMSTYLE* noArrow =
+        d.Add_DimStyle("A", 0, 2, 0, 0.7f, 1, 0, "STANDARD", 3, "", 100, 1, 1, 7);
     ASSERT_NE(noArrow, nullptr);
     EXPECT_EQ(noArrow->DIMAUNIT, 1);
     EXPECT_EQ(noArrow->DIMTAD, 2);
-    ACAD_DIMSTYLE* arrow = d.Add_DimStyle("B", 0.5f, 2, 1, 0.7f, 1.5f, 2, "S0", 3.5f,
-                                          "ARCHITECTURE", 50, 2, 0.5f, 3);
+    ACAD_DIMSTYLE* arrow =
+        d.Add_DimStyle("B", 0.5f, 2, 1, 0.7f, 1.5f, 2, "S0", 3.5f, "ARCHITECTURE", 50, 2, 0.5f, 3);
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->DIMAUNIT, 0);
     EXPECT_EQ(arrow->DIMTAD, 1);
@@ -173,8 +172,10 @@ TEST_F(Writer, EntityWritersCheckNamesInOrder)
         const char* report;
     };
     const Row rows[] = {
-        {"point layer", [&] { return (void*)d.Write_Point(0, 0, 0, "NONE"); }, "Layer Name Error !"},
-        {"line layer", [&] { return (void*)d.Write_Line(0, 0, 0, 1, 1, 0, 1, "NONE", "1", "NONE"); },
+        {"point layer", [&] { return (void*)d.Write_Point(0, 0, 0, "NONE"); },
+         "Layer Name Error !"},
+        {"line layer",
+         [&] { return (void*)d.Write_Line(0, 0, 0, 1, 1, 0, 1, "NONE", "1", "NONE"); },
          "Layer Name Error !"},
         {"line line type",
          [&] { return (void*)d.Write_Line(0, 0, 0, 1, 1, 0, 1, "0", "1", "DASHDOT"); },
@@ -182,8 +183,8 @@ TEST_F(Writer, EntityWritersCheckNamesInOrder)
         {"text style only",
          [&] { return (void*)d.Write_Text(0, 0, 0, 1, 0, "t", "NOSTYLE", "0", "1", "BYLAYER"); },
          "Style Name Error !"},
-        {"circle line type",
-         [&] { return (void*)d.Write_Circle(0, 0, 0, 1, 1, "0", "1", "X"); }, "LType Name Error !"},
+        {"circle line type", [&] { return (void*)d.Write_Circle(0, 0, 0, 1, 1, "0", "1", "X"); },
+         "LType Name Error !"},
         {"arc layer", [&] { return (void*)d.Write_Arc(0, 0, 0, 1, 0, 90, 1, "1", "1", "X"); },
          "Layer Name Error !"},
         {"polyline line type",
@@ -224,8 +225,8 @@ TEST_F(Writer, ColoursScalesAndHeights)
         const char* text;
         int number;
     };
-    for (const ColorRow& c : {ColorRow{"BYLAYER", 256}, ColorRow{"1", 1}, ColorRow{"red", 0},
-                              ColorRow{"42abc", 42}}) {
+    for (const ColorRow& c :
+         {ColorRow{"BYLAYER", 256}, ColorRow{"1", 1}, ColorRow{"red", 0}, ColorRow{"42abc", 42}}) {
         ACAD_LINE* l = d.Write_Line(0, 0, 0, 1, 1, 0, 1, "0", c.text, "BYLAYER");
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->m_Color, c.number) << c.text;
@@ -236,8 +237,10 @@ TEST_F(Writer, ColoursScalesAndHeights)
         float s;
         float expected;
     };
-    const ScaleRow scales[] = {{"0", "BYLAYER", 3, 3},  {"0", "DASHED", 2, 2},
-                               {"0", "HALF", 2, 1},     {"H", "BYLAYER", 2, 1},
+    const ScaleRow scales[] = {{"0", "BYLAYER", 3, 3},
+                               {"0", "DASHED", 2, 2},
+                               {"0", "HALF", 2, 1},
+                               {"H", "BYLAYER", 2, 1},
                                {"H", "CONTINUOUS", 2, 2}};
     for (const ScaleRow& s : scales) {
         ACAD_LINE* l = d.Write_Line(0, 0, 0, 1, 1, 0, s.s, s.layer, "1", s.ltype);
@@ -249,7 +252,7 @@ TEST_F(Writer, ColoursScalesAndHeights)
         EXPECT_FLOAT_EQ(p->LTScale, s.expected) << s.layer << " " << s.ltype;
         ACAD_CIRCLE* c = d.Write_Circle(0, 0, 0, 1, s.s, s.layer, "1", s.ltype);
         ASSERT_NE(c, nullptr);
-        EXPECT_FLOAT_EQ(c->LTScale, s.s);  // kept as given
+        EXPECT_FLOAT_EQ(c->LTScale, s.s); // kept as given
     }
     struct HeightRow {
         const char* style;
@@ -320,7 +323,7 @@ TEST_F(Writer, WriteFailuresAreReportedOnce)
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     DXF d;
     ASSERT_EQ(d.New("/dev/full"), 1);
-    ASSERT_EQ(d.Write_Tables(), 1);  // still in the stream's buffer
+    ASSERT_EQ(d.Write_Tables(), 1); // still in the stream's buffer
     ASSERT_EQ(d.Begin_Entity(), 1);
     int written = 0;
     ACAD_LINE* l = nullptr;
@@ -329,7 +332,7 @@ TEST_F(Writer, WriteFailuresAreReportedOnce)
         if (l == nullptr) break;
         ++written;
     }
-    EXPECT_EQ(l, nullptr);  // once the buffer went to the full device
+    EXPECT_EQ(l, nullptr); // once the buffer went to the full device
     EXPECT_GT(written, 1000);
     EXPECT_EQ(d.Write_Line(0, 0, 0, 1, 1, 0, 1, "0", "1", "BYLAYER"), nullptr);
     EXPECT_EQ(d.Close(), 0);
@@ -344,4 +347,4 @@ TEST_F(Writer, WriteFailuresAreReportedOnce)
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Error writing DXF file /dev/full !"});
 }
 
-}  // namespace
+} // namespace

@@ -26,11 +26,10 @@ template <class T>
 void Load(const std::vector<BYTE>& bytes, T& obj)
 {
     CMemFile f;
-    if (!bytes.empty())
-        f.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    if (!bytes.empty()) f.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     f.SeekToBegin();
     CArchive ar(&f, CArchive::load);
     obj.Serialize(ar);
 }
 
-}  // namespace geomtest
+} // namespace geomtest

@@ -13,12 +13,9 @@ TEST(CFCoorPixels, DefaultPlanViewMapsAndRounds)
         float x, y;
         int px, py;
     } cases[] = {
-        {10, 20, 10, -19},  // -19.5 rounds toward zero
-        {0.5f, 0.5f, 1, 0},
-        {-0.7f, 0, 0, 0},
-        {-20, 0, -19, 0},
-        {1.5f, -2.5f, 2, 3},
-        {0.49f, 0, 0, 0},
+        {10, 20, 10, -19}, // -19.5 rounds toward zero
+        {0.5f, 0.5f, 1, 0},  {-0.7f, 0, 0, 0}, {-20, 0, -19, 0},
+        {1.5f, -2.5f, 2, 3}, {0.49f, 0, 0, 0},
     };
     for (const Case& k : cases) {
         CPoint a = c.FPtoDP(CFPoint(k.x, k.y, 0));
@@ -40,10 +37,10 @@ TEST(CFCoorPixels, DefaultPlanViewMapsAndRounds)
 TEST(CFCoorPixels, ScaleOriginAndFlipOff)
 {
     CFCoor c(CFPoint(100, 50, 0), 2, 0);
-    c.m_fB = 1.5707964f;  // plan view
+    c.m_fB = 1.5707964f; // plan view
     CPoint p = c.FP2toDP(CFPoint(110, 60, 0));
     EXPECT_EQ(p.x, 20);
-    EXPECT_EQ(p.y, 20);  // y grows with world y when the flip is off
+    EXPECT_EQ(p.y, 20); // y grows with world y when the flip is off
     CFPoint w = c.DPtoFP(p);
     EXPECT_EQ(w.x, 110);
     EXPECT_EQ(w.y, 60);
@@ -57,7 +54,7 @@ TEST(CFCoorConstruct, ThreeArgumentFormIsFrontElevation)
     EXPECT_EQ(c.m_fB, 0);
     CPoint a = c.FPtoDP(CFPoint(10, 20, 5));
     EXPECT_EQ(a.x, 10);
-    EXPECT_EQ(a.y, -4);  // v = z = 5
+    EXPECT_EQ(a.y, -4); // v = z = 5
     CPoint b = c.FP2toDP(CFPoint(10, 20, 5));
     EXPECT_EQ(b.x, 10);
     EXPECT_EQ(b.y, -19);
@@ -100,7 +97,7 @@ TEST(CFCoorProjection, ProjectAndInvert)
 {
     CFCoor c;
     float x, y, z;
-    c.FanTouYing2Dto3D(3, 4, 0.5f, 0, x, y, z);  // horizontal view
+    c.FanTouYing2Dto3D(3, 4, 0.5f, 0, x, y, z); // horizontal view
     EXPECT_FLOAT_EQ(z, 4);
     EXPECT_FLOAT_EQ(x, 3 * cosf(0.5f));
     EXPECT_FLOAT_EQ(y, 3 * sinf(0.5f));
@@ -148,4 +145,4 @@ TEST(CFCoorRect, PixelRectanglesBothWays)
     EXPECT_EQ(w.y2, 19);
 }
 
-}  // namespace
+} // namespace

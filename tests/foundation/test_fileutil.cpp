@@ -24,7 +24,7 @@ TEST_F(FileUtilTest, WorkFolderOperations)
 
     dir.Write("a.dat", "alpha");
     dir.Write("b.dat", "beta");
-    EXPECT_NE(CopyFile_InWorkPath("a.dat", "b.dat"), 0);  // replaces the target
+    EXPECT_NE(CopyFile_InWorkPath("a.dat", "b.dat"), 0); // replaces the target
     EXPECT_EQ(dir.Read("b.dat"), "alpha");
 
     RenameFile_InWorkPath("a.dat", "c.dat");
@@ -52,8 +52,8 @@ TEST_F(FileUtilTest, ExistAndCompare)
         const char* b;
         int equal;
     };
-    const Case cases[] = {{"p", "q", 1}, {"p", "r", 0}, {"e1", "e2", 1}, {"p", "e1", 0},
-                          {"p", "missing", 0}};
+    const Case cases[] = {
+        {"p", "q", 1}, {"p", "r", 0}, {"e1", "e2", 1}, {"p", "e1", 0}, {"p", "missing", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(FileCompare(dir.File(c.a).c_str(), dir.File(c.b).c_str()), c.equal)
             << c.a << " " << c.b;
@@ -72,7 +72,7 @@ TEST_F(FileUtilTest, RemoveAndCopyByPattern)
     dir.Write("out/2.tmp", "old");
     copy_files(folder, CString(dir.File("out/").c_str()), "*.tmp");
     EXPECT_EQ(dir.Read("out/1.tmp"), "1");
-    EXPECT_EQ(dir.Read("out/2.tmp"), "old");  // never replaced
+    EXPECT_EQ(dir.Read("out/2.tmp"), "old"); // never replaced
 
     EXPECT_EQ(remove_files(folder, "*.tmp"), 1);
     EXPECT_FALSE(dir.Exists("1.tmp"));
@@ -103,8 +103,7 @@ TEST_F(FileUtilTest, ForcedExtensionKeepsThePathsCase)
         {"图纸/平面.txt", "dxf", "图纸/平面.DXF"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(std::string(ConfirmFileExt(CString(c.path), CString(c.ext))), c.result)
-            << c.path;
+        EXPECT_EQ(std::string(ConfirmFileExt(CString(c.path), CString(c.ext))), c.result) << c.path;
 }
 
 TEST_F(FileUtilTest, FolderChains)
@@ -116,12 +115,15 @@ TEST_F(FileUtilTest, FolderChains)
     EXPECT_EQ(MakeDirectory(CString(dir.File("a/b/c/").c_str())), 1);
     EXPECT_EQ(GetFileAttributes(dir.File("a/b/c").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_EQ(MakeDirectory(CString(dir.File("a/b").c_str())), 1);  // exists already
+    EXPECT_EQ(MakeDirectory(CString(dir.File("a/b").c_str())), 1); // exists already
 
     // A GBK name whose trail byte is 0x5C ('\'): "表" is B1 ED, "圹" is DB 5C.
-    const std::string gbk = dir.File("\xDB\x5C" "dir\\sub");
+    const std::string gbk = dir.File("\xDB\x5C"
+                                     "dir\\sub");
     EXPECT_EQ(MakeDirectory(CString(gbk.c_str())), 1);
-    EXPECT_EQ(GetFileAttributes(dir.File("\xDB\x5C" "dir/sub").c_str()) &
+    EXPECT_EQ(GetFileAttributes(dir.File("\xDB\x5C"
+                                         "dir/sub")
+                                    .c_str()) &
                   FILE_ATTRIBUTE_DIRECTORY,
               FILE_ATTRIBUTE_DIRECTORY);
 
@@ -130,14 +132,18 @@ TEST_F(FileUtilTest, FolderChains)
     struct Case {
         const char* rel;
         int result;
-        const char* made;  // a folder that exists afterwards
+        const char* made; // a folder that exists afterwards
     };
     const Case cases[] = {
         {"m/n/", 1, "m/n"},
-        {"p/q", 0, "p"},         // only components followed by a separator are made
-        {"m/n", 1, "m/n"},       // the whole path exists now
+        {"p/q", 0, "p"},   // only components followed by a separator are made
+        {"m/n", 1, "m/n"}, // the whole path exists now
         {"g\\h\\", 1, "g/h"},
-        {"\xDB\x5C" "x/", 1, "\xDB\x5C" "x"},
+        {"\xDB\x5C"
+         "x/",
+         1,
+         "\xDB\x5C"
+         "x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MakeMutDir(dir.File(c.rel).c_str()), c.result) << c.rel;
@@ -160,8 +166,7 @@ BOOL test_browser(HWND, const char* title, UINT flags, CString& chosen)
 {
     g_browserTitle = title;
     g_browserFlags = flags;
-    if (!g_browserAnswer)
-        return FALSE;
+    if (!g_browserAnswer) return FALSE;
     chosen = g_browserAnswer;
     return TRUE;
 }
@@ -175,8 +180,11 @@ TEST(SelectFolder, AnswersOfTheBrowser)
         const char* answer;
         const char* result;
     };
-    const Case cases[] = {{nullptr, ""}, {"D:\\", "D:\\"}, {"/home/w", "/home/w/"},
-                          {"/home/w/", "/home/w/"}, {"", ""}};
+    const Case cases[] = {{nullptr, ""},
+                          {"D:\\", "D:\\"},
+                          {"/home/w", "/home/w/"},
+                          {"/home/w/", "/home/w/"},
+                          {"", ""}};
     for (const Case& c : cases) {
         g_browserAnswer = c.answer;
         EXPECT_EQ(std::string(SelectPath(nullptr, "选择文件夹")), c.result);

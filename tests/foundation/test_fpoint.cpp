@@ -17,7 +17,7 @@ TEST(CFPointCompare, EqualityUsesToleranceInequalityIsExact)
         int eq, ne;
     } cases[] = {
         {{0, 0, 0}, {0, 0, 0}, 1, 0},
-        {{0, 0, 0}, {0.0009f, 0, 0}, 1, 1},  // both equal and unequal
+        {{0, 0, 0}, {0.0009f, 0, 0}, 1, 1}, // both equal and unequal
         {{0, 0, 0}, {0.001f, 0, 0}, 0, 1},
         {{1, 2, 3}, {1, 2, 3.0005f}, 1, 1},
         {{0, 0, 0}, {0, 0, std::numeric_limits<float>::quiet_NaN()}, 0, 1},
@@ -34,7 +34,7 @@ TEST(CFPointCompare, SimilarAndHitTestAreStrictPerAxis)
     EXPECT_EQ(p.Similar(p, 0), 0);
     EXPECT_EQ(p.HitTest(p, 0), 0);
     EXPECT_EQ(p.Similar(CFPoint(1.05f, 2, 3), 0.1f), 1);
-    EXPECT_EQ(p.Similar(CFPoint(1, 2, 3.2f), 0.1f), 0);  // z counts
+    EXPECT_EQ(p.Similar(CFPoint(1, 2, 3.2f), 0.1f), 0); // z counts
     EXPECT_EQ(p.HitTest(CFPoint(1, 2.2f, 3), 0.1f), 0);
 }
 
@@ -45,9 +45,14 @@ TEST(CFPointContain, BoxOfTwoCornersIncludesFacesInEitherOrder)
         CFPoint p;
         int in;
     } cases[] = {
-        {p1, 1}, {p2, 1}, {{2, 1, 0.5f}, 1}, {{4, 0, 0}, 1}, {{2, 2, 1}, 1},
-        {{2, 1, 1.5f}, 0},  // x and y inside, z outside
-        {{-0.01f, 1, 0.5f}, 0}, {{2, 2.01f, 0.5f}, 0},
+        {p1, 1},
+        {p2, 1},
+        {{2, 1, 0.5f}, 1},
+        {{4, 0, 0}, 1},
+        {{2, 2, 1}, 1},
+        {{2, 1, 1.5f}, 0}, // x and y inside, z outside
+        {{-0.01f, 1, 0.5f}, 0},
+        {{2, 2.01f, 0.5f}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.p.Contain(p1, p2), c.in) << c.p.x << "," << c.p.y << "," << c.p.z;
@@ -75,7 +80,7 @@ TEST(CFPointTransform, RotateMirrorStretch)
     EXPECT_NEAR(m.x, 1, 1e-6);
     EXPECT_NEAR(m.y, -1, 1e-6);
 
-    CFPoint m2(3, 0, 0);  // mirror in the line y = x through (1, 1)
+    CFPoint m2(3, 0, 0); // mirror in the line y = x through (1, 1)
     m2.Mirror(CFPoint(1, 1, 0), CFPoint(2, 2, 0));
     EXPECT_NEAR(m2.x, 0, 1e-5);
     EXPECT_NEAR(m2.y, 3, 1e-5);
@@ -114,13 +119,16 @@ TEST(CFShoot, VertexAndBulgeKinds)
     CFShoot v(CFPoint(1, 2, 3), 0.5f);
     EXPECT_EQ(v.x, 1);
     EXPECT_EQ(v.y, 2);
-    EXPECT_EQ(v.z, 0);  // the point's z is not taken
+    EXPECT_EQ(v.z, 0); // the point's z is not taken
     EXPECT_EQ(v.GetC(), 0.5f);
     struct Case {
         float c;
         int line, arc, circle;
     } cases[] = {
-        {0, 1, 0, 0}, {3.2f, 0, 1, 0}, {-6.3f, 0, 1, 1}, {6.2831855f, 0, 1, 1},
+        {0, 1, 0, 0},
+        {3.2f, 0, 1, 0},
+        {-6.3f, 0, 1, 1},
+        {6.2831855f, 0, 1, 1},
         {std::numeric_limits<float>::quiet_NaN(), 0, 1, 0},
     };
     for (const Case& c : cases) {
@@ -156,4 +164,4 @@ TEST(CFPointArchive, RoundTripIsBitExactAndLittleEndian)
     EXPECT_EQ(w.c, 0.25f);
 }
 
-}  // namespace
+} // namespace

@@ -36,7 +36,7 @@ TEST(CFRectBasics, PointInGrownRectangle)
         float x, y, tol;
         int in;
     } cases[] = {
-        {5, 2, 0, 1}, {0, 0, 0, 1}, {5, 5, 0, 1}, {5.01f, 2, 0, 0},
+        {5, 2, 0, 1},   {0, 0, 0, 1},     {5, 5, 0, 1}, {5.01f, 2, 0, 0},
         {-1, -1, 1, 1}, {-1.1f, 0, 1, 0}, {2, 6, 1, 1},
     };
     for (const Case& c : cases) {
@@ -97,4 +97,4 @@ TEST(CFRectGrow, OffSetInflectMoveTruncateRotate)
     ExpectRect(r, -1, 0, 0, 2, 1e-5f);
 }
 
-}  // namespace
+} // namespace

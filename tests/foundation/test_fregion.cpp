@@ -13,16 +13,14 @@ const float kPiF = 3.1415927f;
 CFRegion Poly(std::initializer_list<float> xy)
 {
     std::vector<CFPoint> pts;
-    for (auto it = xy.begin(); it != xy.end(); it += 2)
-        pts.push_back(CFPoint(*it, *(it + 1), 0));
+    for (auto it = xy.begin(); it != xy.end(); it += 2) pts.push_back(CFPoint(*it, *(it + 1), 0));
     return CFRegion(pts.data(), static_cast<int>(pts.size()));
 }
 
 CFRegion Reversed(const CFRegion& r)
 {
     CFRegion out;
-    for (INT_PTR i = r.GetSize() - 1; i >= 0; --i)
-        out.Add(r[i]);
+    for (INT_PTR i = r.GetSize() - 1; i >= 0; --i) out.Add(r[i]);
     return out;
 }
 
@@ -75,8 +73,8 @@ TEST(CFRegionInside, ArcEdges)
         float x, y;
         int in;
     } cases[] = {
-        {1, -0.5f, 1}, {1, -1.1f, 0}, {1, 1, 1}, {0.2f, -0.2f, 1}, {1.8f, -0.2f, 1}, {0.1f, -0.9f, 0},
-        {-0.5f, -0.5f, 0}, {2.5f, -0.3f, 0}, {-3, -0.5f, 0}, {-3, 1, 0},
+        {1, -0.5f, 1},    {1, -1.1f, 0},     {1, 1, 1},        {0.2f, -0.2f, 1}, {1.8f, -0.2f, 1},
+        {0.1f, -0.9f, 0}, {-0.5f, -0.5f, 0}, {2.5f, -0.3f, 0}, {-3, -0.5f, 0},   {-3, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(r.InRegion(CFPoint(c.x, c.y, 0)), c.in) << c.x << "," << c.y;
@@ -84,7 +82,7 @@ TEST(CFRegionInside, ArcEdges)
     // The right edge bulges outward, counter-clockwise about its chord.
     CFRegion lens;
     lens.Add(CFShoot(0, 0, 0));
-    lens.Add(CFShoot(2, 0, -kPiF / 2));  // from (2, 0) to (2, 2), a half circle to the right
+    lens.Add(CFShoot(2, 0, -kPiF / 2)); // from (2, 0) to (2, 2), a half circle to the right
     lens.Add(CFShoot(2, 2, 0));
     lens.Add(CFShoot(0, 2, 0));
     EXPECT_EQ(lens.InRegion(CFPoint(2.8f, 1, 0)), 1);
@@ -119,8 +117,8 @@ TEST(CFRegionInside, QuarterDiscBothWays)
         float x, y;
         int in;
     } cases[] = {
-        {0.3f, 0.3f, 1}, {0.8f, 0.8f, 0}, {0.5f, 0.9f, 0}, {-0.1f, 0.5f, 0}, {0.1f, 0.99f, 1},
-        {0.99f, 0.1f, 1}, {1.1f, 0.1f, 0}, {-2, 0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 1.5f, 0},
+        {0.3f, 0.3f, 1},  {0.8f, 0.8f, 0}, {0.5f, 0.9f, 0}, {-0.1f, 0.5f, 0}, {0.1f, 0.99f, 1},
+        {0.99f, 0.1f, 1}, {1.1f, 0.1f, 0}, {-2, 0.5f, 0},   {0.5f, -0.5f, 0}, {0.5f, 1.5f, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ccw.InRegion(CFPoint(c.x, c.y, 0)), c.in) << c.x << "," << c.y;
@@ -160,7 +158,7 @@ TEST(CFRegionMeet, RegionsAndShapes)
 {
     CFRegion sq = Poly({0, 0, 10, 0, 10, 10, 0, 10});
     CFRegion inner;
-    inner.Add(CFShoot(1, 1, -kPiF / 2));  // bulges below y = 0
+    inner.Add(CFShoot(1, 1, -kPiF / 2)); // bulges below y = 0
     inner.Add(CFShoot(9, 1, 0));
     inner.Add(CFShoot(9, 9, 0));
     inner.Add(CFShoot(1, 9, 0));
@@ -181,9 +179,10 @@ TEST(CFRegionMeet, RegionsAndShapes)
     EXPECT_EQ(sq.Intersect(along, pts), -1);
 
     EXPECT_EQ(sq.Contain(CFPoint(-1, -1, 0), CFPoint(11, 11, 0)), 1);
-    EXPECT_EQ(sq.Contain(CFPoint(5, 12, 0), CFPoint(-1, 8, 0)), 1);   // crossing pick over the top-left corner
+    EXPECT_EQ(sq.Contain(CFPoint(5, 12, 0), CFPoint(-1, 8, 0)),
+              1); // crossing pick over the top-left corner
     EXPECT_EQ(sq.Contain(CFPoint(-1, 8, 0), CFPoint(5, 12, 0)), 0);
-    EXPECT_EQ(sq.Contain(CFPoint(5, 5, 0), CFPoint(4, 4, 0)), 0);     // inside, not touching an edge
+    EXPECT_EQ(sq.Contain(CFPoint(5, 5, 0), CFPoint(4, 4, 0)), 0); // inside, not touching an edge
 }
 
 TEST(CFRegionMeet, ManyCrossingsOfOneEdge)
@@ -209,7 +208,7 @@ TEST(CFRegionMeet, ShapeWhollyInside)
         int in;
     } cases[] = {
         {CFShape(CFPoint(1, 1, 0), CFPoint(5, 1, 0)), 1},
-        {CFShape(CFPoint(1, 5, 0), CFPoint(5, 5, 0)), 0},  // both ends inside, crosses the notch
+        {CFShape(CFPoint(1, 5, 0), CFPoint(5, 5, 0)), 0}, // both ends inside, crosses the notch
         {CFShape(CFPoint(1, 1, 0), CFPoint(7, 1, 0)), 0},
         {CFShape(CFPoint(3, 1, 0), 0.5f, 0, 6.2831855f), 1},
         {CFShape(CFPoint(3, 1, 0), 1.5f, 0, 6.2831855f), 0},
@@ -231,7 +230,7 @@ TEST(CFRegionMeet, Similarity)
     EXPECT_EQ(a.Similar(b, 0.01f), 1);
     b[2].x += 0.01f;
     EXPECT_EQ(a.Similar(b, 0.01f), 0);
-    EXPECT_EQ(a.Similar(Poly({10, 0, 10, 10, 0, 10, 0, 0}), 0.01f), 0);  // same corners, other start
+    EXPECT_EQ(a.Similar(Poly({10, 0, 10, 10, 0, 10, 0, 0}), 0.01f), 0); // same corners, other start
     EXPECT_EQ(a.Similar(Poly({0, 0, 10, 0, 10, 10}), 0.01f), 0);
     CFRegion c = a;
     c[0].c = 0.5f;
@@ -273,7 +272,7 @@ TEST(CFRegionEdit, CopiesInitsAndTransforms)
     CFRegion b(a);
     EXPECT_EQ(b[0].c, -kPiF / 2);
     CFPoint pts[2] = {CFPoint(7, 8, 9), CFPoint(1, 1, 1)};
-    b.Init(pts, 2);  // vertices kept from before keep their z
+    b.Init(pts, 2); // vertices kept from before keep their z
     ASSERT_EQ(b.GetSize(), 2);
     EXPECT_EQ(b[1].x, 1);
     EXPECT_EQ(b[1].z, 5);
@@ -288,7 +287,9 @@ TEST(CFRegionEdit, CopiesInitsAndTransforms)
     EXPECT_NEAR(m[1].x, -2, 1e-5);
     EXPECT_EQ(m[0].c, kPiF / 2);
     CFRegion s = BulgedSquare();
-    s.Stretch(CFPoint(0, 0, 0), 2).Offset(CFPoint(1, 1, 0)).Rotate(CFPoint(1, 1, 0), 3.14159265358979);
+    s.Stretch(CFPoint(0, 0, 0), 2)
+        .Offset(CFPoint(1, 1, 0))
+        .Rotate(CFPoint(1, 1, 0), 3.14159265358979);
     EXPECT_NEAR(s[2].x, -3, 1e-5);
     EXPECT_NEAR(s[2].y, -3, 1e-5);
     EXPECT_EQ(s[0].c, -kPiF / 2);
@@ -325,8 +326,8 @@ TEST(CFRegionArchive, RoundTripAndRefusedCounts)
             e->Delete();
         }
         EXPECT_TRUE(raised) << b.count;
-        EXPECT_EQ(target.GetSize(), 4) << b.count;  // left as it was
+        EXPECT_EQ(target.GetSize(), 4) << b.count; // left as it was
     }
 }
 
-}  // namespace
+} // namespace

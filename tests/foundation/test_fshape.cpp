@@ -24,7 +24,7 @@ TEST(CFShapeBuild, EdgeFromBulgeAngle)
     EXPECT_NEAR(cw.B, -kPi / 2, 1e-6);
     ExpectPoint(cw.GetStartPoint(), 0, 0);
     ExpectPoint(cw.GetEndPoint(), 2, 0);
-    ExpectPoint(cw.GetMiddlePoint(), 1, std::sqrt(2.0) - 1);  // above the chord
+    ExpectPoint(cw.GetMiddlePoint(), 1, std::sqrt(2.0) - 1); // above the chord
     EXPECT_EQ(cw.IsArc(), 1);
 
     CFShape ccw(CFPoint(0, 0, 0), CFPoint(2, 0, 0), -kPiF / 4);
@@ -36,12 +36,12 @@ TEST(CFShapeBuild, EdgeFromBulgeAngle)
     EXPECT_NEAR(ccw.GetR(), std::sqrt(2.0), 1e-6);
     ExpectPoint(ccw.GetStartPoint(), 0, 0);
     ExpectPoint(ccw.GetEndPoint(), 2, 0);
-    ExpectPoint(ccw.GetMiddlePoint(), 1, 1 - std::sqrt(2.0));  // below the chord
+    ExpectPoint(ccw.GetMiddlePoint(), 1, 1 - std::sqrt(2.0)); // below the chord
 
     CFShape straight(CFPoint(1, 1, 5), CFPoint(4, 5, 0), 0.0f);
     EXPECT_EQ(straight.IsLine(), 1);
     EXPECT_EQ(straight.z, 0);
-    EXPECT_NEAR(straight.R, std::sqrt(25.0 + 25.0), 1e-5);  // three-dimensional length
+    EXPECT_NEAR(straight.R, std::sqrt(25.0 + 25.0), 1e-5); // three-dimensional length
 }
 
 TEST(CFShapeBuild, ArcThroughThreePoints)
@@ -81,7 +81,8 @@ TEST(CFShapeKinds, KindsLengthsAndAngles)
         float R, B;
         int pt, line, arc, circle;
     } cases[] = {
-        {1, 6.28f, 0, 0, 1, 0}, {1, -6.2831855f, 0, 0, 0, 1}, {0, 3, 1, 0, 0, 0}, {2, 0, 0, 1, 0, 0}, {-1, 1, 0, 0, 1, 0},
+        {1, 6.28f, 0, 0, 1, 0}, {1, -6.2831855f, 0, 0, 0, 1}, {0, 3, 1, 0, 0, 0},
+        {2, 0, 0, 1, 0, 0},     {-1, 1, 0, 0, 1, 0},
     };
     for (const Case& c : cases) {
         CFShape s(o, c.R, 0, c.B);
@@ -93,7 +94,7 @@ TEST(CFShapeKinds, KindsLengthsAndAngles)
     CFShape arc(o, 2, 0, -1.5f);
     EXPECT_DOUBLE_EQ(arc.GetLength(), 3);
     EXPECT_NEAR(arc.GetEndAngle(), -1.5, 1e-7);
-    ExpectPoint(CFShape(o, 2, 1, 6.2831855f).GetMiddlePoint(), 0, 2);  // top of a circle
+    ExpectPoint(CFShape(o, 2, 1, 6.2831855f).GetMiddlePoint(), 0, 2); // top of a circle
 
     CFShape s(o, -1, 0, 1);
     s.SetA(0.5f);
@@ -114,9 +115,10 @@ TEST(CFShapeExtent, RectanglesOfShapes)
         {CFShape(CFPoint(0, 0, 0), 1, 0, kPiF / 2), 0, 0, 1, 1},
         {CFShape(CFPoint(0, 0, 0), 1, 0, kPiF), -1, 0, 1, 1},
         {CFShape(CFPoint(1, 1, 0), 2, 0, 6.2831855f), -1, -1, 3, 3},
-        {CFShape(CFPoint(0, 0, 0), 1, kPiF, -kPiF), -1, 0, 1, 1},      // clockwise over the top
-        {CFShape(CFPoint(0, 0, 0), -1, 0, kPiF), -1, -1, 1, 0},        // R < 0: from angle pi
-        {CFShape(CFPoint(0, 0, 0), 1, 5.5f, 1.5f), 0.7087f, -0.7055f, 1, 0.6570f},  // through angle 0
+        {CFShape(CFPoint(0, 0, 0), 1, kPiF, -kPiF), -1, 0, 1, 1}, // clockwise over the top
+        {CFShape(CFPoint(0, 0, 0), -1, 0, kPiF), -1, -1, 1, 0},   // R < 0: from angle pi
+        {CFShape(CFPoint(0, 0, 0), 1, 5.5f, 1.5f), 0.7087f, -0.7055f, 1,
+         0.6570f}, // through angle 0
         {CFShape(CFPoint(3, 4, 0), CFPoint(1, 1, 0)), 1, 1, 3, 4},
     };
     for (const Case& c : cases) {
@@ -126,7 +128,7 @@ TEST(CFShapeExtent, RectanglesOfShapes)
         EXPECT_NEAR(lo.y, c.y1, 1e-4) << c.s.A << " " << c.s.B;
         EXPECT_NEAR(hi.x, c.x2, 1e-4) << c.s.A << " " << c.s.B;
         EXPECT_NEAR(hi.y, c.y2, 1e-4) << c.s.A << " " << c.s.B;
-        EXPECT_EQ(lo.z, 7);  // only x and y are written
+        EXPECT_EQ(lo.z, 7); // only x and y are written
     }
 }
 
@@ -179,14 +181,14 @@ TEST(CFShapeEdit, TransformsMovesAndSimilarity)
 
     EXPECT_EQ(a.Similar(a, 0.001f), 1);
     CFShape b = a;
-    b.B += 0.01f;  // more than tol / |R| = 0.0005
+    b.B += 0.01f; // more than tol / |R| = 0.0005
     EXPECT_EQ(a.Similar(b, 0.001f), 0);
     b = a;
     b.R += 0.0005f;
     EXPECT_EQ(a.Similar(b, 0.001f), 1);
     b = a;
     b.x += 0.0001f;
-    EXPECT_EQ(a.Similar(b, 1.0f), 0);  // point parts within 1e-5
+    EXPECT_EQ(a.Similar(b, 1.0f), 0); // point parts within 1e-5
 
     CFShape saved(CFPoint(1, 2, 0), -3, 0.25f, -1.5f);
     saved.z = 4;
@@ -206,12 +208,13 @@ TEST(CFShapeHit, DistanceAndOnShape)
     struct Case {
         float x, y;
         int on;
-    } segCases[] = {{-0.05f, 0.05f, 1}, {10.05f, 0, 1}, {10.2f, 0, 0}, {5, 0.1f, 0}, {5, -0.09f, 1}};
+    } segCases[] = {
+        {-0.05f, 0.05f, 1}, {10.05f, 0, 1}, {10.2f, 0, 0}, {5, 0.1f, 0}, {5, -0.09f, 1}};
     for (const Case& c : segCases) {
         EXPECT_EQ(seg.OnShape(CFPoint(c.x, c.y, 0), 0.1f), c.on) << c.x << "," << c.y;
         EXPECT_EQ(seg.HitTest(CFPoint(c.x, c.y, 0), 0.1f), c.on) << c.x << "," << c.y;
     }
-    CFShape back(CFPoint(10, 0, 0), -10, 0, 0);  // the same segment, described from its other end
+    CFShape back(CFPoint(10, 0, 0), -10, 0, 0); // the same segment, described from its other end
     EXPECT_EQ(back.OnShape(CFPoint(5, 0.05f, 0), 0.1f), 1);
     EXPECT_EQ(back.OnShape(CFPoint(10.2f, 0, 0), 0.1f), 0);
 
@@ -220,7 +223,8 @@ TEST(CFShapeHit, DistanceAndOnShape)
     struct ArcCase {
         float x, y;
         int on;
-    } arcCases[] = {{0.7071f, 0.7071f, 1}, {1, -0.01f, 0}, {-0.01f, 1, 0}, {0.75f, 0.75f, 1}, {0, 0, 0}};
+    } arcCases[] = {
+        {0.7071f, 0.7071f, 1}, {1, -0.01f, 0}, {-0.01f, 1, 0}, {0.75f, 0.75f, 1}, {0, 0, 0}};
     for (const ArcCase& c : arcCases) {
         EXPECT_EQ(arc.OnShape(CFPoint(c.x, c.y, 0), 0.1f), c.on) << c.x << "," << c.y;
         EXPECT_EQ(arcNeg.OnShape(CFPoint(c.x, c.y, 0), 0.1f), c.on) << c.x << "," << c.y;
@@ -228,9 +232,10 @@ TEST(CFShapeHit, DistanceAndOnShape)
     CFShape cwArc(CFPoint(0, 0, 0), 1, kPiF / 2, -kPiF / 2);
     EXPECT_EQ(cwArc.OnShape(CFPoint(0.7071f, 0.7071f, 0), 0.01f), 1);
 
-    EXPECT_NEAR(CFShape(CFPoint(0, 0, 0), 1, 0, 0).Distance(CFPoint(5, 3, 0)), 3, 1e-6);  // to the line
+    EXPECT_NEAR(CFShape(CFPoint(0, 0, 0), 1, 0, 0).Distance(CFPoint(5, 3, 0)), 3,
+                1e-6); // to the line
     EXPECT_NEAR(CFShape(CFPoint(0, 0, 0), -2, 0, 1).Distance(CFPoint(0, 0, 0)), 2, 1e-6);
-    EXPECT_NEAR(arc.Distance(CFPoint(0, -3, 0)), 2, 1e-6);  // to the full circle
+    EXPECT_NEAR(arc.Distance(CFPoint(0, -3, 0)), 2, 1e-6); // to the full circle
 }
 
 TEST(CFShapeHit, OverLineAlongAStretch)
@@ -242,8 +247,8 @@ TEST(CFShapeHit, OverLineAlongAStretch)
     } cases[] = {{0, 1}, {3, 1}, {2, 0}, {-5, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(seg.OverLine(CFPoint(0, 0, 0), 0, c.length), c.want) << c.length;
-    EXPECT_EQ(seg.OverLine(CFPoint(6, 0, 0), 0, -5), 1);  // the opposite way
-    EXPECT_EQ(seg.OverLine(CFPoint(3, -5, 0), 1.5707964f, 0), 1);  // upward
+    EXPECT_EQ(seg.OverLine(CFPoint(6, 0, 0), 0, -5), 1);          // the opposite way
+    EXPECT_EQ(seg.OverLine(CFPoint(3, -5, 0), 1.5707964f, 0), 1); // upward
     EXPECT_EQ(seg.OverLine(CFPoint(5, -5, 0), 1.5707964f, 0), 0);
     EXPECT_EQ(CFShape(CFPoint(0, 0, 0)).OverLine(CFPoint(-1, 0, 0), 0, 0), 0);
 
@@ -256,16 +261,17 @@ TEST(CFShapeHit, OverLineAlongAStretch)
         {CFShape(CFPoint(5, 0, 0), 1, 0, 6.2831855f), 0, 10, 1},
         {CFShape(CFPoint(5, 0, 0), 1, 1.2f * kPiF, 6.2831855f), 0, 10, 1},
         {CFShape(CFPoint(5, 0, 0), -1, 0.3f, 6.2831855f), 0, 10, 1},
-        {CFShape(CFPoint(5, 0, 0), 1, 1.2f * kPiF, 6.2831855f), 0, 3, 0},   // stops short
-        {CFShape(CFPoint(5, 0, 0), 1, 5.5f, 1.5f), 5, 2, 1},                // right crossing at angle 0
-        {CFShape(CFPoint(5, 0, 0), 1, 5.5f, 1.5f), 0, 4.5f, 0},             // left crossing not on the arc
-        {CFShape(CFPoint(5, 0, 0), 1, 2.5f, 1.5f), 0, 4.5f, 1},             // left crossing at pi
-        {CFShape(CFPoint(5, 0, 0), 1, 0.5f, 1.5f), 0, 10, 0},               // upper half only
-        {CFShape(CFPoint(5, 0, 0), 1, 0.5f + 1.5f, -1.5f), 0, 10, 0},       // the same, clockwise
+        {CFShape(CFPoint(5, 0, 0), 1, 1.2f * kPiF, 6.2831855f), 0, 3, 0}, // stops short
+        {CFShape(CFPoint(5, 0, 0), 1, 5.5f, 1.5f), 5, 2, 1},    // right crossing at angle 0
+        {CFShape(CFPoint(5, 0, 0), 1, 5.5f, 1.5f), 0, 4.5f, 0}, // left crossing not on the arc
+        {CFShape(CFPoint(5, 0, 0), 1, 2.5f, 1.5f), 0, 4.5f, 1}, // left crossing at pi
+        {CFShape(CFPoint(5, 0, 0), 1, 0.5f, 1.5f), 0, 10, 0},   // upper half only
+        {CFShape(CFPoint(5, 0, 0), 1, 0.5f + 1.5f, -1.5f), 0, 10, 0}, // the same, clockwise
         {CFShape(CFPoint(5, 0.5f, 0), 1, 3.0f, 1.5f), 0, 10, 1},
     };
     for (const Arc& a : arcs)
-        EXPECT_EQ(a.s.OverLine(CFPoint(a.px, 0, 0), 0, a.length), a.want) << a.s.R << " " << a.s.A << " " << a.s.B << " from " << a.px;
+        EXPECT_EQ(a.s.OverLine(CFPoint(a.px, 0, 0), 0, a.length), a.want)
+            << a.s.R << " " << a.s.A << " " << a.s.B << " from " << a.px;
 }
 
 TEST(CFShapeHit, PickByBox)
@@ -274,8 +280,8 @@ TEST(CFShapeHit, PickByBox)
     EXPECT_EQ(seg.Contain(CFPoint(0, 0, 0), CFPoint(3, 3, 0)), 1);
     EXPECT_EQ(seg.Contain(CFPoint(3, 3, 0), CFPoint(0, 0, 0)), 1);
     EXPECT_EQ(seg.Contain(CFPoint(0, 0, 0), CFPoint(1.5f, 3, 0)), 0);
-    EXPECT_EQ(seg.Contain(CFPoint(1.5f, 3, 0), CFPoint(0, 0, 0)), 1);  // crossing pick
-    EXPECT_EQ(seg.Contain(CFPoint(0, 0, 1), CFPoint(3, 3, 1)), 0);     // the box's z excludes z = 0
+    EXPECT_EQ(seg.Contain(CFPoint(1.5f, 3, 0), CFPoint(0, 0, 0)), 1); // crossing pick
+    EXPECT_EQ(seg.Contain(CFPoint(0, 0, 1), CFPoint(3, 3, 1)), 0);    // the box's z excludes z = 0
     // A crossing pick takes a circle whose start angle is near 1.2 pi.
     CFShape circle(CFPoint(5, 5, 0), 2, 1.2f * kPiF, 6.2831855f);
     EXPECT_EQ(circle.Contain(CFPoint(6, 10, 0), CFPoint(0, 0, 0)), 1);
@@ -294,7 +300,7 @@ TEST(CFShapeCross, CrossingTestsAndPoints)
     EXPECT_EQ(a.Intersect(c, pts, 0, 0), -1);
     CFShape far(CFPoint(5, 0, 0), CFPoint(6, -1, 0));
     EXPECT_EQ(a.Intersect(far, pts, 0, 0), 0);
-    EXPECT_EQ(a.Intersect(far, pts, 1, 1), 1);  // the carrier lines meet
+    EXPECT_EQ(a.Intersect(far, pts, 1, 1), 1); // the carrier lines meet
     ExpectPoint(pts[0], 2.5f, 2.5f);
 
     CFShape circle(CFPoint(0, 0, 0), 5, 0, 6.2831855f);
@@ -323,4 +329,4 @@ TEST(CFShapeCross, CrossingTestsAndPoints)
     EXPECT_EQ(CFShape(CFPoint(0, 0, 0)).Intersect(arc1, 0.01f), 0);
 }
 
-}  // namespace
+} // namespace

@@ -76,9 +76,9 @@ TEST(ParallelOffset, RepeatedVerticesAreSkipped)
     offset(src, dst, 1);
     ExpectVertices(dst, {1, 1, 9, 1, 9, 1, 9, 9, 1, 9, 1, 9});
     float x[] = {3, 3}, y[] = {4, 4}, ox[2], oy[2];
-    offset(2, x, y, ox, oy, 1);  // no edge at all: the vertices stay
+    offset(2, x, y, ox, oy, 1); // no edge at all: the vertices stay
     EXPECT_EQ(ox[0], 3);
     EXPECT_EQ(oy[1], 4);
 }
 
-}  // namespace
+} // namespace

@@ -48,10 +48,10 @@ TEST(QuadBox, TestsAndSplit)
     };
     const Row rows[] = {
         {CWqQuadBox(1.0, 1.0, 9.0, 9.0), 1, 1},
-        {CWqQuadBox(0.0, 1.0, 9.0, 9.0), 0, 1},       // touching side: not strictly inside
-        {CWqQuadBox(10.0, 10.0, 12.0, 12.0), 0, 1},   // touching corner meets
+        {CWqQuadBox(0.0, 1.0, 9.0, 9.0), 0, 1},     // touching side: not strictly inside
+        {CWqQuadBox(10.0, 10.0, 12.0, 12.0), 0, 1}, // touching corner meets
         {CWqQuadBox(10.5, 1.0, 12.0, 2.0), 0, 0},
-        {CWqQuadBox(5.0f, 5.0f, 5.0f, 5.0f), 1, 1},   // a point
+        {CWqQuadBox(5.0f, 5.0f, 5.0f, 5.0f), 1, 1}, // a point
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.box.IsInside(outer), r.inside) << r.box.x1 << "," << r.box.y1;
@@ -73,7 +73,7 @@ TEST(QuadTree, RootAndChildBoxes)
     CWqQuadTree tree;
     EXPECT_EQ(tree.m_pRoot, nullptr);
     int item = 0;
-    EXPECT_EQ(tree.Insert(&item, 1, 1, 2, 2), nullptr);  // never created: nothing stored
+    EXPECT_EQ(tree.Insert(&item, 1, 1, 2, 2), nullptr); // never created: nothing stored
     tree.Create(0, 0, 100, 100, 10, 0.2f);
     expect_box(tree.m_pRoot->m_box, {-10, -10, 110, 110}, "root");
     ASSERT_NE(tree.Insert(&item, 1, 1, 2, 2), nullptr);

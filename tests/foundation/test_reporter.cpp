@@ -17,7 +17,7 @@ protected:
         PlatformResetWindows();
         G_bDispQVXX = 1;
         tell_error(-8888, "TRUE");
-        tell_error(-8899, "");  // no information window
+        tell_error(-8899, ""); // no information window
         PlatformClearMessageBoxLog();
         QV_ERROR_CODE = 0;
     }
@@ -31,18 +31,17 @@ protected:
     }
 
     static HWND window() { return GetQvxxWindow() ? GetQvxxWindow()->GetSafeHwnd() : nullptr; }
-    static HWND rich() { return GetQvxxWindow() ? GetQvxxWindow()->m_RichEdit.GetSafeHwnd() : nullptr; }
+    static HWND rich()
+    {
+        return GetQvxxWindow() ? GetQvxxWindow()->m_RichEdit.GetSafeHwnd() : nullptr;
+    }
     static std::string text()
     {
         std::string t;
-        if (!PlatformEditState(rich(), &t, nullptr, nullptr, nullptr))
-            return "<no window>";
+        if (!PlatformEditState(rich(), &t, nullptr, nullptr, nullptr)) return "<no window>";
         return t;
     }
-    static bool topmost()
-    {
-        return (::GetWindowLong(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    }
+    static bool topmost() { return (::GetWindowLong(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
     static int boxes() { return static_cast<int>(PlatformMessageBoxLog().size()); }
 };
 
@@ -51,10 +50,10 @@ TEST_F(ReporterTest, CodesSelectWindowLinesAndMessageBoxes)
     struct Row {
         int code;
         const char* text;
-        int visible;     // IsQvxxVisible afterwards
-        UINT icon;       // icon of a new message box, 0 for none
-        int errorCode;   // QV_ERROR_CODE afterwards
-        const char* tail;  // what the window's text ends with
+        int visible;      // IsQvxxVisible afterwards
+        UINT icon;        // icon of a new message box, 0 for none
+        int errorCode;    // QV_ERROR_CODE afterwards
+        const char* tail; // what the window's text ends with
     };
     const Row rows[] = {
         {0, "第一行", 1, 0, 0, "第一行\r\n"},
@@ -67,7 +66,7 @@ TEST_F(ReporterTest, CodesSelectWindowLinesAndMessageBoxes)
         {999, "999", 0, 0, 400, "999\r\n"},
         {2000, "shown again", 1, 0, 400, "shown again\r\n"},
         {-1, "negative", 1, 0, 400, "negative\r\n"},
-        {42, "", 1, 0, 400, "negative\r\n"},  // an empty text appends nothing
+        {42, "", 1, 0, 400, "negative\r\n"}, // an empty text appends nothing
     };
     for (const Row& r : rows) {
         const int before = boxes();
@@ -149,8 +148,7 @@ TEST_F(ReporterTest, ColourAndHeightOfAppendedRuns)
     ASSERT_GE(runs.size(), 2u);
     auto find = [&](const std::string& s) -> const RichEditRun* {
         for (const RichEditRun& r : runs)
-            if (r.text.find(s) != std::string::npos)
-                return &r;
+            if (r.text.find(s) != std::string::npos) return &r;
         return nullptr;
     };
     const RichEditRun* plain = find("plain");
@@ -184,14 +182,14 @@ TEST_F(ReporterTest, ColourAndHeightOfAppendedRuns)
 TEST_F(ReporterTest, MasterAndAcceptSwitches)
 {
     G_bDispQVXX = 0;
-    tell_error(-8888, "FALSE");  // ignored while the master switch is off
+    tell_error(-8888, "FALSE"); // ignored while the master switch is off
     tell_error(301, "nothing");
     EXPECT_EQ(boxes(), 0);
     EXPECT_EQ(GetQvxxWindow(), nullptr);
     EXPECT_EQ(QV_ERROR_CODE, 0);
     G_bDispQVXX = 1;
 
-    tell_error(-8888, "true");  // anything but "TRUE" turns reporting off
+    tell_error(-8888, "true"); // anything but "TRUE" turns reporting off
     tell_error(301, "nothing");
     tell_error(0, "nothing");
     tell_error(-7777, "nothing");
@@ -223,10 +221,8 @@ LRESULT reporting_proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_USER + 7) {
         ++g_handlerCalls;
         ++g_handlerDepth;
-        if (g_handlerDepth > g_handlerMaxDepth)
-            g_handlerMaxDepth = g_handlerDepth;
-        if (g_handlerCalls < 6)
-            ::PostMessage(hWnd, WM_USER + 7, 0, 0);
+        if (g_handlerDepth > g_handlerMaxDepth) g_handlerMaxDepth = g_handlerDepth;
+        if (g_handlerCalls < 6) ::PostMessage(hWnd, WM_USER + 7, 0, 0);
         tell_error(0, "from a handler");
         --g_handlerDepth;
         return 0;
@@ -248,26 +244,27 @@ TEST_F(ReporterTest, ReportsFromHandlersDoNotPumpAgain)
     ::PostMessage(h, WM_USER + 7, 0, 0);
     tell_error(0, "outer");
     EXPECT_EQ(g_handlerCalls, 6);
-    EXPECT_EQ(g_handlerMaxDepth, 1);  // each handler ran from the outer report only
+    EXPECT_EQ(g_handlerMaxDepth, 1); // each handler ran from the outer report only
     ::DestroyWindow(h);
 }
 
 TEST_F(ReporterTest, HostProgressBarAndInformationEdit)
 {
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 300, 200,
-                              nullptr, nullptr));
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 300, 200, nullptr,
+                              nullptr));
     CProgressCtrl bar;
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 10), &host, 1));
     bar.SetRange32(0, 200);
     bar.SetPos(7);
-    Show_QvProgress(50);  // no bar registered: nothing happens
+    Show_QvProgress(50); // no bar registered: nothing happens
     EXPECT_EQ(bar.GetPos(), 7);
     g_pQvProgress = &bar;
     struct Row {
         int in, pos;
     };
-    for (const Row& r : {Row{0, 1}, Row{250, 100}, Row{-3, 1}, Row{1, 1}, Row{64, 64}, Row{100, 100}}) {
+    for (const Row& r :
+         {Row{0, 1}, Row{250, 100}, Row{-3, 1}, Row{1, 1}, Row{64, 64}, Row{100, 100}}) {
         Show_QvProgress(r.in);
         EXPECT_EQ(bar.GetPos(), r.pos) << r.in;
     }
@@ -279,7 +276,7 @@ TEST_F(ReporterTest, HostProgressBarAndInformationEdit)
     CEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL,
                             CRect(0, 20, 200, 40), &host, 2));
-    Show_QvInfo("lost");  // no edit registered
+    Show_QvInfo("lost"); // no edit registered
     g_pQvInfo = &edit;
     Show_QvInfo("第一");
     Show_QvInfo("second");
@@ -290,7 +287,7 @@ TEST_F(ReporterTest, HostProgressBarAndInformationEdit)
     int first = -1;
     std::string stored;
     ASSERT_TRUE(PlatformEditState(edit.GetSafeHwnd(), &stored, nullptr, nullptr, &first));
-    EXPECT_GT(first, 0);  // scrolled towards the last line
+    EXPECT_GT(first, 0); // scrolled towards the last line
 
     g_pQvProgress = nullptr;
     g_pQvInfo = nullptr;
@@ -317,10 +314,11 @@ TEST_F(ReporterTest, ModuleChainAndResourceSwitch)
     ASSERT_NE(host, V3dLibraryModule());
     struct Step {
         int use;
-        bool library;  // the library's handle is current afterwards
+        bool library; // the library's handle is current afterwards
     };
     // Off before on changes nothing; on twice in a row keeps the host's handle saved.
-    const Step steps[] = {{0, false}, {1, true}, {1, true}, {0, false}, {0, false}, {1, true}, {0, false}};
+    const Step steps[] = {{0, false}, {1, true}, {1, true}, {0, false},
+                          {0, false}, {1, true}, {0, false}};
     for (const Step& s : steps) {
         EXPECT_EQ(SetForOcxUse(s.use), 1);
         EXPECT_EQ(AfxGetResourceHandle(), s.library ? V3dLibraryModule() : host) << s.use;
@@ -359,12 +357,12 @@ namespace {
 TEST_F(ReporterTest, StopwatchLinesGoToTheWindow)
 {
     tell_error(-8889, "FALSE");
-    CSpeedBench bench;  // mode 1
+    CSpeedBench bench; // mode 1
     bench.Start("开始");
     const std::string t = text();
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t.substr(0, 5), "开始 ");
-    EXPECT_EQ(t.back(), '\t');  // the line stays open for the elapsed time
+    EXPECT_EQ(t.back(), '\t'); // the line stays open for the elapsed time
     bench.Run("x");
     EXPECT_EQ(text().substr(text().size() - 2), "\r\n");
     EXPECT_NE(text().find("用时"), std::string::npos);
@@ -389,7 +387,7 @@ namespace {
 
 TEST_F(ReporterTest, RichEditFillsTheShownWindow)
 {
-    tell_error(-1111, "");  // hidden
+    tell_error(-1111, ""); // hidden
     CDlgPrompt* dlg = GetQvxxWindow();
     ASSERT_NE(dlg, nullptr);
     CRect before;
@@ -399,7 +397,7 @@ TEST_F(ReporterTest, RichEditFillsTheShownWindow)
     CRect hidden;
     dlg->m_RichEdit.GetWindowRect(&hidden);
     dlg->ScreenToClient(&hidden);
-    EXPECT_TRUE(hidden == before) << hidden.right << "x" << hidden.bottom;  // not moved while hidden
+    EXPECT_TRUE(hidden == before) << hidden.right << "x" << hidden.bottom; // not moved while hidden
 
     tell_error(-7777, "信息");
     dlg->MoveWindow(10, 10, 420, 330);

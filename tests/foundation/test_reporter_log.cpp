@@ -23,12 +23,11 @@ protected:
         G_strLogFilePath = dir.File("log.txt").c_str();
         const char* tz = std::getenv("TZ");
         m_hadTz = tz != nullptr;
-        if (tz)
-            m_oldTz = tz;
+        if (tz) m_oldTz = tz;
         setenv("TZ", "UTC", 1);
         tzset();
         m_oldClock = v3d_set_time_source(test_clock);
-        g_clockMs = 1769936703250LL;  // 2026-02-01 09:05:03.250
+        g_clockMs = 1769936703250LL; // 2026-02-01 09:05:03.250
     }
     void TearDown() override
     {

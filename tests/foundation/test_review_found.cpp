@@ -12,7 +12,7 @@ namespace {
 // ONE_STRING_MAX bytes, ends on a whole character, and the next record is read in step.
 TEST(OneStringTextRecord, LongLinesAreCutOnWholeCharacters)
 {
-    const std::string gbk = "\xB1\xED";  // one double-byte character
+    const std::string gbk = "\xB1\xED"; // one double-byte character
     struct Case {
         std::string line;
         std::string kept;
@@ -46,10 +46,11 @@ TEST(OneStringTextRecord, LongLinesAreCutOnWholeCharacters)
 TEST(FolderBrowserAnswer, TrailByteIsNoSeparator)
 {
     static const char* answer = nullptr;
-    V3dFolderBrowser old = V3dSetFolderBrowser([](HWND, const char*, UINT, CString& chosen) -> BOOL {
-        chosen = answer;
-        return TRUE;
-    });
+    V3dFolderBrowser old =
+        V3dSetFolderBrowser([](HWND, const char*, UINT, CString& chosen) -> BOOL {
+            chosen = answer;
+            return TRUE;
+        });
     struct Case {
         const char* answer;
         const char* result;

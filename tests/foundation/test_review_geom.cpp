@@ -33,4 +33,4 @@ TEST(ReviewGeom, AtLeftOfPointsOnTheSegmentsLine)
     }
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@ struct ScanCase {
     const char* text;
     const char* format;
     int result;
-    const char* expect;  // the stored values joined by '|', as the test prints them
+    const char* expect; // the stored values joined by '|', as the test prints them
 };
 
 // Destinations of every kind; the format decides which ones are used.
@@ -171,7 +171,7 @@ TEST(FieldScanner, NextFieldFromTheSharedPosition)
     sscanf_next_begin();
     EXPECT_EQ(sscanf_next("9, 8", "%d", &d), 1);
     EXPECT_EQ(d, 9);
-    EXPECT_EQ(sscanf_next("9, 8", "%*", nullptr), 1);  // dropped, still a field
+    EXPECT_EQ(sscanf_next("9, 8", "%*", nullptr), 1); // dropped, still a field
     EXPECT_EQ(sscanf_next("9, 8", "%d", &d), 0);
     // Null text and a format without an item answer 0.
     sscanf_next_begin();

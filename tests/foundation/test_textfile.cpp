@@ -49,7 +49,7 @@ TEST_F(TextFileTest, SkipCommentLinesFirstConvention)
     struct Case {
         const char* bytes;
         std::vector<std::string> lines;
-        const char* last;  // buffer after the call that answers 0
+        const char* last; // buffer after the call that answers 0
     };
     const Case cases[] = {
         // The last line ends the file without a line feed: the next call finds the end.
@@ -64,8 +64,7 @@ TEST_F(TextFileTest, SkipCommentLinesFirstConvention)
         ASSERT_NE(fp, nullptr);
         char buf[100] = "";
         std::vector<std::string> got;
-        while (fgets_skip_comment(buf, sizeof buf, fp))
-            got.push_back(buf);
+        while (fgets_skip_comment(buf, sizeof buf, fp)) got.push_back(buf);
         EXPECT_EQ(got, c.lines) << c.bytes;
         EXPECT_TRUE(std::feof(fp));
         EXPECT_STREQ(buf, c.last) << c.bytes;
@@ -82,8 +81,7 @@ TEST_F(TextFileTest, SkipCommentLinesMarkerConvention)
     ASSERT_NE(fp, nullptr);
     char buf[300];
     std::vector<std::string> got;
-    while (fgets_skip_comment(buf, sizeof buf, fp, ";;"))
-        got.push_back(buf);
+    while (fgets_skip_comment(buf, sizeof buf, fp, ";;")) got.push_back(buf);
     EXPECT_EQ(got, (std::vector<std::string>{";x\n", "\n", "*DASHED,__ __\n"}));
     std::fclose(fp);
 }
@@ -114,7 +112,7 @@ TEST_F(TextFileTest, UnitsOfFilesAndStrings)
         EXPECT_STREQ(unit, s.unit);
         EXPECT_EQ(pos, s.position);
     }
-    pos = 50;  // beyond the text: nothing, position kept
+    pos = 50; // beyond the text: nothing, position kept
     read_one_unit_from_string(unit, text, &pos);
     EXPECT_STREQ(unit, "");
     EXPECT_EQ(pos, 50);
@@ -147,8 +145,7 @@ TEST_F(TextFileTest, OneStringRecordsRoundTrip)
     const std::vector<std::string> texts = {"abc", "", "中文 名称", longText, "tail"};
     FILE* fp = std::fopen(dir.File("b.bin").c_str(), "w+b");
     ASSERT_NE(fp, nullptr);
-    for (const std::string& t : texts)
-        EXPECT_EQ(SaveOneCString(fp, CString(t.c_str()), 1), 1);
+    for (const std::string& t : texts) EXPECT_EQ(SaveOneCString(fp, CString(t.c_str()), 1), 1);
     std::rewind(fp);
     for (const std::string& t : texts) {
         CString got("junk");
@@ -163,8 +160,7 @@ TEST_F(TextFileTest, OneStringRecordsRoundTrip)
     // Text form: comment and empty lines are skipped when read back.
     FILE* tf = std::fopen(dir.File("t.txt").c_str(), "w+");
     ASSERT_NE(tf, nullptr);
-    for (const char* t : {"one", "", "##two", "three"})
-        SaveOneCString(tf, CString(t), 0);
+    for (const char* t : {"one", "", "##two", "three"}) SaveOneCString(tf, CString(t), 0);
     std::rewind(tf);
     CString got;
     LoadOneCString(tf, got, 0);
@@ -182,9 +178,9 @@ TEST_F(TextFileTest, BadBinaryRecordLengthsAreRefused)
         std::string bytes;
     };
     const Case cases[] = {
-        {std::string("\xff\xff\xff\xff", 4)},       // negative
-        {std::string("\x10\0\0\0abc", 7)},           // runs past the end
-        {std::string("\x01\0", 2)},                  // length cut short
+        {std::string("\xff\xff\xff\xff", 4)}, // negative
+        {std::string("\x10\0\0\0abc", 7)},    // runs past the end
+        {std::string("\x01\0", 2)},           // length cut short
     };
     for (const Case& c : cases) {
         QV_ERROR_CODE = 0;

@@ -32,12 +32,12 @@ TEST(RingNode, InsertRemoveSplice)
     EXPECT_EQ(ring_from(&b), (std::vector<Node*>{&b}));
 
     c.insert(&d)->insert(&e);
-    a.splice(&c);  // a lone node joins the ring c, d, e after c
+    a.splice(&c); // a lone node joins the ring c, d, e after c
     EXPECT_EQ(ring_from(&c), (std::vector<Node*>{&c, &a, &d, &e}));
 
     Node p, q;
     p.insert(&q);
-    p.splice(&q);  // a node with its own successor on a ring of two: two lone nodes
+    p.splice(&q); // a node with its own successor on a ring of two: two lone nodes
     EXPECT_EQ(ring_from(&p), (std::vector<Node*>{&p}));
     EXPECT_EQ(ring_from(&q), (std::vector<Node*>{&q}));
 }
@@ -63,8 +63,7 @@ TEST(SortedInsert, NearDuplicatesAndOrder)
     };
     for (const Case& c : cases) {
         CArray<float, float> values;
-        for (float v : c.start)
-            values.Add(v);
+        for (float v : c.start) values.Add(v);
         EXPECT_EQ(AddOneX2Array(&values, c.value, c.descending, c.tol), c.result) << c.value;
         std::vector<float> got(values.GetData(), values.GetData() + values.GetSize());
         EXPECT_EQ(got, c.after) << c.value;
@@ -105,8 +104,7 @@ TEST(CommaLists, StringsAndInts)
     }
     // A list longer than any fixed buffer.
     std::string big;
-    for (int i = 0; i < 3000; ++i)
-        big += std::to_string(i) + ",";
+    for (int i = 0; i < 3000; ++i) big += std::to_string(i) + ",";
     CArray<int, int> values;
     EXPECT_EQ(StringListToIntArray(CString(big.c_str()), values), 3000);
     EXPECT_EQ(values[2999], 2999);
@@ -173,8 +171,7 @@ TEST(RandomPermutation, IsAPermutationAndLeavesRandAlone)
     EXPECT_EQ(v3d_rand(), r1);
     std::vector<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(sorted[i], i);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(sorted[i], i);
     // Large n: no overflow, still a permutation.
     std::vector<int> big(100000);
     RandomArray(100000, big.data());
@@ -221,10 +218,10 @@ TEST(ScriptBlocks, LinesAndInlineStyles)
     EXPECT_EQ(ColorText(nullptr, "x", 1), 1);
 
     const std::string b = "%%%[MorvekScript%%%", e = "%%%MorvekScript]%%%";
-    const std::string expect = "\n" + b + "InsertDxf=a_jt_01.dxf" + e + "\n" +
-                               b + "TextStyle=        255     1.000NG" + e +
-                               b + "TextStyle=          0     1.000OK" + e +
-                               b + "TextStyle=      65280     1.500" + longText + e;
+    const std::string expect = "\n" + b + "InsertDxf=a_jt_01.dxf" + e + "\n" + b +
+                               "TextStyle=        255     1.000NG" + e + b +
+                               "TextStyle=          0     1.000OK" + e + b +
+                               "TextStyle=      65280     1.500" + longText + e;
     EXPECT_EQ(dir.Read("book.txt"), expect);
 }
 

@@ -9,7 +9,8 @@
 namespace {
 
 // Runs one writer into a memory stream and returns the bytes written.
-std::string written(const std::function<void(FILE*)>& write) {
+std::string written(const std::function<void(FILE*)>& write)
+{
     char* buf = nullptr;
     size_t size = 0;
     FILE* f = open_memstream(&buf, &size);
@@ -20,7 +21,8 @@ std::string written(const std::function<void(FILE*)>& write) {
     return s;
 }
 
-TEST(AcadScript, ExactLines) {
+TEST(AcadScript, ExactLines)
+{
     const float xs[3] = {0, 1, 1}, ys[3] = {0, 0, 1};
     struct Case {
         std::function<void(FILE*)> write;
@@ -59,10 +61,12 @@ TEST(AcadScript, ExactLines) {
     for (const Case& c : cases) EXPECT_EQ(written(c.write), c.want);
 }
 
-TEST(AcadScript, TextAlongAnArcThroughDirectionZero) {
+TEST(AcadScript, TextAlongAnArcThroughDirectionZero)
+{
     // From 270 degrees counter-clockwise to 90 degrees: the middle station lies a full turn on.
-    std::string s = written([](FILE* f) { acad_text_along_arc(f, 0, 0, 0, -10, 0, 10, 2, 1, "", 1, 0); });
+    std::string s =
+        written([](FILE* f) { acad_text_along_arc(f, 0, 0, 0, -10, 0, 10, 2, 1, "", 1, 0); });
     EXPECT_EQ(s, "text 9.80,0.00 1.00 450.00 \n");
 }
 
-}  // namespace
+} // namespace

@@ -6,12 +6,13 @@
 
 namespace {
 
-TEST(ArcProjection, CentreFromChordAndRise) {
+TEST(ArcProjection, CentreFromChordAndRise)
+{
     struct Case {
         float x1, y1, x2, y2, h, cx, cy;
     } cases[] = {
-        {0, 0, 10, 0, 5, 5, 0},     {0, 0, 10, 0, 2, 5, 5.25f}, {0, 0, 10, 0, -2, 5, -5.25f},
-        {0, 0, 0, 10, 5, 0, 5},     {10, 0, 0, 0, 2, 5, -5.25f},
+        {0, 0, 10, 0, 5, 5, 0}, {0, 0, 10, 0, 2, 5, 5.25f},  {0, 0, 10, 0, -2, 5, -5.25f},
+        {0, 0, 0, 10, 5, 0, 5}, {10, 0, 0, 0, 2, 5, -5.25f},
     };
     for (const Case& c : cases) {
         float cx = -99, cy = -99;
@@ -22,10 +23,14 @@ TEST(ArcProjection, CentreFromChordAndRise) {
 }
 
 // The tangent-angle form gives the same centres as the rise form: t = 2 atan(h / s).
-TEST(ArcProjection, CentreFromChordAndTangentAngle) {
+TEST(ArcProjection, CentreFromChordAndTangentAngle)
+{
     struct Case {
         float x1, y1, x2, y2, h;
-    } cases[] = {{0, 0, 10, 0, 5}, {0, 0, 10, 0, 2}, {0, 0, 10, 0, -2}, {3, 4, -2, 9, 1.5f},
+    } cases[] = {{0, 0, 10, 0, 5},
+                 {0, 0, 10, 0, 2},
+                 {0, 0, 10, 0, -2},
+                 {3, 4, -2, 9, 1.5f},
                  {0, 0, 10, 0, 20}};
     for (const Case& c : cases) {
         float s = std::hypot(c.x2 - c.x1, c.y2 - c.y1) / 2;
@@ -47,7 +52,8 @@ TEST(ArcProjection, CentreFromChordAndTangentAngle) {
     }
 }
 
-TEST(ArcProjection, TwoAngleProjection) {
+TEST(ArcProjection, TwoAngleProjection)
+{
     const float pi = 3.1415927f;
     struct Case {
         float a, b, u, v;
@@ -60,7 +66,8 @@ TEST(ArcProjection, TwoAngleProjection) {
     }
 }
 
-TEST(Segment3D, MeetingPoints) {
+TEST(Segment3D, MeetingPoints)
+{
     struct Case {
         float p1[3], p2[3], p3[3], p4[3];
         int want;
@@ -72,11 +79,11 @@ TEST(Segment3D, MeetingPoints) {
         {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {5, 5, 0}, 1, {5, 0, 0}},
         {{5, 0, 0}, {5, 5, 0}, {0, 0, 0}, {10, 0, 0}, 1, {5, 0, 0}},
         {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {15, 0, 0}, 1, {5, 0, 0}},
-        {{0, 5, 0}, {0, -5, 0}, {0, 0, -5}, {0, 0, 5}, 1, {0, 0, 0}},  // YZ plane
+        {{0, 5, 0}, {0, -5, 0}, {0, 0, -5}, {0, 0, 5}, 1, {0, 0, 0}}, // YZ plane
         {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 5, 0}, 0, {}},
         {{0, 0, 0}, {10, 0, 0}, {5, -5, 1}, {5, 5, 1}, 0, {}},
         {{0, 0, 0}, {1, 0, 0}, {5, -5, 0}, {5, 5, 0}, 0, {}},
-        {{0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, 0, {}},  // parallel
+        {{0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, 0, {}}, // parallel
     };
     for (const Case& c : cases) {
         float out[3] = {-1, -1, -1};
@@ -88,7 +95,8 @@ TEST(Segment3D, MeetingPoints) {
 
 // Two crossing segments in millimetre coordinates through a common point: the triple product
 // of float input is far above an absolute 1e-6, but the lines are coplanar.
-TEST(Segment3D, LargeCoordinatesThroughACommonPoint) {
+TEST(Segment3D, LargeCoordinatesThroughACommonPoint)
+{
     const float base[3] = {123456.7f, 98765.4f, 4321.5f};
     const float d1[3] = {3000.3f, -1500.7f, 2750.1f}, d2[3] = {-1200.9f, 2600.2f, 1800.6f};
     float p1[3], p2[3], p3[3], p4[3];
@@ -110,4 +118,4 @@ TEST(Segment3D, LargeCoordinatesThroughACommonPoint) {
     EXPECT_EQ(get_break_point(p1, p2, p3, p4, out, 0.001f), 0);
 }
 
-}  // namespace
+} // namespace

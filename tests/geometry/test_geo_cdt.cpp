@@ -29,7 +29,8 @@ std::vector<Tri> mesh_triangles(const CGeoCDT& g)
 
 double signed_area(const Tri& t)
 {
-    return 0.5 * ((t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[2][0] - t[0][0]) * (t[1][1] - t[0][1]));
+    return 0.5 *
+           ((t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[2][0] - t[0][0]) * (t[1][1] - t[0][1]));
 }
 
 double min_angle_deg(const Tri& t)
@@ -47,8 +48,7 @@ double min_angle_deg(const Tri& t)
 std::unique_ptr<CGeoPolygon> ring(const std::vector<Pt>& pts)
 {
     auto p = std::make_unique<CGeoPolygon>();
-    for (const Pt& q : pts)
-        p->AddVertex(CGeoVertex(q[0], q[1], 0.0));
+    for (const Pt& q : pts) p->AddVertex(CGeoVertex(q[0], q[1], 0.0));
     return p;
 }
 
@@ -79,17 +79,13 @@ void check_region(const Region& r)
     SCOPED_TRACE(r.name);
     CGeoCDT g;
     std::vector<int> b, h;
-    for (const Pt& p : r.boundary)
-        b.push_back(g.Add_Vertex(p[0], p[1]));
-    for (const Pt& p : r.hole)
-        h.push_back(g.Add_Vertex(p[0], p[1]));
-    for (const Pt& p : r.interior)
-        g.Add_Vertex(p[0], p[1]);
+    for (const Pt& p : r.boundary) b.push_back(g.Add_Vertex(p[0], p[1]));
+    for (const Pt& p : r.hole) h.push_back(g.Add_Vertex(p[0], p[1]));
+    for (const Pt& p : r.interior) g.Add_Vertex(p[0], p[1]);
     g.Input_Boundary(static_cast<int>(b.size()), b.data());
     if (!h.empty()) {
         EXPECT_EQ(g.Add_Hole(static_cast<int>(h.size()), h.data()), 1);
-        for (size_t k = 0; k < h.size(); ++k)
-            g.Add_Edge(h[k], h[(k + 1) % h.size()]);
+        for (size_t k = 0; k < h.size(); ++k) g.Add_Edge(h[k], h[(k + 1) % h.size()]);
     }
     ASSERT_EQ(g.Generate(), 1);
 
@@ -103,7 +99,8 @@ void check_region(const Region& r)
         EXPECT_LT(a, 0.0);
         sum -= a;
         worst = std::min(worst, min_angle_deg(t));
-        const CGeoVertex c((t[0][0] + t[1][0] + t[2][0]) / 3, (t[0][1] + t[1][1] + t[2][1]) / 3, 0.0);
+        const CGeoVertex c((t[0][0] + t[1][0] + t[2][0]) / 3, (t[0][1] + t[1][1] + t[2][1]) / 3,
+                           0.0);
         EXPECT_EQ(outer->IsPointIn(c), 1);
         if (!r.hole.empty()) {
             EXPECT_EQ(hole->IsPointIn(c), 0);
@@ -112,7 +109,8 @@ void check_region(const Region& r)
     for (int i = 0; i < g.NumOfMeshVertices(); ++i) {
         double x, y;
         g.Get_Mesh_Vertex(i, x, y);
-        EXPECT_EQ(outer->IsPointIn(CGeoVertex(x, y, 0.0)), 1) << "vertex " << i << " " << x << "," << y;
+        EXPECT_EQ(outer->IsPointIn(CGeoVertex(x, y, 0.0)), 1)
+            << "vertex " << i << " " << x << "," << y;
     }
     EXPECT_NEAR(sum, r.area, 1e-9 * r.area);
 
@@ -126,30 +124,32 @@ void check_region(const Region& r)
     }
     for (int i = 0; i < 37; ++i)
         for (int j = 0; j < 37; ++j) {
-            const double x = x0 + (x1 - x0) * (i + 0.5137) / 37, y = y0 + (y1 - y0) * (j + 0.4711) / 37;
+            const double x = x0 + (x1 - x0) * (i + 0.5137) / 37,
+                         y = y0 + (y1 - y0) * (j + 0.4711) / 37;
             const CGeoVertex p(x, y, 0.0);
             const bool in = outer->IsPointIn(p) && (r.hole.empty() || !hole->IsPointIn(p));
             int cover = 0;
-            for (const Tri& t : tris)
-                cover += strictly_in(t, x, y) ? 1 : 0;
+            for (const Tri& t : tris) cover += strictly_in(t, x, y) ? 1 : 0;
             EXPECT_EQ(cover, in ? 1 : 0) << x << "," << y;
         }
 
     ::testing::Test::RecordProperty(std::string(r.name) + "_min_angle_deg", std::to_string(worst));
-    ::testing::Test::RecordProperty(std::string(r.name) + "_triangles", std::to_string(tris.size()));
-    std::printf("[ mesh     ] %s: %zu triangles, %d vertices, smallest angle %.2f degrees\n", r.name,
-                tris.size(), g.NumOfMeshVertices(), worst);
+    ::testing::Test::RecordProperty(std::string(r.name) + "_triangles",
+                                    std::to_string(tris.size()));
+    std::printf("[ mesh     ] %s: %zu triangles, %d vertices, smallest angle %.2f degrees\n",
+                r.name, tris.size(), g.NumOfMeshVertices(), worst);
 }
 
 TEST(GeoCDT, UnitSquareGivesTwoClockwiseTriangles)
 {
     CGeoCDT g;
-    const int b[4] = {g.Add_Vertex(0, 0), g.Add_Vertex(1, 0), g.Add_Vertex(1, 1), g.Add_Vertex(0, 1)};
+    const int b[4] = {g.Add_Vertex(0, 0), g.Add_Vertex(1, 0), g.Add_Vertex(1, 1),
+                      g.Add_Vertex(0, 1)};
     g.Input_Boundary(4, b);
     ASSERT_EQ(g.Generate(), 1);
     const std::vector<Tri> expected = {{{{1, 0}, {0, 0}, {0, 1}}}, {{{1, 1}, {1, 0}, {0, 1}}}};
     EXPECT_EQ(mesh_triangles(g), expected);
-    EXPECT_EQ(g.NumOfMeshVertices(), 4);  // 45 degrees: nothing to refine
+    EXPECT_EQ(g.NumOfMeshVertices(), 4); // 45 degrees: nothing to refine
 }
 
 TEST(GeoCDT, WithoutBoundaryOnlyTheOuterTrianglesGo)
@@ -160,8 +160,7 @@ TEST(GeoCDT, WithoutBoundaryOnlyTheOuterTrianglesGo)
         g.Add_Vertex(p[0], p[1]);
     ASSERT_EQ(g.Generate(), 1);
     double sum = 0;
-    for (const Tri& t : mesh_triangles(g))
-        sum -= signed_area(t);
+    for (const Tri& t : mesh_triangles(g)) sum -= signed_area(t);
     EXPECT_NEAR(sum, 350.0, 1e-9);
 }
 
@@ -170,8 +169,8 @@ TEST(GeoCDT, EncroachedConstraintEdgeIsSplitOnce)
     CGeoCDT g;
     g.Add_Vertex(0, 0);
     g.Add_Vertex(10, 0);
-    g.Add_Vertex(5, 1);    // in the diametral circle of edge 0-1
-    g.Add_Vertex(2.5, 1);  // also in that of the half 0-midpoint, which is not split again
+    g.Add_Vertex(5, 1);   // in the diametral circle of edge 0-1
+    g.Add_Vertex(2.5, 1); // also in that of the half 0-midpoint, which is not split again
     g.Add_Vertex(5, -8);
     g.Add_Edge(0, 1);
     ASSERT_EQ(g.Prepare(), 1);
@@ -181,7 +180,7 @@ TEST(GeoCDT, EncroachedConstraintEdgeIsSplitOnce)
     g.Get_Mesh_Vertex(5, x, y);
     EXPECT_EQ(x, 5.0);
     EXPECT_EQ(y, 0.0);
-    EXPECT_EQ(g.Split_Edge(), 1);  // a second call splits the halves, each once
+    EXPECT_EQ(g.Split_Edge(), 1); // a second call splits the halves, each once
     EXPECT_EQ(g.NumOfMeshVertices(), 7);
 
     CGeoCDT two;
@@ -211,8 +210,7 @@ TEST(GeoCDT, MeshesOfRegions)
          {{60, 70}, {330, 80}, {320, 330}, {70, 310}},
          150000},
     };
-    for (const Region& r : regions)
-        check_region(r);
+    for (const Region& r : regions) check_region(r);
 }
 
 TEST(GeoCDT, CircumcentreOutsideTheBoundaryIsNotInserted)
@@ -245,10 +243,9 @@ TEST(GeoCDT, ConstraintEdgesAreReleasedOnce)
     ASSERT_EQ(g.Generate(), 1);
     const std::vector<Tri> first = mesh_triangles(g);
     ASSERT_FALSE(first.empty());
-    for (const Tri& t : first)
-        EXPECT_LT(signed_area(t), 0.0);
+    for (const Tri& t : first) EXPECT_LT(signed_area(t), 0.0);
     ASSERT_EQ(g.Generate(), 1);
     EXPECT_EQ(mesh_triangles(g), first);
 }
 
-}  // namespace
+} // namespace

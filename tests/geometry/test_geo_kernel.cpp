@@ -15,7 +15,7 @@ TEST(GeoKernel, EqualityAndDivisionAtTheTolerance)
     } cases[] = {
         {{1.0, 2.0, 3.0}, {1.0 + 0.9e-5, 2.0 - 0.9e-5, 3.0 + 0.9e-5}, 1},
         {{1.0, 2.0, 3.0}, {1.0 + 1.1e-5, 2.0, 3.0}, 0},
-        {{1.0, 2.0, 3.0}, {1.0, 2.0, 3.0 - 1.1e-5}, 0},  // z takes part
+        {{1.0, 2.0, 3.0}, {1.0, 2.0, 3.0 - 1.1e-5}, 0}, // z takes part
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a == c.b, c.equal);
@@ -24,7 +24,7 @@ TEST(GeoKernel, EqualityAndDivisionAtTheTolerance)
 
     const CGeoVertex p(1.0, -2.0, 3.0);
     for (double d : {0.0, -1e-6, 0.9e-5}) {
-        const CGeoVertex q = p / d;  // a divisor this small becomes +0.0001
+        const CGeoVertex q = p / d; // a divisor this small becomes +0.0001
         EXPECT_DOUBLE_EQ(q.x, 10000.0);
         EXPECT_DOUBLE_EQ(q.y, -20000.0);
         EXPECT_DOUBLE_EQ(q.z, 30000.0);
@@ -51,14 +51,16 @@ TEST(GeoKernel, CollinearityIsAnAbsoluteBoundOnTheCrossProduct)
         CGeoVertex a, b, c;
         int collinear;
     } cases[] = {
-        {{0.0, 0.0, 0.0}, {0.9e-5, 0.0, 0.0}, {5.0, 7.0, 0.0}, 1},  // b on a, whatever c
+        {{0.0, 0.0, 0.0}, {0.9e-5, 0.0, 0.0}, {5.0, 7.0, 0.0}, 1}, // b on a, whatever c
         {{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {2.0, 0.9e-5, 0.0}, 1},
         {{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {2.0, 1.1e-5, 0.0}, 0},
-        {{0.0, 0.0, 0.0}, {1000.0, 0.0, 0.0}, {2000.0, 2e-8, 0.0}, 0},  // long chains are bent by length
-        {{0.0, 0.0, 0.0}, {1e-3, 0.0, 0.0}, {0.0, 5e-3, 0.0}, 1},     // short bent ones pass
+        {{0.0, 0.0, 0.0},
+         {1000.0, 0.0, 0.0},
+         {2000.0, 2e-8, 0.0},
+         0},                                                      // long chains are bent by length
+        {{0.0, 0.0, 0.0}, {1e-3, 0.0, 0.0}, {0.0, 5e-3, 0.0}, 1}, // short bent ones pass
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CGeoVertex::IsConllinear(c.a, c.b, c.c), c.collinear);
+    for (const Case& c : cases) EXPECT_EQ(CGeoVertex::IsConllinear(c.a, c.b, c.c), c.collinear);
 }
 
 TEST(GeoKernel, Circles)
@@ -84,7 +86,7 @@ TEST(GeoKernel, Circles)
         EXPECT_EQ(CGeoVertex::IsPtIn3PCircle(1, 1, t[0], t[1], t[2], t[3], t[4], t[5]), 0);
         EXPECT_EQ(CGeoVertex::IsPtIn3PCircle(1, 1 + 1e-4, t[0], t[1], t[2], t[3], t[4], t[5]), -1);
     }
-    EXPECT_EQ(CGeoVertex::IsPtIn3PCircle(0.5, 0.5, 0, 0, 1, 1, 2, 2), -1);  // no circle
+    EXPECT_EQ(CGeoVertex::IsPtIn3PCircle(0.5, 0.5, 0, 0, 1, 1, 2, 2), -1); // no circle
 }
 
 TEST(GeoKernel, EdgePredicates)
@@ -101,13 +103,12 @@ TEST(GeoKernel, EdgePredicates)
         CGeoVertex p;
         int include, exclude, left;
     } on[] = {
-        {{0.5, 0.0, 0.0}, 1, 1, 1},
-        {{0.0, 0.0, 0.0}, 1, 0, 1},         // an end
-        {{1.0 + 0.9e-5, 0.0, 0.0}, 1, 0, 1},  // equal to an end
-        {{1.0 + 2e-5, 0.0, 0.0}, 0, 0, 1},  // on the line, past the end
-        {{0.5, -0.5e-5, 0.0}, 1, 1, 1},     // right, within the tolerance
-        {{0.5, -2e-5, 0.0}, 0, 0, 0},       // right
-        {{0.5, 1.0, 0.0}, 0, 0, 1},         // left
+        {{0.5, 0.0, 0.0}, 1, 1, 1},          {{0.0, 0.0, 0.0}, 1, 0, 1}, // an end
+        {{1.0 + 0.9e-5, 0.0, 0.0}, 1, 0, 1},                             // equal to an end
+        {{1.0 + 2e-5, 0.0, 0.0}, 0, 0, 1}, // on the line, past the end
+        {{0.5, -0.5e-5, 0.0}, 1, 1, 1},    // right, within the tolerance
+        {{0.5, -2e-5, 0.0}, 0, 0, 0},      // right
+        {{0.5, 1.0, 0.0}, 0, 0, 1},        // left
     };
     for (const OnCase& c : on) {
         EXPECT_EQ(e.IsVertexOn_InCludeNode(c.p), c.include) << c.p.x << "," << c.p.y;
@@ -119,12 +120,22 @@ TEST(GeoKernel, EdgePredicates)
         CGeoVertex a, b, c, d;
         int prop, any;
     } cross[] = {
-        {{0.0, 0.0, 0.0}, {2.0, 2.0, 0.0}, {0.0, 2.0, 0.0}, {2.0, 0.0, 0.0}, 1, 1},  // X
-        {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {3.0, 5.0, 0.0}, 0, 1},  // shared end
-        {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 5.0, 0.0}, 0, 1},  // T
-        {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {3.0, 0.0, 0.0}, 0, 1},  // collinear overlap
-        {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {3.0, 0.0, 0.0}, {4.0, 0.0, 0.0}, 0, 0},  // collinear apart
-        {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 1.0, 0.0}, {1.0, 5.0, 0.0}, 0, 0},  // apart
+        {{0.0, 0.0, 0.0}, {2.0, 2.0, 0.0}, {0.0, 2.0, 0.0}, {2.0, 0.0, 0.0}, 1, 1}, // X
+        {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {3.0, 5.0, 0.0}, 0, 1}, // shared end
+        {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {1.0, 5.0, 0.0}, 0, 1}, // T
+        {{0.0, 0.0, 0.0},
+         {2.0, 0.0, 0.0},
+         {1.0, 0.0, 0.0},
+         {3.0, 0.0, 0.0},
+         0,
+         1}, // collinear overlap
+        {{0.0, 0.0, 0.0},
+         {2.0, 0.0, 0.0},
+         {3.0, 0.0, 0.0},
+         {4.0, 0.0, 0.0},
+         0,
+         0}, // collinear apart
+        {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 1.0, 0.0}, {1.0, 5.0, 0.0}, 0, 0}, // apart
     };
     for (const CrossCase& c : cross) {
         const CGeoEdge2D s(c.a, c.b), t(c.c, c.d);
@@ -135,4 +146,4 @@ TEST(GeoKernel, EdgePredicates)
     }
 }
 
-}  // namespace
+} // namespace

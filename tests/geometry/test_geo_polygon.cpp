@@ -35,8 +35,7 @@ double signed_area(const CGeoPolygon& p, const Tri& t)
 CGeoPolygon* make(const std::vector<std::array<double, 2>>& pts)
 {
     std::vector<CGeoVertex> v;
-    for (const auto& p : pts)
-        v.emplace_back(p[0], p[1], 0.0);
+    for (const auto& p : pts) v.emplace_back(p[0], p[1], 0.0);
     return new CGeoPolygon(static_cast<int>(v.size()), v.data());
 }
 
@@ -45,20 +44,16 @@ int reference_cut_ear(const CGeoPolygon& poly, std::vector<Tri>& out)
 {
     out.clear();
     const int n = static_cast<int>(poly.m_Vertices.size());
-    if (n < 3)
-        return 0;
+    if (n < 3) return 0;
     const auto dir = poly.PolygonDirection();
-    if (dir == CGeoPolygon::DIRECTION_UNKNOWN)
-        return 0;
+    if (dir == CGeoPolygon::DIRECTION_UNKNOWN) return 0;
     std::vector<int> index;
     CGeoPolygon q;
     for (int s = 0; s < n; ++s) {
         const int i = dir == CGeoPolygon::DIRECTION_CLOCKWISE ? n - 1 - s : s;
-        if (q.AddVertex(*poly.m_Vertices[i]))
-            index.push_back(i);
+        if (q.AddVertex(*poly.m_Vertices[i])) index.push_back(i);
     }
-    if (index.size() < 3)
-        return 0;
+    if (index.size() < 3) return 0;
     while (index.size() >= 3) {
         const int m = static_cast<int>(index.size());
         int ear = -1, p = 0, r = 0;
@@ -69,14 +64,11 @@ int reference_cut_ear(const CGeoPolygon& poly, std::vector<Tri>& out)
             t.AddVertex(*q.m_Vertices[p]);
             t.AddVertex(*q.m_Vertices[k]);
             t.AddVertex(*q.m_Vertices[r]);
-            if (!(static_cast<float>(t.Area()) > 1e-5))
-                continue;
+            if (!(static_cast<float>(t.Area()) > 1e-5)) continue;
             bool empty = true;
             for (int j = 0; j < m && empty; ++j)
-                if (j != p && j != k && j != r && t.IsPointIn(*q.m_Vertices[j]))
-                    empty = false;
-            if (empty)
-                ear = k;
+                if (j != p && j != k && j != r && t.IsPointIn(*q.m_Vertices[j])) empty = false;
+            if (empty) ear = k;
         }
         if (ear < 0) {
             out.clear();
@@ -104,8 +96,7 @@ void reference_delaunay(const CGeoPolygon& poly, std::vector<Tri>& out)
     }
     const double d = std::max(x1 - x0, y1 - y0), xm = (x1 + x0) * 0.5, ym = (y1 + y0) * 0.5;
     std::vector<CGeoVertex> w;
-    for (const CGeoVertex* v : poly.m_Vertices)
-        w.push_back(*v);
+    for (const CGeoVertex* v : poly.m_Vertices) w.push_back(*v);
     w.emplace_back(xm - 2 * d, ym - d, 0.0);
     w.emplace_back(xm, ym + 2 * d, 0.0);
     w.emplace_back(xm + 2 * d, ym - d, 0.0);
@@ -132,20 +123,17 @@ void reference_delaunay(const CGeoPolygon& poly, std::vector<Tri>& out)
                     break;
                 }
         for (const auto& e : edges)
-            if (static_cast<int>(tris.size()) < 4 * n)
-                tris.push_back({e[0], e[1], i});
+            if (static_cast<int>(tris.size()) < 4 * n) tris.push_back({e[0], e[1], i});
     }
     for (int t = static_cast<int>(tris.size()) - 1; t >= 0; --t) {
         const Tri& c = tris[t];
         bool drop = c[0] >= n || c[1] >= n || c[2] >= n;
         for (int k = 0; k < 3 && !drop; ++k) {
             const int a = c[k], b = c[(k + 1) % 3];
-            if (b == poly.PreviousVertex(a) || b == poly.NextVertex(a))
-                continue;
+            if (b == poly.PreviousVertex(a) || b == poly.NextVertex(a)) continue;
             drop = !poly.IsPointIn((w[a] + w[b]) * 0.5);
         }
-        if (drop)
-            tris.erase(tris.begin() + t);
+        if (drop) tris.erase(tris.begin() + t);
     }
     out = tris;
 }
@@ -170,8 +158,8 @@ TEST(GeoPolygon, ClassificationAndTests)
     for (auto p : {CGeoVertex(0.0, 0.0, 0.0), CGeoVertex(1.0, 0.0, 0.0), CGeoVertex(1.0, 1.0, 0.0),
                    CGeoVertex(0.0, 1.0, 0.0)})
         square.AddVertex(p);
-    EXPECT_EQ(square.AddVertex(CGeoVertex(1.0 - 0.9e-5, 1.0, 0.0)), 0);  // equal within 1e-5
-    EXPECT_EQ(square.AddVertex(CGeoVertex(1.0, 1.0, 1.0)), 5);           // z differs
+    EXPECT_EQ(square.AddVertex(CGeoVertex(1.0 - 0.9e-5, 1.0, 0.0)), 0); // equal within 1e-5
+    EXPECT_EQ(square.AddVertex(CGeoVertex(1.0, 1.0, 1.0)), 5);          // z differs
     delete square.m_Vertices.back();
     square.m_Vertices.pop_back();
     EXPECT_DOUBLE_EQ(square.Area(), 1.0);
@@ -201,8 +189,8 @@ TEST(GeoPolygon, ClassificationAndTests)
     struct In {
         double x, y;
         int in;
-    } cases[] = {{1, 1, 1}, {1.5, 1, 1},  {0.5, 1, 1},   {2.5, 1, 0}, {-0.5, 1, 0},
-                 {1.5, 0.5, 1}, {2, 1, 1}, {1.5, 1.5, 1}, {0.2, 0.2, 0}, {1, 2.0001, 0}};
+    } cases[] = {{1, 1, 1},     {1.5, 1, 1}, {0.5, 1, 1},   {2.5, 1, 0},   {-0.5, 1, 0},
+                 {1.5, 0.5, 1}, {2, 1, 1},   {1.5, 1.5, 1}, {0.2, 0.2, 0}, {1, 2.0001, 0}};
     for (const In& c : cases)
         EXPECT_EQ(diamond->IsPointIn(CGeoVertex(c.x, c.y, 0.0)), c.in) << c.x << "," << c.y;
 }
@@ -214,7 +202,7 @@ TEST(GeoPolygon, EarCuttingGivesCounterClockwiseTriangles)
         std::vector<Tri> expected;
     } cases[] = {
         {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{3, 0, 1}, {3, 1, 2}}},
-        {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {{0, 3, 2}, {0, 2, 1}}},  // clockwise
+        {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {{0, 3, 2}, {0, 2, 1}}}, // clockwise
         {{{0, 0}, {1, 0}, {0, 1}}, {{2, 0, 1}}},
         // Concave: an arrow head whose corner 0 is no ear.
         {{{1, 1}, {0, 0}, {3, 1}, {0, 2}}, {{0, 1, 2}, {3, 0, 2}}},
@@ -225,10 +213,9 @@ TEST(GeoPolygon, EarCuttingGivesCounterClockwiseTriangles)
         std::unique_ptr<CGeoPolygon> p(make(c.pts));
         ASSERT_EQ(p->Triangulate_CutEar(), 1);
         EXPECT_EQ(triangles(*p), c.expected);
-        for (const Tri& t : triangles(*p))
-            EXPECT_GT(signed_area(*p, t), 0.0);
+        for (const Tri& t : triangles(*p)) EXPECT_GT(signed_area(*p, t), 0.0);
         p->Clear();
-        EXPECT_EQ(p->NumOfTriangles(), static_cast<int>(c.expected.size()));  // Clear keeps them
+        EXPECT_EQ(p->NumOfTriangles(), static_cast<int>(c.expected.size())); // Clear keeps them
     }
 }
 
@@ -258,8 +245,7 @@ TEST(GeoPolygon, EarCuttingMatchesThePlainSearch)
         // Unit and large scales: near the tolerance and far from it.
         for (double radius : {0.05, 100.0}) {
             auto pts = star(n, radius, seed);
-            if (seed % 3 == 0)
-                std::reverse(pts.begin(), pts.end());
+            if (seed % 3 == 0) std::reverse(pts.begin(), pts.end());
             std::unique_ptr<CGeoPolygon> p(make(pts));
             std::vector<Tri> ref;
             const int r = reference_cut_ear(*p, ref);
@@ -267,8 +253,7 @@ TEST(GeoPolygon, EarCuttingMatchesThePlainSearch)
             EXPECT_EQ(triangles(*p), ref) << "seed " << seed << " radius " << radius;
             if (r) {
                 double sum = 0;
-                for (const Tri& t : ref)
-                    sum += signed_area(*p, t);
+                for (const Tri& t : ref) sum += signed_area(*p, t);
                 EXPECT_NEAR(sum, std::fabs(p->Area()), 1e-9 * radius * radius);
             }
         }
@@ -287,12 +272,12 @@ TEST(GeoPolygon, DelaunayTriangulation)
     }
     {
         // Convex hexagon with no four vertices on a circle: n - 2 clockwise triangles.
-        std::unique_ptr<CGeoPolygon> p(make({{0, 0}, {3, 0}, {4, 1.5}, {3.2, 3}, {0.5, 3.3}, {-1, 1.4}}));
+        std::unique_ptr<CGeoPolygon> p(
+            make({{0, 0}, {3, 0}, {4, 1.5}, {3.2, 3}, {0.5, 3.3}, {-1, 1.4}}));
         ASSERT_EQ(p->Triangulate_Delauney(), 1);
         const std::vector<Tri> t = triangles(*p);
         EXPECT_EQ(t.size(), 4u);
-        for (const Tri& tri : t)
-            EXPECT_LT(signed_area(*p, tri), 0.0);
+        for (const Tri& tri : t) EXPECT_LT(signed_area(*p, tri), 0.0);
         std::vector<Tri> ref;
         reference_delaunay(*p, ref);
         EXPECT_EQ(t, ref);
@@ -306,8 +291,7 @@ TEST(GeoPolygon, DelaunayTriangulation)
         for (const Tri& tri : t) {
             EXPECT_LT(signed_area(*p, tri), 0.0);
             sum -= signed_area(*p, tri);
-            for (int k = 0; k < 3; ++k)
-                EXPECT_FALSE(tri[k] == 2 && tri[(k + 1) % 3] == 4);
+            for (int k = 0; k < 3; ++k) EXPECT_FALSE(tri[k] == 2 && tri[(k + 1) % 3] == 4);
         }
         EXPECT_DOUBLE_EQ(sum, 3.0);
         std::vector<Tri> ref;
@@ -324,7 +308,8 @@ TEST(GeoPolygon, DelaunayMatchesThePlainSearch)
 {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         for (double radius : {0.05, 1000.0}) {
-            std::unique_ptr<CGeoPolygon> p(make(star(10 + static_cast<int>(seed * 13 % 150), radius, seed)));
+            std::unique_ptr<CGeoPolygon> p(
+                make(star(10 + static_cast<int>(seed * 13 % 150), radius, seed)));
             std::vector<Tri> ref;
             reference_delaunay(*p, ref);
             ASSERT_EQ(p->Triangulate_Delauney(), 1);
@@ -337,7 +322,8 @@ TEST(GeoPolygon, PreparedRingAnswersAsThePolygon)
 {
     // Points on vertices, on sides, level with vertices and scattered, for a star and for a
     // square whose sides hold collinear vertices.
-    std::vector<std::vector<std::array<double, 2>>> shapes = {star(200, 100.0, 7), star(50, 0.01, 3)};
+    std::vector<std::vector<std::array<double, 2>>> shapes = {star(200, 100.0, 7),
+                                                              star(50, 0.01, 3)};
     std::vector<std::array<double, 2>> sq;
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < 10; ++i) {
@@ -350,13 +336,11 @@ TEST(GeoPolygon, PreparedRingAnswersAsThePolygon)
     for (const auto& pts : shapes) {
         std::unique_ptr<CGeoPolygon> poly(make(pts));
         std::vector<CGeoVertex> ring;
-        for (const CGeoVertex* v : poly->m_Vertices)
-            ring.push_back(*v);
+        for (const CGeoVertex* v : poly->m_Vertices) ring.push_back(*v);
         GeoRingIndex index;
         index.Build(ring);
         double span = 0;
-        for (const auto& p : pts)
-            span = std::max({span, std::fabs(p[0]), std::fabs(p[1])});
+        for (const auto& p : pts) span = std::max({span, std::fabs(p[0]), std::fabs(p[1])});
         std::vector<CGeoVertex> probes;
         for (size_t i = 0; i < pts.size(); ++i) {
             const auto& a = pts[i];
@@ -414,13 +398,14 @@ TEST(GeoPolygon, InCircleTests)
     for (const Case& k : cases) {
         EXPECT_EQ(CGeoPolygon::IsInCircle_New(k.a, b, c, d), k.in);
         EXPECT_EQ(CGeoPolygon::IsInCircle(k.a, b, c, d), k.in);
-        EXPECT_EQ(CGeoPolygon::IsInCircle(k.a, d, b, c), k.in);  // the other bisector branches
+        EXPECT_EQ(CGeoPolygon::IsInCircle(k.a, d, b, c), k.in); // the other bisector branches
         EXPECT_EQ(CGeoPolygon::IsInCircle(k.a, c, d, b), k.in);
     }
     const CGeoVertex far(5.0, 5.0, 0.0);
     EXPECT_EQ(CGeoPolygon::IsInCircle_New(far, b, c, CGeoVertex(4.0, 0.0, 0.0)), 0);
     EXPECT_EQ(CGeoPolygon::IsInCircle(far, b, c, CGeoVertex(4.0, 0.0, 0.0)), 0);
-    EXPECT_EQ(CGeoPolygon::IsInCircle(far, b, CGeoVertex(1.0, 1.0, 0.0), CGeoVertex(2.0, 2.0, 0.0)), 0);
+    EXPECT_EQ(CGeoPolygon::IsInCircle(far, b, CGeoVertex(1.0, 1.0, 0.0), CGeoVertex(2.0, 2.0, 0.0)),
+              0);
 }
 
-}  // namespace
+} // namespace

@@ -7,19 +7,21 @@
 namespace {
 
 template <class T>
-void expect_matrix(const T* got, const double* want, int count, double tol, const char* what) {
+void expect_matrix(const T* got, const double* want, int count, double tol, const char* what)
+{
     for (int i = 0; i < count; ++i) EXPECT_NEAR(got[i], want[i], tol) << what << " [" << i << "]";
 }
 
 template <class T>
-void products() {
+void products()
+{
     const T A[4] = {1, 2, 3, 4}, B[2] = {5, 6};
     T C[2];
     mut_matrix(C, A, B, 2, 2, 1);
     const double w1[2] = {17, 39};
     expect_matrix(C, w1, 2, 0, "A B");
     T p[2] = {5, 6};
-    mut_matrix(p, A, p, 2, 2, 1);  // a point turned in place
+    mut_matrix(p, A, p, 2, 2, 1); // a point turned in place
     expect_matrix(p, w1, 2, 0, "A p in place");
     mut_matrix_1(C, A, B, 2, 2, 1);
     const double w2[2] = {23, 34};
@@ -44,12 +46,14 @@ void products() {
     expect_matrix(R, wr, 4, 0, "Tt K T");
 }
 
-TEST(Matrix, ProductsInBothPrecisions) {
+TEST(Matrix, ProductsInBothPrecisions)
+{
     products<float>();
     products<double>();
 }
 
-TEST(Matrix, TransferScattersByIndex) {
+TEST(Matrix, TransferScattersByIndex)
+{
     const double a[4] = {1, 2, 3, 4};
     const int index[2] = {2, 0};
     double out[9];
@@ -68,7 +72,8 @@ TEST(Matrix, TransferScattersByIndex) {
     expect_matrix(moved, wm, 4, 0, "rows");
 }
 
-TEST(Matrix, Vectors) {
+TEST(Matrix, Vectors)
+{
     const double u[3] = {1, 2, 2}, v[3] = {0, 0, 3}, zero[3] = {0, 0, 0};
     EXPECT_DOUBLE_EQ(vector_dot_vector(u, v), 6);
     EXPECT_DOUBLE_EQ(vector_len(u), 3);
@@ -84,7 +89,8 @@ TEST(Matrix, Vectors) {
     EXPECT_EQ(vector_sin(uf, zf), 0.f);
 }
 
-TEST(Matrix, BarFrames) {
+TEST(Matrix, BarFrames)
+{
     struct Case {
         double to[3];
         double want[9];
@@ -94,7 +100,7 @@ TEST(Matrix, BarFrames) {
         {{0, 0, 3}, {0, 1, 0, 0, 0, 1, 1, 0, 0}},
         {{0, 0, -3}, {0, 1, 0, 0, 0, -1, -1, 0, 0}},
         {{1, 0, 1}, {0.70710678, 0, -0.70710678, 0, 1, 0, 0.70710678, 0, 0.70710678}},
-        {{0, 0, 0}, {0, 1, 0, 0, 0, -1, -1, 0, 0}},  // zero length counts as pointing down
+        {{0, 0, 0}, {0, 1, 0, 0, 0, -1, -1, 0, 0}}, // zero length counts as pointing down
         // Slightly off vertical (less than a degree) is still vertical.
         {{0.01, 0, 3}, {0, 1, 0, 0, 0, 1, 1, 0, 0}},
     };
@@ -123,13 +129,15 @@ TEST(Matrix, BarFrames) {
     expect_matrix(p, wp, 3, 0, "xyz");
 }
 
-TEST(Matrix, EulerFramesAndAngles) {
+TEST(Matrix, EulerFramesAndAngles)
+{
     double l[9];
     form_euler_lamda(0.0, 0.0, 0.0, l);
     const double id[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     expect_matrix(l, id, 9, 0, "euler 0");
     form_euler_lamda(0.5, 0.0, 0.0, l);
-    const double rz[9] = {std::cos(0.5), std::sin(0.5), 0, -std::sin(0.5), std::cos(0.5), 0, 0, 0, 1};
+    const double rz[9] = {
+        std::cos(0.5), std::sin(0.5), 0, -std::sin(0.5), std::cos(0.5), 0, 0, 0, 1};
     expect_matrix(l, rz, 9, 1e-15, "euler a");
 
     const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
@@ -169,4 +177,4 @@ TEST(Matrix, EulerFramesAndAngles) {
     expect_matrix(lf, wl, 9, 0, "vecter");
 }
 
-}  // namespace
+} // namespace

@@ -8,21 +8,38 @@
 
 namespace {
 
-float square(float x) { return x * x; }
-float sine(float x) { return std::sin(x); }
-float tiny_root(float x) { return 0.0001f * std::sqrt(x); }
-float root_of_two(float x) { return x * x - 2; }
-float cubic(float x) { return x * x * x; }
+float square(float x)
+{
+    return x * x;
+}
+float sine(float x)
+{
+    return std::sin(x);
+}
+float tiny_root(float x)
+{
+    return 0.0001f * std::sqrt(x);
+}
+float root_of_two(float x)
+{
+    return x * x - 2;
+}
+float cubic(float x)
+{
+    return x * x * x;
+}
 
-TEST(Numerics, TrapezoidRefinementSharesItsRunningSum) {
+TEST(Numerics, TrapezoidRefinementSharesItsRunningSum)
+{
     const float want[] = {0.5f, 0.375f, 0.34375f, 0.3359375f};
     for (int n = 1; n <= 4; ++n) EXPECT_FLOAT_EQ(trapzd(square, 0, 1, n), want[n - 1]) << n;
     // A refinement builds on whatever the previous call left.
-    trapzd(square, 0, 2, 1);  // 4
+    trapzd(square, 0, 2, 1); // 4
     EXPECT_FLOAT_EQ(trapzd(square, 0, 1, 2), 0.5f * (4 + 0.25f));
 }
 
-TEST(Numerics, RombergAgainstKnownIntegrals) {
+TEST(Numerics, RombergAgainstKnownIntegrals)
+{
     struct Case {
         float (*f)(float);
         float a, b, want, tol;
@@ -36,7 +53,8 @@ TEST(Numerics, RombergAgainstKnownIntegrals) {
     for (const Case& c : cases) EXPECT_NEAR(integeration_romberg(c.f, c.a, c.b), c.want, c.tol);
 }
 
-TEST(Numerics, NevilleInterpolation) {
+TEST(Numerics, NevilleInterpolation)
+{
     const float xa[3] = {0, 1, 2}, ya[3] = {0, 1, 4};
     float y = 0, dy = 0;
     polint(xa, ya, 3, 1.5f, &y, &dy);
@@ -48,7 +66,8 @@ TEST(Numerics, NevilleInterpolation) {
 }
 
 // Two equal abscissas: reported and the routine stops instead of dividing by zero.
-TEST(Numerics, NevilleWithEqualAbscissasStopsAfterTheReport) {
+TEST(Numerics, NevilleWithEqualAbscissasStopsAfterTheReport)
+{
     int saved = QV_ERROR_CODE;
     QV_ERROR_CODE = 0;
     const float xa[3] = {0, 1, 1}, ya[3] = {0, 1, 4};
@@ -60,14 +79,16 @@ TEST(Numerics, NevilleWithEqualAbscissasStopsAfterTheReport) {
     QV_ERROR_CODE = saved;
 }
 
-TEST(Numerics, Bisection) {
+TEST(Numerics, Bisection)
+{
     EXPECT_NEAR(two_divide_equ(root_of_two, 0, 2), 1.41421356f, 1e-4);
     EXPECT_EQ(two_divide_equ(root_of_two, 2, 3), 0.0f);
     EXPECT_NEAR(two_divide_equ(cubic, -1, 3), 0, 1e-4);
 }
 
 template <class T>
-void expect_gaussj_cases() {
+void expect_gaussj_cases()
+{
     {
         T a[4] = {2, 0, 0, 4}, b[2] = {2, 4};
         gaussj(a, 2, b, 1);
@@ -95,12 +116,14 @@ void expect_gaussj_cases() {
     }
 }
 
-TEST(Numerics, GaussJordanInverseInBothPrecisions) {
+TEST(Numerics, GaussJordanInverseInBothPrecisions)
+{
     expect_gaussj_cases<float>();
     expect_gaussj_cases<double>();
 }
 
-TEST(Numerics, GaussianEliminationSolves) {
+TEST(Numerics, GaussianEliminationSolves)
+{
     {
         double a[4] = {0, 1, 1, 0}, b[4] = {1, 0, 0, 1};
         EXPECT_EQ(GetInverse(a, b, 2, 2, 1e-12), 1);
@@ -128,9 +151,9 @@ TEST(Numerics, GaussianEliminationSolves) {
         EXPECT_EQ(GetInverse(a, b, 2, 2, 1e-12), 0);
         ASSERT_EQ(PlatformMessageBoxLog().size(), 1u);
         EXPECT_EQ(PlatformMessageBoxLog()[0].text, "求逆时发现奇异!");
-        EXPECT_EQ(PlatformMessageBoxLog()[0].type & 0xF, 0u);  // OK button only
+        EXPECT_EQ(PlatformMessageBoxLog()[0].type & 0xF, 0u); // OK button only
         PlatformClearMessageBoxLog();
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,8 @@ struct ErrorCodeGuard {
     ~ErrorCodeGuard() { QV_ERROR_CODE = saved; }
 };
 
-TEST(PiecewiseLinear, SumOverTheUnionOfBreakPoints) {
+TEST(PiecewiseLinear, SumOverTheUnionOfBreakPoints)
+{
     const float xA[3] = {0, 5, 10}, yA[3] = {0, 10, 0};
     const float xB[2] = {5, 15}, yB[2] = {1, 3};
     int n = -1;
@@ -29,10 +30,11 @@ TEST(PiecewiseLinear, SumOverTheUnionOfBreakPoints) {
     delete[] ys;
 }
 
-TEST(PiecewiseLinear, NearBreakPointsMergeIntoTheFirstFunctions) {
+TEST(PiecewiseLinear, NearBreakPointsMergeIntoTheFirstFunctions)
+{
     struct Case {
         float gap;
-        int plain, jumps;  // break points in the result
+        int plain, jumps; // break points in the result
     } cases[] = {{5e-8f, 2, 2}, {5e-6f, 3, 2}, {1e-3f, 3, 3}};
     for (const Case& c : cases) {
         const float xA[2] = {0.001f, 1}, y[2] = {1, 1};
@@ -54,7 +56,8 @@ TEST(PiecewiseLinear, NearBreakPointsMergeIntoTheFirstFunctions) {
 }
 
 // An error reported earlier elsewhere must not turn the sums into no-ops with unwritten results.
-TEST(PiecewiseLinear, SumsIgnoreAnEarlierErrorCode) {
+TEST(PiecewiseLinear, SumsIgnoreAnEarlierErrorCode)
+{
     ErrorCodeGuard guard;
     QV_ERROR_CODE = 301;
     const float xA[2] = {0, 10}, yLA[2] = {0, 10}, yRA[2] = {2, 0};
@@ -83,7 +86,8 @@ TEST(PiecewiseLinear, SumsIgnoreAnEarlierErrorCode) {
     delete[] yr;
 }
 
-TEST(PiecewiseLinear, PointToSegmentDistance) {
+TEST(PiecewiseLinear, PointToSegmentDistance)
+{
     struct Case {
         float px, py, want;
     } cases[] = {{5, 3, 3}, {5, -4, 4}, {13, 4, 5}, {-3, -4, 5}, {0, 0, 0}, {10, 0, 0}};
@@ -97,14 +101,15 @@ TEST(PiecewiseLinear, PointToSegmentDistance) {
     }
 }
 
-TEST(PiecewiseLinear, TriangleAngles) {
+TEST(PiecewiseLinear, TriangleAngles)
+{
     const float pi = 3.14159265f;
     POINT_2D a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0};
     EXPECT_NEAR(max_angle_of_tri(&a, &b, &c), pi / 2, 1e-6);
     EXPECT_NEAR(min_angle_of_tri(&a, &b, &c), pi / 4, 1e-6);
     EXPECT_NEAR(min_angle_of_tri(0, 0, 1, 0, 0, 1), pi / 4, 1e-6);
-    EXPECT_NEAR(max_angle_of_tri_2(&a, &b, &c), pi / 2, 1e-6);  // at a
-    EXPECT_NEAR(max_angle_of_tri(&a, &c, &b), 2 * pi - pi / 4, 1e-5);  // clockwise
+    EXPECT_NEAR(max_angle_of_tri_2(&a, &b, &c), pi / 2, 1e-6);        // at a
+    EXPECT_NEAR(max_angle_of_tri(&a, &c, &b), 2 * pi - pi / 4, 1e-5); // clockwise
     EXPECT_FLOAT_EQ(det3_point_2d(&a, &b, &c), 1);
     EXPECT_FLOAT_EQ(get_dist_point_2d(&b, &c), std::sqrt(2.f));
 
@@ -123,7 +128,8 @@ TEST(PiecewiseLinear, TriangleAngles) {
     }
 }
 
-TEST(PiecewiseLinear, SegmentCrossing) {
+TEST(PiecewiseLinear, SegmentCrossing)
+{
     struct Case {
         POINT_2D a1, a2, b1, b2;
         int want;
@@ -143,15 +149,16 @@ TEST(PiecewiseLinear, SegmentCrossing) {
     EXPECT_EQ(segment_cross_point(&a1, &a2, &b1, &b2, &out), 0);
 }
 
-TEST(PiecewiseLinear, PositionCodesOnTheUnitSquare) {
+TEST(PiecewiseLinear, PositionCodesOnTheUnitSquare)
+{
     const float xs[4] = {0, 1, 1, 0}, ys[4] = {0, 0, 1, 1};
     POINT_2D poly[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     struct Case {
         float x, y;
         int code;
-    } cases[] = {{0.5f, 0.5f, 1}, {2, 0.5f, 0}, {-1, 0, 0}, {1, 0.5f, -4}, {0.5f, 0, -4},
-                 {0, 0.5f, -4},   {1, 0, 5},    {0, 1, 5},  {0, 0, 2},     {1, 1, 2},
-                 {0.5f, 2, 0},    {0.5f, -1, 0}};
+    } cases[] = {{0.5f, 0.5f, 1}, {2, 0.5f, 0},  {-1, 0, 0},   {1, 0.5f, -4},
+                 {0.5f, 0, -4},   {0, 0.5f, -4}, {1, 0, 5},    {0, 1, 5},
+                 {0, 0, 2},       {1, 1, 2},     {0.5f, 2, 0}, {0.5f, -1, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(in_domain(4, xs, ys, c.x, c.y), c.code) << c.x << "," << c.y;
         EXPECT_EQ(point_in_area(4, poly, c.x, c.y), c.code != 0 ? 1 : 0) << c.x << "," << c.y;
@@ -159,4 +166,4 @@ TEST(PiecewiseLinear, PositionCodesOnTheUnitSquare) {
     EXPECT_EQ(point_in_area(0, poly, 0.5f, 0.5f), 0);
 }
 
-}  // namespace
+} // namespace

@@ -9,13 +9,14 @@ namespace {
 
 const double kPi = 3.14159265358979;
 
-TEST(PlaneHelpers, PolarDirectionsAndLengthInBothPrecisions) {
+TEST(PlaneHelpers, PolarDirectionsAndLengthInBothPrecisions)
+{
     struct Case {
         double x, y;
         int mode;
         double want;
     } cases[] = {
-        {0, 1, 2, kPi / 2}, {-1, 0, 2, kPi},   {0, -1, 2, 3 * kPi / 2}, {0, 0, 2, 0},
+        {0, 1, 2, kPi / 2}, {-1, 0, 2, kPi},    {0, -1, 2, 3 * kPi / 2},  {0, 0, 2, 0},
         {3, 4, 1, 5},       {1, 1, 2, kPi / 4}, {-1, -1, 2, 5 * kPi / 4}, {1, -1, 2, 7 * kPi / 4},
     };
     for (const Case& c : cases) {
@@ -32,14 +33,16 @@ TEST(PlaneHelpers, PolarDirectionsAndLengthInBothPrecisions) {
     EXPECT_DOUBLE_EQ(get_distsquare(0.0, 0.0, 0.0, 1.0, 2.0, 3.0), 14.0);
 }
 
-TEST(PlaneHelpers, TwoLineAngle) {
+TEST(PlaneHelpers, TwoLineAngle)
+{
     EXPECT_NEAR(get_two_line_angle(1, 0, 0, 0, 0, 1), 3 * kPi / 2, 1e-6);
     EXPECT_NEAR(get_two_line_angle(0, 1, 0, 0, 1, 0), kPi / 2, 1e-6);
 }
 
 // A point exactly on a segment must be judged on it: the height from sqrt(1 - c*c) must not
 // become NaN when rounding leaves |c| slightly above 1.
-TEST(PlaneHelpers, JudgePointOnLineAcceptsEveryPointOnTheSegment) {
+TEST(PlaneHelpers, JudgePointOnLineAcceptsEveryPointOnTheSegment)
+{
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-10, 10), t(0.05, 0.95);
     int misses_d = 0, misses_f = 0;
@@ -67,8 +70,7 @@ TEST(PlaneHelpers, JudgePointOnLineAcceptsEveryPointOnTheSegment) {
         double tol, dAB, dAP;
         int want;
     } cases[] = {
-        {{5, 0, 0}, 0.01, -1, -1, 1},
-        {{5, 0.005, 0}, 0.01, -1, -1, 1},
+        {{5, 0, 0}, 0.01, -1, -1, 1},     {{5, 0.005, 0}, 0.01, -1, -1, 1},
         {{5, 0.5, 0}, 0.01, -1, -1, 0},   // off the line
         {{12, 0, 0}, 0.01, -1, -1, 0},    // beyond B
         {{-2, 0, 0}, 0.01, -1, -1, 0},    // before A
@@ -76,10 +78,12 @@ TEST(PlaneHelpers, JudgePointOnLineAcceptsEveryPointOnTheSegment) {
         {{5, 0, 0}, 0.01, 10, 11, 0},     // the known lengths are believed
     };
     for (const Case& c : cases)
-        EXPECT_EQ(JudgePointOnLine(A, B, c.p, c.tol, c.dAB, c.dAP), c.want) << c.p[0] << "," << c.p[1];
+        EXPECT_EQ(JudgePointOnLine(A, B, c.p, c.tol, c.dAB, c.dAP), c.want)
+            << c.p[0] << "," << c.p[1];
 }
 
-TEST(PlaneHelpers, PolygonMeasures) {
+TEST(PlaneHelpers, PolygonMeasures)
+{
     float x[4] = {0, 1, 1, 0}, y[4] = {0, 0, 1, 1};
     float xr[4] = {0, 0, 1, 1}, yr[4] = {0, 1, 1, 0};
     EXPECT_FLOAT_EQ(area_poli(4, x, y), 1.f);
@@ -104,7 +108,8 @@ TEST(PlaneHelpers, PolygonMeasures) {
     EXPECT_FLOAT_EQ(det_tri(0.f, 0.f, 0.f, 2.f, 2.f, 0.f), -4.f);
 }
 
-TEST(PlaneHelpers, LineCoefficientsAndCrossings) {
+TEST(PlaneHelpers, LineCoefficientsAndCrossings)
+{
     float a, b, c;
     line_func(0.f, 0.f, 2.f, 1.f, &a, &b, &c);
     EXPECT_FLOAT_EQ(a, 1.f);
@@ -122,14 +127,15 @@ TEST(PlaneHelpers, LineCoefficientsAndCrossings) {
     EXPECT_FLOAT_EQ(y, 1.f);
     x = y = -7;
     EXPECT_EQ(line_point_inter(0.f, 0.f, 2.f, 2.f, 0.f, 1.f, 2.f, 3.f, &x, &y), 0);
-    EXPECT_EQ(x, -7.f);  // untouched when parallel
+    EXPECT_EQ(x, -7.f); // untouched when parallel
     double xd, yd;
     EXPECT_EQ(line_point_inter(0.0, 0.0, 0.0, 4.0, -1.0, 1.0, 3.0, 3.0, &xd, &yd), 1);
     EXPECT_DOUBLE_EQ(xd, 0.0);
     EXPECT_DOUBLE_EQ(yd, 1.5);
 }
 
-TEST(PlaneHelpers, MovingTurningAndOffsets) {
+TEST(PlaneHelpers, MovingTurningAndOffsets)
+{
     float x = 3, y = 5;
     shift_coordinate(1, 2, &x, &y);
     EXPECT_EQ(x, 2.f);
@@ -159,7 +165,8 @@ TEST(PlaneHelpers, MovingTurningAndOffsets) {
     }
 }
 
-TEST(PlaneHelpers, InternalCircleAndArcHelpers) {
+TEST(PlaneHelpers, InternalCircleAndArcHelpers)
+{
     double x[3] = {1, 0, -1}, y[3] = {0, 1, 0};
     double cx = 9, cy = 9;
     EXPECT_EQ(geometry_internal::circle_through_3_points(x, y, &cx, &cy), 0);
@@ -167,16 +174,18 @@ TEST(PlaneHelpers, InternalCircleAndArcHelpers) {
     EXPECT_NEAR(cy, 0, 1e-12);
     double xl[3] = {0, 1, 2}, yl[3] = {0, 1, 2};
     EXPECT_EQ(geometry_internal::circle_through_3_points(xl, yl, &cx, &cy), -1);
-    EXPECT_EQ(geometry_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0.70710678, 0.70710678, 1e-3), 1);
+    EXPECT_EQ(geometry_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0.70710678, 0.70710678, 1e-3),
+              1);
     EXPECT_EQ(geometry_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0, -1, 1e-3), 0);
     EXPECT_EQ(geometry_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0, 2, 1e-3), 0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(PlaneHelpers, FilletsOfTwoLegs) {
+TEST(PlaneHelpers, FilletsOfTwoLegs)
+{
     struct Case {
         float x1, y1, x2, y2, r;
         int result;
@@ -192,7 +201,7 @@ TEST(PlaneHelpers, FilletsOfTwoLegs) {
         {10, 0, -10, 0, 1, -1, {0, 0}, {0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
-        for (float shift : {0.0f, 3.0f}) {  // a corner away from the origin
+        for (float shift : {0.0f, 3.0f}) { // a corner away from the origin
             float cx = 9, cy = 9, t1x = 9, t1y = 9, t2x = 9, t2y = 9;
             int got = Fillet(shift, shift, c.x1 + shift, c.y1 + shift, c.x2 + shift, c.y2 + shift,
                              c.r, cx, cy, t1x, t1y, t2x, t2y);
@@ -208,12 +217,15 @@ TEST(PlaneHelpers, FilletsOfTwoLegs) {
     }
 }
 
-TEST(PlaneHelpers, PointOnArcByLength) {
+TEST(PlaneHelpers, PointOnArcByLength)
+{
     struct Case {
         double r, a0, s, dir, x, y;
     } cases[] = {
-        {2, 0, kPi, 1, 0, 2},          {2, 0, kPi, -1, 0, -2},
-        {2, 2 * kPi + kPi / 2, 0, 1, 0, 2}, {1e-9, 1, 5, 1, 0, 0},  // below tol: the centre
+        {2, 0, kPi, 1, 0, 2},
+        {2, 0, kPi, -1, 0, -2},
+        {2, 2 * kPi + kPi / 2, 0, 1, 0, 2},
+        {1e-9, 1, 5, 1, 0, 0}, // below tol: the centre
     };
     for (const Case& c : cases) {
         double x = 9, y = 9;
@@ -223,4 +235,4 @@ TEST(PlaneHelpers, PointOnArcByLength) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -11,14 +11,16 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-CDomainEdge line_edge(float x, float y) {
+CDomainEdge line_edge(float x, float y)
+{
     CDomainEdge e;
     e.x = x;
     e.y = y;
     return e;
 }
 
-CDomainEdge arc_edge(float x, float y, float cx, float cy, int ccw) {
+CDomainEdge arc_edge(float x, float y, float cx, float cy, int ccw)
+{
     CDomainEdge e;
     e.type = 1;
     e.x = x;
@@ -29,30 +31,34 @@ CDomainEdge arc_edge(float x, float y, float cx, float cy, int ccw) {
     return e;
 }
 
-std::vector<CDomainEdge> square() {
+std::vector<CDomainEdge> square()
+{
     return {line_edge(0, 0), line_edge(10, 0), line_edge(10, 10), line_edge(0, 10)};
 }
 
 // A disc of radius 5 about the origin from two half circles; the first starts at the direction
 // start (radians) and the boundary runs counter-clockwise or clockwise.
-std::vector<CDomainEdge> disc(float start, int ccw) {
+std::vector<CDomainEdge> disc(float start, int ccw)
+{
     float x = 5 * std::cos(start), y = 5 * std::sin(start);
     return {arc_edge(x, y, 0, 0, ccw), arc_edge(-x, -y, 0, 0, ccw)};
 }
 
 // L-shape whose top edge is a half circle about (2, 10) bulging outwards.
-std::vector<CDomainEdge> l_shape() {
-    return {line_edge(0, 0),  line_edge(10, 0),           line_edge(10, 4),
-            line_edge(4, 4),  arc_edge(4, 10, 2, 10, 1), line_edge(0, 10)};
+std::vector<CDomainEdge> l_shape()
+{
+    return {line_edge(0, 0), line_edge(10, 0),          line_edge(10, 4),
+            line_edge(4, 4), arc_edge(4, 10, 2, 10, 1), line_edge(0, 10)};
 }
 
-TEST(PointInDomain, SquareAndTriangle) {
+TEST(PointInDomain, SquareAndTriangle)
+{
     std::vector<CDomainEdge> sq = square();
     struct Case {
         float x, y;
         int want;
-    } cases[] = {{5, 5, 1},     {15, 5, 0},    {10, 5, 1},     {5, 10.0005f, 1}, {5, 10.01f, 0},
-                 {0, 0, 1},     {-0.01f, 5, 0}, {5, 0, 1},     {9.99f, 9.99f, 1}, {5, -3, 0}};
+    } cases[] = {{5, 5, 1}, {15, 5, 0},     {10, 5, 1}, {5, 10.0005f, 1},  {5, 10.01f, 0},
+                 {0, 0, 1}, {-0.01f, 5, 0}, {5, 0, 1},  {9.99f, 9.99f, 1}, {5, -3, 0}};
     CPointInDomain d;
     for (const Case& c : cases)
         EXPECT_EQ(d.Point_In_Domain(4, sq.data(), c.x, c.y, 0.001f), c.want) << c.x << "," << c.y;
@@ -69,7 +75,8 @@ TEST(PointInDomain, SquareAndTriangle) {
 
 // Rays that cut an arc twice, with the centre on either side of the ray, in both travel
 // directions and with the arcs starting at different directions.
-TEST(PointInDomain, PointsAroundArcsMatchTheDisc) {
+TEST(PointInDomain, PointsAroundArcsMatchTheDisc)
+{
     struct Disc {
         float start;
         int ccw;
@@ -89,29 +96,32 @@ TEST(PointInDomain, PointsAroundArcsMatchTheDisc) {
                 int want = r < 5 ? 1 : 0;
                 if (d.Point_In_Domain(2, e.data(), x, y, 0.001f) != want) {
                     ++wrong;
-                    ADD_FAILURE() << "start " << dd.start << " ccw " << dd.ccw << " at " << x
-                                  << "," << y;
+                    ADD_FAILURE() << "start " << dd.start << " ccw " << dd.ccw << " at " << x << ","
+                                  << y;
                 }
             }
         EXPECT_EQ(wrong, 0);
     }
 }
 
-TEST(PointInDomain, PointsAroundTheArcOfAnLShape) {
+TEST(PointInDomain, PointsAroundTheArcOfAnLShape)
+{
     std::vector<CDomainEdge> l = l_shape();
     struct Case {
         float x, y;
         int want;
-    } cases[] = {{2, 11.5f, 1}, {3.5f, 11.5f, 0}, {2, 12.5f, 0}, {0.5f, 10.5f, 1}, {1, 10, 1},
-                 {6, 2, 1},     {6, 6, 0},        {2, 11.99f, 1}, {2, 12, 1},     {3.9f, 10.9f, 0},
-                 {4, 10, 1},    {3, 7, 1},        {4.5f, 10.5f, 0}};
+    } cases[] = {{2, 11.5f, 1},   {3.5f, 11.5f, 0}, {2, 12.5f, 0}, {0.5f, 10.5f, 1},
+                 {1, 10, 1},      {6, 2, 1},        {6, 6, 0},     {2, 11.99f, 1},
+                 {2, 12, 1},      {3.9f, 10.9f, 0}, {4, 10, 1},    {3, 7, 1},
+                 {4.5f, 10.5f, 0}};
     CPointInDomain d;
     for (const Case& c : cases)
         EXPECT_EQ(d.Point_In_Domain(6, l.data(), c.x, c.y, 0.001f), c.want) << c.x << "," << c.y;
 }
 
 // Arcs whose range passes the direction 0: points on both sides of it are on the edge.
-TEST(PointInDomain, OnEdgeAcrossDirectionZero) {
+TEST(PointInDomain, OnEdgeAcrossDirectionZero)
+{
     CPointInDomain d;
     for (int ccw : {1, 0}) {
         std::vector<CDomainEdge> e = disc(kPi / 2, ccw);
@@ -128,7 +138,8 @@ TEST(PointInDomain, OnEdgeAcrossDirectionZero) {
     }
 }
 
-TEST(PointInDomain, BoundingRectangles) {
+TEST(PointInDomain, BoundingRectangles)
+{
     CPointInDomain d;
     std::vector<CDomainEdge> e = disc(kPi / 4, 1);
     float x1, y1, x2, y2;
@@ -157,7 +168,8 @@ TEST(PointInDomain, BoundingRectangles) {
     EXPECT_EQ(d.Point_In_OutLook_Domain(2, e.data(), 5.01f, 0, 0.001f), 0);
 }
 
-TEST(PointInDomain, AreaCentroidAndPerimeterAgainstClosedForms) {
+TEST(PointInDomain, AreaCentroidAndPerimeterAgainstClosedForms)
+{
     const float half_disc_cy = 10 + 4 * 2 / (3 * kPi);
     const float l_area = 64 + 2 * kPi;
     struct Case {
@@ -169,8 +181,12 @@ TEST(PointInDomain, AreaCentroidAndPerimeterAgainstClosedForms) {
         {"disc at 90", disc(kPi / 2, 1), 25 * kPi, 0, 0, 10 * kPi},
         {"disc clockwise", disc(0, 0), -25 * kPi, 0, 0, 10 * kPi},
         {"square", square(), 100, 5, 5, 40},
-        {"square clockwise", {line_edge(0, 0), line_edge(0, 10), line_edge(10, 10), line_edge(10, 0)},
-         -100, 5, 5, 40},
+        {"square clockwise",
+         {line_edge(0, 0), line_edge(0, 10), line_edge(10, 10), line_edge(10, 0)},
+         -100,
+         5,
+         5,
+         40},
         {"L with arc", l_shape(), l_area, (200 + 48 + 2 * kPi * 2) / l_area,
          (80 + 168 + 2 * kPi * half_disc_cy) / l_area, 36 + 2 * kPi},
     };
@@ -192,14 +208,15 @@ TEST(PointInDomain, AreaCentroidAndPerimeterAgainstClosedForms) {
     EXPECT_EQ(gy, 0);
 }
 
-TEST(PointInDomain, DiscAndQuadrilateralMeetings) {
+TEST(PointInDomain, DiscAndQuadrilateralMeetings)
+{
     std::vector<CDomainEdge> sq = square();
     CPointInDomain d;
     struct Disc {
         float cx, cy, r;
         int want;
-    } discs[] = {{5, 5, 1, 1}, {10, 5, 1, 1}, {30, 30, 1, 0}, {5, 5, 50, 1}, {-2, 5, 2, 1},
-                 {-2, 5, 1.5f, 0}};
+    } discs[] = {{5, 5, 1, 1},  {10, 5, 1, 1}, {30, 30, 1, 0},
+                 {5, 5, 50, 1}, {-2, 5, 2, 1}, {-2, 5, 1.5f, 0}};
     for (const Disc& c : discs)
         EXPECT_EQ(d.Test_CrossRegon_Domain_Circle(4, sq.data(), c.cx, c.cy, c.r, 0.001f), c.want)
             << c.cx << "," << c.cy << " r " << c.r;
@@ -211,22 +228,23 @@ TEST(PointInDomain, DiscAndQuadrilateralMeetings) {
         float xs[4], ys[4];
         int want;
     } quads[] = {
-        {{2, 4, 4, 2}, {2, 2, 4, 4}, 1},          // inside
-        {{8, 12, 12, 8}, {8, 8, 12, 12}, 1},      // over a corner
-        {{-5, 15, 15, -5}, {-5, -5, 15, 15}, 1},  // around the square
-        {{-5, 15, 15, -5}, {4, 4, 6, 6}, 1},      // across it, no corner inside either
+        {{2, 4, 4, 2}, {2, 2, 4, 4}, 1},         // inside
+        {{8, 12, 12, 8}, {8, 8, 12, 12}, 1},     // over a corner
+        {{-5, 15, 15, -5}, {-5, -5, 15, 15}, 1}, // around the square
+        {{-5, 15, 15, -5}, {4, 4, 6, 6}, 1},     // across it, no corner inside either
         {{20, 30, 30, 20}, {20, 20, 30, 30}, 0},
     };
     for (const Quad& q : quads)
         EXPECT_EQ(d.Test_CrossRegon_Domain_Rect(4, sq.data(), q.xs, q.ys, 0.001f), q.want)
             << q.xs[0] << "," << q.ys[0];
-    const float bx[4] = {-1, 1, 1, -1}, by[4] = {4.5f, 4.5f, 6, 6};  // meets only the arc
+    const float bx[4] = {-1, 1, 1, -1}, by[4] = {4.5f, 4.5f, 6, 6}; // meets only the arc
     EXPECT_EQ(d.Test_CrossRegon_Domain_Rect(2, round.data(), bx, by, 0.001f), 1);
     const float fx[4] = {4.5f, 6, 6, 4.5f}, fy[4] = {4.5f, 4.5f, 6, 6};
     EXPECT_EQ(d.Test_CrossRegon_Domain_Rect(2, round.data(), fx, fy, 0.001f), 0);
 }
 
-std::vector<CDomainEdge> moved(std::vector<CDomainEdge> e, float dx, float dy, float k = 1) {
+std::vector<CDomainEdge> moved(std::vector<CDomainEdge> e, float dx, float dy, float k = 1)
+{
     for (CDomainEdge& x : e) {
         x.x = x.x * k + dx;
         x.y = x.y * k + dy;
@@ -236,7 +254,8 @@ std::vector<CDomainEdge> moved(std::vector<CDomainEdge> e, float dx, float dy, f
     return e;
 }
 
-TEST(PointInDomain, RegionAgainstRegion) {
+TEST(PointInDomain, RegionAgainstRegion)
+{
     CPointInDomain d;
     struct Case {
         const char* name;
@@ -266,7 +285,8 @@ TEST(PointInDomain, RegionAgainstRegion) {
     }
 }
 
-TEST(PointInDomain, ScriptOutputDrawsArcsCounterClockwise) {
+TEST(PointInDomain, ScriptOutputDrawsArcsCounterClockwise)
+{
     std::vector<CDomainEdge> e = {line_edge(-5, -5), line_edge(5, -5), arc_edge(5, 0, 0, 0, 0),
                                   line_edge(-5, 0)};
     char* buf = nullptr;
@@ -277,14 +297,14 @@ TEST(PointInDomain, ScriptOutputDrawsArcsCounterClockwise) {
     std::fclose(f);
     std::string s(buf, size);
     free(buf);
-    EXPECT_EQ(s,
-              "line -5.00,-5.00 5.00,-5.00 \n"
-              "line 5.00,-5.00 5.00,0.00 \n"
-              "arc c 0.00,0.00 -5.00,0.00 5.00,0.00\n"
-              "line -5.00,0.00 -5.00,-5.00 \n");
+    EXPECT_EQ(s, "line -5.00,-5.00 5.00,-5.00 \n"
+                 "line 5.00,-5.00 5.00,0.00 \n"
+                 "arc c 0.00,0.00 -5.00,0.00 5.00,0.00\n"
+                 "line -5.00,0.00 -5.00,-5.00 \n");
 }
 
-TEST(PointInDomain, EdgesFromARegionWithBulges) {
+TEST(PointInDomain, EdgesFromARegionWithBulges)
+{
     // Two half circles: a negative bulge runs counter-clockwise.
     CFRegion region;
     region.Add(CFShoot(5, 0, -kPi / 2));
@@ -302,14 +322,14 @@ TEST(PointInDomain, EdgesFromARegionWithBulges) {
 
     CFRegion mixed;
     mixed.Add(CFShoot(0, 0, 0));
-    mixed.Add(CFShoot(10, 0, kPi / 2));  // clockwise half circle bulging to the left: inwards
+    mixed.Add(CFShoot(10, 0, kPi / 2)); // clockwise half circle bulging to the left: inwards
     mixed.Add(CFShoot(10, 10, 0));
     mixed.Add(CFShoot(0, 10, 0));
     CDomainEdge m[4];
     m[0].cx = 77;
     d.ChangeToEdge(mixed, m);
     EXPECT_EQ(m[0].type, 0);
-    EXPECT_EQ(m[0].cx, 77);  // straight edges keep their centre fields
+    EXPECT_EQ(m[0].cx, 77); // straight edges keep their centre fields
     EXPECT_EQ(m[1].type, 1);
     EXPECT_EQ(m[1].direction, 0);
     EXPECT_NEAR(m[1].cx, 10, 1e-4);
@@ -319,4 +339,4 @@ TEST(PointInDomain, EdgesFromARegionWithBulges) {
     EXPECT_EQ(d.Point_In_Domain(4, m, 4, 5, 0.001f), 1);
 }
 
-}  // namespace
+} // namespace

@@ -21,14 +21,12 @@ int plain_cut(const CGeoPolygon& poly, std::vector<Tri>& out)
     out.clear();
     const int n = static_cast<int>(poly.m_Vertices.size());
     const int dir = poly.PolygonDirection();
-    if (n < 3 || dir == CGeoPolygon::DIRECTION_UNKNOWN)
-        return 0;
+    if (n < 3 || dir == CGeoPolygon::DIRECTION_UNKNOWN) return 0;
     std::vector<int> index;
     CGeoPolygon ring;
     for (int s = 0; s < n; ++s) {
         const int i = dir == CGeoPolygon::DIRECTION_CLOCKWISE ? n - 1 - s : s;
-        if (ring.AddVertex(*poly.m_Vertices[i]))
-            index.push_back(i);
+        if (ring.AddVertex(*poly.m_Vertices[i])) index.push_back(i);
     }
     while (index.size() >= 3) {
         int ear = -1, p = 0, q = 0;
@@ -39,14 +37,11 @@ int plain_cut(const CGeoPolygon& poly, std::vector<Tri>& out)
             t.AddVertex(*ring.m_Vertices[p]);
             t.AddVertex(*ring.m_Vertices[k]);
             t.AddVertex(*ring.m_Vertices[q]);
-            if (!(static_cast<double>(static_cast<float>(t.Area())) > 1e-5))
-                continue;
+            if (!(static_cast<double>(static_cast<float>(t.Area())) > 1e-5)) continue;
             bool empty = true;
             for (int m = 0; m < static_cast<int>(index.size()) && empty; ++m)
-                if (m != p && m != k && m != q && t.IsPointIn(*ring.m_Vertices[m]))
-                    empty = false;
-            if (empty)
-                ear = k;
+                if (m != p && m != k && m != q && t.IsPointIn(*ring.m_Vertices[m])) empty = false;
+            if (empty) ear = k;
         }
         if (ear < 0) {
             out.clear();
@@ -63,8 +58,7 @@ int plain_cut(const CGeoPolygon& poly, std::vector<Tri>& out)
 void expect_plain(const std::vector<std::array<double, 2>>& pts, const char* what)
 {
     std::vector<CGeoVertex> v;
-    for (const auto& p : pts)
-        v.emplace_back(p[0], p[1], 0.0);
+    for (const auto& p : pts) v.emplace_back(p[0], p[1], 0.0);
     CGeoPolygon poly(static_cast<int>(v.size()), v.data());
     std::vector<Tri> want;
     const int rc = plain_cut(poly, want);
@@ -75,7 +69,7 @@ void expect_plain(const std::vector<std::array<double, 2>>& pts, const char* wha
     EXPECT_EQ(got, want) << what;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReviewMesh, EarSearchCountsVerticesTheTriangleTestAccepts)
 {
@@ -88,15 +82,12 @@ TEST(ReviewMesh, EarSearchCountsVerticesTheTriangleTestAccepts)
     const Case cases[] = {
         // Side 0-1 rises by less than the tolerance: it is skipped as horizontal, and vertex 2,
         // far right in its band, sees a single crossing.
-        {"band of a nearly horizontal side",
-         {{0, 0}, {4, 5e-6}, {10, 2e-6}, {10, 3}, {0, 3}}},
+        {"band of a nearly horizontal side", {{0, 0}, {4, 5e-6}, {10, 2e-6}, {10, 3}, {0, 3}}},
         // Vertex 2 lies 0.005 right of side 0-1, outside its box, with a cross product below
         // the tolerance: that crossing is dropped.
-        {"strip along a shallow side",
-         {{0, 0}, {4, 1e-3}, {4.001, 0.999e-3}, {5, 3}, {0, 3}}},
+        {"strip along a shallow side", {{0, 0}, {4, 1e-3}, {4.001, 0.999e-3}, {5, 3}, {0, 3}}},
     };
-    for (const Case& c : cases)
-        expect_plain(c.pts, c.what);
+    for (const Case& c : cases) expect_plain(c.pts, c.what);
 
     // Small star polygons far from the origin, where 1e-5 is a sizeable part of a side.
     std::mt19937 gen(7);

@@ -8,7 +8,8 @@ namespace {
 
 // An edge that leaves a vertex level with the point and runs down to the other side of it is
 // not the point's edge: the point must be judged by the crossings, not reported on the edge.
-TEST(ReviewNumerics, PolygonPositionWhenAnEdgeStartsLevelWithThePoint) {
+TEST(ReviewNumerics, PolygonPositionWhenAnEdgeStartsLevelWithThePoint)
+{
     struct Case {
         const char* name;
         std::vector<float> xs, ys;
@@ -18,8 +19,12 @@ TEST(ReviewNumerics, PolygonPositionWhenAnEdgeStartsLevelWithThePoint) {
         {"above the apex of a triangle", {4, -1, 8}, {0, -3, -3}, 1.25f, 0, 0},
         {"level with a top vertex, inside", {2, 0, -2, 4}, {-2, -3, 1, 0}, 3.5f, 0, 1},
         {"beside a notch, outside", {-1, -1, -4, 2}, {3, 2, 1, 0}, -3, 2, 0},
-        {"level with a side vertex, inside", {3, -6, -7, -7, -5, 6, 7, 6}, {-1, -5, -3, 0, 4, 4, 3, 1},
-         4, 1, 1},
+        {"level with a side vertex, inside",
+         {3, -6, -7, -7, -5, 6, 7, 6},
+         {-1, -5, -3, 0, 4, 4, 3, 1},
+         4,
+         1,
+         1},
         // Points that are on such edges keep their codes.
         {"on the sloping edge", {4, -1, 8}, {0, -3, -3}, 1.5f, -1.5f, -3},
         {"on the bottom edge", {4, -1, 8}, {0, -3, -3}, 2, -3, -3},
@@ -37,17 +42,18 @@ TEST(ReviewNumerics, PolygonPositionWhenAnEdgeStartsLevelWithThePoint) {
 // Members in millimetre coordinates far from the origin that cross near their ends: the float
 // coordinates are rounded by a few thousandths of a millimetre, which tilts the lines out of one
 // plane by far more than a tolerance relative to the short distance between the first ends.
-TEST(ReviewNumerics, MillimetreMembersCrossingNearTheirEnds) {
+TEST(ReviewNumerics, MillimetreMembersCrossingNearTheirEnds)
+{
     const double base[3] = {123456.7, 98765.4, 4321.5};
     const double d1[3] = {3000.3, -1500.7, 2750.1}, d2[3] = {-1200.9, 2600.2, 1800.6};
     struct Case {
-        double t1, t2;  // fraction of each member before the crossing
-        double lift;    // second member moved up by this many millimetres
+        double t1, t2; // fraction of each member before the crossing
+        double lift;   // second member moved up by this many millimetres
         int want;
     } cases[] = {
-        {0.5, 0.5, 0, 1},    {0.1, 0.1, 0, 1},   {0.02, 0.03, 0, 1}, {0.05, 0.95, 0, 1},
-        {0.97, 0.04, 0, 1},  {0.9, 0.9, 0, 1},   {0.3, 0.7, 0, 1},
-        {0.1, 0.1, 1, 0},    {0.5, 0.5, 1, 0},  // a millimetre apart: skew
+        {0.5, 0.5, 0, 1},   {0.1, 0.1, 0, 1},   {0.02, 0.03, 0, 1},
+        {0.05, 0.95, 0, 1}, {0.97, 0.04, 0, 1}, {0.9, 0.9, 0, 1},
+        {0.3, 0.7, 0, 1},   {0.1, 0.1, 1, 0},   {0.5, 0.5, 1, 0}, // a millimetre apart: skew
     };
     for (const Case& c : cases) {
         float p1[3], p2[3], p3[3], p4[3];
@@ -66,4 +72,4 @@ TEST(ReviewNumerics, MillimetreMembersCrossingNearTheirEnds) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -6,16 +6,16 @@
 
 namespace {
 
-TEST(Tolerance, CompareWithinRelativeAndAbsoluteTolerance) {
+TEST(Tolerance, CompareWithinRelativeAndAbsoluteTolerance)
+{
     struct Case {
         double a, b, tol;
         bool eq;
         int cmp;
     } cases[] = {
-        {0, 1e-9, 1e-6, true, 0},       {1000, 1000.5, 1e-6, false, -1},
-        {1, 2, 1e-6, false, -1},        {2, 1, 1e-6, false, 1},
-        {1000, 1000.0005, 1e-6, true, 0}, {-5, -5.0000001, 1e-6, true, 0},
-        {1, 1, 0, false, 1},  // strict comparison: a zero tolerance never holds
+        {0, 1e-9, 1e-6, true, 0}, {1000, 1000.5, 1e-6, false, -1},  {1, 2, 1e-6, false, -1},
+        {2, 1, 1e-6, false, 1},   {1000, 1000.0005, 1e-6, true, 0}, {-5, -5.0000001, 1e-6, true, 0},
+        {1, 1, 0, false, 1}, // strict comparison: a zero tolerance never holds
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eq(c.a, c.b, c.tol), c.eq) << c.a << " " << c.b;
@@ -23,7 +23,8 @@ TEST(Tolerance, CompareWithinRelativeAndAbsoluteTolerance) {
     }
 }
 
-TEST(Tolerance, TwoPointInterpolation) {
+TEST(Tolerance, TwoPointInterpolation)
+{
     EXPECT_DOUBLE_EQ(InterPolation(0, 0, 1e-7, 0, 50, 50, 3, 9), 3);
     EXPECT_DOUBLE_EQ(InterPolation(0, 0, 4, 0, 0, 2, 0, 8), 4);  // by distance, not projected
     EXPECT_DOUBLE_EQ(InterPolation(0, 0, 4, 0, 8, 0, 0, 8), 16); // extrapolates
@@ -32,7 +33,8 @@ TEST(Tolerance, TwoPointInterpolation) {
     EXPECT_FLOAT_EQ(LinearInsert(1, 1, 1, 5, 1, 1), 5);
 }
 
-TEST(Tolerance, TableInterpolation) {
+TEST(Tolerance, TableInterpolation)
+{
     const float x[3] = {0, 10, 20}, y[3] = {0, 10, 30};
     struct Case {
         float v, want;
@@ -45,15 +47,16 @@ TEST(Tolerance, TableInterpolation) {
     const float yL[3] = {0, 10, 8}, yR[3] = {2, 4, 0};
     struct Case2 {
         float v, left, right;
-    } jumps[] = {{0, 0, 2}, {5, 6, 6}, {10, 10, 4}, {15, 6, 6}, {20, 8, 0},
-                 {-0.01f, 0, 0}, {20.01f, 0, 0}};
+    } jumps[] = {{0, 0, 2},  {5, 6, 6},      {10, 10, 4},   {15, 6, 6},
+                 {20, 8, 0}, {-0.01f, 0, 0}, {20.01f, 0, 0}};
     for (const Case2& c : jumps) {
         EXPECT_FLOAT_EQ(liner_inter_2_left(3, x, yL, yR, c.v), c.left) << c.v;
         EXPECT_FLOAT_EQ(liner_inter_2_right(3, x, yL, yR, c.v), c.right) << c.v;
     }
 }
 
-TEST(Tolerance, EngineeringModeDropsTheFractionThenRoundsUp) {
+TEST(Tolerance, EngineeringModeDropsTheFractionThenRoundsUp)
+{
     struct Case {
         float v;
         int module;
@@ -67,7 +70,8 @@ TEST(Tolerance, EngineeringModeDropsTheFractionThenRoundsUp) {
     }
 }
 
-TEST(Tolerance, Determinants) {
+TEST(Tolerance, Determinants)
+{
     const double m2[4] = {1, 2, 3, 4};
     EXPECT_NEAR(Mat_Det(2, m2), -2, 1e-12);
     const double id[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -84,7 +88,8 @@ TEST(Tolerance, Determinants) {
     EXPECT_EQ(keep[3], 4);
 }
 
-TEST(Tolerance, SortAndExtremes) {
+TEST(Tolerance, SortAndExtremes)
+{
     float v[5] = {3, 1, 2, 1, 0}, p[5] = {30, 10, 20, 11, 0};
     SortFloatArray(5, v, p);
     const float wv[5] = {0, 1, 1, 2, 3};
@@ -106,11 +111,12 @@ TEST(Tolerance, SortAndExtremes) {
     EXPECT_EQ(at, -1);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(Tolerance, SortedFloatArrayWithoutNearDuplicates) {
+TEST(Tolerance, SortedFloatArrayWithoutNearDuplicates)
+{
     CArray<float, float> a;
     a.Add(1);
     a.Add(2);
@@ -123,13 +129,14 @@ TEST(Tolerance, SortedFloatArrayWithoutNearDuplicates) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(a[i], want[i]);
 }
 
-TEST(Tolerance, SortedPointArray) {
+TEST(Tolerance, SortedPointArray)
+{
     struct Case {
         int descending;
         float tol;
         CFPoint start[2], add;
         int result;
-        int at;  // position of the added point
+        int at; // position of the added point
     } cases[] = {
         {0, 0.01f, {{2, 0, 0}, {3, 0, 0}}, {1, 5, 0}, 1, 0},
         {0, 0.01f, {{1.005f, 3, 0}, {3, 0, 0}}, {1, 2, 0}, 1, 0},
@@ -157,4 +164,4 @@ TEST(Tolerance, SortedPointArray) {
     }
 }
 
-}  // namespace
+} // namespace

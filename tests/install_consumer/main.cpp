@@ -10,8 +10,7 @@ int main()
     CArray<int, int> values;
     values.Add(3);
     values.Add(4);
-    if (values.GetSize() != 2 || values[1] != 4 || s.GetLength() != 11)
-        return 1;
+    if (values.GetSize() != 2 || values[1] != 4 || s.GetLength() != 11) return 1;
     std::printf("%s\n", s.GetString());
     return 0;
 }

@@ -42,7 +42,8 @@ std::string raw_bytes(const std::function<void(CArchive&)>& put)
         CArchive ar(&mf, CArchive::store);
         put(ar);
     }
-    return std::string(reinterpret_cast<const char*>(mf.GetBufferData()), static_cast<size_t>(mf.GetLength()));
+    return std::string(reinterpret_cast<const char*>(mf.GetBufferData()),
+                       static_cast<size_t>(mf.GetLength()));
 }
 
 // Runs get on a loading archive over the given bytes.
@@ -93,7 +94,7 @@ double double_of(uint64_t b)
     return d;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Archive, ValuesAreStoredLittleEndianWithWindowsWidths)
 {
@@ -112,7 +113,8 @@ TEST(Archive, ValuesAreStoredLittleEndianWithWindowsWidths)
         {"LONG", [](CArchive& ar) { ar << (LONG)0x01020304; }, "04 03 02 01"},
         {"DWORD", [](CArchive& ar) { ar << (DWORD)0xA1B2C3D4u; }, "D4 C3 B2 A1"},
         {"LONGLONG", [](CArchive& ar) { ar << (LONGLONG)-2; }, "FE FF FF FF FF FF FF FF"},
-        {"ULONGLONG", [](CArchive& ar) { ar << (ULONGLONG)0x0102030405060708ull; }, "08 07 06 05 04 03 02 01"},
+        {"ULONGLONG", [](CArchive& ar) { ar << (ULONGLONG)0x0102030405060708ull; },
+         "08 07 06 05 04 03 02 01"},
         {"float 1", [](CArchive& ar) { ar << 1.0f; }, "00 00 80 3F"},
         {"float -0", [](CArchive& ar) { ar << -0.0f; }, "00 00 00 80"},
         {"float -2.5", [](CArchive& ar) { ar << -2.5f; }, "00 00 20 C0"},
@@ -136,8 +138,9 @@ TEST(Archive, FloatsAndDoublesRoundTripBitExact)
         0x7FC00000u, 0x7FC12345u, 0xFFC00001u, // quiet NaNs with payloads
         0x7F800001u, 0x7FA00000u,              // signalling NaNs
         0x3F800000u, 0x7F7FFFFFu, 0x00800000u};
-    const std::vector<uint64_t> doubles = {0x8000000000000000ull, 0x0000000000000001ull, 0x7FF8000000000ABCull,
-                                           0x7FF0000000000001ull, 0x3FF0000000000000ull, 0xFFEFFFFFFFFFFFFFull};
+    const std::vector<uint64_t> doubles = {0x8000000000000000ull, 0x0000000000000001ull,
+                                           0x7FF8000000000ABCull, 0x7FF0000000000001ull,
+                                           0x3FF0000000000000ull, 0xFFEFFFFFFFFFFFFFull};
     std::string bytes = raw_bytes([&](CArchive& ar) {
         for (uint32_t b : floats) ar << float_of(b);
         for (uint64_t b : doubles) ar << double_of(b);
@@ -186,7 +189,8 @@ TEST(Archive, StringLengthPrefixesAtTheirBoundaries)
         std::string bytes = raw_bytes([&](CArchive& ar) { ar << s; });
         size_t prefixLen = (strlen(c.prefix) + 1) / 3;
         ASSERT_EQ(bytes.size(), prefixLen + c.length) << c.length;
-        EXPECT_EQ(hex(reinterpret_cast<const BYTE*>(bytes.data()), prefixLen), c.prefix) << c.length;
+        EXPECT_EQ(hex(reinterpret_cast<const BYTE*>(bytes.data()), prefixLen), c.prefix)
+            << c.length;
         EXPECT_EQ(bytes.substr(prefixLen), text) << c.length;
         loaded(bytes, [&](CArchive& ar) {
             CString back;
@@ -200,11 +204,15 @@ TEST(Archive, StringLengthPrefixesAtTheirBoundaries)
 TEST(Archive, SixteenBitStringsLoadAsGbk)
 {
     // 0xFF 0xFFFE, then the character count 3: 'A', U+8868 (GBK B1 ED), 'b'.
-    const std::string bytes("\xFF\xFE\xFF\x03" "A\x00\x68\x88" "b\x00", 10);
+    const std::string bytes("\xFF\xFE\xFF\x03"
+                            "A\x00\x68\x88"
+                            "b\x00",
+                            10);
     loaded(bytes, [](CArchive& ar) {
         CString s;
         ar >> s;
-        EXPECT_STREQ(s, "A\xB1\xED" "b");
+        EXPECT_STREQ(s, "A\xB1\xED"
+                        "b");
     });
 }
 
@@ -236,17 +244,48 @@ TEST(Archive, LoadingPastTheEndRaisesEndOfFile)
         std::function<void(CArchive&)> get;
     };
     const Case cases[] = {
-        {"int from 3 bytes", std::string("\x01\x02\x03", 3), [](CArchive& ar) { int i; ar >> i; }},
-        {"float from nothing", std::string(), [](CArchive& ar) { float f; ar >> f; }},
-        {"double after an int", std::string(8, '\0'), [](CArchive& ar) { int i; double d; ar >> i >> d; }},
-        {"string cut short", std::string("\x0A" "abcde", 6), [](CArchive& ar) { CString s; ar >> s; }},
-        {"string length cut short", std::string("\xFF\x10", 2), [](CArchive& ar) { CString s; ar >> s; }},
+        {"int from 3 bytes", std::string("\x01\x02\x03", 3),
+         [](CArchive& ar) {
+             int i;
+             ar >> i;
+         }},
+        {"float from nothing", std::string(),
+         [](CArchive& ar) {
+             float f;
+             ar >> f;
+         }},
+        {"double after an int", std::string(8, '\0'),
+         [](CArchive& ar) {
+             int i;
+             double d;
+             ar >> i >> d;
+         }},
+        {"string cut short",
+         std::string("\x0A"
+                     "abcde",
+                     6),
+         [](CArchive& ar) {
+             CString s;
+             ar >> s;
+         }},
+        {"string length cut short", std::string("\xFF\x10", 2),
+         [](CArchive& ar) {
+             CString s;
+             ar >> s;
+         }},
         // A corrupt length must not make the archive allocate gigabytes before failing.
-        {"absurd string length", std::string("\xFF\xFF\xFF\xF0\xFF\xFF\x7F" "abc", 10),
-         [](CArchive& ar) { CString s; ar >> s; }},
+        {"absurd string length",
+         std::string("\xFF\xFF\xFF\xF0\xFF\xFF\x7F"
+                     "abc",
+                     10),
+         [](CArchive& ar) {
+             CString s;
+             ar >> s;
+         }},
         {"count cut short", std::string("\xFF\xFF\x01", 3), [](CArchive& ar) { ar.ReadCount(); }},
     };
-    for (const Case& c : cases) EXPECT_EQ(load_failure(c.bytes, c.get), CArchiveException::endOfFile) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(load_failure(c.bytes, c.get), CArchiveException::endOfFile) << c.what;
 
     // Read itself reports a short count instead.
     loaded(std::string("xyz", 3), [](CArchive& ar) {
@@ -287,13 +326,13 @@ TEST(Archive, OnADiskFileLargeDataAndFilePosition)
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) * 0.37f - 100.0f;
     {
         CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        BYTE own[32];  // a small buffer of the caller's
+        BYTE own[32]; // a small buffer of the caller's
         CArchive ar(&f, CArchive::store, sizeof own, own);
         ar << static_cast<int>(values.size());
         for (float v : values) ar << v;
         ar << CString("tail");
         ar.Close();
-        f.Write("!", 1);  // after the archive's bytes
+        f.Write("!", 1); // after the archive's bytes
     }
     ASSERT_EQ(tmp.Read("data.bin").size(), 4 + 4 * values.size() + 5 + 1);
 
@@ -362,15 +401,15 @@ TEST(Archive, ObjectsKeepTheirClassAndIdentity)
     a.m_value = 7;
     b.m_value = 9;
     a.m_pOther = &b;
-    b.m_pOther = &a;  // a cycle
+    b.m_pOther = &a; // a cycle
     std::string bytes = raw_bytes([&](CArchive& ar) {
         ar << static_cast<CObject*>(&a);
         ar << static_cast<CObject*>(&b);
         ar << static_cast<CObject*>(nullptr);
     });
     // New class: FFFF, schema 3, name length, name; then a's int; then b: class tag 0x8001.
-    const std::string head = std::string("\xFF\xFF\x03\x00\x0D\x00", 6) + "CArchivedItem" + std::string("\x07\0\0\0", 4) +
-                             std::string("\x01\x80\x09\0\0\0", 6);
+    const std::string head = std::string("\xFF\xFF\x03\x00\x0D\x00", 6) + "CArchivedItem" +
+                             std::string("\x07\0\0\0", 4) + std::string("\x01\x80\x09\0\0\0", 6);
     ASSERT_GE(bytes.size(), head.size());
     EXPECT_EQ(bytes.substr(0, head.size()), head);
 
@@ -393,10 +432,26 @@ TEST(Archive, ObjectsKeepTheirClassAndIdentity)
     });
 
     // A stored index that names a class where an object belongs (or nothing) is refused.
-    std::string bad = std::string("\xFF\xFF\x03\x00\x0D\x00", 6) + "CArchivedItem" + std::string("\x07\0\0\0\x01\x00", 6);
-    EXPECT_EQ(load_failure(bad, [](CArchive& ar) { CObject* p; ar >> p; delete p; }), CArchiveException::badIndex);
-    EXPECT_EQ(load_failure(std::string("\x05\x00", 2), [](CArchive& ar) { CObject* p; ar >> p; }),
+    std::string bad = std::string("\xFF\xFF\x03\x00\x0D\x00", 6) + "CArchivedItem" +
+                      std::string("\x07\0\0\0\x01\x00", 6);
+    EXPECT_EQ(load_failure(bad,
+                           [](CArchive& ar) {
+                               CObject* p;
+                               ar >> p;
+                               delete p;
+                           }),
+              CArchiveException::badIndex);
+    EXPECT_EQ(load_failure(std::string("\x05\x00", 2),
+                           [](CArchive& ar) {
+                               CObject* p;
+                               ar >> p;
+                           }),
               CArchiveException::badIndex);
     std::string unknown = std::string("\xFF\xFF\x01\x00\x04\x00", 6) + "CBad";
-    EXPECT_EQ(load_failure(unknown, [](CArchive& ar) { CObject* p; ar >> p; }), CArchiveException::badClass);
+    EXPECT_EQ(load_failure(unknown,
+                           [](CArchive& ar) {
+                               CObject* p;
+                               ar >> p;
+                           }),
+              CArchiveException::badClass);
 }

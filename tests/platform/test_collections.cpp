@@ -25,8 +25,7 @@ template <class A>
 std::vector<int> Items(const A& a)
 {
     std::vector<int> v;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        v.push_back(a[i]);
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) v.push_back(a[i]);
     return v;
 }
 
@@ -59,7 +58,7 @@ TEST(CArrayBounds, IndexOutsideRaisesInvalidArgument)
     };
     for (const Case& k : cases) {
         EXPECT_EQ(RaisesInvalidArg(k.op), k.raises) << k.what;
-        EXPECT_EQ(a.GetSize(), 3) << k.what;  // nothing changed the array
+        EXPECT_EQ(a.GetSize(), 3) << k.what; // nothing changed the array
     }
     // A size the machine cannot hold raises the memory exception and leaves the array alone.
     bool noMemory = false;
@@ -97,25 +96,24 @@ TEST(CArrayGrowth, NewElementsAreValueInitialised)
     EXPECT_EQ(a[0].i, 1);
     a.SetSize(1);
     a.SetSize(3);
-    EXPECT_EQ(a[2].i, 0);  // shrinking and growing again gives fresh zeros
+    EXPECT_EQ(a[2].i, 0); // shrinking and growing again gives fresh zeros
 
     CArray<int, int> b;
     b.SetAtGrow(4, 9);
     EXPECT_EQ(Items(b), (std::vector<int>{0, 0, 0, 0, 9}));
-    b.InsertAt(7, 3, 2);  // beyond the end: grows to 7, then inserts
+    b.InsertAt(7, 3, 2); // beyond the end: grows to 7, then inserts
     EXPECT_EQ(Items(b), (std::vector<int>{0, 0, 0, 0, 9, 0, 0, 3, 3}));
     b.RemoveAt(0, 4);
     b.InsertAt(1, 8);
     EXPECT_EQ(Items(b), (std::vector<int>{9, 8, 0, 0, 3, 3}));
-    EXPECT_EQ(b.Add(b[0]), 6);  // an element of the array itself
+    EXPECT_EQ(b.Add(b[0]), 6); // an element of the array itself
     EXPECT_EQ(b[6], 9);
 }
 
 TEST(CArrayGrowth, CopyAppendInsertArray)
 {
     CArray<int, int> a, b;
-    for (int i = 1; i <= 3; ++i)
-        a.Add(i);
+    for (int i = 1; i <= 3; ++i) a.Add(i);
     b.Add(9);
     EXPECT_EQ(b.Append(a), 1);
     EXPECT_EQ(Items(b), (std::vector<int>{9, 1, 2, 3}));
@@ -153,8 +151,7 @@ TEST(CArrayGrowth, CopyAppendInsertArray)
 std::vector<int> ListItems(const CList<int, int>& l)
 {
     std::vector<int> v;
-    for (POSITION p = l.GetHeadPosition(); p;)
-        v.push_back(l.GetNext(p));
+    for (POSITION p = l.GetHeadPosition(); p;) v.push_back(l.GetNext(p));
     return v;
 }
 
@@ -175,8 +172,7 @@ TEST(CListPositions, StayValidAcrossInsertsAndRemovals)
     l.RemoveAt(p2);
     l.RemoveAt(p4);
     l.RemoveHead();
-    for (int i = 0; i < 50; ++i)
-        l.InsertBefore(p3, 100 + i);
+    for (int i = 0; i < 50; ++i) l.InsertBefore(p3, 100 + i);
     EXPECT_EQ(l.GetAt(p3), 3);
     EXPECT_EQ(l.GetAt(p1), 1);
     EXPECT_EQ(l.GetAt(p5), 5);
@@ -196,8 +192,7 @@ TEST(CListPositions, StayValidAcrossInsertsAndRemovals)
     // Removing the element just visited while walking forward.
     for (POSITION q = l.GetHeadPosition(); q;) {
         POSITION cur = q;
-        if (l.GetNext(q) >= 100)
-            l.RemoveAt(cur);
+        if (l.GetNext(q) >= 100) l.RemoveAt(cur);
     }
     EXPECT_EQ(ListItems(l), (std::vector<int>{1, 33, 5}));
     EXPECT_EQ(l.Find(5), p5);
@@ -262,15 +257,15 @@ TEST(CMapOrder, InsertionOrderIndependentOfHashing)
         m.InitHashTable(hashSize);
         EXPECT_EQ(m.GetHashTableSize(), hashSize);
         const DWORD keys[] = {50, 3, 0x01000001, 17, 34, 0xFFFFFFFF, 0};
-        for (int i = 0; i < 7; ++i)
-            m.SetAt(keys[i], i);
-        m[17] = 100;      // an existing key keeps its place
-        m.RemoveKey(3);   // a removed key ...
-        m[3] = 200;       // ... comes back at the end
+        for (int i = 0; i < 7; ++i) m.SetAt(keys[i], i);
+        m[17] = 100;    // an existing key keeps its place
+        m.RemoveKey(3); // a removed key ...
+        m[3] = 200;     // ... comes back at the end
         EXPECT_FALSE(m.RemoveKey(12345));
-        Pairs want = {{50, 0}, {0x01000001, 2}, {17, 100}, {34, 4}, {0xFFFFFFFF, 5}, {0, 6}, {3, 200}};
+        Pairs want = {{50, 0},         {0x01000001, 2}, {17, 100}, {34, 4},
+                      {0xFFFFFFFF, 5}, {0, 6},          {3, 200}};
         EXPECT_EQ((Walk<decltype(m), DWORD, int>(m)), want) << hashSize;
-        m.InitHashTable(5);  // rehashing a full table keeps pairs and order
+        m.InitHashTable(5); // rehashing a full table keeps pairs and order
         EXPECT_EQ((Walk<decltype(m), DWORD, int>(m)), want) << hashSize;
         int v = 0;
         EXPECT_TRUE(m.Lookup(0x01000001, v));
@@ -285,17 +280,15 @@ TEST(CMapOrder, RemovingTheVisitedPairWhileWalking)
     CMapStringToPtr m;
     int values[6];
     const char* names[] = {"梁", "柱", "beam", "Beam", "墙", "slab"};
-    for (int i = 0; i < 6; ++i)
-        m.SetAt(names[i], &values[i]);
-    EXPECT_EQ(m.GetCount(), 6);  // keys compare exactly: "beam" and "Beam" differ
+    for (int i = 0; i < 6; ++i) m.SetAt(names[i], &values[i]);
+    EXPECT_EQ(m.GetCount(), 6); // keys compare exactly: "beam" and "Beam" differ
     CString key;
     void* val = nullptr;
     std::string seen;
     for (POSITION p = m.GetStartPosition(); p;) {
         m.GetNextAssoc(p, key, val);
         seen += std::string(key) + "|";
-        if (val == &values[1] || val == &values[3])
-            m.RemoveKey(key);
+        if (val == &values[1] || val == &values[3]) m.RemoveKey(key);
     }
     EXPECT_EQ(seen, std::string("梁|柱|beam|Beam|墙|slab|"));
     EXPECT_EQ(m.GetCount(), 4);
@@ -317,9 +310,9 @@ TEST(CMapOrder, RemovingTheVisitedPairWhileWalking)
     EXPECT_EQ(m.PGetNextAssoc(pair), nullptr);
 
     CMap<BYTE, BYTE, DWORD, DWORD> serial(10);
-    EXPECT_EQ(serial[7], 0u);  // operator[] adds a zero value
+    EXPECT_EQ(serial[7], 0u); // operator[] adds a zero value
     serial[7] += 1;
     EXPECT_EQ(serial[7], 1u);
 }
 
-}  // namespace
+} // namespace

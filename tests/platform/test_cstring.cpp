@@ -35,7 +35,12 @@ TEST(CStringGbk, CaseMappingNeverTouchesTrailBytes)
         // A lead byte at the very end stands alone; the letter before it still maps.
         {"a\xB5", "A\xB5", "a\xB5"},
         // A lead byte followed by a byte that cannot be a trail byte: both are characters.
-        {"\xB5" "1a", "\xB5" "1A", "\xB5" "1a"},
+        {"\xB5"
+         "1a",
+         "\xB5"
+         "1A",
+         "\xB5"
+         "1a"},
     };
     for (const Case& c : cases) {
         CString u(c.in), l(c.in);
@@ -50,11 +55,11 @@ TEST(CStringGbk, SearchingSkipsTrailBytes)
 {
     // "禱\x" : the first backslash byte is a trail byte, the one at index 3 is a character.
     CString path = CString("c:") + kBackslashTrail + "\\" + kLowerTrail + "a";
-    ASSERT_EQ(path.GetLength(), 8);  // c : B6 5C 5C B4 61 a
+    ASSERT_EQ(path.GetLength(), 8); // c : B6 5C 5C B4 61 a
     EXPECT_EQ(path.Find('\\'), 4);
     EXPECT_EQ(path.ReverseFind('\\'), 4);
     EXPECT_EQ(path.Find('a'), 7);
-    EXPECT_EQ(path.Find('a', 5), 7);  // a start inside 碼 is moved to the next character
+    EXPECT_EQ(path.Find('a', 5), 7); // a start inside 碼 is moved to the next character
     EXPECT_EQ(path.Find("a"), 7);
     EXPECT_EQ(path.Find("\\"), 4);
     EXPECT_EQ(path.FindOneOf("a\\"), 4);
@@ -100,8 +105,11 @@ TEST(CStringGbk, CompareNoCaseFoldsOnlySingleByteLetters)
         {"abc", "ab", 1},
         {"", "", 0},
         {"a", "", 1},
-        {"_", "A", -1},          // letters compare in lower case: '_' (0x5F) < 'a' (0x61)
-        {kUpperTrail, "\xB5" "a", -1},  // trail 'A' is not folded to 'a'
+        {"_", "A", -1}, // letters compare in lower case: '_' (0x5F) < 'a' (0x61)
+        {kUpperTrail,
+         "\xB5"
+         "a",
+         -1}, // trail 'A' is not folded to 'a'
         {kLowerTrail, kLowerTrail, 0},
         {"宋体A", "宋体a", 0},
     };
@@ -110,7 +118,7 @@ TEST(CStringGbk, CompareNoCaseFoldsOnlySingleByteLetters)
         EXPECT_EQ(CString(c.b).CompareNoCase(c.a), -c.sign) << c.b << " / " << c.a;
     }
     EXPECT_EQ(CString("b").Compare("a"), 1);
-    EXPECT_EQ(CString("\xB0\xA1").Compare("a"), 1);  // bytes compare unsigned
+    EXPECT_EQ(CString("\xB0\xA1").Compare("a"), 1); // bytes compare unsigned
     EXPECT_TRUE(CString("a") < CString("b"));
     EXPECT_TRUE("a" < CString("b"));
     EXPECT_TRUE(CString("x") == "x");
@@ -127,7 +135,7 @@ TEST(CStringFormat, AnyLength)
         EXPECT_EQ(std::string(s), "<" + big + ">" + std::to_string(n));
     }
     CString s("abc");
-    s.Format("%s-%s", s.GetString(), s.GetString());  // the old text as its own argument
+    s.Format("%s-%s", s.GetString(), s.GetString()); // the old text as its own argument
     EXPECT_EQ(std::string(s), "abc-abc");
     s.AppendFormat("%05.1f|%-3d|%x", 3.14159, 7, 255u);
     EXPECT_EQ(std::string(s), "abc-abc003.1|7  |ff");
@@ -144,10 +152,20 @@ TEST(CStringSlices, ClampedLikeTheFramework)
         int a, b;
         const char* want;
     } cases[] = {
-        {"L", 3, 0, "012"},   {"L", -1, 0, ""},      {"L", 99, 0, "0123456789"},
-        {"R", 3, 0, "789"},   {"R", -5, 0, ""},      {"R", 11, 0, "0123456789"},
-        {"M", 8, -1, "89"},   {"M", -3, -1, "0123456789"}, {"M", 10, -1, ""}, {"M", 42, -1, ""},
-        {"M", 2, 3, "234"},   {"M", 8, 5, "89"},     {"M", -2, 4, "0123"}, {"M", 3, -1, "3456789"},
+        {"L", 3, 0, "012"},
+        {"L", -1, 0, ""},
+        {"L", 99, 0, "0123456789"},
+        {"R", 3, 0, "789"},
+        {"R", -5, 0, ""},
+        {"R", 11, 0, "0123456789"},
+        {"M", 8, -1, "89"},
+        {"M", -3, -1, "0123456789"},
+        {"M", 10, -1, ""},
+        {"M", 42, -1, ""},
+        {"M", 2, 3, "234"},
+        {"M", 8, 5, "89"},
+        {"M", -2, 4, "0123"},
+        {"M", 3, -1, "3456789"},
         {"M", 3, 0, ""},
     };
     for (const Case& c : cases) {
@@ -168,7 +186,7 @@ TEST(CStringSlices, ClampedLikeTheFramework)
     EXPECT_EQ(d.Insert(99, "XY"), 5);
     EXPECT_EQ(d.Insert(-1, 'Q'), 6);
     EXPECT_EQ(std::string(d), "QbcdXY");
-    EXPECT_EQ(d.Insert(2, d), 12);  // inserting itself
+    EXPECT_EQ(d.Insert(2, d), 12); // inserting itself
     EXPECT_EQ(std::string(d), "QbQbcdXYcdXY");
 }
 
@@ -204,15 +222,14 @@ TEST(CStringBuffer, GetBufferReleaseBuffer)
 {
     CString s("hello");
     char* p = s.GetBuffer(100);
-    EXPECT_EQ(s.GetLength(), 5);  // unchanged until released
+    EXPECT_EQ(s.GetLength(), 5); // unchanged until released
     EXPECT_STREQ(p, "hello");
     std::snprintf(p, 101, "%s", "a much longer text");
     s.ReleaseBuffer();
     EXPECT_EQ(std::string(s), "a much longer text");
 
     p = s.GetBuffer(4);
-    for (int i = 0; i < s.GetAllocLength(); ++i)
-        p[i] = 'z';  // no terminator written at all
+    for (int i = 0; i < s.GetAllocLength(); ++i) p[i] = 'z'; // no terminator written at all
     s.ReleaseBuffer();
     EXPECT_EQ(s.GetLength(), s.GetAllocLength());
 
@@ -232,7 +249,7 @@ TEST(CStringBuffer, GetBufferReleaseBuffer)
 TEST(CStringBounds, IndexOutsideRaisesInvalidArgument)
 {
     CString s("ab");
-    EXPECT_EQ(s.GetAt(2), 0);  // the terminator may be read
+    EXPECT_EQ(s.GetAt(2), 0); // the terminator may be read
     EXPECT_EQ(s[1], 'b');
     EXPECT_EQ(s[(size_t)0], 'a');
     for (int i : {-1, 3, 1000}) {
@@ -273,7 +290,7 @@ TEST(CStringConcat, OperatorsAndConstruction)
     EXPECT_TRUE(CString((const char*)nullptr).IsEmpty());
     EXPECT_EQ(CString(std::string("std")).GetStdString(), "std");
     CString self("0123456789");
-    self = self.GetString() + 4;  // a part of itself
+    self = self.GetString() + 4; // a part of itself
     EXPECT_EQ(std::string(self), "456789");
     self += self.GetString() + 3;
     EXPECT_EQ(std::string(self), "456789789");
@@ -284,4 +301,4 @@ TEST(CStringConcat, OperatorsAndConstruction)
     EXPECT_TRUE(b.IsEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ HFONT MakeFont(int height, const char* face, int escapement = 0)
     std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return ::CreateFontIndirect(&lf);
 }
-}  // namespace
+} // namespace
 
 TEST(GdiText, ExtentsGrowWithTheStringAndTheFontHeight)
 {
@@ -62,7 +62,8 @@ TEST(GdiText, ExtentsGrowWithTheStringAndTheFontHeight)
     EXPECT_NE(PlatformGdiFontFile(lf).find("wqy"), std::string::npos) << PlatformGdiFontFile(lf);
     std::strcpy(lf.lfFaceName, "Times New Roman");
     lf.lfCharSet = ANSI_CHARSET;
-    EXPECT_NE(PlatformGdiFontFile(lf).find("LiberationSerif"), std::string::npos) << PlatformGdiFontFile(lf);
+    EXPECT_NE(PlatformGdiFontFile(lf).find("LiberationSerif"), std::string::npos)
+        << PlatformGdiFontFile(lf);
 }
 
 TEST(GdiText, ChineseTextThroughACjkFaceLeavesPixels)
@@ -73,7 +74,7 @@ TEST(GdiText, ChineseTextThroughACjkFaceLeavesPixels)
         ::SelectObject(cv.dc, f);
         ::SetBkMode(cv.dc, TRANSPARENT);
         const char* text = "中文字";
-        ASSERT_EQ(std::strlen(text), 6u);  // GBK: two bytes a character
+        ASSERT_EQ(std::strlen(text), 6u); // GBK: two bytes a character
         EXPECT_TRUE(::TextOut(cv.dc, 4, 4, text, 6));
         EXPECT_GT(cv.InkCount(), 30) << face;
         RECT b = cv.InkBox();
@@ -92,9 +93,10 @@ TEST(GdiText, AlignmentOpaqueBackgroundAndEscapement)
 {
     struct Case {
         UINT align;
-        int wantLeft;   // relative to the reference x, in text widths: 0, -1/2, -1
-        int wantTop;    // 0 at the top, 1 above the reference
-    } cases[] = {{TA_LEFT | TA_TOP, 0, 0}, {TA_RIGHT | TA_TOP, -2, 0}, {TA_CENTER | TA_BOTTOM, -1, 1}};
+        int wantLeft; // relative to the reference x, in text widths: 0, -1/2, -1
+        int wantTop;  // 0 at the top, 1 above the reference
+    } cases[] = {
+        {TA_LEFT | TA_TOP, 0, 0}, {TA_RIGHT | TA_TOP, -2, 0}, {TA_CENTER | TA_BOTTOM, -1, 1}};
     for (const Case& c : cases) {
         GdiCanvas cv(200, 100);
         HFONT f = MakeFont(-20, "Arial");
@@ -105,7 +107,7 @@ TEST(GdiText, AlignmentOpaqueBackgroundAndEscapement)
         SIZE s;
         ::GetTextExtentPoint32(cv.dc, "Hello", 5, &s);
         ::TextOut(cv.dc, 100, 50, "Hello", 5);
-        RECT b = cv.InkBox();  // the opaque cell
+        RECT b = cv.InkBox(); // the opaque cell
         EXPECT_EQ(b.left, 100 + c.wantLeft * s.cx / 2) << c.align;
         EXPECT_EQ(b.right - b.left + 1, s.cx) << c.align;
         EXPECT_EQ(b.top, c.wantTop ? 50 - s.cy : 50) << c.align;
@@ -176,7 +178,7 @@ TEST(GdiLog, ASmallDrawingIsRecordedAndReplays)
     const GdiRecord& line = (*log)[0];
     EXPECT_EQ(line.op, GdiOp::Line);
     ASSERT_EQ(line.points.size(), 2u);
-    EXPECT_EQ(line.points[0].x, 5);  // device units
+    EXPECT_EQ(line.points[0].x, 5); // device units
     EXPECT_EQ(line.points[0].y, 6);
     EXPECT_EQ(line.points[1].x, 25);
     EXPECT_EQ(line.pen.lopnStyle, (UINT)PS_DOT);
@@ -196,7 +198,8 @@ TEST(GdiLog, ASmallDrawingIsRecordedAndReplays)
     EXPECT_EQ(px.op, GdiOp::SetPixel);
     EXPECT_EQ(px.args, (std::vector<int>{6, 7}));
     EXPECT_EQ(px.color, RGB(0, 255, 0));
-    EXPECT_NE(PlatformGdiDescribe(rect).find("Rectangle 7,9,35,31"), std::string::npos) << PlatformGdiDescribe(rect);
+    EXPECT_NE(PlatformGdiDescribe(rect).find("Rectangle 7,9,35,31"), std::string::npos)
+        << PlatformGdiDescribe(rect);
 
     GdiCanvas copy;
     EXPECT_EQ(PlatformGdiReplay(copy.dc, *log), 3);
@@ -248,7 +251,7 @@ TEST(GdiContexts, MappingModesConvertBothWays)
     EXPECT_EQ(p[1].y, 600);
     ::MoveToEx(cv.dc, 100, 100, nullptr);
     ::LineTo(cv.dc, 600, 100);
-    EXPECT_EQ(cv.At(100, 100), RGB(0, 0, 0));  // GetPixel takes logical units too
+    EXPECT_EQ(cv.At(100, 100), RGB(0, 0, 0)); // GetPixel takes logical units too
     ::SetMapMode(cv.dc, MM_TEXT);
     POINT q{3, 4};
     ::SetWindowOrgEx(cv.dc, 0, 0, nullptr);
@@ -340,9 +343,9 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(PaintedWnd, CWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
-}  // namespace
+} // namespace
 
 TEST(GdiContexts, WindowsPaintIntoTheirSurfaces)
 {

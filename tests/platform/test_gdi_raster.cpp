@@ -8,14 +8,15 @@ TEST(GdiRaster, LinesLeaveOutTheirLastPixel)
     struct Case {
         POINT a, b;
     } cases[] = {
-        {{5, 5}, {20, 5}},  {{20, 8}, {5, 8}},   {{5, 5}, {5, 30}},  {{9, 30}, {9, 5}},
-        {{5, 5}, {25, 25}}, {{25, 25}, {5, 5}},  {{3, 40}, {40, 31}}, {{30, 2}, {33, 50}},
+        {{5, 5}, {20, 5}},  {{20, 8}, {5, 8}},  {{5, 5}, {5, 30}},   {{9, 30}, {9, 5}},
+        {{5, 5}, {25, 25}}, {{25, 25}, {5, 5}}, {{3, 40}, {40, 31}}, {{30, 2}, {33, 50}},
     };
     for (const Case& c : cases) {
         GdiCanvas cv;
         ::MoveToEx(cv.dc, c.a.x, c.a.y, nullptr);
         ::LineTo(cv.dc, c.b.x, c.b.y);
-        SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y);
         EXPECT_EQ(cv.At(c.a.x, c.a.y), RGB(0, 0, 0));
         EXPECT_TRUE(!cv.Ink(c.b.x, c.b.y));
         EXPECT_EQ(cv.InkCount(), std::max(std::abs(c.b.x - c.a.x), std::abs(c.b.y - c.a.y)));
@@ -31,7 +32,7 @@ TEST(GdiRaster, LinesLeaveOutTheirLastPixel)
     ::SelectObject(cv.dc, white);
     POINT sq[] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}};
     ::Polyline(cv.dc, sq, 5);
-    EXPECT_EQ(cv.InkCount(), 80);  // every corner once: XOR-ing a corner twice would leave a hole
+    EXPECT_EQ(cv.InkCount(), 80); // every corner once: XOR-ing a corner twice would leave a hole
     EXPECT_EQ(cv.At(30, 10), RGB(0, 0, 0));
 }
 
@@ -41,7 +42,7 @@ TEST(GdiRaster, BoxesLeaveOutTheirRightAndBottomEdges)
         const char* what;
         RECT r;
     } cases[] = {
-        {"rect", {10, 12, 40, 30}}, {"rect", {3, 3, 5, 5}},      {"ellipse", {10, 12, 40, 30}},
+        {"rect", {10, 12, 40, 30}},  {"rect", {3, 3, 5, 5}},        {"ellipse", {10, 12, 40, 30}},
         {"ellipse", {0, 0, 64, 64}}, {"ellipse", {20, 20, 27, 23}}, {"round", {5, 6, 50, 41}},
     };
     for (const Case& c : cases) {
@@ -52,7 +53,8 @@ TEST(GdiRaster, BoxesLeaveOutTheirRightAndBottomEdges)
         if (w == "ellipse") ::Ellipse(cv.dc, c.r.left, c.r.top, c.r.right, c.r.bottom);
         if (w == "round") ::RoundRect(cv.dc, c.r.left, c.r.top, c.r.right, c.r.bottom, 12, 10);
         RECT b = cv.InkBox();
-        SCOPED_TRACE(testing::Message() << c.what << " " << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom);
+        SCOPED_TRACE(testing::Message() << c.what << " " << c.r.left << "," << c.r.top << ","
+                                        << c.r.right << "," << c.r.bottom);
         EXPECT_EQ(b.left, c.r.left);
         EXPECT_EQ(b.top, c.r.top);
         EXPECT_EQ(b.right, c.r.right - 1);
@@ -78,18 +80,16 @@ TEST(GdiRaster, ArcsRunCounterClockwiseOnTheScreen)
     const POINT E{100, 32}, N{32, -100}, W{-100, 32}, S{32, 100};
     struct Case {
         POINT from, to;
-        bool ne, nw, sw, se;  // which quadrant midpoints the arc passes
+        bool ne, nw, sw, se; // which quadrant midpoints the arc passes
     } cases[] = {
-        {E, N, true, false, false, false},
-        {N, W, false, true, false, false},
-        {E, W, true, true, false, false},
-        {W, E, false, false, true, true},
-        {S, E, false, false, false, true},
-        {N, E, false, true, true, true},
+        {E, N, true, false, false, false}, {N, W, false, true, false, false},
+        {E, W, true, true, false, false},  {W, E, false, false, true, true},
+        {S, E, false, false, false, true}, {N, E, false, true, true, true},
     };
     auto inkNear = [](const GdiCanvas& cv, double deg) {
         double a = deg * M_PI / 180;
-        int x = (int)std::lround(32 + 20 * std::cos(a)), y = (int)std::lround(32 - 20 * std::sin(a));
+        int x = (int)std::lround(32 + 20 * std::cos(a)),
+            y = (int)std::lround(32 - 20 * std::sin(a));
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
                 if (cv.Ink(x + dx, y + dy)) return true;
@@ -98,7 +98,8 @@ TEST(GdiRaster, ArcsRunCounterClockwiseOnTheScreen)
     for (const Case& c : cases) {
         GdiCanvas cv;
         ::Arc(cv.dc, 12, 12, 53, 53, c.from.x, c.from.y, c.to.x, c.to.y);
-        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
         EXPECT_EQ(inkNear(cv, 45), c.ne);
         EXPECT_EQ(inkNear(cv, 135), c.nw);
         EXPECT_EQ(inkNear(cv, 225), c.sw);
@@ -126,7 +127,7 @@ TEST(GdiRaster, StyledPensFollowTheirPattern)
     struct Case {
         int style;
         int bkMode;
-        std::vector<int> runs;  // on, off, ... pixels
+        std::vector<int> runs; // on, off, ... pixels
     } cases[] = {
         {PS_DOT, TRANSPARENT, {3, 3}},
         {PS_DOT, OPAQUE, {3, 3}},
@@ -147,7 +148,9 @@ TEST(GdiRaster, StyledPensFollowTheirPattern)
         for (int x = 0; x < 72; ++x) {
             int p = x % period, k = 0;
             while (p >= c.runs[(size_t)k]) p -= c.runs[(size_t)k++];
-            COLORREF want = k % 2 == 0 ? RGB(0, 0, 0) : c.bkMode == OPAQUE ? RGB(255, 0, 0) : RGB(255, 255, 255);
+            COLORREF want = k % 2 == 0           ? RGB(0, 0, 0)
+                            : c.bkMode == OPAQUE ? RGB(255, 0, 0)
+                                                 : RGB(255, 255, 255);
             ASSERT_EQ(cv.At(x, 4), want) << "x=" << x;
         }
         ::SelectObject(cv.dc, ::GetStockObject(BLACK_PEN));
@@ -225,32 +228,32 @@ TEST(GdiRaster, BinaryRasterOperationsAreBitwise)
 TEST(GdiRaster, XorAndNotDrawingTwiceRestoresThePicture)
 {
     for (int rop : {R2_XORPEN, R2_NOT, R2_NOTXORPEN})
-    for (int width : {1, 4}) {
-        GdiCanvas cv;
-        HBRUSH b = ::CreateHatchBrush(HS_DIAGCROSS, RGB(10, 200, 30));
-        RECT r{4, 4, 50, 40};
-        ::FillRect(cv.dc, &r, b);
-        ::DeleteObject(b);
-        GdiImage before = cv.Image();
-        HPEN pen = ::CreatePen(PS_SOLID, width, RGB(200, 100, 50));
-        ::SelectObject(cv.dc, pen);
-        ::SelectObject(cv.dc, ::GetStockObject(NULL_BRUSH));
-        ::SetROP2(cv.dc, rop);
-        auto band = [&] {
-            ::Rectangle(cv.dc, 8, 9, 45, 52);
-            ::MoveToEx(cv.dc, 0, 0, nullptr);
-            ::LineTo(cv.dc, 63, 40);
-            ::Ellipse(cv.dc, 20, 20, 60, 50);
-            POINT tri[] = {{5, 60}, {30, 45}, {55, 62}};
-            ::Polygon(cv.dc, tri, 3);
-        };
-        band();
-        EXPECT_NE(cv.Image().pixels, before.pixels) << "rop2 " << rop << " width " << width;
-        band();
-        EXPECT_EQ(cv.Image().pixels, before.pixels) << "rop2 " << rop << " width " << width;
-        ::SelectObject(cv.dc, ::GetStockObject(BLACK_PEN));
-        ::DeleteObject(pen);
-    }
+        for (int width : {1, 4}) {
+            GdiCanvas cv;
+            HBRUSH b = ::CreateHatchBrush(HS_DIAGCROSS, RGB(10, 200, 30));
+            RECT r{4, 4, 50, 40};
+            ::FillRect(cv.dc, &r, b);
+            ::DeleteObject(b);
+            GdiImage before = cv.Image();
+            HPEN pen = ::CreatePen(PS_SOLID, width, RGB(200, 100, 50));
+            ::SelectObject(cv.dc, pen);
+            ::SelectObject(cv.dc, ::GetStockObject(NULL_BRUSH));
+            ::SetROP2(cv.dc, rop);
+            auto band = [&] {
+                ::Rectangle(cv.dc, 8, 9, 45, 52);
+                ::MoveToEx(cv.dc, 0, 0, nullptr);
+                ::LineTo(cv.dc, 63, 40);
+                ::Ellipse(cv.dc, 20, 20, 60, 50);
+                POINT tri[] = {{5, 60}, {30, 45}, {55, 62}};
+                ::Polygon(cv.dc, tri, 3);
+            };
+            band();
+            EXPECT_NE(cv.Image().pixels, before.pixels) << "rop2 " << rop << " width " << width;
+            band();
+            EXPECT_EQ(cv.Image().pixels, before.pixels) << "rop2 " << rop << " width " << width;
+            ::SelectObject(cv.dc, ::GetStockObject(BLACK_PEN));
+            ::DeleteObject(pen);
+        }
 }
 
 TEST(GdiRaster, WindingAndAlternateFillsOfACrossingPolygon)
@@ -259,7 +262,8 @@ TEST(GdiRaster, WindingAndAlternateFillsOfACrossingPolygon)
     POINT star[5];
     for (int i = 0; i < 5; ++i) {
         double a = M_PI / 2 + i * 4 * M_PI / 5;
-        star[i] = POINT{(LONG)std::lround(32 + 28 * std::cos(a)), (LONG)std::lround(32 - 28 * std::sin(a))};
+        star[i] = POINT{(LONG)std::lround(32 + 28 * std::cos(a)),
+                        (LONG)std::lround(32 - 28 * std::sin(a))};
     }
     struct Case {
         int mode;
@@ -272,7 +276,7 @@ TEST(GdiRaster, WindingAndAlternateFillsOfACrossingPolygon)
         ::SetPolyFillMode(cv.dc, c.mode);
         ::Polygon(cv.dc, star, 5);
         EXPECT_EQ(cv.Ink(32, 33), c.centre) << c.mode;
-        EXPECT_TRUE(cv.Ink(32, 10)) << c.mode;  // the top arm
+        EXPECT_TRUE(cv.Ink(32, 10)) << c.mode; // the top arm
         HRGN rgn = ::CreatePolygonRgn(star, 5, c.mode);
         EXPECT_EQ(::PtInRegion(rgn, 32, 33) != 0, c.centre);
         EXPECT_TRUE(::PtInRegion(rgn, 32, 10));

@@ -7,7 +7,7 @@ bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
-}  // namespace
+} // namespace
 
 TEST(GdiRegions, CombinationsGiveTheirResultCodesAndBoxes)
 {
@@ -17,15 +17,45 @@ TEST(GdiRegions, CombinationsGiveTheirResultCodesAndBoxes)
         RECT box;
         POINT in, out;
     } cases[] = {
-        {{0, 0, 20, 20}, {10, 10, 30, 30}, RGN_AND, SIMPLEREGION, {10, 10, 20, 20}, {15, 15}, {5, 5}},
-        {{0, 0, 20, 20}, {10, 10, 30, 30}, RGN_OR, COMPLEXREGION, {0, 0, 30, 30}, {25, 25}, {25, 5}},
-        {{0, 0, 20, 20}, {10, 10, 30, 30}, RGN_XOR, COMPLEXREGION, {0, 0, 30, 30}, {5, 5}, {15, 15}},
-        {{0, 0, 20, 20}, {10, 10, 30, 30}, RGN_DIFF, COMPLEXREGION, {0, 0, 20, 20}, {5, 15}, {15, 15}},
+        {{0, 0, 20, 20},
+         {10, 10, 30, 30},
+         RGN_AND,
+         SIMPLEREGION,
+         {10, 10, 20, 20},
+         {15, 15},
+         {5, 5}},
+        {{0, 0, 20, 20},
+         {10, 10, 30, 30},
+         RGN_OR,
+         COMPLEXREGION,
+         {0, 0, 30, 30},
+         {25, 25},
+         {25, 5}},
+        {{0, 0, 20, 20},
+         {10, 10, 30, 30},
+         RGN_XOR,
+         COMPLEXREGION,
+         {0, 0, 30, 30},
+         {5, 5},
+         {15, 15}},
+        {{0, 0, 20, 20},
+         {10, 10, 30, 30},
+         RGN_DIFF,
+         COMPLEXREGION,
+         {0, 0, 20, 20},
+         {5, 15},
+         {15, 15}},
         {{0, 0, 20, 20}, {10, 0, 30, 20}, RGN_DIFF, SIMPLEREGION, {0, 0, 10, 20}, {9, 19}, {10, 0}},
         {{0, 0, 20, 20}, {20, 0, 40, 20}, RGN_OR, SIMPLEREGION, {0, 0, 40, 20}, {39, 0}, {40, 0}},
         {{0, 0, 20, 20}, {30, 30, 40, 40}, RGN_AND, NULLREGION, {0, 0, 0, 0}, {-1, -1}, {5, 5}},
         {{0, 0, 20, 20}, {0, 0, 20, 20}, RGN_XOR, NULLREGION, {0, 0, 0, 0}, {-1, -1}, {5, 5}},
-        {{0, 0, 20, 20}, {30, 30, 40, 40}, RGN_COPY, SIMPLEREGION, {0, 0, 20, 20}, {0, 0}, {20, 20}},
+        {{0, 0, 20, 20},
+         {30, 30, 40, 40},
+         RGN_COPY,
+         SIMPLEREGION,
+         {0, 0, 20, 20},
+         {0, 0},
+         {20, 20}},
     };
     for (const Case& c : cases) {
         CRgn a, b, d;
@@ -36,7 +66,8 @@ TEST(GdiRegions, CombinationsGiveTheirResultCodesAndBoxes)
         EXPECT_EQ(d.CombineRgn(&a, &b, c.mode), c.result);
         RECT box;
         EXPECT_EQ(d.GetRgnBox(&box), c.result);
-        EXPECT_TRUE(SameRect(box, c.box)) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        EXPECT_TRUE(SameRect(box, c.box))
+            << box.left << "," << box.top << "," << box.right << "," << box.bottom;
         if (c.in.x >= 0) {
             EXPECT_TRUE(d.PtInRegion(c.in));
         }
@@ -57,14 +88,15 @@ TEST(GdiRegions, ShapesOffsetsAndRectanglesInRegions)
     EXPECT_EQ(e.GetRgnBox(&box), COMPLEXREGION);
     EXPECT_TRUE(SameRect(box, RECT{0, 0, 40, 20}));
     EXPECT_TRUE(e.PtInRegion(20, 10));
-    EXPECT_FALSE(e.PtInRegion(0, 0));  // the corner is outside the ellipse
+    EXPECT_FALSE(e.PtInRegion(0, 0)); // the corner is outside the ellipse
     EXPECT_FALSE(e.PtInRegion(40, 10));
     struct Case {
         RECT r;
         bool meets;
-    } cases[] = {{{0, 0, 3, 3}, false}, {{18, 8, 22, 12}, true}, {{39, 9, 50, 11}, true},
+    } cases[] = {{{0, 0, 3, 3}, false},    {{18, 8, 22, 12}, true},      {{39, 9, 50, 11}, true},
                  {{40, 0, 50, 20}, false}, {{-10, -10, 100, 100}, true}, {{22, 12, 18, 8}, true}};
-    for (const Case& c : cases) EXPECT_EQ(e.RectInRegion(&c.r) != 0, c.meets) << c.r.left << "," << c.r.top;
+    for (const Case& c : cases)
+        EXPECT_EQ(e.RectInRegion(&c.r) != 0, c.meets) << c.r.left << "," << c.r.top;
     EXPECT_EQ(e.OffsetRgn(100, 50), COMPLEXREGION);
     e.GetRgnBox(&box);
     EXPECT_TRUE(SameRect(box, RECT{100, 50, 140, 70}));
@@ -114,12 +146,12 @@ TEST(GdiClipping, DrawingStaysInsideTheClip)
         if (w == "ellipse") {
             HRGN e = ::CreateEllipticRgn(0, 0, 64, 64);
             kind = ::SelectClipRgn(cv.dc, e);
-            ::DeleteObject(e);  // the context keeps its own copy
+            ::DeleteObject(e); // the context keeps its own copy
         }
         EXPECT_EQ(kind, c.kind) << c.what;
         cv.Clear(RGB(0, 0, 255));
         EXPECT_EQ(cv.At(c.in.x, c.in.y), RGB(0, 0, 255)) << c.what;
-        EXPECT_EQ(cv.At(c.out.x, c.out.y), CLR_INVALID) << c.what;  // outside the clip
+        EXPECT_EQ(cv.At(c.out.x, c.out.y), CLR_INVALID) << c.what; // outside the clip
         ::SelectClipRgn(cv.dc, nullptr);
         EXPECT_EQ(cv.At(c.out.x, c.out.y), RGB(255, 255, 255)) << c.what;
     }
@@ -146,10 +178,18 @@ TEST(GdiBitmaps, BlitsCombineSourceAndDestinationBitwise)
         DWORD rop;
         COLORREF want;
     } cases[] = {
-        {SRCCOPY, S},          {SRCAND, S & D},         {SRCPAINT, S | D},
-        {SRCINVERT, S ^ D},    {NOTSRCCOPY, ~S & 0xFFFFFF}, {DSTINVERT, ~D & 0xFFFFFF},
-        {PATCOPY, P},          {PATINVERT, P ^ D},      {BLACKNESS, 0},
-        {WHITENESS, 0xFFFFFF}, {SRCERASE, S & ~D & 0xFFFFFF}, {MERGECOPY, S & P},
+        {SRCCOPY, S},
+        {SRCAND, S & D},
+        {SRCPAINT, S | D},
+        {SRCINVERT, S ^ D},
+        {NOTSRCCOPY, ~S & 0xFFFFFF},
+        {DSTINVERT, ~D & 0xFFFFFF},
+        {PATCOPY, P},
+        {PATINVERT, P ^ D},
+        {BLACKNESS, 0},
+        {WHITENESS, 0xFFFFFF},
+        {SRCERASE, S & ~D & 0xFFFFFF},
+        {MERGECOPY, S & P},
     };
     for (const Case& c : cases) {
         GdiCanvas src(16, 16), dst(16, 16);
@@ -197,10 +237,11 @@ TEST(GdiBitmaps, DibSectionsHaveWindowsRowsAndBitmapsDescribeThemselves)
         EXPECT_EQ(bm.bmBits, bits);
         HDC dc = ::CreateCompatibleDC(nullptr);
         HGDIOBJ old = ::SelectObject(dc, hb);
-        ::SetPixel(dc, 0, 0, RGB(1, 2, 3));  // top-left pixel
+        ::SetPixel(dc, 0, 0, RGB(1, 2, 3)); // top-left pixel
         int h = std::abs(c.h);
-        const uint8_t* row = static_cast<const uint8_t*>(bits) + (c.h > 0 ? (size_t)(h - 1) * c.stride : 0);
-        EXPECT_EQ(row[0], 3);  // blue, green, red
+        const uint8_t* row =
+            static_cast<const uint8_t*>(bits) + (c.h > 0 ? (size_t)(h - 1) * c.stride : 0);
+        EXPECT_EQ(row[0], 3); // blue, green, red
         EXPECT_EQ(row[1], 2);
         EXPECT_EQ(row[2], 1);
         ::SelectObject(dc, old);
@@ -230,22 +271,25 @@ TEST(GdiBitmaps, DibSectionsHaveWindowsRowsAndBitmapsDescribeThemselves)
 
 TEST(GdiMsimg32, GradientFillCornersAndAlphaBlendComeFromTheModule)
 {
-    PlatformRegisterMsimg32();  // another test may have replaced or removed the module
+    PlatformRegisterMsimg32(); // another test may have replaced or removed the module
     HMODULE m = ::LoadLibrary("msimg32.dll");
     ASSERT_NE(m, nullptr);
-    auto grad = reinterpret_cast<PFN_GRADIENTFILL>(reinterpret_cast<void (*)()>(::GetProcAddress(m, "GradientFill")));
-    auto blend = reinterpret_cast<PFN_ALPHABLEND>(reinterpret_cast<void (*)()>(::GetProcAddress(m, "AlphaBlend")));
+    auto grad = reinterpret_cast<PFN_GRADIENTFILL>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(m, "GradientFill")));
+    auto blend = reinterpret_cast<PFN_ALPHABLEND>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(m, "AlphaBlend")));
     ASSERT_NE(grad, nullptr);
     ASSERT_NE(blend, nullptr);
     {
         GdiCanvas cv;
-        TRIVERTEX v[3] = {{4, 4, 0xFF00, 0, 0, 0}, {60, 4, 0, 0xFF00, 0, 0}, {4, 60, 0, 0, 0xFF00, 0}};
+        TRIVERTEX v[3] = {
+            {4, 4, 0xFF00, 0, 0, 0}, {60, 4, 0, 0xFF00, 0, 0}, {4, 60, 0, 0, 0xFF00, 0}};
         GRADIENT_TRIANGLE t{0, 1, 2};
         EXPECT_TRUE(grad(cv.dc, v, 3, &t, 1, GRADIENT_FILL_TRIANGLE));
         EXPECT_EQ(cv.At(4, 4), RGB(255, 0, 0));
         EXPECT_EQ(cv.At(60, 4), RGB(0, 255, 0));
         EXPECT_EQ(cv.At(4, 60), RGB(0, 0, 255));
-        EXPECT_EQ(cv.At(50, 50), RGB(255, 255, 255));  // outside the triangle
+        EXPECT_EQ(cv.At(50, 50), RGB(255, 255, 255)); // outside the triangle
         COLORREF mid = cv.At(20, 20);
         EXPECT_GT(GetRValue(mid), 0);
         EXPECT_GT(GetGValue(mid), 0);
@@ -254,7 +298,8 @@ TEST(GdiMsimg32, GradientFillCornersAndAlphaBlendComeFromTheModule)
     struct Case {
         ULONG mode;
         POINT first, last;
-    } cases[] = {{GRADIENT_FILL_RECT_H, {10, 20}, {49, 20}}, {GRADIENT_FILL_RECT_V, {30, 10}, {30, 39}}};
+    } cases[] = {{GRADIENT_FILL_RECT_H, {10, 20}, {49, 20}},
+                 {GRADIENT_FILL_RECT_V, {30, 10}, {30, 39}}};
     for (const Case& c : cases) {
         GdiCanvas cv;
         TRIVERTEX v[2] = {{10, 10, 0xFF00, 0x8000, 0, 0}, {50, 40, 0, 0x4000, 0xFF00, 0}};

@@ -20,7 +20,7 @@ TEST(CRectEdges, PtInRectExcludesRightAndBottom)
     };
     for (const Case& c : cases)
         EXPECT_EQ(!!r.PtInRect(CPoint(c.x, c.y)), c.in) << c.x << "," << c.y;
-    CRect flipped(30, 40, 10, 20);  // not normalised: holds nothing
+    CRect flipped(30, 40, 10, 20); // not normalised: holds nothing
     EXPECT_FALSE(flipped.PtInRect(CPoint(20, 30)));
     EXPECT_TRUE(flipped.IsRectEmpty());
     flipped.NormalizeRect();
@@ -35,23 +35,25 @@ TEST(CRectEdges, IntersectAndUnion)
     struct Case {
         RECT a, b;
         bool meets;
-        RECT both;  // the overlap (0,0,0,0 when none)
-        RECT all;   // the union
+        RECT both; // the overlap (0,0,0,0 when none)
+        RECT all;  // the union
     } cases[] = {
         {{0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}, {0, 0, 15, 15}},
-        {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {0, 0, 0, 0}, {0, 0, 20, 10}},  // edges touch only
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {0, 0, 0, 0}, {0, 0, 20, 10}}, // edges touch only
         {{0, 0, 10, 10}, {2, 2, 4, 4}, true, {2, 2, 4, 4}, {0, 0, 10, 10}},
-        {{0, 0, 10, 10}, {3, 3, 3, 8}, false, {0, 0, 0, 0}, {0, 0, 10, 10}},     // empty one ignored
+        {{0, 0, 10, 10}, {3, 3, 3, 8}, false, {0, 0, 0, 0}, {0, 0, 10, 10}}, // empty one ignored
         {{4, 4, 4, 4}, {1, 1, 1, 1}, false, {0, 0, 0, 0}, {0, 0, 0, 0}},
         {{-5, -5, 0, 0}, {-1, -10, 3, -2}, true, {-1, -5, 0, -2}, {-5, -10, 3, 0}},
     };
     for (const Case& c : cases) {
         CRect r;
         EXPECT_EQ(!!r.IntersectRect(&c.a, &c.b), c.meets);
-        EXPECT_TRUE(EqualRect(&r, &c.both)) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &c.both))
+            << r.left << " " << r.top << " " << r.right << " " << r.bottom;
         EXPECT_EQ(CRect(c.a) & c.b, CRect(c.both));
         CRect u = CRect(c.a) | c.b;
-        EXPECT_TRUE(EqualRect(&u, &c.all)) << u.left << " " << u.top << " " << u.right << " " << u.bottom;
+        EXPECT_TRUE(EqualRect(&u, &c.all))
+            << u.left << " " << u.top << " " << u.right << " " << u.bottom;
     }
     // Subtracting leaves a rectangle only when the cut spans a whole side.
     struct Sub {
@@ -60,7 +62,7 @@ TEST(CRectEdges, IntersectAndUnion)
     } subs[] = {
         {{0, 0, 10, 10}, {0, 0, 10, 4}, {0, 4, 10, 10}},
         {{0, 0, 10, 10}, {6, -5, 20, 20}, {0, 0, 6, 10}},
-        {{0, 0, 10, 10}, {2, 2, 4, 4}, {0, 0, 10, 10}},   // a hole: unchanged
+        {{0, 0, 10, 10}, {2, 2, 4, 4}, {0, 0, 10, 10}}, // a hole: unchanged
         {{0, 0, 10, 10}, {20, 20, 30, 30}, {0, 0, 10, 10}},
         {{0, 0, 10, 10}, {-1, -1, 11, 11}, {0, 0, 0, 0}},
     };
@@ -116,10 +118,10 @@ TEST(Gbk, TruncationNeverSplitsACharacter)
         size_t size;
         const char* want;
     } cases[] = {
-        {"a宋体b", 1, ""},   {"a宋体b", 2, "a"},    {"a宋体b", 3, "a"},
-        {"a宋体b", 4, "a宋"}, {"a宋体b", 5, "a宋"},   {"a宋体b", 6, "a宋体"},
-        {"a宋体b", 7, "a宋体b"}, {"a宋体b", 70, "a宋体b"},
-        {"禱\\x", 2, ""},   {"禱\\x", 3, "禱"},  {"\xB5", 5, "\xB5"},
+        {"a宋体b", 1, ""},       {"a宋体b", 2, "a"},       {"a宋体b", 3, "a"},
+        {"a宋体b", 4, "a宋"},    {"a宋体b", 5, "a宋"},     {"a宋体b", 6, "a宋体"},
+        {"a宋体b", 7, "a宋体b"}, {"a宋体b", 70, "a宋体b"}, {"禱\\x", 2, ""},
+        {"禱\\x", 3, "禱"},      {"\xB5", 5, "\xB5"},
     };
     for (const Case& c : cases) {
         char buf[80];
@@ -150,12 +152,14 @@ TEST(Gbk, Utf8RoundTrip)
     EXPECT_EQ(u, u8"楷体_GB2312 礎碼 ok");
     EXPECT_EQ(Utf8ToGbk(u), std::string(gbk));
     // Bytes that do not convert become '?' and the rest still converts.
-    EXPECT_EQ(GbkToUtf8(std::string("a\xFF" "b")), "a?b");
+    EXPECT_EQ(GbkToUtf8(std::string("a\xFF"
+                                    "b")),
+              "a?b");
     EXPECT_EQ(Utf8ToGbk(std::string(u8"x\U0001F600y")), "x?y");
     EXPECT_EQ(GbkToUtf8(nullptr, 0), "");
 }
 
-}  // namespace
+} // namespace
 
 // Run-time classes of the test (outside the anonymous namespace: they are registered by name).
 class CShape : public CObject {
@@ -202,7 +206,7 @@ TEST(RuntimeClass, KindsNamesAndCreation)
     EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CCircleShape)));
     EXPECT_EQ(static_cast<CShape*>(made)->m_n, 7);
     delete made;
-    EXPECT_EQ(RUNTIME_CLASS(CNamedOnly)->CreateObject(), nullptr);  // not creatable by name
+    EXPECT_EQ(RUNTIME_CLASS(CNamedOnly)->CreateObject(), nullptr); // not creatable by name
 
     // A module moves the classes registered so far into its own list; look-ups search it.
     CRuntimeClassList moduleList;
@@ -268,7 +272,7 @@ TEST(Exceptions, ThrownAsPointersWithCauses)
     EXPECT_EQ(CFileException::ErrnoToException(ENOSPC), CFileException::diskFull);
 }
 
-}  // namespace
+} // namespace
 
 TEST(RuntimeClass, SerialClassLoadsThroughTypedExtraction)
 {
@@ -283,7 +287,7 @@ TEST(RuntimeClass, SerialClassLoadsThroughTypedExtraction)
     file.SeekToBegin();
     CArchive ar(&file, CArchive::load);
     CCircleShape* p = nullptr;
-    ar >> p;  // the class's own extraction checks the stored class
+    ar >> p; // the class's own extraction checks the stored class
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetRuntimeClass(), RUNTIME_CLASS(CCircleShape));
     delete p;

@@ -112,12 +112,14 @@ std::vector<std::string> find_all(const std::string& spec, std::vector<unsigned>
     EXPECT_EQ(_findclose(h), 0);
     return names;
 }
-}  // namespace
+} // namespace
 
 TEST(RuntimeCompat, FindFirstMatchesWildcardsWithoutCase)
 {
     TempDir tmp;
-    for (const char* n : {"a.txt", "B.TXT", "ab1.txt", "c.dat", "noext", "x.txt.bak", "\xB1\xED" "1.dxf"})
+    for (const char* n : {"a.txt", "B.TXT", "ab1.txt", "c.dat", "noext", "x.txt.bak",
+                          "\xB1\xED"
+                          "1.dxf"})
         tmp.Write(n, "12345");
     ASSERT_EQ(mkdir(tmp.File("sub").c_str(), 0777), 0);
 
@@ -133,9 +135,13 @@ TEST(RuntimeCompat, FindFirstMatchesWildcardsWithoutCase)
         {"*.TXT*", V{"a.txt", "ab1.txt", "B.TXT", "x.txt.bak"}},
         {"noext.*", V{"noext"}},
         {"*.", V{".", "..", "noext", "sub"}},
-        {"*.*", V{".", "..", "a.txt", "ab1.txt", "B.TXT", "c.dat", "noext", "sub", "x.txt.bak", "\xB1\xED" "1.dxf"}},
-        {"?1.dxf", V{"\xB1\xED" "1.dxf"}},  // '?' takes a double-byte character whole
-        {"\xB1\xED*", V{"\xB1\xED" "1.dxf"}},
+        {"*.*", V{".", "..", "a.txt", "ab1.txt", "B.TXT", "c.dat", "noext", "sub", "x.txt.bak",
+                  "\xB1\xED"
+                  "1.dxf"}},
+        {"?1.dxf", V{"\xB1\xED"
+                     "1.dxf"}}, // '?' takes a double-byte character whole
+        {"\xB1\xED*", V{"\xB1\xED"
+                        "1.dxf"}},
         {"c.dat", V{"c.dat"}},
         {"C.DAT", V{"c.dat"}},
         {"z*", V{}},
@@ -161,7 +167,7 @@ TEST(RuntimeCompat, FindFirstMatchesWildcardsWithoutCase)
     EXPECT_GT(fd.time_write, 0);
     EXPECT_EQ(_findnext(h, &fd), -1);
     _findclose(h);
-    EXPECT_EQ(_findclose(h), -1);  // a closed handle is no longer valid
+    EXPECT_EQ(_findclose(h), -1); // a closed handle is no longer valid
     EXPECT_EQ(_findfirst((tmp.path() + "missing/*").c_str(), &fd), -1);
 }
 
@@ -229,7 +235,7 @@ TEST(RuntimeCompat, CopyDeleteAndAttributes)
     EXPECT_EQ(_access(src.c_str(), 0), 0);
     EXPECT_EQ(_access(src.c_str(), 6), 0);
     EXPECT_EQ(_access(tmp.File("none").c_str(), 0), -1);
-    EXPECT_EQ(_access(src.c_str(), 1), -1);  // not a Windows mode
+    EXPECT_EQ(_access(src.c_str(), 1), -1); // not a Windows mode
     EXPECT_EQ(errno, EINVAL);
 
     // Folders: made, not deleted as files, removed as folders.
@@ -250,7 +256,7 @@ TEST(RuntimeCompat, CopyDeleteAndAttributes)
     ASSERT_GT(n, 0u);
     EXPECT_EQ(n, strlen(buf));
     EXPECT_EQ(buf[n - 1], '/');
-    EXPECT_EQ(GetTempPath(1, buf), n + 1);  // too small: the size needed
+    EXPECT_EQ(GetTempPath(1, buf), n + 1); // too small: the size needed
 }
 
 TEST(RuntimeCompat, FopenTakesWindowsModesAndPaths)
@@ -263,7 +269,7 @@ TEST(RuntimeCompat, FopenTakesWindowsModesAndPaths)
     ASSERT_NE(fp, nullptr);
     fputs("a\nb\n", fp);
     fclose(fp);
-    EXPECT_EQ(tmp.Read("t.txt"), "a\nb\n");  // LF stays LF
+    EXPECT_EQ(tmp.Read("t.txt"), "a\nb\n"); // LF stays LF
     fp = v3d_fopen(path.c_str(), "rt");
     ASSERT_NE(fp, nullptr);
     fclose(fp);
@@ -271,7 +277,7 @@ TEST(RuntimeCompat, FopenTakesWindowsModesAndPaths)
     ASSERT_NE(fp, nullptr);
     fclose(fp);
     EXPECT_EQ(v3d_fopen(tmp.File("none").c_str(), "rt"), nullptr);
-    EXPECT_EQ(v3d_fopen(tmp.path().c_str(), "rt"), nullptr);  // a folder is no file
+    EXPECT_EQ(v3d_fopen(tmp.path().c_str(), "rt"), nullptr); // a folder is no file
 
     char full[4096];
     std::string rel = tmp.path() + "x/../y/./z.txt";
@@ -312,7 +318,8 @@ TEST(RuntimeCompat, RandHasTheWindowsRangeAndSequence)
     // The library binds rand for itself only: the process's symbol is not the library's.
     Dl_info info;
     ASSERT_NE(dladdr(dlsym(RTLD_DEFAULT, "rand"), &info), 0);
-    EXPECT_EQ(std::string(info.dli_fname).find("Vantrel3DBIM"), std::string::npos) << info.dli_fname;
+    EXPECT_EQ(std::string(info.dli_fname).find("Vantrel3DBIM"), std::string::npos)
+        << info.dli_fname;
 }
 
 TEST(RuntimeCompat, StringFunctionsLeaveTrailBytesAlone)
@@ -327,9 +334,9 @@ TEST(RuntimeCompat, StringFunctionsLeaveTrailBytesAlone)
         {"abc", "ABD", -1},
         {"b", "A", 1},
         {"", "a", -1},
-        {GBK_LOWER_A, "\x81\x41", 1},  // trail bytes 'a' and 'A' are different characters
+        {GBK_LOWER_A, "\x81\x41", 1}, // trail bytes 'a' and 'A' are different characters
         {"X" GBK_LOWER_A "y", "x" GBK_LOWER_A "Y", 0},
-        {"_", "a", -1},  // compared in lower case, as on Windows ('_' < 'a')
+        {"_", "a", -1}, // compared in lower case, as on Windows ('_' < 'a')
     };
     auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const Cmp& c : cmps) EXPECT_EQ(sign(_stricmp(c.a, c.b)), c.sign) << c.a << " / " << c.b;
@@ -345,7 +352,13 @@ TEST(RuntimeCompat, StringFunctionsLeaveTrailBytesAlone)
     const Map maps[] = {
         {"aBc", "ABC", "abc", "cBa"},
         {"a" GBK_LOWER_A "b", "A" GBK_LOWER_A "B", "a" GBK_LOWER_A "b", "b" GBK_LOWER_A "a"},
-        {"\x81\x41" "z", "\x81\x41" "Z", "\x81\x41" "z", "z\x81\x41"},
+        {"\x81\x41"
+         "z",
+         "\x81\x41"
+         "Z",
+         "\x81\x41"
+         "z",
+         "z\x81\x41"},
         {"", "", "", ""},
     };
     for (const Map& m : maps) {
@@ -371,11 +384,14 @@ TEST(RuntimeCompat, StringFunctionsLeaveTrailBytesAlone)
     EXPECT_EQ(_snprintf(small, sizeof small, "%d", 123456), -1);
     EXPECT_STREQ(small, "12345");
     EXPECT_EQ(_snprintf(small, sizeof small, "abcd%s", "\xB1\xED"), -1);
-    EXPECT_STREQ(small, "abcd");  // no half character at the end
+    EXPECT_STREQ(small, "abcd"); // no half character at the end
 }
 
 namespace {
-int64_t fixed_clock() { return 1769936703123LL; }  // 2026-02-01 09:05:03.123 UTC
+int64_t fixed_clock()
+{
+    return 1769936703123LL;
+} // 2026-02-01 09:05:03.123 UTC
 }
 
 TEST(RuntimeCompat, TimeComesFromTheReplaceableClock)
@@ -391,8 +407,8 @@ TEST(RuntimeCompat, TimeComesFromTheReplaceableClock)
     EXPECT_EQ(_time64(&t), 1769936703LL);
     EXPECT_EQ(t, 1769936703LL);
     ASSERT_NE(_localtime64(&t), nullptr);
-    EXPECT_EQ(_localtime64(&t)->tm_year, 126);  // 2026 in any time zone
+    EXPECT_EQ(_localtime64(&t)->tm_year, 126); // 2026 in any time zone
     v3d_set_time_source(old);
     _ftime64(&tb);
-    EXPECT_GT(tb.time, 1769936703LL - 86400LL * 365 * 10);  // the real clock again
+    EXPECT_GT(tb.time, 1769936703LL - 86400LL * 365 * 10); // the real clock again
 }

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 struct Case {
     const char* what;
     std::string bytes;
-    Lines lines;  // the lines without their line ends
+    Lines lines; // the lines without their line ends
 };
 
 std::vector<Case> cases()
@@ -41,7 +41,7 @@ FILE* open_bytes(TempDir& tmp, const std::string& bytes)
     return v3d_fopen(tmp.File("t.txt").c_str(), "rt");
 }
 
-}  // namespace
+} // namespace
 
 TEST(TextFile, ReadLineTakesLfAndCrLf)
 {
@@ -91,7 +91,7 @@ TEST(TextFile, FgetsKeepsTheLineFeedAndDropsTheCarriageReturn)
     ASSERT_NE(v3d_fgets(buf, sizeof buf, fp), nullptr);
     EXPECT_STREQ(buf, "ab\n");
     ASSERT_NE(v3d_fgets(buf, sizeof buf, fp), nullptr);
-    EXPECT_STREQ(buf, "\n");  // an empty line still starts with the line feed
+    EXPECT_STREQ(buf, "\n"); // an empty line still starts with the line feed
     ASSERT_NE(v3d_fgets(buf, sizeof buf, fp), nullptr);
     EXPECT_STREQ(buf, "cd");
     EXPECT_EQ(v3d_fgets(buf, sizeof buf, fp), nullptr);
@@ -108,10 +108,11 @@ TEST(TextFile, StdioFileReadsAndWritesLines)
         f.WriteString("second\n");
         f.Close();
     }
-    EXPECT_EQ(tmp.Read("s.txt"), "first\nsecond\n");  // writers write LF
+    EXPECT_EQ(tmp.Read("s.txt"), "first\nsecond\n"); // writers write LF
     {
         // Appending: modeCreate | modeNoTruncate keeps the content.
-        CStdioFile f(path.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText);
+        CStdioFile f(path.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite |
+                                       CFile::typeText);
         f.WriteString("third\r\nlast");
     }
     CStdioFile f;
@@ -156,7 +157,7 @@ TEST(TextFile, FilesSeekGrowAndShrink)
         EXPECT_EQ(f.Read(two, 2), 2u);
         EXPECT_EQ(std::string(two, 2), "ll");
         EXPECT_EQ(f.Seek(3, CFile::current), 7u);
-        f.Seek(14, CFile::begin);  // past the end: the gap reads as zero bytes
+        f.Seek(14, CFile::begin); // past the end: the gap reads as zero bytes
         f.Write("!", 1);
         EXPECT_EQ(f.GetLength(), 15u);
         f.SetLength(13);
@@ -202,7 +203,7 @@ TEST(TextFile, FilesSeekGrowAndShrink)
     CMemFile growing(space, sizeof space, 16);
     EXPECT_EQ(growing.GetLength(), 0u);
     growing.Write("ab", 2);
-    EXPECT_EQ(space[0], 'a');  // written in place while it fits
+    EXPECT_EQ(space[0], 'a'); // written in place while it fits
     growing.Write("cdefgh", 6);
     EXPECT_EQ(growing.GetLength(), 8u);
     EXPECT_EQ(space[2], 9);

@@ -19,14 +19,15 @@ std::vector<std::string>* g_log = nullptr;
 
 void Log(const std::string& s)
 {
-    if (g_log)
-        g_log->push_back(s);
+    if (g_log) g_log->push_back(s);
 }
 
 // A window that records its messages and can destroy itself from inside a handler.
 class CProbeWnd : public CWnd {
 public:
-    explicit CProbeWnd(std::string name, bool deleteSelf = false) : m_name(std::move(name)), m_deleteSelf(deleteSelf) {}
+    explicit CProbeWnd(std::string name, bool deleteSelf = false)
+        : m_name(std::move(name)), m_deleteSelf(deleteSelf)
+    {}
     std::string m_name;
     bool m_deleteSelf;
     int m_timers = 0;
@@ -36,12 +37,14 @@ public:
 
     BOOL CreateChild(CWnd* parent, const RECT& rc, UINT id, DWORD style = WS_VISIBLE)
     {
-        return CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), m_name.c_str(), WS_CHILD | style, rc, parent, id);
+        return CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), m_name.c_str(), WS_CHILD | style, rc,
+                        parent, id);
     }
     BOOL CreatePopup(CWnd* owner, const RECT& rc, DWORD style = WS_VISIBLE)
     {
-        return CreateEx(0, AfxRegisterWndClass(0), m_name.c_str(), WS_POPUP | style, rc.left, rc.top,
-                        rc.right - rc.left, rc.bottom - rc.top, owner ? owner->m_hWnd : nullptr, nullptr);
+        return CreateEx(0, AfxRegisterWndClass(0), m_name.c_str(), WS_POPUP | style, rc.left,
+                        rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                        owner ? owner->m_hWnd : nullptr, nullptr);
     }
 
 protected:
@@ -60,7 +63,7 @@ protected:
         HWND h = m_hWnd;
         Log(m_name + ":enter");
         if (depth > 0)
-            ::SendMessage(h, WM_APP, depth - 1, 0);  // re-enter; the inner call destroys
+            ::SendMessage(h, WM_APP, depth - 1, 0); // re-enter; the inner call destroys
         else
             DestroyWindow();
         // the object may be gone here: only the handle is used
@@ -68,19 +71,12 @@ protected:
         return 7;
     }
     afx_msg void OnTimer(UINT_PTR) { ++m_timers; }
-    afx_msg void OnSetFocus(CWnd* pOld)
-    {
-        m_setFocusFrom.push_back(pOld ? pOld->m_hWnd : nullptr);
-    }
-    afx_msg void OnKillFocus(CWnd* pNew)
-    {
-        m_killFocusTo.push_back(pNew ? pNew->m_hWnd : nullptr);
-    }
+    afx_msg void OnSetFocus(CWnd* pOld) { m_setFocusFrom.push_back(pOld ? pOld->m_hWnd : nullptr); }
+    afx_msg void OnKillFocus(CWnd* pNew) { m_killFocusTo.push_back(pNew ? pNew->m_hWnd : nullptr); }
     void PostNcDestroy() override
     {
         if (m_deleteSelf) {
-            if (m_deleted)
-                *m_deleted = true;
+            if (m_deleted) *m_deleted = true;
             delete this;
         }
     }
@@ -88,12 +84,12 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
-    ON_WM_DESTROY()
-    ON_WM_NCDESTROY()
-    ON_MESSAGE(WM_APP, &CProbeWnd::OnSelfDestroy)
-    ON_WM_TIMER()
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
+ON_WM_DESTROY()
+ON_WM_NCDESTROY()
+ON_MESSAGE(WM_APP, &CProbeWnd::OnSelfDestroy)
+ON_WM_TIMER()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 TEST_F(WndTest, WindowDestroyedInsideItsOwnHandlerIsNotTouchedAfterwards)
@@ -117,8 +113,7 @@ TEST_F(WndTest, WindowDestroyedInsideItsOwnHandlerIsNotTouchedAfterwards)
         EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
         int afters = 0;
         for (auto& s : log)
-            if (s == "after:gone")
-                ++afters;
+            if (s == "after:gone") ++afters;
         EXPECT_EQ(afters, depth + 1) << "depth " << depth;
     }
 }
@@ -132,16 +127,16 @@ TEST_F(WndTest, DestroyGoesToOwnedPopupsFirstThenParentBeforeChildren)
     ASSERT_TRUE(child.CreateChild(&top, CRect(0, 0, 100, 100), 10));
     ASSERT_TRUE(grand.CreateChild(&child, CRect(0, 0, 50, 50), 11));
     ASSERT_TRUE(owned.CreatePopup(&top, CRect(10, 10, 60, 60)));
-    EXPECT_EQ(::GetParent(owned.m_hWnd), top.m_hWnd);  // a pop-up's parent is its owner
+    EXPECT_EQ(::GetParent(owned.m_hWnd), top.m_hWnd); // a pop-up's parent is its owner
     EXPECT_EQ(top.GetDlgItem(10), &child);
     top.DestroyWindow();
     g_log = nullptr;
     const std::vector<std::string> expected = {
-        "owned:WM_DESTROY", "owned:WM_NCDESTROY", "top:WM_DESTROY",    "child:WM_DESTROY",
+        "owned:WM_DESTROY", "owned:WM_NCDESTROY", "top:WM_DESTROY",     "child:WM_DESTROY",
         "grand:WM_DESTROY", "grand:WM_NCDESTROY", "child:WM_NCDESTROY", "top:WM_NCDESTROY"};
     EXPECT_EQ(log, expected);
     for (CWnd* w : {(CWnd*)&top, (CWnd*)&child, (CWnd*)&grand, (CWnd*)&owned})
-        EXPECT_EQ(w->m_hWnd, nullptr);  // detached at WM_NCDESTROY
+        EXPECT_EQ(w->m_hWnd, nullptr); // detached at WM_NCDESTROY
 }
 
 // Creation fails when WM_CREATE answers -1; the object is detached again.
@@ -151,13 +146,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CRefuseWnd, CWnd)
-    ON_WM_CREATE()
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 TEST_F(WndTest, CreationFailsWhenCreateAnswersMinusOne)
 {
     CRefuseWnd w;
-    EXPECT_FALSE(w.CreateEx(0, AfxRegisterWndClass(0), "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_FALSE(
+        w.CreateEx(0, AfxRegisterWndClass(0), "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     EXPECT_EQ(w.m_hWnd, nullptr);
     EXPECT_TRUE(PlatformAllWindows().empty());
 }
@@ -165,10 +161,9 @@ TEST_F(WndTest, CreationFailsWhenCreateAnswersMinusOne)
 std::vector<UINT>* g_seen = nullptr;
 LRESULT RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
-    if (g_seen && m >= WM_USER)
-        g_seen->push_back(m);
+    if (g_seen && m >= WM_USER) g_seen->push_back(m);
     if (m == WM_USER + 9)
-        ::PostMessage(h, WM_USER + 10, 0, 0);  // posted while dispatching: comes after the rest
+        ::PostMessage(h, WM_USER + 10, 0, 0); // posted while dispatching: comes after the rest
     return ::DefWindowProc(h, m, w, l);
 }
 
@@ -178,13 +173,15 @@ TEST_F(WndTest, PostedMessagesComeInOrderAndPeekCanLeaveThemQueued)
     wc.lpfnWndProc = RecordingProc;
     wc.lpszClassName = "TestRecorder";
     ::RegisterClass(&wc);
-    HWND a = ::CreateWindowEx(0, "TestRecorder", "a", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    HWND b = ::CreateWindowEx(0, "TestRecorder", "b", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND a = ::CreateWindowEx(0, "TestRecorder", "a", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
+    HWND b = ::CreateWindowEx(0, "TestRecorder", "b", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
     ASSERT_TRUE(a && b);
     ::PostMessage(a, WM_USER + 1, 0, 0);
     ::PostMessage(b, WM_USER + 2, 0, 0);
     ::PostMessage(a, WM_USER + 9, 0, 0);
-    ::PostMessage(nullptr, WM_USER + 3, 5, 0);  // a thread message
+    ::PostMessage(nullptr, WM_USER + 3, 5, 0); // a thread message
 
     MSG m;
     // without removal the first message stays first
@@ -232,7 +229,7 @@ TEST_F(WndTest, TimersFireAsTheClockPassesAndDieWithTheirWindow)
     ASSERT_EQ(w.SetTimer(111, 1000, nullptr), 111u);
     PlatformAdvanceClock(999);
     EXPECT_EQ(w.m_timers, 0);
-    PlatformAdvanceClock(2501);  // 1000, 2000, 3000
+    PlatformAdvanceClock(2501); // 1000, 2000, 3000
     EXPECT_EQ(w.m_timers, 3);
     EXPECT_EQ(::GetTickCount(), 3500u);
     // without pumping the clock moves and a late timer fires once
@@ -258,7 +255,7 @@ TEST_F(WndTest, HidingTheFocusedWindowOrItsParentMovesTheFocusToTheParent)
 {
     struct Case {
         const char* what;
-        int hide;  // 0 the focused child itself, 1 its parent (the middle window)
+        int hide; // 0 the focused child itself, 1 its parent (the middle window)
     };
     for (const Case& c : {Case{"focused window", 0}, Case{"its parent", 1}}) {
         PlatformResetWindows();
@@ -311,8 +308,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CClickWnd, CWnd)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 TEST_F(WndTest, ClickActivatesAPopupBeforeTheClickAndDoubleClicksNeedTheClassStyle)
@@ -321,20 +318,20 @@ TEST_F(WndTest, ClickActivatesAPopupBeforeTheClickAndDoubleClicksNeedTheClassSty
     ASSERT_TRUE(other.CreatePopup(nullptr, CRect(300, 300, 400, 400)));
     ASSERT_EQ(::GetActiveWindow(), other.m_hWnd);
     CClickWnd popup;
-    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "p", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100,
-                               nullptr, nullptr));
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "p", WS_POPUP | WS_VISIBLE, 10,
+                               10, 100, 100, nullptr, nullptr));
     other.SetActiveWindow();
     ASSERT_EQ(::GetFocus(), other.m_hWnd);
     PlatformClick(popup.m_hWnd, 20, 20);
     EXPECT_EQ(::GetActiveWindow(), popup.m_hWnd);
     EXPECT_EQ(popup.m_focusAtClick, popup.m_hWnd);
     PlatformDoubleClick(popup.m_hWnd, 30, 30);
-    EXPECT_EQ(popup.m_clicks, 2);  // the first click of the pair, then the double click
+    EXPECT_EQ(popup.m_clicks, 2); // the first click of the pair, then the double click
     EXPECT_EQ(popup.m_doubles, 1);
 
     CClickWnd plain;
-    ASSERT_TRUE(plain.CreateEx(0, AfxRegisterWndClass(0), "q", WS_POPUP | WS_VISIBLE, 500, 10, 100, 100, nullptr,
-                               nullptr));
+    ASSERT_TRUE(plain.CreateEx(0, AfxRegisterWndClass(0), "q", WS_POPUP | WS_VISIBLE, 500, 10, 100,
+                               100, nullptr, nullptr));
     PlatformDoubleClick(plain.m_hWnd, 30, 30);
     EXPECT_EQ(plain.m_clicks, 2);
     EXPECT_EQ(plain.m_doubles, 0);
@@ -348,8 +345,8 @@ TEST_F(WndTest, ClickActivatesAPopupBeforeTheClickAndDoubleClicksNeedTheClassSty
 TEST_F(WndTest, ShownScrollBarShrinksTheClientAreaAndAnEmptyRangeHidesIt)
 {
     CProbeWnd w("s");
-    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "s", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 100,
-                           nullptr, nullptr));
+    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "s", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0,
+                           200, 100, nullptr, nullptr));
     const int vx = ::GetSystemMetrics(SM_CXVSCROLL), hy = ::GetSystemMetrics(SM_CYHSCROLL);
     CRect rc;
     w.GetClientRect(&rc);
@@ -361,7 +358,7 @@ TEST_F(WndTest, ShownScrollBarShrinksTheClientAreaAndAnEmptyRangeHidesIt)
     EXPECT_EQ(w.GetStyle() & WS_VSCROLL, 0u);
     w.SetScrollRange(SB_VERT, 0, 10);
     w.SetScrollPos(SB_VERT, 25);
-    EXPECT_EQ(w.GetScrollPos(SB_VERT), 10);  // clamped into the range
+    EXPECT_EQ(w.GetScrollPos(SB_VERT), 10); // clamped into the range
     w.GetClientRect(&rc);
     EXPECT_EQ(rc.Width(), 200 - vx);
     // test-settable metrics change the layout
@@ -396,16 +393,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CPainter, CWnd)
-    ON_WM_PAINT()
-    ON_MESSAGE(WM_ERASEBKGND, &CPainter::OnErase)
+ON_WM_PAINT()
+ON_MESSAGE(WM_ERASEBKGND, &CPainter::OnErase)
 END_MESSAGE_MAP()
 
 TEST_F(WndTest, InvalidationPaintsOnceWithEraseAndTheUnionOfTheRectangles)
 {
     CPainter w;
-    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                           nullptr, nullptr));
     PlatformPumpMessages();
-    EXPECT_EQ(w.paints, 1);  // shown: painted whole, background erased
+    EXPECT_EQ(w.paints, 1); // shown: painted whole, background erased
     EXPECT_EQ(w.erases, 1);
     CRect a(10, 10, 20, 20), b(50, 40, 60, 60);
     w.InvalidateRect(&a, FALSE);
@@ -418,7 +416,7 @@ TEST_F(WndTest, InvalidationPaintsOnceWithEraseAndTheUnionOfTheRectangles)
     w.ValidateRect(nullptr);
     EXPECT_FALSE(PlatformHasPendingMessages());
     w.Invalidate();
-    w.UpdateWindow();  // paints at once
+    w.UpdateWindow(); // paints at once
     EXPECT_EQ(w.paints, 3);
     EXPECT_FALSE(PlatformHasPendingMessages());
     // a hidden window is not painted
@@ -428,4 +426,4 @@ TEST_F(WndTest, InvalidationPaintsOnceWithEraseAndTheUnionOfTheRectangles)
     EXPECT_EQ(w.paints, 3);
 }
 
-}  // namespace
+} // namespace

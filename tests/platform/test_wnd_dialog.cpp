@@ -25,10 +25,12 @@ public:
         int n = ::MultiByteToWideChar(CP_ACP, 0, gbk, -1, nullptr, 0);
         std::vector<WCHAR> w((size_t)n);
         ::MultiByteToWideChar(CP_ACP, 0, gbk, -1, w.data(), n);
-        for (WCHAR c : w)
-            Word((WORD)c);  // the terminator included
+        for (WCHAR c : w) Word((WORD)c); // the terminator included
     }
-    void Align() { while (m_w.size() % 2) Word(0); }  // 4-byte boundary
+    void Align()
+    {
+        while (m_w.size() % 2) Word(0);
+    } // 4-byte boundary
     void Header(DWORD style, WORD items, short x, short y, short cx, short cy, const char* title,
                 WORD pt = 0, const char* face = nullptr)
     {
@@ -36,15 +38,16 @@ public:
         Dword(0);
         Word(items);
         Word((WORD)x), Word((WORD)y), Word((WORD)cx), Word((WORD)cy);
-        Word(0);  // no menu
-        Word(0);  // default class
+        Word(0); // no menu
+        Word(0); // default class
         Text(title);
         if (style & DS_SETFONT) {
             Word(pt);
             Text(face);
         }
     }
-    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom, const char* cls, const char* text)
+    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom,
+              const char* cls, const char* text)
     {
         Align();
         Dword(style);
@@ -58,7 +61,7 @@ public:
             Text(cls);
         }
         Text(text);
-        Word(0);  // no creation data
+        Word(0); // no creation data
     }
     const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_w.data()); }
     DWORD Bytes() const { return (DWORD)(m_w.size() * 2); }
@@ -78,7 +81,8 @@ TemplateWriter InputTemplate()
 {
     TemplateWriter t;
     t.Header(0x10C80880 | DS_SETFONT, 3, 10, 10, 100, 100, "测试对话框", 9, "宋体");
-    t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 80, 12, 100, 0x0081, nullptr, "");
+    t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 80, 12, 100,
+           0x0081, nullptr, "");
     t.Item(0x50000000 | WS_TABSTOP, 10, 70, 40, 12, IDOK, 0x0080, nullptr, "确定");
     t.Item(0x50000000 | WS_TABSTOP, 60, 70, 40, 12, IDCANCEL, 0x0080, nullptr, "取消");
     return t;
@@ -125,12 +129,14 @@ TEST_F(DialogTest, TemplateInMemoryIsReadInTheStandardLayout)
 
     // the extended form: version 1, signature 0xFFFF, help id, then extended style first
     TemplateWriter x;
-    x.Word(1), x.Word(0xFFFF), x.Dword(0), x.Dword(WS_EX_TOOLWINDOW), x.Dword(WS_POPUP | DS_SETFONT);
+    x.Word(1), x.Word(0xFFFF), x.Dword(0), x.Dword(WS_EX_TOOLWINDOW),
+        x.Dword(WS_POPUP | DS_SETFONT);
     x.Word(1), x.Word(5), x.Word(6), x.Word(70), x.Word(40);
     x.Word(0), x.Word(0), x.Text("扩展");
     x.Word(8), x.Word(400), x.Word(0x8600), x.Text("MS Shell Dlg");
     x.Align();
-    x.Dword(0), x.Dword(0), x.Dword(WS_CHILD | WS_VISIBLE), x.Word(1), x.Word(2), x.Word(30), x.Word(10);
+    x.Dword(0), x.Dword(0), x.Dword(WS_CHILD | WS_VISIBLE), x.Word(1), x.Word(2), x.Word(30),
+        x.Word(10);
     x.Dword(70000), x.Word(0xFFFF), x.Word(0x0082), x.Text("标签"), x.Word(0);
     ASSERT_TRUE(PlatformParseDialogTemplate(x.Get(), x.Bytes(), &info));
     EXPECT_EQ(info.exStyle, (DWORD)WS_EX_TOOLWINDOW);
@@ -148,7 +154,7 @@ TEST_F(DialogTest, ModalDialogFromMemoryIsDrivenByTheHook)
         const char* typed;
         INT_PTR result;
         int value;
-        size_t boxes;  // message boxes shown
+        size_t boxes; // message boxes shown
     };
     const Case cases[] = {
         {"42", IDOK, 42, 0},
@@ -156,7 +162,7 @@ TEST_F(DialogTest, ModalDialogFromMemoryIsDrivenByTheHook)
         // a value that does not parse keeps the dialog open: the hook's OK fails, then the
         // dialog has nothing left to do and ends as cancelled
         {"4x", IDCANCEL, 5, 1},
-        {"\b", IDCANCEL, 5, 1},  // the text deleted
+        {"\b", IDCANCEL, 5, 1}, // the text deleted
     };
     for (const Case& c : cases) {
         PlatformResetWindows();
@@ -172,7 +178,7 @@ TEST_F(DialogTest, ModalDialogFromMemoryIsDrivenByTheHook)
             char buf[32];
             ::GetWindowText(edit, buf, sizeof buf);
             initial = buf;
-            EXPECT_EQ(::GetFocus(), edit);  // the first tab stop has the focus
+            EXPECT_EQ(::GetFocus(), edit); // the first tab stop has the focus
             // the user selects all, types and clicks OK
             ::SendMessage(edit, EM_SETSEL, 0, -1);
             PlatformTypeText(c.typed);
@@ -183,13 +189,13 @@ TEST_F(DialogTest, ModalDialogFromMemoryIsDrivenByTheHook)
         INT_PTR r = dlg.DoModal();
         EXPECT_EQ(r, c.result) << c.typed;
         EXPECT_EQ(dlg.m_nValue, c.value) << c.typed;
-        EXPECT_EQ(initial, "5");  // OnInitDialog put the value in
+        EXPECT_EQ(initial, "5"); // OnInitDialog put the value in
         EXPECT_EQ(dlg.m_nInits, 1);
         EXPECT_EQ(PlatformMessageBoxLog().size(), c.boxes) << c.typed;
         ASSERT_EQ(PlatformModalLog().size(), 1u);
         EXPECT_EQ(PlatformModalLog()[0].title, "请输入");
         EXPECT_EQ(PlatformModalLog()[0].endedByIdle, c.result == IDCANCEL);
-        EXPECT_FALSE(::IsWindow(seen));  // destroyed when DoModal returns
+        EXPECT_FALSE(::IsWindow(seen)); // destroyed when DoModal returns
         EXPECT_EQ(dlg.m_hWnd, nullptr);
     }
 }
@@ -197,8 +203,8 @@ TEST_F(DialogTest, ModalDialogFromMemoryIsDrivenByTheHook)
 TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndKeysReachTheDialog)
 {
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr,
-                               nullptr));
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                               300, nullptr, nullptr));
     TemplateWriter t = InputTemplate();
     CInputDlg dlg;
     dlg.InitModalIndirect(t.Get(), &owner);
@@ -212,12 +218,12 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndKeysReachTheDialog)
         EXPECT_EQ(rc.right, 100 * 6 / 4);
         EXPECT_EQ(rc.bottom, 100 * 12 / 8);
         PlatformTypeText("12");
-        PlatformKeyPress(VK_RETURN);  // Enter presses the default button, OK
+        PlatformKeyPress(VK_RETURN); // Enter presses the default button, OK
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(owner.IsWindowEnabled());
-    EXPECT_EQ(dlg.m_nValue, 12);  // the focused edit had its text selected, typing replaced it
+    EXPECT_EQ(dlg.m_nValue, 12); // the focused edit had its text selected, typing replaced it
 }
 
 // Template 32727's shape: the calculation-information window with one rich edit.
@@ -254,18 +260,20 @@ protected:
 TEST_F(DialogTest, ModelessDialogFromResourceKeepsTheFormatsOfAppendedRuns)
 {
     TemplateWriter t;
-    t.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_SETFONT, 1, 0,
-             400, 179, 76, "计算信息", 10, "宋体");
-    t.Item(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-               ES_AUTOHSCROLL | ES_WANTRETURN,
+    t.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                 DS_SETFONT,
+             1, 0, 400, 179, 76, "计算信息", 10, "宋体");
+    t.Item(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+               ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
            0, 0, 179, 76, 32728, 0, "RICHEDIT", "");
     HMODULE host = ::GetModuleHandle(nullptr);
-    ASSERT_TRUE(PlatformRegisterResource(host, RT_DIALOG, MAKEINTRESOURCE(32727), 2052, t.Get(), t.Bytes()));
+    ASSERT_TRUE(PlatformRegisterResource(host, RT_DIALOG, MAKEINTRESOURCE(32727), 2052, t.Get(),
+                                         t.Bytes()));
 
     CInfoDlg dlg;
     ASSERT_TRUE(AfxInitRichEdit());
     ASSERT_TRUE(dlg.Create(32727));
-    EXPECT_FALSE(dlg.IsWindowVisible());  // not visible until shown
+    EXPECT_FALSE(dlg.IsWindowVisible()); // not visible until shown
     CString title;
     dlg.GetWindowText(title);
     EXPECT_STREQ(title, "计算信息");
@@ -287,7 +295,7 @@ TEST_F(DialogTest, ModelessDialogFromResourceKeepsTheFormatsOfAppendedRuns)
     EXPECT_EQ(runs[1].text, "second\r\n");
     EXPECT_EQ(runs[1].format.crTextColor, RGB(0, 0, 255));
     EXPECT_EQ(runs[1].format.yHeight, 240);
-    EXPECT_FALSE(dlg.m_rich.CanUndo());  // inserted without undo
+    EXPECT_FALSE(dlg.m_rich.CanUndo()); // inserted without undo
 
     // a selection across both runs reports only what they share
     dlg.m_rich.SetSel(0, -1);
@@ -307,26 +315,27 @@ TEST_F(DialogTest, ModelessDialogFromResourceKeepsTheFormatsOfAppendedRuns)
 TEST_F(DialogTest, EditTypingReplacesTheSelectionAndCaretKeysMoveIt)
 {
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                                nullptr));
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                                200, nullptr, nullptr));
     CEdit edit;
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 32), &parent, 7));
+    ASSERT_TRUE(
+        edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 32), &parent, 7));
     edit.SetWindowText("abc");
     edit.SetFocus();
     struct Step {
-        const char* keys;  // "<" left, ">" right, "H" home, "E" end, "S" shift+left, "D" delete
+        const char* keys; // "<" left, ">" right, "H" home, "E" end, "S" shift+left, "D" delete
         const char* typed;
         const char* text;
         int selStart, selEnd;
     };
     const Step steps[] = {
         {"E", "d", "abcd", 4, 4},
-        {"SS", "X", "abX", 3, 3},        // shift+left twice selects "cd", typing replaces it
+        {"SS", "X", "abX", 3, 3}, // shift+left twice selects "cd", typing replaces it
         {"H", "", "abX", 0, 0},
-        {">", "汉", "a汉bX", 3, 3},      // a double-byte character arrives as two bytes
-        {"<", "", "a汉bX", 1, 1},        // left steps over the whole character
+        {">", "汉", "a汉bX", 3, 3}, // a double-byte character arrives as two bytes
+        {"<", "", "a汉bX", 1, 1},   // left steps over the whole character
         {"D", "", "abX", 1, 1},
-        {"E", "\r", "abX\r\n", 5, 5},    // Return in a multi-line edit starts a line
+        {"E", "\r", "abX\r\n", 5, 5}, // Return in a multi-line edit starts a line
     };
     for (const Step& s : steps) {
         for (const char* k = s.keys; *k; ++k) {
@@ -369,9 +378,11 @@ TEST_F(DialogTest, EditTypingReplacesTheSelectionAndCaretKeysMoveIt)
 TEST_F(DialogTest, RichEditInsertionFormatLastsUntilTheCaretMoves)
 {
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP, 0, 0, 300, 200, nullptr,
+                                nullptr));
     CRichEditCtrl rich;
-    ASSERT_TRUE(rich.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 100), &parent, 9));
+    ASSERT_TRUE(
+        rich.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 100), &parent, 9));
     CHARFORMAT def{};
     def.dwMask = CFM_FACE | CFM_CHARSET | CFM_SIZE;
     std::strcpy(def.szFaceName, "宋体");
@@ -379,18 +390,18 @@ TEST_F(DialogTest, RichEditInsertionFormatLastsUntilTheCaretMoves)
     def.yHeight = 180;
     rich.SetDefaultCharFormat(def);
     rich.SetSel(-1, -1);
-    rich.ReplaceSel("a");  // an empty control takes the default format
+    rich.ReplaceSel("a"); // an empty control takes the default format
     CHARFORMAT red{};
     red.dwMask = CFM_COLOR | CFM_BOLD;
     red.dwEffects = CFE_BOLD;
     red.crTextColor = RGB(255, 0, 0);
-    rich.SetSel(-1, -1);  // at the end already
+    rich.SetSel(-1, -1); // at the end already
     rich.SetSelectionCharFormat(red);
-    rich.SetSel(-1, -1);  // the caret does not move: the format stays for the insertion
+    rich.SetSel(-1, -1); // the caret does not move: the format stays for the insertion
     rich.ReplaceSel("b");
     rich.SetSel(0, 0);
     rich.SetSelectionCharFormat(red);
-    rich.SetSel(2, 2);  // moved away: the insertion takes the format before the caret
+    rich.SetSel(2, 2); // moved away: the insertion takes the format before the caret
     rich.ReplaceSel("c");
     rich.SetSel(0, 1);
     CHARFORMAT got{};
@@ -404,22 +415,25 @@ TEST_F(DialogTest, RichEditInsertionFormatLastsUntilTheCaretMoves)
     EXPECT_EQ(runs[1].text, "bc");
     EXPECT_EQ(runs[1].format.crTextColor, RGB(255, 0, 0));
     EXPECT_EQ(runs[1].format.dwEffects & CFE_BOLD, (DWORD)CFE_BOLD);
-    EXPECT_EQ(runs[1].format.yHeight, 180);  // what the mask did not name is kept
+    EXPECT_EQ(runs[1].format.yHeight, 180); // what the mask did not name is kept
 }
 
 TEST_F(DialogTest, KeyboardNavigationInAModalDialog)
 {
     struct Case {
         const char* what;
-        std::vector<UINT> keys;  // VK_TAB with a leading VK_SHIFT entry means Shift+Tab
+        std::vector<UINT> keys; // VK_TAB with a leading VK_SHIFT entry means Shift+Tab
         INT_PTR result;
-        int focusedId;  // the focus just before the last key
+        int focusedId; // the focus just before the last key
     };
     const Case cases[] = {
         {"Escape cancels", {VK_ESCAPE}, IDCANCEL, 100},
         {"Tab to OK, Enter presses it", {VK_TAB, VK_RETURN}, IDOK, IDOK},
         {"Tab twice to Cancel, Enter presses it", {VK_TAB, VK_TAB, VK_RETURN}, IDCANCEL, IDCANCEL},
-        {"Shift+Tab wraps to Cancel, Space presses it", {VK_SHIFT, VK_TAB, VK_SPACE}, IDCANCEL, IDCANCEL},
+        {"Shift+Tab wraps to Cancel, Space presses it",
+         {VK_SHIFT, VK_TAB, VK_SPACE},
+         IDCANCEL,
+         IDCANCEL},
         {"Enter in the edit presses the default OK", {VK_RETURN}, IDOK, 100},
     };
     for (const Case& c : cases) {
@@ -446,4 +460,4 @@ TEST_F(DialogTest, KeyboardNavigationInAModalDialog)
     }
 }
 
-}  // namespace
+} // namespace

@@ -28,24 +28,27 @@ public:
     BOOL Make(int x, int y, int cx, int cy, CWnd* parent = nullptr, DWORD ex = 0)
     {
         if (parent)
-            return CreateEx(ex, AfxRegisterWndClass(0), "m", WS_CHILD | WS_VISIBLE, CRect(x, y, x + cx, y + cy), parent, 1);
-        return CreateEx(ex, AfxRegisterWndClass(0), "m", WS_POPUP | WS_VISIBLE, x, y, cx, cy, nullptr, nullptr);
+            return CreateEx(ex, AfxRegisterWndClass(0), "m", WS_CHILD | WS_VISIBLE,
+                            CRect(x, y, x + cx, y + cy), parent, 1);
+        return CreateEx(ex, AfxRegisterWndClass(0), "m", WS_POPUP | WS_VISIBLE, x, y, cx, cy,
+                        nullptr, nullptr);
     }
 
 protected:
-    void Add(const char* what, CPoint p) { m_log.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+    void Add(const char* what, CPoint p)
+    {
+        m_log.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
     afx_msg void OnMouseMove(UINT, CPoint p) { Add("move", p); }
     afx_msg void OnLButtonDown(UINT, CPoint p)
     {
         Add("down", p);
-        if (m_captureOnDown)
-            SetCapture();
+        if (m_captureOnDown) SetCapture();
     }
     afx_msg void OnLButtonUp(UINT, CPoint p)
     {
         Add("up", p);
-        if (::GetCapture() == m_hWnd)
-            ::ReleaseCapture();
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     }
     afx_msg BOOL OnMouseWheel(UINT, short z, CPoint p)
     {
@@ -55,10 +58,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CMouseWnd, CWnd)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_MOUSEWHEEL()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 TEST_F(InputTest, CaptureKeepsTheMouseAndTheCursorMoveGoesToTheWindowUnderIt)
@@ -68,14 +71,15 @@ TEST_F(InputTest, CaptureKeepsTheMouseAndTheCursorMoveGoesToTheWindowUnderIt)
     ASSERT_TRUE(b.Make(200, 0, 100, 100));
     a.m_captureOnDown = true;
     PlatformMouseDown(a.m_hWnd, 10, 10);
-    PlatformMouseMove(b.m_hWnd, 5, 5);  // over b, but a has the capture
+    PlatformMouseMove(b.m_hWnd, 5, 5); // over b, but a has the capture
     PlatformMouseUp(b.m_hWnd, 5, 5);
-    EXPECT_EQ(a.m_log, (std::vector<std::string>{"move 10,10", "down 10,10", "move 205,5", "up 205,5"}));
+    EXPECT_EQ(a.m_log,
+              (std::vector<std::string>{"move 10,10", "down 10,10", "move 205,5", "up 205,5"}));
     EXPECT_TRUE(b.m_log.empty());
     EXPECT_EQ(::GetCapture(), nullptr);
 
     a.m_log.clear();
-    ::SetCursorPos(250, 50);  // moving the cursor queues a move to the window under it
+    ::SetCursorPos(250, 50); // moving the cursor queues a move to the window under it
     PlatformPumpMessages();
     EXPECT_EQ(b.m_log, (std::vector<std::string>{"move 50,50"}));
     EXPECT_TRUE(a.m_log.empty());
@@ -85,8 +89,8 @@ TEST_F(InputTest, WheelGoesToTheFocusAndUnhandledWheelTurnsReachTheParent)
 {
     CMouseWnd top;
     ASSERT_TRUE(top.Make(0, 0, 300, 300));
-    HWND child = ::CreateWindowEx(0, AfxRegisterWndClass(0), "c", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top.m_hWnd,
-                                  (HMENU)3, nullptr, nullptr);
+    HWND child = ::CreateWindowEx(0, AfxRegisterWndClass(0), "c", WS_CHILD | WS_VISIBLE, 10, 10, 50,
+                                  50, top.m_hWnd, (HMENU)3, nullptr, nullptr);
     ::SetFocus(child);
     PlatformWheel(top.m_hWnd, 200, 200, -WHEEL_DELTA);
     // the plain child passes it on; the point is in screen coordinates
@@ -100,8 +104,8 @@ TEST_F(InputTest, KeyStateFollowsTheMessagesAndAsyncStateTheInput)
     ASSERT_TRUE(w.Make(0, 0, 100, 100));
     w.SetFocus();
     PlatformKeyDown(VK_SHIFT, false);
-    EXPECT_TRUE(::GetAsyncKeyState(VK_SHIFT) & 0x8000);  // pressed on the keyboard
-    EXPECT_FALSE(::GetKeyState(VK_SHIFT) & 0x8000);      // its message not read yet
+    EXPECT_TRUE(::GetAsyncKeyState(VK_SHIFT) & 0x8000); // pressed on the keyboard
+    EXPECT_FALSE(::GetKeyState(VK_SHIFT) & 0x8000);     // its message not read yet
     PlatformPumpMessages();
     EXPECT_TRUE(::GetKeyState(VK_SHIFT) & 0x8000);
     PlatformMouseDown(w.m_hWnd, 1, 1);
@@ -123,7 +127,7 @@ TEST_F(InputTest, TopmostWindowStaysAboveLaterActivatedWindows)
     ASSERT_TRUE(tip.Make(0, 0, 100, 100));
     tip.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_TRUE(tip.GetExStyle() & WS_EX_TOPMOST);
-    ASSERT_TRUE(low.Make(50, 50, 100, 100));  // shown and activated after the topmost one
+    ASSERT_TRUE(low.Make(50, 50, 100, 100)); // shown and activated after the topmost one
     EXPECT_EQ(::GetActiveWindow(), low.m_hWnd);
     EXPECT_EQ(::WindowFromPoint(POINT{60, 60}), tip.m_hWnd);
     EXPECT_EQ(::WindowFromPoint(POINT{120, 120}), low.m_hWnd);
@@ -167,22 +171,23 @@ TEST_F(InputTest, PaintingTakesItsDeviceContextsFromTheProvider)
 {
     RecordingProvider p;
     PlatformSetDcProvider(&p);
-    HWND h = ::CreateWindowEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_WINDOW)), "w",
-                              WS_POPUP | WS_VISIBLE | WS_BORDER, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND h = ::CreateWindowEx(
+        WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_WINDOW)), "w",
+        WS_POPUP | WS_VISIBLE | WS_BORDER, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
-    PlatformPumpMessages();  // the first paint: whole client area, background filled
+    PlatformPumpMessages(); // the first paint: whole client area, background filled
     ASSERT_EQ(p.gets.size(), 1u);
     EXPECT_TRUE(p.gets[0].client);
-    EXPECT_EQ(CRect(p.gets[0].clip), CRect(0, 0, 200 - 6, 100 - 6));  // border 1 + client edge 2
+    EXPECT_EQ(CRect(p.gets[0].clip), CRect(0, 0, 200 - 6, 100 - 6)); // border 1 + client edge 2
     EXPECT_EQ(p.fills, 1);
-    EXPECT_TRUE(p.live.empty());  // released by EndPaint
+    EXPECT_TRUE(p.live.empty()); // released by EndPaint
 
     RECT part{5, 5, 20, 30};
     ::InvalidateRect(h, &part, FALSE);
     PlatformPumpMessages();
     ASSERT_EQ(p.gets.size(), 2u);
     EXPECT_EQ(CRect(p.gets[1].clip), CRect(part));
-    EXPECT_EQ(p.fills, 1);  // no erase asked
+    EXPECT_EQ(p.fills, 1); // no erase asked
 
     HDC w = ::GetWindowDC(h);
     EXPECT_FALSE(p.gets.back().client);
@@ -211,8 +216,7 @@ int g_sentCreates = 0;
 
 LRESULT SubclassedProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
-    if (m == WM_CREATE)
-        ++g_subclassedCreates;
+    if (m == WM_CREATE) ++g_subclassedCreates;
     return ::CallWindowProc(g_oldProc, h, m, w, l);
 }
 
@@ -233,8 +237,7 @@ LRESULT CbtProc(int code, WPARAM w, LPARAM l)
 LRESULT CwpProc(int code, WPARAM w, LPARAM l)
 {
     auto* cwp = reinterpret_cast<CWPSTRUCT*>(l);
-    if (cwp->message == WM_CREATE)
-        ++g_sentCreates;
+    if (cwp->message == WM_CREATE) ++g_sentCreates;
     return ::CallNextHookEx(g_cwp, code, w, l);
 }
 
@@ -242,12 +245,14 @@ TEST_F(InputTest, ThreadHooksSeeCreationAndSentMessages)
 {
     g_cbt = ::SetWindowsHookEx(WH_CBT, CbtProc, nullptr, ::GetCurrentThreadId());
     g_cwp = ::SetWindowsHookEx(WH_CALLWNDPROC, CwpProc, nullptr, ::GetCurrentThreadId());
-    HWND top = ::CreateWindowEx(0, AfxRegisterWndClass(0), "t", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND st = ::CreateWindowEx(0, "STATIC", "s", WS_CHILD, 0, 0, 10, 10, top, (HMENU)5, nullptr, nullptr);
+    HWND top = ::CreateWindowEx(0, AfxRegisterWndClass(0), "t", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+    HWND st =
+        ::CreateWindowEx(0, "STATIC", "s", WS_CHILD, 0, 0, 10, 10, top, (HMENU)5, nullptr, nullptr);
     ASSERT_TRUE(top && st);
-    EXPECT_EQ(g_subclassedCreates, 1);  // only the static, and already for its WM_CREATE
+    EXPECT_EQ(g_subclassedCreates, 1); // only the static, and already for its WM_CREATE
     EXPECT_EQ(g_sentCreates, 2);
-    ::PostMessage(st, WM_CREATE, 0, 0);  // posted and dispatched: not a sent message
+    ::PostMessage(st, WM_CREATE, 0, 0); // posted and dispatched: not a sent message
     PlatformPumpMessages();
     EXPECT_EQ(g_sentCreates, 2);
     EXPECT_EQ(g_subclassedCreates, 2);
@@ -259,4 +264,4 @@ TEST_F(InputTest, ThreadHooksSeeCreationAndSentMessages)
     ::DestroyWindow(top);
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,8 @@ TEST_F(ResourceTest, ChainFindsTheHostFirstAndTheLibraryAfterTheHandleChanges)
     ASSERT_NE(lib, host);
     const BYTE hostBytes[] = {1, 2, 3};
     const BYTE libBytes[] = {9, 9};
-    PlatformRegisterResource(host, RT_RCDATA, MAKEINTRESOURCE(501), 2052, hostBytes, sizeof hostBytes);
+    PlatformRegisterResource(host, RT_RCDATA, MAKEINTRESOURCE(501), 2052, hostBytes,
+                             sizeof hostBytes);
     PlatformRegisterResource(lib, RT_RCDATA, MAKEINTRESOURCE(501), 2052, libBytes, sizeof libBytes);
     PlatformRegisterResource(lib, RT_RCDATA, "ONLYLIB", 0, libBytes, sizeof libBytes);
     PlatformRegisterString(host, 900, "主程序");
@@ -40,10 +41,10 @@ TEST_F(ResourceTest, ChainFindsTheHostFirstAndTheLibraryAfterTheHandleChanges)
         HMODULE expected;
     };
     const Case cases[] = {
-        {host, MAKEINTRESOURCE(501), host},  // both have it: the host's
-        {host, "onlylib", lib},              // names compare without case; only the library has it
-        {lib, MAKEINTRESOURCE(501), lib},    // the library's handle is current: its own first
-        {host, MAKEINTRESOURCE(777), host},  // nobody: the current handle
+        {host, MAKEINTRESOURCE(501), host}, // both have it: the host's
+        {host, "onlylib", lib},             // names compare without case; only the library has it
+        {lib, MAKEINTRESOURCE(501), lib},   // the library's handle is current: its own first
+        {host, MAKEINTRESOURCE(777), host}, // nobody: the current handle
     };
     for (const Case& c : cases) {
         AfxSetResourceHandle(c.current);
@@ -65,7 +66,7 @@ TEST_F(ResourceTest, ChainFindsTheHostFirstAndTheLibraryAfterTheHandleChanges)
     ASSERT_TRUE(AfxLoadString(900, s));
     EXPECT_STREQ(s, "库");
     char buf[4];
-    EXPECT_EQ(::LoadString(lib, 901, buf, sizeof buf), 2);  // cut at a character boundary
+    EXPECT_EQ(::LoadString(lib, 901, buf, sizeof buf), 2); // cut at a character boundary
     EXPECT_STREQ(buf, "只");
     AfxSetResourceHandle(host);
 
@@ -83,8 +84,8 @@ public:
     static CRuntimeClass classCLibThing;
     CRuntimeClass* GetRuntimeClass() const override { return &classCLibThing; }
 };
-CRuntimeClass CLibThing::classCLibThing = {"CLibThingForChain", (int)sizeof(CLibThing), 0xFFFF, &CLibThing::Create,
-                                           RUNTIME_CLASS(CObject), nullptr};
+CRuntimeClass CLibThing::classCLibThing = {"CLibThingForChain", (int)sizeof(CLibThing), 0xFFFF,
+                                           &CLibThing::Create,  RUNTIME_CLASS(CObject), nullptr};
 
 TEST_F(ResourceTest, RunTimeClassesOfALibraryAreFoundThroughItsLink)
 {
@@ -98,7 +99,7 @@ TEST_F(ResourceTest, RunTimeClassesOfALibraryAreFoundThroughItsLink)
     HMODULE lib = PlatformRegisterModule("TestClassLib");
     AfxInitExtensionModule(ext, lib);
     EXPECT_EQ(ext.pFirstSharedClass, &CLibThing::classCLibThing);
-    EXPECT_EQ(list.GetCount(), before);  // the module's own classes are back
+    EXPECT_EQ(list.GetCount(), before); // the module's own classes are back
     EXPECT_EQ(list.Find("CLibThingForChain"), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("CLibThingForChain"), nullptr);
     auto* link = new CDynLinkLibrary(ext);
@@ -113,7 +114,10 @@ TEST_F(ResourceTest, RunTimeClassesOfALibraryAreFoundThroughItsLink)
     EXPECT_NE(CRuntimeClass::FromName("CWnd"), nullptr);
 }
 
-intptr_t Answer42() { return 42; }
+intptr_t Answer42()
+{
+    return 42;
+}
 
 TEST_F(ResourceTest, ModulesAreLoadedByNameFromTheRegistry)
 {
@@ -133,8 +137,7 @@ TEST_F(ResourceTest, ModulesAreLoadedByNameFromTheRegistry)
     SetLastError(0);
     EXPECT_EQ(::GetProcAddress(m, "AlphaBlend"), nullptr);
     EXPECT_EQ(GetLastError(), (uint32_t)ERROR_PROC_NOT_FOUND);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(::FreeLibrary(m));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(::FreeLibrary(m));
     EXPECT_EQ(PlatformModuleRefCount(m), 0);
     PlatformUnregisterModule(m);
     EXPECT_EQ(::LoadLibrary("gradtest.dll"), nullptr);
@@ -156,8 +159,7 @@ TEST_F(ResourceTest, MessageBoxesAreLoggedWithTheirIconsAndAnsweredByTheHook)
         {MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3, MB_ICONQUESTION, IDCANCEL},
         {MB_RETRYCANCEL | MB_ICONSTOP, MB_ICONERROR, IDRETRY},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(AfxMessageBox("文本", c.type), c.defaultAnswer);
+    for (const Case& c : cases) EXPECT_EQ(AfxMessageBox("文本", c.type), c.defaultAnswer);
     const auto& log = PlatformMessageBoxLog();
     ASSERT_EQ(log.size(), std::size(cases));
     for (size_t i = 0; i < log.size(); ++i) {
@@ -166,7 +168,8 @@ TEST_F(ResourceTest, MessageBoxesAreLoggedWithTheirIconsAndAnsweredByTheHook)
         EXPECT_EQ(PlatformMessageBoxIcon(log[i].type), cases[i].icon);
         EXPECT_EQ(log[i].answer, cases[i].defaultAnswer);
     }
-    PlatformSetMessageBoxHook([](const MessageBoxRecord& r) { return r.text == "删除?" ? IDNO : IDOK; });
+    PlatformSetMessageBoxHook(
+        [](const MessageBoxRecord& r) { return r.text == "删除?" ? IDNO : IDOK; });
     EXPECT_EQ(::MessageBox(nullptr, "删除?", "标题", MB_YESNO), IDNO);
     EXPECT_EQ(PlatformMessageBoxLog().back().caption, "标题");
     // a string-table prompt
@@ -191,7 +194,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CCountButton, CButton)
-    ON_CONTROL_REFLECT_EX(BN_CLICKED, &CCountButton::OnClickedReflect)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, &CCountButton::OnClickedReflect)
 END_MESSAGE_MAP()
 
 class CHostWnd : public CWnd {
@@ -207,29 +210,32 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CHostWnd, CWnd)
-    ON_BN_CLICKED(10, &CHostWnd::OnButton)
-    ON_COMMAND(57000, &CHostWnd::OnCommand57000)
-    ON_UPDATE_COMMAND_UI(57000, &CHostWnd::OnUpdate57000)
+ON_BN_CLICKED(10, &CHostWnd::OnButton)
+ON_COMMAND(57000, &CHostWnd::OnCommand57000)
+ON_UPDATE_COMMAND_UI(57000, &CHostWnd::OnUpdate57000)
 END_MESSAGE_MAP()
 
 TEST_F(ResourceTest, ControlNotificationsAreReflectedBeforeTheParentSeesThem)
 {
     CHostWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200,
+                              nullptr, nullptr));
     CCountButton btn;
-    ASSERT_TRUE(btn.Create("按钮", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 60, 30), &host, 10));
+    ASSERT_TRUE(btn.Create("按钮", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 60, 30),
+                           &host, 10));
     PlatformClick(btn.m_hWnd, 5, 5);
     EXPECT_EQ(btn.m_reflected, 1);
-    EXPECT_EQ(host.m_clicks, 0);  // the button took it
+    EXPECT_EQ(host.m_clicks, 0); // the button took it
     btn.m_take = false;
     btn.SendMessage(BM_CLICK);
     EXPECT_EQ(btn.m_reflected, 2);
-    EXPECT_EQ(host.m_clicks, 1);  // declined: the parent handles it
+    EXPECT_EQ(host.m_clicks, 1); // declined: the parent handles it
 
     // a temporary wrapper is of the control's own class
     CWnd* tmp = CWnd::FromHandle(::GetDlgItem(host.m_hWnd, 10));
     EXPECT_EQ(tmp, &btn);
-    HWND edit = ::CreateWindowEx(0, "Edit", "e", WS_CHILD | WS_VISIBLE, 0, 40, 50, 20, host.m_hWnd, (HMENU)11, nullptr, nullptr);
+    HWND edit = ::CreateWindowEx(0, "Edit", "e", WS_CHILD | WS_VISIBLE, 0, 40, 50, 20, host.m_hWnd,
+                                 (HMENU)11, nullptr, nullptr);
     CWnd* wrap = CWnd::FromHandle(edit);
     EXPECT_TRUE(wrap->IsKindOf(RUNTIME_CLASS(CEdit)));
 
@@ -240,7 +246,7 @@ TEST_F(ResourceTest, ControlNotificationsAreReflectedBeforeTheParentSeesThem)
     ui.m_nID = 57000;
     EXPECT_TRUE(ui.DoUpdate(&host, TRUE));
     EXPECT_FALSE(ui.m_bEnabled);
-    ui.m_nID = 57001;  // nobody handles it: disabled
+    ui.m_nID = 57001; // nobody handles it: disabled
     EXPECT_FALSE(ui.DoUpdate(&host, TRUE));
     EXPECT_FALSE(ui.m_bEnabled);
 }
@@ -248,13 +254,15 @@ TEST_F(ResourceTest, ControlNotificationsAreReflectedBeforeTheParentSeesThem)
 TEST_F(ResourceTest, ProgressBarClampsItsPositionIntoTheRange)
 {
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
+    ASSERT_TRUE(
+        host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
     CProgressCtrl bar;
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 10), &host, 5));
     struct Case {
         int lo, hi, set, expected;
     };
-    for (const Case& c : {Case{0, 100, 50, 50}, Case{0, 100, 250, 100}, Case{1, 100, 0, 1}, Case{-10, 10, -20, -10}}) {
+    for (const Case& c : {Case{0, 100, 50, 50}, Case{0, 100, 250, 100}, Case{1, 100, 0, 1},
+                          Case{-10, 10, -20, -10}}) {
         bar.SetRange32(c.lo, c.hi);
         bar.SetPos(c.set);
         EXPECT_EQ(bar.GetPos(), c.expected);
@@ -267,4 +275,4 @@ TEST_F(ResourceTest, ProgressBarClampsItsPositionIntoTheRange)
     EXPECT_EQ(hi, 100);
 }
 
-}  // namespace
+} // namespace
