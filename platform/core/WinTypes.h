@@ -2,6 +2,8 @@
 // long is 64-bit on this platform: LONG, DWORD and UINT are fixed 32-bit types.
 #pragma once
 
+#include "platform/core/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
