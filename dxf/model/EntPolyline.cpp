@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Foundation.h"
+#include "platform/core/NumConv.h"
 
 typedef ACAD_POLYLINE::ACAD_VERTEX Vertex;
 
@@ -74,7 +75,7 @@ int Vertex::Read(FILE* fp)
         else if (c.Is(" 42"))
             Bulge = v.ToFloat();
         else if (c.Is(" 70"))
-            Flag = static_cast<int>(atof(v.c_str()));
+            Flag = v3d_internal::to_int_clamped<int>(atof(v.c_str()));
         else if (c.Is("420")) {
             const long long rgb = strtoll(v.c_str(), nullptr, 10);
             if (rgb >= 0)
