@@ -16,3 +16,4 @@
 #include "platform/core/TextFile.h"
 #include "platform/core/File.h"
 #include "platform/core/Archive.h"
+#include "platform/core/Memory.h"

@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/wnd/AfxDialog.h"
 #include "platform/wnd/AfxWnd.h"
+#include "platform/wnd/Clipboard.h"
 #include "platform/wnd/DcProvider.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
@@ -1192,6 +1193,9 @@ struct Install {
         PlatformSetDcProvider(&Provider());
         PlatformRegisterMsimg32();
         PlatformSetDialogFontFactory(&DialogFont);
+        // bitmaps and palettes on the clipboard are GDI objects
+        PlatformSetClipboardReleaser(CF_BITMAP, [](HANDLE h) { ::DeleteObject(h); });
+        PlatformSetClipboardReleaser(CF_PALETTE, [](HANDLE h) { ::DeleteObject(h); });
     }
 } g_install;
 } // namespace

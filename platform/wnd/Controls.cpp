@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/wnd/AfxControls.h"
+#include "platform/wnd/Clipboard.h"
 #include "platform/wnd/WndInternal.h"
 
 using namespace v3dwnd;
@@ -400,6 +401,36 @@ void Changed(HWND h, EditData* d)
     if (IsWindow(h) && (!d->rich || (d->eventMask & ENM_CHANGE))) Notify(h, EN_CHANGE);
 }
 
+// CF_TEXT of the clipboard: a GBK text with its terminator in a moveable block.
+void CopyTextToClipboard(HWND h, const std::string& text)
+{
+    if (!OpenClipboard(h)) return;
+    EmptyClipboard();
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (auto* p = static_cast<char*>(GlobalLock(g))) {
+        std::memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(g);
+        SetClipboardData(CF_TEXT, g);
+    }
+    CloseClipboard();
+}
+
+// The clipboard's CF_TEXT up to its terminator or the end of its block.
+bool TextFromClipboard(HWND h, std::string* pText)
+{
+    if (!OpenClipboard(h)) return false;
+    bool ok = false;
+    HANDLE g = GetClipboardData(CF_TEXT);
+    if (auto* p = static_cast<const char*>(GlobalLock(g))) {
+        size_t n = GlobalSize(g);
+        pText->assign(p, strnlen(p, n));
+        GlobalUnlock(g);
+        ok = true;
+    }
+    CloseClipboard();
+    return ok;
+}
+
 // Replaces the selection; false when nothing could be inserted (limit).
 bool Replace(HWND h, EditData* d, std::string ins, bool undo, bool user)
 {
@@ -752,6 +783,20 @@ LRESULT EditProcImpl(HWND h, UINT m, WPARAM w, LPARAM l, bool rich)
         if (!(r->style & ES_READONLY) && d->selStart != d->selEnd)
             Replace(h, d, std::string(), true, true);
         return 0;
+    case WM_COPY:
+    case WM_CUT: {
+        int a = std::min(d->selStart, d->selEnd), b = std::max(d->selStart, d->selEnd);
+        if (a == b || (r->style & ES_PASSWORD)) return 0;
+        CopyTextToClipboard(h, d->text.substr((size_t)a, (size_t)(b - a)));
+        if (m == WM_CUT && !(r->style & ES_READONLY)) Replace(h, d, std::string(), true, true);
+        return 0;
+    }
+    case WM_PASTE: {
+        if (r->style & ES_READONLY) return 0;
+        std::string t;
+        if (TextFromClipboard(h, &t)) Replace(h, d, t, true, true);
+        return 0;
+    }
     case EM_POSFROMCHAR: {
         int pos = (int)(INT_PTR)w;
         int line = LineOf(d->text, pos);

@@ -324,8 +324,13 @@ BOOL PlatformGetDialogFont(HWND hDlg, std::string* pFace, int* pPointSize)
 static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent, DLGPROC proc,
                                LPARAM init, bool modal)
 {
+    // The template is read no further than the block or resource that holds it.
+    size_t bound = 0;
+    if (v3d_internal::MemoryExtent(tpl, &bound) || ResourceExtent(tpl, &bound)) {
+        if (bound == 0) return nullptr;
+    }
     DialogTemplateInfo info;
-    if (!PlatformParseDialogTemplate(tpl, 0, &info)) return nullptr;
+    if (!PlatformParseDialogTemplate(tpl, bound, &info)) return nullptr;
     RegisterSystemClasses();
     DialogData tmp;
     if (info.style & DS_SETFONT) {
@@ -949,7 +954,11 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE tpl, CWnd* pParentWnd, void* lpDialo
 
 BOOL CDialog::CreateIndirect(HGLOBAL h, CWnd* pParentWnd)
 {
-    return CreateIndirect(static_cast<LPCDLGTEMPLATE>(h), pParentWnd, nullptr);
+    auto* tpl = static_cast<LPCDLGTEMPLATE>(GlobalLock(h));
+    if (!tpl) return FALSE;
+    BOOL ok = CreateIndirect(tpl, pParentWnd, nullptr);
+    GlobalUnlock(h);
+    return ok;
 }
 
 BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE tpl, CWnd* pParentWnd, void* lpDialogInit)
@@ -981,7 +990,18 @@ INT_PTR CDialog::DoModal()
 {
     LPCDLGTEMPLATE tpl = m_lpDialogTemplate;
     HINSTANCE inst = AfxGetInstanceHandle();
-    if (!tpl && m_hDialogTemplate) tpl = static_cast<LPCDLGTEMPLATE>(m_hDialogTemplate);
+    HGLOBAL locked = nullptr;
+    if (!tpl && m_hDialogTemplate) {
+        tpl = static_cast<LPCDLGTEMPLATE>(GlobalLock(m_hDialogTemplate));
+        if (tpl) locked = m_hDialogTemplate;
+    }
+    struct Unlock {
+        HGLOBAL h;
+        ~Unlock()
+        {
+            if (h) GlobalUnlock(h);
+        }
+    } unlock{locked};
     if (!tpl && m_lpszTemplateName) tpl = LoadTemplate(m_lpszTemplateName, &inst);
     if (!tpl) return -1;
     HWND parent = PreModal();

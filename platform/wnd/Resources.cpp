@@ -283,6 +283,22 @@ static ResEntry* Entry(HRSRC h)
     return nullptr;
 }
 
+namespace v3dwnd {
+bool ResourceExtent(const void* p, size_t* pRemaining)
+{
+    auto a = reinterpret_cast<const BYTE*>(p);
+    for (auto& e : Resources()) {
+        if (e.data.empty()) continue;
+        const BYTE* b = e.data.data();
+        if (a >= b && a < b + e.data.size()) {
+            if (pRemaining) *pRemaining = (size_t)(b + e.data.size() - a);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace v3dwnd
+
 HGLOBAL LoadResource(HMODULE, HRSRC hResInfo)
 {
     ResEntry* e = Entry(hResInfo);

@@ -9,3 +9,4 @@
 #include "platform/wnd/AfxModule.h"
 #include "platform/wnd/AfxDialog.h"
 #include "platform/wnd/AfxControls.h"
+#include "platform/wnd/Clipboard.h"

@@ -448,6 +448,18 @@ int MessageBoxEx(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType, WORD)
 
 // ---- Reset ---------------------------------------------------------------------------------
 
+namespace v3dwnd {
+static std::vector<void (*)()>& ResetActions()
+{
+    static std::vector<void (*)()>* v = new std::vector<void (*)()>;
+    return *v;
+}
+void AddResetAction(void (*pfn)())
+{
+    ResetActions().push_back(pfn);
+}
+} // namespace v3dwnd
+
 void PlatformResetWindows()
 {
     State& s = S();
@@ -473,4 +485,5 @@ void PlatformResetWindows()
     PlatformSetModalHook(nullptr);
     PlatformClearModalLog();
     PlatformResetSystemValues();
+    for (auto pfn : ResetActions()) pfn();
 }

@@ -150,6 +150,10 @@ extern void (*g_pfnCreateHook)(HWND);
 // Called when a record is about to be freed (the class library drops temporary wrappers).
 extern void (*g_pfnRecordFreed)(WndRec*);
 
+// Run at the end of PlatformResetWindows (modules with state of their own register here from
+// a static initialiser).
+void AddResetAction(void (*pfn)());
+
 IDcProvider* Provider();
 bool HasHooks(int id);
 LRESULT CallHooks(int id, int code, WPARAM w, LPARAM l);
@@ -169,6 +173,10 @@ struct DialogData {
     std::string fontFace;
     int fontPoint = 0;
 };
+
+// The bytes of a registered resource from p to the resource's end; false when p lies in no
+// resource's data.
+bool ResourceExtent(const void* p, size_t* pRemaining);
 
 // Text conversion used by templates and string tables.
 std::string WideToGbk(const WCHAR* p, size_t n);

@@ -8,67 +8,9 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tests/platform/DialogTemplate.h"
 
 namespace {
-
-// Writes a dialog template word by word, as a program builds one in memory.
-class TemplateWriter {
-public:
-    void Word(WORD w) { m_w.push_back(w); }
-    void Dword(DWORD d)
-    {
-        Word((WORD)(d & 0xFFFF));
-        Word((WORD)(d >> 16));
-    }
-    void Text(const char* gbk)
-    {
-        int n = ::MultiByteToWideChar(CP_ACP, 0, gbk, -1, nullptr, 0);
-        std::vector<WCHAR> w((size_t)n);
-        ::MultiByteToWideChar(CP_ACP, 0, gbk, -1, w.data(), n);
-        for (WCHAR c : w) Word((WORD)c); // the terminator included
-    }
-    void Align()
-    {
-        while (m_w.size() % 2) Word(0);
-    } // 4-byte boundary
-    void Header(DWORD style, WORD items, short x, short y, short cx, short cy, const char* title,
-                WORD pt = 0, const char* face = nullptr)
-    {
-        Dword(style);
-        Dword(0);
-        Word(items);
-        Word((WORD)x), Word((WORD)y), Word((WORD)cx), Word((WORD)cy);
-        Word(0); // no menu
-        Word(0); // default class
-        Text(title);
-        if (style & DS_SETFONT) {
-            Word(pt);
-            Text(face);
-        }
-    }
-    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom,
-              const char* cls, const char* text)
-    {
-        Align();
-        Dword(style);
-        Dword(0);
-        Word((WORD)x), Word((WORD)y), Word((WORD)cx), Word((WORD)cy);
-        Word(id);
-        if (atom) {
-            Word(0xFFFF);
-            Word(atom);
-        } else {
-            Text(cls);
-        }
-        Text(text);
-        Word(0); // no creation data
-    }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_w.data()); }
-    DWORD Bytes() const { return (DWORD)(m_w.size() * 2); }
-
-private:
-    std::vector<WORD> m_w;
-};
 
 class DialogTest : public ::testing::Test {
 protected:
