@@ -33,8 +33,11 @@ TEST_F(MemoryTest, BlocksKnowTheirSizeLockCountAndHandle)
         UINT flags;
         SIZE_T size;
     };
-    const Case cases[] = {{false, GMEM_FIXED, 10},    {false, GHND, 33}, {false, GPTR, 0},
-                          {true, LMEM_MOVEABLE, 7}, {true, LPTR, 4096}};
+    const Case cases[] = {{false, GMEM_FIXED, 10},
+                          {false, GHND, 33},
+                          {false, GPTR, 0},
+                          {true, LMEM_MOVEABLE, 7},
+                          {true, LPTR, 4096}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.local ? "local " : "global ") << c.flags);
         HGLOBAL h = c.local ? LocalAlloc(c.flags, c.size) : GlobalAlloc(c.flags, c.size);
