@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Vantrel3DBIM.h"
-#include "tests/dxf/tab_stream.h"
+#include "tests/common/MemStream.h"
 
-using dxftest::Written;
-using tabtest::Input;
+using v3dtest::CaptureWrites;
+using v3dtest::TextStream;
 
 namespace {
 
@@ -45,25 +45,50 @@ std::vector<std::string> Handles(const std::string& text)
 const char kLine[] = "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n";
 const char kCircle[] = "  0\nCIRCLE\n  8\nA\n 10\n5\n 20\n5\n 30\n0\n 40\n2\n";
 
+const char kOpenBlock[] = "  0\nBLOCK\n  8\n0\n  2\nOPEN\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+                          "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
+                          "  0\nCIRCLE\n  8\nA\n 10\n5\n 20\n5\n 30\n0\n 40\n2\n";
+
+TEST(Block, AnUnclosedBlockEndsBeforeTheNextSectionOrBlock)
+{
+    const struct {
+        const char* what;
+        std::string after; // what follows the unclosed block; the reader must leave it whole
+    } cases[] = {
+        {"end of the blocks section",
+         "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\n0\n  0\nENDSEC\n  0\nEOF\n"},
+        {"next block", "  0\nBLOCK\n  2\nNEXT\n  0\nENDBLK\n  0\nENDSEC\n"},
+        {"end of file record", "  0\nEOF\n"},
+    };
+    for (const auto& c : cases) {
+        TextStream in(kOpenBlock + c.after);
+        ACAD_BLOCK b;
+        ASSERT_EQ(b.Read(in.fp()), 1) << c.what;
+        EXPECT_STREQ(b.Name, "OPEN") << c.what;
+        EXPECT_EQ(b.Entities.GetCount(), 2) << c.what;
+        EXPECT_EQ(in.Rest(), c.after) << c.what;
+    }
+}
+
 } // namespace
 
 TEST(Insert, DefaultAndSmallScaleTexts)
 {
     ACAD_INSERT ins;
     ins.m_Handle = 0x1A;
-    EXPECT_EQ(Written([&](FILE* fp) { ins.Write(fp); }),
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { ins.Write(fp); }),
               "  0\nINSERT\n  8\n0\n  2\n\n 10\n0.00\n 20\n0.00\n 30\n0.00\n 41\n1.000000\n"
               " 42\n1.000000\n 50\n0.00\n");
-    EXPECT_EQ(Written([&](FILE* fp) { ins.Write2000(fp); }),
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { ins.Write2000(fp); }),
               "  0\nINSERT\n  5\n1A\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\n\n"
               " 10\n0.00\n 20\n0.00\n 30\n0.00\n 41\n1.000000\n 42\n1.000000\n 50\n0.00\n");
     // A small scale stays a scale.
     ins.XScale = 0.001f;
     ins.YScale = -0.0025f;
     strcpy(ins.BlockName, "COL");
-    const std::string out = Written([&](FILE* fp) { ins.Write2000(fp); });
+    const std::string out = CaptureWrites([&](FILE* fp) { ins.Write2000(fp); });
     EXPECT_NE(out.find(" 41\n0.001000\n 42\n-0.002500\n"), std::string::npos) << out;
-    Input in(out);
+    TextStream in(out);
     ACAD_INSERT back;
     ASSERT_EQ(back.Read(in.fp()), 1);
     EXPECT_FLOAT_EQ(back.XScale, 0.001f);
@@ -73,9 +98,9 @@ TEST(Insert, DefaultAndSmallScaleTexts)
 
 TEST(Insert, ReadKeepsNoColourAndEndsBeforeAnAttribute)
 {
-    Input in("  0\nINSERT\n  8\nL1\n  2\nDOOR\n  6\nDASHED\n 62\n3\n 10\n1\n 20\n2\n 30\n3\n"
-             " 41\n2\n 42\n3\n 50\n90\n1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n9\n1002\n}\n"
-             "  0\nATTRIB\n  2\nTAG\n 10\n100\n  0\nSEQEND\n");
+    TextStream in("  0\nINSERT\n  8\nL1\n  2\nDOOR\n  6\nDASHED\n 62\n3\n 10\n1\n 20\n2\n 30\n3\n"
+                  " 41\n2\n 42\n3\n 50\n90\n1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n9\n1002\n}\n"
+                  "  0\nATTRIB\n  2\nTAG\n 10\n100\n  0\nSEQEND\n");
     ACAD_INSERT ins;
     ASSERT_EQ(ins.Read(in.fp()), 1);
     EXPECT_STREQ(ins.m_Layer, "L1");
@@ -92,26 +117,27 @@ TEST(Insert, ReadKeepsNoColourAndEndsBeforeAnAttribute)
 
     ACAD_INSERT copy(ins);
     EXPECT_EQ(copy.m_Handle, ins.m_Handle);
-    EXPECT_EQ(Written([&](FILE* fp) { copy.Write(fp); }),
-              Written([&](FILE* fp) { ins.Write(fp); }));
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { copy.Write(fp); }),
+              CaptureWrites([&](FILE* fp) { ins.Write(fp); }));
 }
 
 TEST(Block, EmptyBlockTextsAndReading)
 {
     ACAD_BLOCK b;
-    EXPECT_EQ(Written([&](FILE* fp) { b.Write(fp); }),
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { b.Write(fp); }),
               "  0\nBLOCK\n  8\n0\n  2\n0\n 70\n0\n 10\n0.00\n 20\n0.00\n 30\n0.00\n  1\n\n"
               "  0\nENDBLK\n");
     b.m_Handle = 0x20;
     long next = 0;
-    EXPECT_EQ(Written([&](FILE* fp) { b.Write2000(fp, next); }),
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { b.Write2000(fp, next); }),
               "  0\nBLOCK\n  5\n20\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n0\n 70\n0\n"
               " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n  3\n0\n  1\n\n"
               "  0\nENDBLK\n  5\n21\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n");
     EXPECT_EQ(next, 0x22);
 
-    Input in("  0\nBLOCK\n  8\nB\n  2\nEMPTY\n 70\n2\n 10\n1\n 20\n2\n 30\n3\n  0\nENDBLK\n  8\nB\n"
-             "  0\nBLOCK\n");
+    TextStream in(
+        "  0\nBLOCK\n  8\nB\n  2\nEMPTY\n 70\n2\n 10\n1\n 20\n2\n 30\n3\n  0\nENDBLK\n  8\nB\n"
+        "  0\nBLOCK\n");
     ASSERT_EQ(b.Read(in.fp()), 1);
     EXPECT_STREQ(b.Name, "EMPTY");
     EXPECT_STREQ(b.m_Layer, "B");
@@ -120,7 +146,7 @@ TEST(Block, EmptyBlockTextsAndReading)
     EXPECT_EQ(b.Entities.GetCount(), 0);
     EXPECT_EQ(in.Rest(), "  8\nB\n  0\nBLOCK\n");
 
-    Input wrong("  0\nBLOCKS\n  2\nX\n");
+    TextStream wrong("  0\nBLOCKS\n  2\nX\n");
     EXPECT_EQ(b.Read(wrong.fp()), 0);
     EXPECT_STREQ(b.Name, "0");
 }
@@ -129,14 +155,14 @@ TEST(Block, EmptyBlockTextsAndReading)
 // and hands back the first number not used.
 TEST(Block, Write2000RenumbersItsEntities)
 {
-    Input in(std::string("  0\nBLOCK\n  8\n0\n  2\nB1\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n") + kLine +
-             kCircle + "  0\nENDBLK\n");
+    TextStream in(std::string("  0\nBLOCK\n  8\n0\n  2\nB1\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n") +
+                  kLine + kCircle + "  0\nENDBLK\n");
     ACAD_BLOCK b;
     ASSERT_EQ(b.Read(in.fp()), 1);
     ASSERT_EQ(Types(b), (std::vector<ACAD_Entity_Type>{ACAD_LINE_TYPE, ACAD_CIRCLE_TYPE}));
     b.m_Handle = 100;
     long next = 0;
-    const std::string out = Written([&](FILE* fp) { EXPECT_EQ(b.Write2000(fp, next), 1); });
+    const std::string out = CaptureWrites([&](FILE* fp) { EXPECT_EQ(b.Write2000(fp, next), 1); });
     EXPECT_EQ(Handles(out), (std::vector<std::string>{"64", "65", "66", "67"}));
     EXPECT_EQ(next, 104);
     const std::vector<ACAD_ENTITY*> items = Items(b);
@@ -161,7 +187,7 @@ TEST(Block, ReadsEveryEntityOfTheBlockAndPassesOverOtherObjects)
         "  0\nHATCH\n  8\nA\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n 92\n2\n 72\n0\n 73\n1\n 93\n0\n"
         " 97\n0\n 75\n1\n 76\n1\n 98\n0\n" +
         "  0\nENDBLK\n  8\n0\n  0\nBLOCK\n";
-    Input in(text);
+    TextStream in(text);
     ACAD_BLOCK b;
     ASSERT_EQ(b.Read(in.fp()), 1);
     EXPECT_STREQ(b.Name, "MIX");
@@ -177,17 +203,17 @@ TEST(Block, ReadsEveryEntityOfTheBlockAndPassesOverOtherObjects)
     // What the block writes in R12 form reads back to the same text (the hatch's handle is the
     // copy's own).
     for (ACAD_ENTITY* e : Items(b)) e->m_Handle = 0x77;
-    const std::string r12 = Written([&](FILE* fp) { b.Write(fp); });
-    Input again(r12);
+    const std::string r12 = CaptureWrites([&](FILE* fp) { b.Write(fp); });
+    TextStream again(r12);
     ACAD_BLOCK b2;
     ASSERT_EQ(b2.Read(again.fp()), 1);
     for (ACAD_ENTITY* e : Items(b2)) e->m_Handle = 0x77;
-    EXPECT_EQ(Written([&](FILE* fp) { b2.Write(fp); }), r12);
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { b2.Write(fp); }), r12);
 
     // And the AC1015 form reads back with the same entities (the polyline as its AC1015 form).
     long next = 0;
-    const std::string r15 = Written([&](FILE* fp) { b.Write2000(fp, next); });
-    Input again15(r15);
+    const std::string r15 = CaptureWrites([&](FILE* fp) { b.Write2000(fp, next); });
+    TextStream again15(r15);
     ACAD_BLOCK b3;
     ASSERT_EQ(b3.Read(again15.fp()), 1);
     EXPECT_EQ(Types(b3), Types(b));
@@ -195,7 +221,7 @@ TEST(Block, ReadsEveryEntityOfTheBlockAndPassesOverOtherObjects)
 
 TEST(Block, ABlockWithoutItsEndRunsToTheEndOfTheStream)
 {
-    Input in(std::string("  0\nBLOCK\n  2\nOPEN\n") + kLine + kCircle);
+    TextStream in(std::string("  0\nBLOCK\n  2\nOPEN\n") + kLine + kCircle);
     ACAD_BLOCK b;
     ASSERT_EQ(b.Read(in.fp()), 1);
     EXPECT_EQ(Types(b), (std::vector<ACAD_Entity_Type>{ACAD_LINE_TYPE, ACAD_CIRCLE_TYPE}));
@@ -248,5 +274,6 @@ TEST(Block, DeepCopy)
     line->x2 = 1;
     src.Ini();
     EXPECT_EQ(static_cast<ACAD_LINE*>(Items(dst)[0])->x2, 7.0f);
-    EXPECT_NE(Written([&](FILE* fp) { dst.Write(fp); }).find("  0\nHATCH\n"), std::string::npos);
+    EXPECT_NE(CaptureWrites([&](FILE* fp) { dst.Write(fp); }).find("  0\nHATCH\n"),
+              std::string::npos);
 }

@@ -6,9 +6,9 @@
 #include "Vantrel3DBIM.h"
 #include "tests/dxf/DxfTestText.h"
 
-using dxftest::Same;
-using dxftest::TextStream;
-using dxftest::Written;
+using v3dtest::CaptureWrites;
+using v3dtest::Same;
+using v3dtest::TextStream;
 
 namespace {
 
@@ -16,13 +16,13 @@ const uint32_t kHandle = 0x1A2B;
 
 std::string R12(ACAD_ENTITY& e)
 {
-    return Written([&](FILE* fp) { EXPECT_EQ(e.Write(fp), 1); });
+    return CaptureWrites([&](FILE* fp) { EXPECT_EQ(e.Write(fp), 1); });
 }
 
 std::string AC1015(ACAD_ENTITY& e)
 {
     e.m_Handle = kHandle;
-    return Written([&](FILE* fp) { EXPECT_EQ(e.Write2000(fp), 1); });
+    return CaptureWrites([&](FILE* fp) { EXPECT_EQ(e.Write2000(fp), 1); });
 }
 
 const std::string kZero3_2 = Same({" 10", " 20", " 30"}, "0.00");
@@ -650,6 +650,21 @@ TEST(DimensionRecord, StyleBlock)
         EXPECT_STREQ(d.TextPos, c.pos);
         EXPECT_STREQ(d.BlockName, "*D1");
         EXPECT_EQ(d.Type, 4);
+    }
+}
+
+TEST(TextRecord, BlankTextsAreEmpty)
+{
+    struct Row {
+        const char* text;
+        int empty;
+    };
+    const Row rows[] = {{"", 1},   {" ", 1},   {"   ", 1},       {" a", 0},
+                        {"\t", 0}, {"a  ", 0}, {"  \xCB\xCE", 0}};
+    ACAD_TEXT t;
+    for (const Row& r : rows) {
+        DxfCopyText(t.Text, r.text);
+        EXPECT_EQ(t.IsEmpty(), r.empty) << '"' << r.text << '"';
     }
 }
 

@@ -17,11 +17,11 @@
 
 #include "dxf/model/GroupCode.h"
 #include "tests/common/TempDir.h"
-#include "tests/dxf/DxfTestText.h"
+#include "tests/common/MemStream.h"
 
 namespace {
 
-using dxftest::Written;
+using v3dtest::CaptureWrites;
 
 std::string Printf(const char* fmt, double v)
 {
@@ -164,8 +164,8 @@ TEST(FastFormat, PrintfWritesWhatFprintfWrites)
 #undef BOTH
     for (const Case& c : cases) {
         int fastResult = 0, libcResult = 0;
-        const std::string fast = Written([&](FILE* fp) { fastResult = c.fast(fp); });
-        const std::string libc = Written([&](FILE* fp) { libcResult = c.libc(fp); });
+        const std::string fast = CaptureWrites([&](FILE* fp) { fastResult = c.fast(fp); });
+        const std::string libc = CaptureWrites([&](FILE* fp) { libcResult = c.libc(fp); });
         EXPECT_EQ(fast, libc) << c.name;
         EXPECT_EQ(fastResult, libcResult) << c.name;
     }

@@ -6,8 +6,8 @@
 #include "Vantrel3DBIM.h"
 #include "tests/dxf/DxfTestText.h"
 
-using dxftest::TextStream;
-using dxftest::Written;
+using v3dtest::CaptureWrites;
+using v3dtest::TextStream;
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(GroupCode, LongEscapedTextReadsBack)
     t.Text[499] = '\0';
     ACAD_LINE after;
     strcpy(after.m_Layer, "NEXT");
-    const std::string text = Written([&](FILE* fp) {
+    const std::string text = CaptureWrites([&](FILE* fp) {
         t.Write(fp);
         after.Write(fp);
     });
@@ -180,7 +180,7 @@ TEST(PolylineRecord, EmptyPolylineEndsAtItsSequenceEnd)
     strcpy(empty.m_Layer, "P");
     ACAD_LINE after;
     strcpy(after.m_Layer, "L");
-    const std::string own = Written([&](FILE* fp) {
+    const std::string own = CaptureWrites([&](FILE* fp) {
         empty.Write(fp);
         after.Write(fp);
     });
@@ -254,7 +254,7 @@ TEST(PolylineRecord, LightweightFormRoundTrip)
     pl.SetXData1(42);
     pl.SetXData2(1, 2, 3);
     pl.m_Handle = 0xABC;
-    const std::string text = Written([&](FILE* fp) { pl.Write2000(fp); });
+    const std::string text = CaptureWrites([&](FILE* fp) { pl.Write2000(fp); });
     EXPECT_NE(text.find(" 90\n2\n 70\n129\n 38\n2.500000\n 10\n1.000000\n"), std::string::npos);
     EXPECT_NE(text.find("1071\n42\n"), std::string::npos);
 
@@ -276,7 +276,8 @@ TEST(PolylineRecord, LightweightFormRoundTrip)
     ACAD_POLYLINE mixed;
     mixed.AddVertex(V(0, 0, 1));
     mixed.AddVertex(V(1, 0, 2));
-    EXPECT_EQ(Written([&](FILE* fp) { mixed.Write2000(fp); }).find(" 38\n"), std::string::npos);
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { mixed.Write2000(fp); }).find(" 38\n"),
+              std::string::npos);
     TextStream lw("  0\nLWPOLYLINE\n 43\n0.5\n 10\n1\n 20\n2\n 10\n3\n 20\n4\n 41\n9\n");
     ACAD_POLYLINE c;
     ASSERT_EQ(c.ReadLWPolyline(lw.fp()), 1);
@@ -292,8 +293,8 @@ TEST(TextRecord, LineFeedsAreWrittenAsBlanksAndTheTextKept)
 {
     ACAD_TEXT t;
     strcpy(t.Text, "AB\nC\n");
-    const std::string r12 = Written([&](FILE* fp) { t.Write(fp); });
-    const std::string ac = Written([&](FILE* fp) { t.Write2000(fp); });
+    const std::string r12 = CaptureWrites([&](FILE* fp) { t.Write(fp); });
+    const std::string ac = CaptureWrites([&](FILE* fp) { t.Write2000(fp); });
     EXPECT_NE(r12.find("  1\nAB C \n  7\n"), std::string::npos);
     EXPECT_NE(ac.find("  1\nAB C \n  7\n"), std::string::npos);
     EXPECT_STREQ(t.Text, "AB\nC\n");
@@ -319,8 +320,8 @@ TEST(Colours, TrueColoursTravelAsIndexAndRgb)
     for (const auto& c : cases) {
         ACAD_CIRCLE e;
         e.m_Color = c.color;
-        const std::string r12 = Written([&](FILE* fp) { e.Write(fp); });
-        const std::string ac = Written([&](FILE* fp) { e.Write2000(fp); });
+        const std::string r12 = CaptureWrites([&](FILE* fp) { e.Write(fp); });
+        const std::string ac = CaptureWrites([&](FILE* fp) { e.Write2000(fp); });
         EXPECT_NE(r12.find(std::string("  8\n0\n") + c.r12 + " 10\n"), std::string::npos)
             << c.color;
         EXPECT_NE(ac.find(std::string("  8\n0\n") + c.ac1015 + "100\nAcDbCircle\n"),
@@ -354,7 +355,7 @@ TEST(Colours, TrueColoursTravelAsIndexAndRgb)
     };
     for (auto& e : all) {
         e->m_Color = -static_cast<int>(RGB(255, 128, 0));
-        const std::string ac = Written([&](FILE* fp) { e->Write2000(fp); });
+        const std::string ac = CaptureWrites([&](FILE* fp) { e->Write2000(fp); });
         EXPECT_NE(ac.find(" 62\n30\n420\n16744448\n"), std::string::npos) << e->GetType();
         TextStream in(ac);
         e->Read(in.fp());
@@ -366,7 +367,7 @@ TEST(Colours, TrueColoursTravelAsIndexAndRgb)
     ACAD_POLYLINE::ACAD_VERTEX v;
     v.m_Color = -static_cast<int>(RGB(0, 0, 200));
     pl.AddVertex(v);
-    const std::string r12 = Written([&](FILE* fp) { pl.Write(fp); });
+    const std::string r12 = CaptureWrites([&](FILE* fp) { pl.Write(fp); });
     EXPECT_NE(r12.find("  0\nVERTEX\n  8\n0\n 62\n"), std::string::npos);
 }
 
@@ -379,7 +380,7 @@ TEST(Colours, PointReadsItsColourAndLineType)
     EXPECT_STREQ(pt.m_LType, "DASHED");
     EXPECT_FLOAT_EQ(pt.x, 1);
     // The output of a point stays as it was: no line type, no colour.
-    const std::string out = Written([&](FILE* fp) { pt.Write(fp); });
+    const std::string out = CaptureWrites([&](FILE* fp) { pt.Write(fp); });
     EXPECT_EQ(out.find("  6\n"), std::string::npos);
     EXPECT_EQ(out.find(" 62\n"), std::string::npos);
     // A point without them is BYLAYER again.
@@ -412,7 +413,7 @@ TEST(DimensionRecord, SubclassFollowsTheLowThreeBitsOfTheType)
     for (const auto& c : cases) {
         ACAD_DIMENSION d;
         d.Type = c.type;
-        const std::string ac = Written([&](FILE* fp) { d.Write2000(fp); });
+        const std::string ac = CaptureWrites([&](FILE* fp) { d.Write2000(fp); });
         const size_t type = ac.find(" 70\n" + std::to_string(c.type) + "\n  1\n\n");
         ASSERT_NE(type, std::string::npos) << c.type;
         const std::string tail = ac.substr(type);
@@ -427,9 +428,21 @@ TEST(DimensionRecord, SubclassFollowsTheLowThreeBitsOfTheType)
         EXPECT_EQ(tail.find("AcDbRotatedDimension") != std::string::npos, c.rotated) << c.type;
         EXPECT_EQ(tail.find(" 50\n") != std::string::npos, c.rotated) << c.type;
         // The R12 form writes every point whatever the type.
-        const std::string r12 = Written([&](FILE* fp) { d.Write(fp); });
+        const std::string r12 = CaptureWrites([&](FILE* fp) { d.Write(fp); });
         EXPECT_NE(r12.find(" 36\n0.00\n 40\n100.00\n 50\n0.00\n"), std::string::npos);
     }
+}
+
+TEST(GroupCode, KeywordsAreWholeLinesWithTheirLineEnd)
+{
+    const struct {
+        const char* line;
+        int expected;
+    } cases[] = {
+        {"HATCH\n", 1}, {"HATCH\r\n", 1}, {"HATCH", 0},
+        {"ENDSEC", 0},  {"VERTEX\r", 0},  {"LINE\n\n", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsDXFKeyword(c.line), c.expected) << c.line;
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 
 #include "Vantrel3DBIM.h"
 #include "tests/common/TempDir.h"
-#include "tests/dxf/tab_stream.h"
+#include "tests/common/MemStream.h"
 
-using dxftest::Written;
-using tabtest::Input;
+using v3dtest::CaptureWrites;
+using v3dtest::TextStream;
 using Path = ACAD_HATCH::HATCH_BOUNDARY_DATA;
 using LineEdge = Path::HATCH_LINE_EDGEDATA;
 using ArcEdge = Path::HATCH_ARC_EDGEDATA;
@@ -23,12 +23,12 @@ namespace {
 
 std::string R12(ACAD_HATCH& h)
 {
-    return Written([&](FILE* fp) { EXPECT_EQ(h.Write(fp), 1); });
+    return CaptureWrites([&](FILE* fp) { EXPECT_EQ(h.Write(fp), 1); });
 }
 
 std::string AC1015(ACAD_HATCH& h)
 {
-    return Written([&](FILE* fp) { EXPECT_EQ(h.Write2000(fp), 1); });
+    return CaptureWrites([&](FILE* fp) { EXPECT_EQ(h.Write2000(fp), 1); });
 }
 
 CArray<float, float>& Fill(CArray<float, float>& a, std::vector<float> v)
@@ -93,7 +93,7 @@ TEST(Hatch, DefaultTextsInBothForms)
 
     // Both forms read back to the same text.
     for (const std::string& text : {R12(h), AC1015(h)}) {
-        Input in(text + "  0\nENDSEC\n");
+        TextStream in(text + "  0\nENDSEC\n");
         ACAD_HATCH back;
         ASSERT_EQ(back.Read(in.fp()), 1);
         back.m_Handle = 0xFF;
@@ -154,7 +154,7 @@ TEST(Hatch, FilledHatchSurvivesWritingAndReading)
         << r12;
 
     for (const std::string& text : {r12, AC1015(h)}) {
-        Input in(text);
+        TextStream in(text);
         ACAD_HATCH back;
         ASSERT_EQ(back.Read(in.fp()), 1);
         EXPECT_STREQ(back.m_Layer, "填充");
@@ -182,8 +182,8 @@ TEST(Hatch, FilledHatchSurvivesWritingAndReading)
 
 TEST(Hatch, PathFlagsWithThePolylineBitWriteThePolylineForm)
 {
-    Input in(HatchRecord(" 92\n7\n 72\n0\n 73\n1\n 93\n3\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n"
-                         " 10\n4\n 20\n3\n 97\n0\n"));
+    TextStream in(HatchRecord(" 92\n7\n 72\n0\n 73\n1\n 93\n3\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n"
+                              " 10\n4\n 20\n3\n 97\n0\n"));
     ACAD_HATCH h;
     ASSERT_EQ(h.Read(in.fp()), 1);
     EXPECT_EQ(h.Boundary.PathFlags, 7);
@@ -199,7 +199,7 @@ TEST(Hatch, PathFlagsWithThePolylineBitWriteThePolylineForm)
 // knots and control points.
 TEST(Hatch, EdgePathsReadBackEveryEdge)
 {
-    Input in(
+    TextStream in(
         HatchRecord(" 92\n1\n 93\n4\n"
                     " 72\n1\n 10\n0\n 20\n0\n 11\n10\n 21\n0\n"
                     " 72\n2\n 10\n10\n 20\n5\n 40\n5\n 50\n270\n 51\n90\n 73\n1\n"
@@ -237,7 +237,7 @@ TEST(Hatch, EdgePathsReadBackEveryEdge)
               std::string::npos)
         << out;
 
-    Input again(out);
+    TextStream again(out);
     ACAD_HATCH h2;
     ASSERT_EQ(h2.Read(again.fp()), 1);
     h2.m_Handle = h.m_Handle;
@@ -247,15 +247,15 @@ TEST(Hatch, EdgePathsReadBackEveryEdge)
 TEST(Hatch, ResetSplineWritesTheKnotsAndPointsItHolds)
 {
     SplineEdge s;
-    EXPECT_EQ(Written([&](FILE* fp) { s.Write(fp); }),
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { s.Write(fp); }),
               " 72\n4\n 94\n1\n 73\n0\n 74\n0\n 95\n1\n 96\n2\n 40\n0.00\n"
               " 10\n0.00\n 20\n0.00\n 10\n0.00\n 20\n0.00\n");
     // Announced counts the record does not fill are cut to what it holds.
-    Input in(" 94\n2\n 95\n6\n 96\n3\n 40\n0\n 40\n1\n 10\n1\n 20\n2\n 10\n3\n 97\n0\n");
+    TextStream in(" 94\n2\n 95\n6\n 96\n3\n 40\n0\n 40\n1\n 10\n1\n 20\n2\n 10\n3\n 97\n0\n");
     ASSERT_EQ(s.Read(in.fp()), 1);
     EXPECT_EQ(s.NumKnots, 2);
     EXPECT_EQ(s.NumCtrlPoints, 1);
-    EXPECT_EQ(Written([&](FILE* fp) { s.Write(fp); }),
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { s.Write(fp); }),
               " 72\n4\n 94\n2\n 73\n0\n 74\n0\n 95\n2\n 96\n1\n 40\n0.00\n 40\n1.00\n"
               " 10\n1.00\n 20\n2.00\n");
     EXPECT_EQ(in.Rest(), " 97\n0\n");
@@ -294,7 +294,7 @@ TEST(Hatch, CountsFollowTheValuesRead)
             text.replace(text.find(from), from.size(),
                          " 78\n1\n 53\n0\n 43\n0\n 44\n0\n 45\n0\n 46\n1\n 79\n3\n 49\n2\n");
         }
-        Input in(text);
+        TextStream in(text);
         ACAD_HATCH h;
         ASSERT_EQ(h.Read(in.fp()), 1) << c.what;
         const Path& p = h.Boundary;
@@ -309,7 +309,7 @@ TEST(Hatch, CountsFollowTheValuesRead)
         }
         // Both writers go through without raising, and what they write reads back the same.
         const std::string out = AC1015(h);
-        Input again(out);
+        TextStream again(out);
         ACAD_HATCH h2;
         ASSERT_EQ(h2.Read(again.fp()), 1);
         h2.m_Handle = h.m_Handle;
@@ -452,7 +452,7 @@ TEST(Hatch, FurtherPathsArePassedOverCleanly)
     text.replace(text.find(" 91\n1\n"), 6, " 91\n2\n");
     text.replace(text.find(" 75\n1\n 76\n1\n 52\n0\n 41\n1\n"), 24,
                  " 75\n2\n 76\n0\n 52\n30\n 41\n2.5\n");
-    Input in(text);
+    TextStream in(text);
     ACAD_HATCH h;
     ASSERT_EQ(h.Read(in.fp()), 1);
     EXPECT_EQ(h.numBoundary(), 2);
@@ -474,7 +474,7 @@ TEST(Hatch, FurtherPathsArePassedOverCleanly)
 
 TEST(Hatch, SourceHandlesAreDecimal)
 {
-    Input in(HatchRecord(" 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n2\n330\n2A\n330\n123\n"));
+    TextStream in(HatchRecord(" 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n2\n330\n2A\n330\n123\n"));
     ACAD_HATCH h;
     ASSERT_EQ(h.Read(in.fp()), 1);
     ASSERT_EQ(h.Boundary.SourceHandles.GetSize(), 2);
@@ -497,7 +497,7 @@ TEST(Hatch, SeedAndPatternLineCountsAreBoundedByTheRecord)
         {" 98\n1\n 10\n1\n 20\n2\n 10\n3\n 20\n4\n", 0, 1, 2},
     };
     for (const Case& c : cases) {
-        Input in(HatchRecord(" 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n0\n", c.tail));
+        TextStream in(HatchRecord(" 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n0\n", c.tail));
         ACAD_HATCH h;
         ASSERT_EQ(h.Read(in.fp()), 1) << c.tail;
         EXPECT_EQ(h.NumSeeds, c.seeds) << c.tail;
@@ -516,7 +516,7 @@ TEST(Hatch, SeedAndPatternLineCountsAreBoundedByTheRecord)
         text.replace(text.find(" 78\n0\n"), 6,
                      std::string(" 78\n") + c.count +
                          "\n 53\n45\n 43\n0\n 44\n0\n 45\n-1\n 46\n1\n 79\n0\n");
-        Input in(text);
+        TextStream in(text);
         ACAD_HATCH h;
         ASSERT_EQ(h.Read(in.fp()), 1) << c.count;
         EXPECT_EQ(h.NumPatLines, c.lines) << c.count;
@@ -527,7 +527,8 @@ TEST(Hatch, SeedAndPatternLineCountsAreBoundedByTheRecord)
 
 TEST(Hatch, PatternLineReadingStopsAtTheNextLineAndKeepsMissingOffsets)
 {
-    Input in(" 53\n0\n 43\n1\n 44\n2\n 79\n2\n 49\n5\n 49\n-5\n 53\n90\n 45\n0\n 46\n3\n 98\n0\n");
+    TextStream in(
+        " 53\n0\n 43\n1\n 44\n2\n 79\n2\n 49\n5\n 49\n-5\n 53\n90\n 45\n0\n 46\n3\n 98\n0\n");
     PatLine a, b;
     ASSERT_EQ(a.Read(in.fp()), 1);
     ASSERT_EQ(b.Read(in.fp()), 1);
@@ -567,14 +568,15 @@ TEST(Hatch, MemberTagsComeLast)
         ASSERT_GE(out.size(), tags.size());
         EXPECT_NE(out.find(tags), std::string::npos) << out;
         EXPECT_EQ(out.substr(out.size() - 7), "1002\n}\n");
-        Input in(out);
+        TextStream in(out);
         ACAD_HATCH back;
         ASSERT_EQ(back.Read(in.fp()), 1);
         EXPECT_EQ(back.GetGJIndex(), 7);
         EXPECT_EQ(back.GetTSIndex(), 1234);
     }
-    Input early("  0\nHATCH\n1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n5\n1002\n}\n  5\n10\n  8\nA\n"
-                " 91\n1\n 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n0\n 75\n1\n  0\nENDSEC\n");
+    TextStream early(
+        "  0\nHATCH\n1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n5\n1002\n}\n  5\n10\n  8\nA\n"
+        " 91\n1\n 92\n2\n 72\n0\n 73\n1\n 93\n0\n 97\n0\n 75\n1\n  0\nENDSEC\n");
     ACAD_HATCH back;
     ASSERT_EQ(back.Read(early.fp()), 1);
     EXPECT_EQ(back.GetGJIndex(), 5);
@@ -695,6 +697,34 @@ void ExpectLines(ACAD_HATCH& h, const std::vector<Expected>& want, const char* w
         ASSERT_EQ(got[i]->Dashes.GetSize(), static_cast<INT_PTR>(want[i].dashes.size()));
         for (size_t k = 0; k < want[i].dashes.size(); ++k)
             EXPECT_NEAR(got[i]->Dashes[k], want[i].dashes[k], 1e-6) << what << " " << i;
+    }
+}
+
+const char kTags[] = "1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n5\n1002\n}\n";
+
+TEST(Hatch, SeedPointsEndWhereTheirGroupsEnd)
+{
+    const struct {
+        std::string seeds;
+        int count;
+    } cases[] = {
+        {" 98\n3\n 10\n1\n 20\n2\n 10\n3\n 20\n4\n", 2},
+        {" 98\n2\n 10\n1\n 20\n2\n 10\n3\n 20\n4\n", 2},
+        {" 98\n9\n", 0},
+        {" 98\n2\n 10\n1\n 20\n2\n450\n0\n 10\n3\n 20\n4\n", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            "  0\nHATCH\n  8\nH\n 30\n2\n 70\n1\n 91\n1\n 92\n2\n 72\n0\n 73\n1\n"
+            " 93\n0\n 97\n0\n 75\n1\n 76\n1\n" +
+            c.seeds + kTags + "  0\nENDSEC\n";
+        TextStream in(text);
+        ACAD_HATCH h;
+        ASSERT_EQ(h.Read(in.fp()), 1) << c.seeds;
+        EXPECT_EQ(h.NumSeeds, c.count) << c.seeds;
+        EXPECT_EQ(h.GetGJIndex(), 5) << c.seeds;
+        EXPECT_EQ(h.z, 2.0f) << c.seeds;
+        EXPECT_EQ(in.Rest(), "  0\nENDSEC\n") << c.seeds;
     }
 }
 

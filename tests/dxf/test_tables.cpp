@@ -6,10 +6,10 @@
 #include <string>
 
 #include "Vantrel3DBIM.h"
-#include "tests/dxf/tab_stream.h"
+#include "tests/common/MemStream.h"
 
-using dxftest::Written;
-using tabtest::Input;
+using v3dtest::CaptureWrites;
+using v3dtest::TextStream;
 
 namespace {
 
@@ -42,7 +42,7 @@ std::function<std::string()> R12()
     return [] {
         R rec;
         rec.m_Handle = 0x1A;
-        return Written([&](FILE* fp) { EXPECT_EQ(rec.Write(fp), 1); });
+        return CaptureWrites([&](FILE* fp) { EXPECT_EQ(rec.Write(fp), 1); });
     };
 }
 
@@ -52,7 +52,7 @@ std::function<std::string()> AC1015()
     return [] {
         R rec;
         rec.m_Handle = 0x1A;
-        return Written([&](FILE* fp) { EXPECT_EQ(rec.Write2000(fp), 1); });
+        return CaptureWrites([&](FILE* fp) { EXPECT_EQ(rec.Write2000(fp), 1); });
     };
 }
 
@@ -115,8 +115,8 @@ TEST(TableRecords, NewRecordsDrawHandlesAndCopiesShareThem)
 
 TEST(LineType, ReadsDashesAndWritesThemWithSixDecimals)
 {
-    Input in("  0\nLTYPE\n  2\nBYLAYER\n  3\nDash dot\n 72\n65\n 73\n3\n 40\n7.5\n"
-             " 49\n5\n 49\n-2.5\n 49\n0.001\n  0\nENDTAB\n");
+    TextStream in("  0\nLTYPE\n  2\nBYLAYER\n  3\nDash dot\n 72\n65\n 73\n3\n 40\n7.5\n"
+                  " 49\n5\n 49\n-2.5\n 49\n0.001\n  0\nENDTAB\n");
     ACAD_LTYPE lt;
     ASSERT_EQ(lt.Read(in.fp()), 1);
     EXPECT_STREQ(lt.m_Name, "CONTINUOUS"); // BYBLOCK and BYLAYER are no line-type names
@@ -127,10 +127,10 @@ TEST(LineType, ReadsDashesAndWritesThemWithSixDecimals)
     EXPECT_EQ(in.Rest(), "  0\nENDTAB\n");
 
     lt.m_Handle = 0x40;
-    EXPECT_EQ(Written([&](FILE* fp) { lt.Write(fp); }),
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { lt.Write(fp); }),
               "  0\nLTYPE\n  2\nCONTINUOUS\n 70\n64\n  3\nDash dot\n 72\n65\n 73\n3\n"
               " 40\n7.500000\n 49\n5.000000\n 49\n-2.500000\n 49\n0.001000\n");
-    EXPECT_EQ(Written([&](FILE* fp) { lt.Write2000(fp); }),
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { lt.Write2000(fp); }),
               "  0\nLTYPE\n  5\n40\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n"
               "  2\nCONTINUOUS\n 70\n64\n  3\nDash dot\n 72\n65\n 73\n3\n 40\n7.500000\n"
               " 49\n5.000000\n 74\n0\n 49\n-2.500000\n 74\n0\n 49\n0.001000\n 74\n0\n");
@@ -157,21 +157,21 @@ TEST(LineType, DashCountIsBoundedToTheArray)
         std::string text = "  0\nLTYPE\n  2\nDASHED\n 73\n" + std::to_string(c.announced) + "\n";
         for (int i = 0; i < c.given; ++i) text += " 49\n" + std::to_string(i + 1) + "\n";
         text += "  0\nENDTAB\n";
-        Input in(text);
+        TextStream in(text);
         ACAD_LTYPE lt;
         EXPECT_EQ(lt.Read(in.fp()), c.result) << c.announced << "/" << c.given;
         EXPECT_EQ(lt.m_DashCount, c.count) << c.announced << "/" << c.given;
         for (int i = 0; i < c.stored; ++i) EXPECT_FLOAT_EQ(lt.m_DashLengths[i], i + 1.0f);
         for (int i = c.stored; i < ACAD_LTYPE::MAX_DASHES; ++i)
             EXPECT_EQ(lt.m_DashLengths[i], 0.0f);
-        const std::string out = Written([&](FILE* fp) { lt.Write(fp); });
+        const std::string out = CaptureWrites([&](FILE* fp) { lt.Write(fp); });
         EXPECT_NE(out.find(" 73\n" + std::to_string(c.count) + "\n"), std::string::npos);
     }
 }
 
 TEST(Layer, ReadKeepsWhatTheFileDoesNotGiveAndStopsAtAnyObject)
 {
-    Input in("  0\nLAYER\n  2\nAXIS\n 70\n0\n 62\n-1\n  0\nAPPID\n  2\nX\n");
+    TextStream in("  0\nLAYER\n  2\nAXIS\n 70\n0\n 62\n-1\n  0\nAPPID\n  2\nX\n");
     ACAD_LAYER la;
     ASSERT_EQ(la.Read(in.fp()), 1);
     EXPECT_STREQ(la.m_Name, "AXIS");
@@ -180,7 +180,7 @@ TEST(Layer, ReadKeepsWhatTheFileDoesNotGiveAndStopsAtAnyObject)
     EXPECT_STREQ(la.m_LType, "CONTINUOUS");
     EXPECT_EQ(in.Rest(), "  0\nAPPID\n  2\nX\n");
 
-    Input wrong("  0\nSTYLE\n  2\nAXIS\n");
+    TextStream wrong("  0\nSTYLE\n  2\nAXIS\n");
     ACAD_LAYER lb;
     EXPECT_EQ(lb.Read(wrong.fp()), 0);
     EXPECT_STREQ(lb.m_Name, "0");
@@ -192,7 +192,7 @@ TEST(Layer, LongNamesAreCutWithinTheField)
     // 60 double-byte characters (120 bytes) and CR LF line ends.
     std::string name;
     for (int i = 0; i < 60; ++i) name += "层";
-    Input in("  0\r\nLAYER\r\n  2\r\n" + name + "\r\n  6\r\nDASHED\r\n");
+    TextStream in("  0\r\nLAYER\r\n  2\r\n" + name + "\r\n  6\r\nDASHED\r\n");
     ACAD_LAYER la;
     ASSERT_EQ(la.Read(in.fp()), 1);
     EXPECT_EQ(strlen(la.m_Name), 98u); // 49 whole characters: no half character at the end
@@ -218,8 +218,8 @@ TEST(TextStyle, TrueTypeFaceGoesOutOnlyForTrueTypeFonts)
         strcpy(st.m_FontFile, c.font);
         strcpy(st.m_TrueTypeFace, c.face);
         const std::string head = std::string("  3\n") + c.font + "\n  4\n\n";
-        const std::string r12 = Written([&](FILE* fp) { st.Write(fp); });
-        const std::string r15 = Written([&](FILE* fp) { st.Write2000(fp); });
+        const std::string r12 = CaptureWrites([&](FILE* fp) { st.Write(fp); });
+        const std::string r15 = CaptureWrites([&](FILE* fp) { st.Write2000(fp); });
         EXPECT_EQ(r12.substr(r12.find("  3\n")), head + c.tail) << c.font;
         EXPECT_EQ(r15.substr(r15.find("  3\n")), head + c.tail) << c.font;
     }
@@ -227,9 +227,9 @@ TEST(TextStyle, TrueTypeFaceGoesOutOnlyForTrueTypeFonts)
 
 TEST(TextStyle, ReadsEveryGroupAndTheFaceOfItsExtendedData)
 {
-    Input in("  0\nSTYLE\n  5\n2F\n100\nAcDbSymbolTableRecord\n  2\nHZ\n 70\n0\n 40\n3.5\n"
-             " 41\n0.7\n 50\n15\n 71\n2\n 42\n2.5\n  3\nsimhei.ttf\n  4\nhztxt.shx\n"
-             "1001\nACAD\n1000\n黑体\n  0\nENDTAB\n");
+    TextStream in("  0\nSTYLE\n  5\n2F\n100\nAcDbSymbolTableRecord\n  2\nHZ\n 70\n0\n 40\n3.5\n"
+                  " 41\n0.7\n 50\n15\n 71\n2\n 42\n2.5\n  3\nsimhei.ttf\n  4\nhztxt.shx\n"
+                  "1001\nACAD\n1000\n黑体\n  0\nENDTAB\n");
     ACAD_STYLE st;
     ASSERT_EQ(st.Read(in.fp()), 1);
     EXPECT_STREQ(st.m_Name, "HZ");
@@ -250,8 +250,9 @@ TEST(DimStyle, ReadKeepsUngivenVariablesAndIgnoresHandleAndMarkers)
     ACAD_DIMSTYLE d;
     strcpy(d.DIMTXSTY, "HZ");
     d.DIMGAP = 0.8f;
-    Input in("  0\nDIMSTYLE\n  105\n1D\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
-             "  2\nDIM100\n  5\n_OBLIQUE\n 41\n2.5\n140\n3.0\n176\n1\n287\n3\n  0\nENDTAB\n");
+    TextStream in(
+        "  0\nDIMSTYLE\n  105\n1D\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+        "  2\nDIM100\n  5\n_OBLIQUE\n 41\n2.5\n140\n3.0\n176\n1\n287\n3\n  0\nENDTAB\n");
     ASSERT_EQ(d.Read(in.fp()), 1);
     EXPECT_STREQ(d.m_Name, "DIM100");
     EXPECT_STREQ(d.DIMBLK, "_OBLIQUE");
@@ -265,9 +266,9 @@ TEST(DimStyle, ReadKeepsUngivenVariablesAndIgnoresHandleAndMarkers)
     EXPECT_EQ(in.Rest(), "  0\nENDTAB\n");
 
     // What was written reads back to the same text.
-    const std::string r12 = Written([&](FILE* fp) { d.Write(fp); });
-    Input again(r12);
+    const std::string r12 = CaptureWrites([&](FILE* fp) { d.Write(fp); });
+    TextStream again(r12);
     ACAD_DIMSTYLE e;
     ASSERT_EQ(e.Read(again.fp()), 1);
-    EXPECT_EQ(Written([&](FILE* fp) { e.Write(fp); }), r12);
+    EXPECT_EQ(CaptureWrites([&](FILE* fp) { e.Write(fp); }), r12);
 }

@@ -6,7 +6,7 @@
 
 #include "FormatsTest.h"
 
-namespace fmt_test {
+namespace v3dtest {
 
 inline std::string P(const char* code, const std::string& value)
 {
@@ -64,4 +64,4 @@ inline std::string DefaultTables()
     return Table("LAYER", 2, LayerRec("0") + LayerRec("WALL", 1));
 }
 
-} // namespace fmt_test
+} // namespace v3dtest

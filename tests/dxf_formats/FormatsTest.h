@@ -14,7 +14,7 @@
 #include "platform/wnd/PlatformTest.h"
 #include "tests/common/TempDir.h"
 
-namespace fmt_test {
+namespace v3dtest {
 
 // Each test starts with a reporter that accepts reports and an empty message-box log.
 class FormatsTest : public ::testing::Test {
@@ -93,4 +93,4 @@ inline std::vector<ACAD_POLYLINE::ACAD_VERTEX*> Vertices(ACAD_POLYLINE& p)
     return v;
 }
 
-} // namespace fmt_test
+} // namespace v3dtest

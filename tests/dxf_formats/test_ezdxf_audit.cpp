@@ -6,15 +6,13 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/core/Gbk.h"
 #include "platform/wnd/PlatformTest.h"
-#include "tests/dxf_formats/mem_drawing.h"
+#include "tests/common/Ezdxf.h"
+#include "tests/dxf_formats/MemDrawing.h"
 
 namespace {
-
-const char* const kPython = "/usr/bin/python3";
 
 // Compares one file with the expected drawing. Prints "FAIL ..." for every difference and
 // audit error, "NOTE ..." for the auditor's fixes; exits 1 when anything failed.
@@ -289,29 +287,15 @@ bool WriteText(const std::string& path, const std::string& text)
     return fclose(fp) == 0 && ok;
 }
 
-// Runs a command; its exit status and everything it printed.
-int RunCommand(const std::string& cmd, std::string& out)
-{
-    out.clear();
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
 TEST(EzdxfAudit, BothFormsOpenCleanAndMatchTheDrawing)
 {
+    V3D_REQUIRE_EZDXF();
     std::string out;
-    if (RunCommand(std::string(kPython) + " -c 'import ezdxf'", out) != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
 
     TempDir tmp;
     ASSERT_FALSE(tmp.path().empty());
     DXF d;
-    ASSERT_TRUE(memdrawing::Build(d, memdrawing::WritePatternFile(tmp.path())));
+    ASSERT_TRUE(v3dtest::Build(d, v3dtest::WritePatternFile(tmp.path())));
     PlatformClearMessageBoxLog();
     const std::string r12 = tmp.File("drawing12.dxf"), r2000 = tmp.File("drawing2000.dxf");
     ASSERT_EQ(1, d.Write_MemDxf_To_File(r12.c_str()));
@@ -327,9 +311,7 @@ TEST(EzdxfAudit, BothFormsOpenCleanAndMatchTheDrawing)
     } files[] = {{r12, "R12"}, {r2000, "AC1015"}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.form);
-        const std::string cmd = std::string(kPython) + " '" + script + "' '" + expected + "' '" +
-                                f.path + "' " + f.form;
-        const int rc = RunCommand(cmd, out);
+        const int rc = v3dtest::RunPythonScript(script, {expected, f.path, f.form}, out);
         EXPECT_EQ(0, rc) << out;
         EXPECT_NE(std::string::npos, out.find("CHECKED")) << out;
         // The auditor's notes, for the record of the run.
@@ -343,13 +325,12 @@ TEST(EzdxfAudit, BothFormsOpenCleanAndMatchTheDrawing)
 // a hatch) opens clean as well, and holds what the library's own reader reads from it.
 TEST(EzdxfAudit, FileModeOutputOpensCleanAndMatchesTheLibrarysReading)
 {
+    V3D_REQUIRE_EZDXF();
     std::string out;
-    if (RunCommand(std::string(kPython) + " -c 'import ezdxf'", out) != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
 
     TempDir tmp;
     ASSERT_FALSE(tmp.path().empty());
-    const std::string pat = memdrawing::WritePatternFile(tmp.path());
+    const std::string pat = v3dtest::WritePatternFile(tmp.path());
     const std::string path = tmp.File("filemode.dxf");
     PlatformClearMessageBoxLog();
     {
@@ -407,9 +388,7 @@ TEST(EzdxfAudit, FileModeOutputOpensCleanAndMatchesTheLibrarysReading)
     const std::string script = tmp.File("check.py"), expected = tmp.File("expected.json");
     ASSERT_TRUE(WriteText(script, kScript));
     ASSERT_TRUE(WriteText(expected, DrawingJson(r)));
-    const std::string cmd =
-        std::string(kPython) + " '" + script + "' '" + expected + "' '" + path + "' R12";
-    EXPECT_EQ(0, RunCommand(cmd, out)) << out;
+    EXPECT_EQ(0, v3dtest::RunPythonScript(script, {expected, path, "R12"}, out)) << out;
     EXPECT_NE(std::string::npos, out.find("CHECKED")) << out;
 }
 

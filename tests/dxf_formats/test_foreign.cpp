@@ -7,8 +7,9 @@
 #include <string>
 
 #include "FormatsTest.h"
+#include "tests/common/Ezdxf.h"
 
-using namespace fmt_test;
+using namespace v3dtest;
 
 namespace {
 
@@ -59,11 +60,6 @@ msp.add_text('AFTER', dxfattribs={'insert': (1, 2), 'height': 1.5})
 doc.saveas(sys.argv[1])
 )PY";
 
-bool HaveEzdxf()
-{
-    return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
-}
-
 std::string ToCrLf(const std::string& s)
 {
     std::string out;
@@ -81,13 +77,13 @@ protected:
     std::string Generate(const char* script, const char* name)
     {
         const std::string py = tmp.Write(std::string(name) + ".py", script);
-        const std::string out = tmp.File(std::string(name) + ".dxf");
-        const std::string cmd = "/usr/bin/python3 " + py + " " + out + " >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) {
-            ADD_FAILURE() << "the generator " << name << " failed";
+        const std::string path = tmp.File(std::string(name) + ".dxf");
+        std::string out;
+        if (v3dtest::RunPythonScript(py, {path}, out) != 0) {
+            ADD_FAILURE() << "the generator " << name << " failed: " << out;
             return "";
         }
-        return out;
+        return path;
     }
 
     // Both line-end forms of a generated file.
@@ -128,7 +124,7 @@ std::vector<ACAD_Entity_Type> FileModeTypes(const std::string& path)
 
 TEST_F(ForeignFiles, R12DrawingWithAttributesReadsEveryEntityUncorrupted)
 {
-    if (!HaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
+    V3D_REQUIRE_EZDXF();
     const std::string path = Generate(kR12Script, "r12");
     ASSERT_FALSE(path.empty());
     const std::vector<ACAD_Entity_Type> expected = {
@@ -224,7 +220,7 @@ TEST_F(ForeignFiles, R12DrawingWithAttributesReadsEveryEntityUncorrupted)
 
 TEST_F(ForeignFiles, Dxf2000DrawingReadsLightweightPolylinesAndPassesOverOtherObjects)
 {
-    if (!HaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
+    V3D_REQUIRE_EZDXF();
     const std::string path = Generate(kR2000Script, "r2000");
     ASSERT_FALSE(path.empty());
     const std::vector<ACAD_Entity_Type> expected = {

@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 
 #include "platform/wnd/PlatformTest.h"
-#include "tests/dxf_formats/mem_drawing.h"
+#include "tests/dxf_formats/MemDrawing.h"
 
-using memdrawing::Pair;
-using memdrawing::ReadPairs;
+using v3dtest::Pair;
+using v3dtest::ReadPairs;
 
 namespace {
 
@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         PlatformClearMessageBoxLog();
-        pat = memdrawing::WritePatternFile(tmp.path());
+        pat = v3dtest::WritePatternFile(tmp.path());
     }
     std::vector<std::string> Reports() const
     {
@@ -120,7 +120,7 @@ TEST_F(MemWriterTest, EmptyTableIsWrittenWithItsDefaultRecord)
             DxfCopyText(d.m_pLType[0].m_Name, "KEEP");
             DxfCopyText(d.m_pStyle[0].m_Name, "KEEP");
             d.m_Num[c.table] = 0;
-            d.m_EntityList.AddTail(memdrawing::NewLine("0", 1, 2, 3, 4));
+            d.m_EntityList.AddTail(v3dtest::NewLine("0", 1, 2, 3, 4));
             const std::string path = tmp.File("empty.dxf");
             EXPECT_EQ(1, Save(d, form, path));
             EXPECT_TRUE(Reports().empty());
@@ -168,7 +168,7 @@ TEST_F(MemWriterTest, FailuresAnswerZero)
         {
             PlatformClearMessageBoxLog();
             DXF d;
-            ASSERT_TRUE(memdrawing::Build(d, pat));
+            ASSERT_TRUE(v3dtest::Build(d, pat));
             PlatformClearMessageBoxLog();
             const std::string path = tmp.File("no/such/folder.dxf");
             EXPECT_EQ(0, Save(d, form, path));
@@ -181,7 +181,7 @@ TEST_F(MemWriterTest, FailuresAnswerZero)
         {
             PlatformClearMessageBoxLog();
             DXF d;
-            ASSERT_TRUE(memdrawing::Build(d, pat));
+            ASSERT_TRUE(v3dtest::Build(d, pat));
             const INT_PTR entities = d.m_EntityList.GetCount();
             PlatformClearMessageBoxLog();
             EXPECT_EQ(0, Save(d, form, "/dev/full"));
@@ -205,7 +205,7 @@ TEST_F(MemWriterTest, FailuresAnswerZero)
 TEST_F(MemWriterTest, Ac1015HandlesOwnersAndCountsAreConsistent)
 {
     DXF d;
-    ASSERT_TRUE(memdrawing::Build(d, pat));
+    ASSERT_TRUE(v3dtest::Build(d, pat));
     const std::string path = tmp.File("s2000.dxf");
     ASSERT_EQ(1, d.Write_MemDxf_To_File2000(path.c_str()));
     const std::vector<Pair> p = ReadPairs(path);
@@ -301,7 +301,7 @@ TEST_F(MemWriterTest, Ac1015HandlesOwnersAndCountsAreConsistent)
 TEST_F(MemWriterTest, BothFormsReadBackWithTheSameDrawing)
 {
     DXF d;
-    ASSERT_TRUE(memdrawing::Build(d, pat));
+    ASSERT_TRUE(v3dtest::Build(d, pat));
     std::vector<ACAD_Entity_Type> types;
     for (POSITION pos = d.m_EntityList.GetHeadPosition(); pos != nullptr;)
         types.push_back(static_cast<ACAD_ENTITY*>(d.m_EntityList.GetNext(pos))->GetType());
@@ -400,7 +400,7 @@ TEST_F(MemWriterTest, BothFormsReadBackWithTheSameDrawing)
 TEST_F(MemWriterTest, Ac1015ResaveKeepsOneOfEachLayoutBlock)
 {
     DXF d;
-    ASSERT_TRUE(memdrawing::Build(d, pat));
+    ASSERT_TRUE(v3dtest::Build(d, pat));
     std::string path = tmp.File("gen0.dxf");
     ASSERT_EQ(1, Save(d, Form::AC1015, path));
     for (int round = 1; round <= 2; ++round) {
@@ -438,7 +438,7 @@ TEST_F(MemWriterTest, Ac1015ResaveKeepsOneOfEachLayoutBlock)
 TEST_F(MemWriterTest, BackslashPathsNameTheSameFiles)
 {
     DXF d;
-    ASSERT_TRUE(memdrawing::Build(d, pat));
+    ASSERT_TRUE(v3dtest::Build(d, pat));
     std::string win = tmp.path();
     ASSERT_FALSE(win.empty());
     win.back() = '\\'; // the folder named with a Windows separator

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "DxfFixture.h"
+#include "tests/common/MemStream.h"
 
-using namespace fmt_test;
+using namespace v3dtest;
 
 namespace {
 
@@ -54,14 +55,7 @@ std::string OwnLwPolyline()
         v.Bulge = i == 1 ? 0.5f : 0.0f;
         pl.AddVertex(v);
     }
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* fp = open_memstream(&buf, &len);
-    pl.Write2000(fp);
-    fclose(fp);
-    std::string s(buf, len);
-    free(buf);
-    return s;
+    return v3dtest::CaptureWrites([&](FILE* fp) { pl.Write2000(fp); });
 }
 
 TEST_F(Reader, ObjectsOfOtherTypesArePassedOverWhole)
@@ -421,6 +415,45 @@ TEST_F(Reader, TablesOfOtherKindsArePassedOver)
     EXPECT_EQ(d->m_Num[DXF_TABLE_STYLE], 1);
     EXPECT_STREQ(d->m_pLayer[1].m_Name, "WALL");
     EXPECT_EQ(d->m_EntityList.GetCount(), 1);
+}
+
+TEST_F(Reader, BlocksAreReadWhereverTheirSectionStands)
+{
+    const std::string blocks = P("  0", "BLOCK") + P("  8", "0") + P("  2", "DOOR") +
+                               P(" 70", "0") + P(" 10", "0.0") + P(" 20", "0.0") + P(" 30", "0.0") +
+                               P("  0", "CIRCLE") + P("  8", "0") + P(" 10", "0.0") +
+                               P(" 20", "0.0") + P(" 40", "9.0") + P("  0", "ENDBLK");
+    const std::string header = Section("HEADER", P("  9", "$LTSCALE") + P(" 40", "2.0"));
+    const std::string tables = Section("TABLES", DefaultTables());
+    const std::string blockSection = Section("BLOCKS", blocks);
+    const std::string entities = Section("ENTITIES", LineEnt("WALL", 1, 2, 3, 4));
+    const std::string eof = P("  0", "EOF");
+    struct Row {
+        const char* order;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"header, tables, blocks, entities", header + tables + blockSection + entities + eof},
+        {"header, blocks, tables, entities", header + blockSection + tables + entities + eof},
+        {"blocks first", blockSection + header + tables + entities + eof},
+        {"tables, entities, blocks", header + tables + entities + blockSection + eof},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.order);
+        const std::string path = tmp.Write("order.dxf", r.text);
+        DXF d;
+        ASSERT_EQ(d.Open_MemDxf(), 1);
+        EXPECT_EQ(d.Read_FileDxf_To_Mem(path.c_str()), 1);
+        EXPECT_EQ(d.m_Num[DXF_TABLE_LAYER], 2);
+        EXPECT_FLOAT_EQ(d.m_LTScale, 2.0f);
+        EXPECT_EQ(d.m_EntityList.GetCount(), 1);
+        const auto b = Blocks(d);
+        EXPECT_EQ(b.size(), 1u);
+        if (b.empty()) continue;
+        EXPECT_STREQ(b[0]->Name, "DOOR");
+        EXPECT_EQ(b[0]->Entities.GetCount(), 1);
+    }
+    EXPECT_TRUE(Boxes().empty());
 }
 
 } // namespace

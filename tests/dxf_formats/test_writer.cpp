@@ -9,7 +9,7 @@
 
 #include "FormatsTest.h"
 
-using namespace fmt_test;
+using namespace v3dtest;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dxf/formats/DxfFormats.h"
 #include "tests/common/TempDir.h"
 
-namespace memdrawing {
+namespace v3dtest {
 
 // One group of a text DXF file: the code as a number and the value line.
 struct Pair {
@@ -163,4 +163,4 @@ inline bool Build(DXF& d, const std::string& patFile)
     return true;
 }
 
-} // namespace memdrawing
+} // namespace v3dtest

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/core/RuntimeCompat.h"
-#include "tests/dxf_formats/mem_drawing.h"
+#include "tests/dxf_formats/MemDrawing.h"
 
-using memdrawing::Pair;
-using memdrawing::ReadPairs;
+using v3dtest::Pair;
+using v3dtest::ReadPairs;
 
 namespace {
 
@@ -86,7 +86,7 @@ std::vector<Held> WrittenHandles(const std::vector<Pair>& p)
 TEST(MemWriterHandles, SavedRecordsHoldTheHandlesTheyWereWrittenWith)
 {
     TempDir tmp;
-    const std::string pat = memdrawing::WritePatternFile(tmp.path());
+    const std::string pat = v3dtest::WritePatternFile(tmp.path());
     struct Case {
         const char* name;
         bool ac1015;
@@ -100,17 +100,17 @@ TEST(MemWriterHandles, SavedRecordsHoldTheHandlesTheyWereWrittenWith)
         SCOPED_TRACE(c.name);
         DXF d;
         if (c.build) {
-            ASSERT_TRUE(memdrawing::Build(d, pat));
+            ASSERT_TRUE(v3dtest::Build(d, pat));
         } else {
             ASSERT_TRUE(d.New_MemDxf());
-            memdrawing::AddBlock(d, "EMPTY", 0, 0, 0);
-            ACAD_BLOCK* two = memdrawing::AddBlock(d, "TWO", 0, 1, 2);
-            two->Entities.AddTail(memdrawing::NewLine("0", 0, 0, 1, 1));
-            two->Entities.AddTail(memdrawing::NewLine("0", 1, 1, 2, 0));
-            ACAD_BLOCK* one = memdrawing::AddBlock(d, "ONE", 0, 3, 4);
-            one->Entities.AddTail(memdrawing::NewLine("0", 5, 5, 6, 6));
-            d.m_EntityList.AddTail(memdrawing::NewLine("0", 1, 2, 3, 4));
-            d.m_EntityList.AddTail(memdrawing::NewLine("0", 5, 6, 7, 8));
+            v3dtest::AddBlock(d, "EMPTY", 0, 0, 0);
+            ACAD_BLOCK* two = v3dtest::AddBlock(d, "TWO", 0, 1, 2);
+            two->Entities.AddTail(v3dtest::NewLine("0", 0, 0, 1, 1));
+            two->Entities.AddTail(v3dtest::NewLine("0", 1, 1, 2, 0));
+            ACAD_BLOCK* one = v3dtest::AddBlock(d, "ONE", 0, 3, 4);
+            one->Entities.AddTail(v3dtest::NewLine("0", 5, 5, 6, 6));
+            d.m_EntityList.AddTail(v3dtest::NewLine("0", 1, 2, 3, 4));
+            d.m_EntityList.AddTail(v3dtest::NewLine("0", 5, 6, 7, 8));
         }
         const std::string path = tmp.File("handles.dxf");
         for (int save = 0; save < 2; ++save) {
