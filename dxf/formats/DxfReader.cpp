@@ -11,6 +11,7 @@
 #include <new>
 
 #include "dxf/model/Document.h"
+#include "dxf/model/EntityClone.h"
 #include "foundation/Reporter.h"
 
 namespace {
@@ -186,30 +187,8 @@ EntityRead ReadEntity(DXF* d, ACAD_Entity_Type& type)
 // A heap copy of the reusable record of a type; null for a blank text.
 ACAD_ENTITY* CopyEntity(DXF* d, ACAD_Entity_Type type)
 {
-    switch (type) {
-    case ACAD_POINT_TYPE: return new ACAD_POINT(d->m_Point);
-    case ACAD_LINE_TYPE: return new ACAD_LINE(d->m_Line);
-    case ACAD_TEXT_TYPE:
-        if (d->m_Text.IsEmpty()) return nullptr;
-        return new ACAD_TEXT(d->m_Text);
-    case ACAD_CIRCLE_TYPE: return new ACAD_CIRCLE(d->m_Circle);
-    case ACAD_ARC_TYPE: return new ACAD_ARC(d->m_Arc);
-    case ACAD_POLYLINE_TYPE: {
-        ACAD_POLYLINE* p = new ACAD_POLYLINE;
-        p->Copy(&d->m_Polyline);
-        return p;
-    }
-    case ACAD_SOLID_TYPE: return new ACAD_SOLID(d->m_Solid);
-    case ACAD_3DFACE_TYPE: return new ACAD_3DFACE(d->m_3DFace);
-    case ACAD_INSERT_TYPE: return new ACAD_INSERT(d->m_Insert);
-    case ACAD_DIMENSION_TYPE: return new ACAD_DIMENSION(d->m_Dimension);
-    case ACAD_HATCH_TYPE: {
-        ACAD_HATCH* h = new ACAD_HATCH;
-        *h = d->m_Hatch;
-        return h;
-    }
-    default: return nullptr;
-    }
+    if (type == ACAD_TEXT_TYPE && d->m_Text.IsEmpty()) return nullptr;
+    return DxfCloneEntity(DxfScratchRecord(*d, type));
 }
 
 // Clears the document after a failed opening: no file, no tables, no lists.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dxf/model/Document.h"
+#include "dxf/model/EntityClone.h"
 #include "foundation/Reporter.h"
 
 namespace {
@@ -105,15 +106,7 @@ template <class T>
 T* Finish(DXF* d, T& rec)
 {
     if (d->m_bMemDxf == 0) return WriteNow(d, rec) ? &rec : nullptr;
-    return Append(d, new T(rec));
-}
-
-ACAD_POLYLINE* FinishPolyline(DXF* d, ACAD_POLYLINE& rec)
-{
-    if (d->m_bMemDxf == 0) return WriteNow(d, rec) ? &rec : nullptr;
-    ACAD_POLYLINE* p = new ACAD_POLYLINE;
-    p->Copy(&rec);
-    return Append(d, p);
+    return Append(d, static_cast<T*>(DxfCloneEntity(&rec)));
 }
 
 void AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1, float bulge)
@@ -217,7 +210,7 @@ ACAD_POLYLINE* DXF::Write_Pline(float x1, float y1, float z1, float x2, float y2
     AddVertex(e, x2, y2, z2, startWidth, endWidth, 0);
     e.m_pDXF = this;
     e.LTScale = ltScale * LTypeFactor(e);
-    return FinishPolyline(this, e);
+    return Finish(this, e);
 }
 
 ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulge, int flags,
@@ -243,7 +236,7 @@ ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulg
         AddVertex(e, x[i], y[i], z[i], startWidth[i], endWidth[i], bulge[i]);
     e.m_pDXF = this;
     e.LTScale = ltScale * LTypeFactor(e);
-    return FinishPolyline(this, e);
+    return Finish(this, e);
 }
 
 namespace {
@@ -303,9 +296,5 @@ ACAD_HATCH* DXF::Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
     e.setHatchStyle(hatchStyle);
     e.setParttern(1, patFile ? patFile : "", patName ? patName : "", angle, scale, doubleFlag);
     e.setBoundary(2, x, y, bulge);
-    // A file document gets its hatch at once, like every other entity.
-    if (m_bMemDxf == 0) return WriteNow(this, e) ? &e : nullptr;
-    ACAD_HATCH* h = new ACAD_HATCH;
-    *h = e;
-    return Append(this, h);
+    return Finish(this, e);
 }

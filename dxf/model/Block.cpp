@@ -2,36 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-// A heap copy of an entity of one of the eleven entity classes; null for any other.
-ACAD_ENTITY* CloneEntity(ACAD_ENTITY* src)
-{
-    switch (src->GetType()) {
-    case ACAD_POINT_TYPE: return new ACAD_POINT(*static_cast<ACAD_POINT*>(src));
-    case ACAD_LINE_TYPE: return new ACAD_LINE(*static_cast<ACAD_LINE*>(src));
-    case ACAD_TEXT_TYPE: return new ACAD_TEXT(*static_cast<ACAD_TEXT*>(src));
-    case ACAD_CIRCLE_TYPE: return new ACAD_CIRCLE(*static_cast<ACAD_CIRCLE*>(src));
-    case ACAD_ARC_TYPE: return new ACAD_ARC(*static_cast<ACAD_ARC*>(src));
-    case ACAD_POLYLINE_TYPE: {
-        ACAD_POLYLINE* p = new ACAD_POLYLINE;
-        *p = *static_cast<ACAD_POLYLINE*>(src);
-        return p;
-    }
-    case ACAD_SOLID_TYPE: return new ACAD_SOLID(*static_cast<ACAD_SOLID*>(src));
-    case ACAD_3DFACE_TYPE: return new ACAD_3DFACE(*static_cast<ACAD_3DFACE*>(src));
-    case ACAD_INSERT_TYPE: return new ACAD_INSERT(*static_cast<ACAD_INSERT*>(src));
-    case ACAD_DIMENSION_TYPE: return new ACAD_DIMENSION(*static_cast<ACAD_DIMENSION*>(src));
-    case ACAD_HATCH_TYPE: {
-        ACAD_HATCH* h = new ACAD_HATCH;
-        *h = *static_cast<ACAD_HATCH*>(src);
-        return h;
-    }
-    default: return nullptr;
-    }
-}
-
-} // namespace
+#include "dxf/model/EntityClone.h"
 
 ACAD_BLOCK::ACAD_BLOCK() : Entities(10)
 {
@@ -80,7 +51,7 @@ ACAD_BLOCK& ACAD_BLOCK::operator=(ACAD_BLOCK& src)
     m_bSelected = src.m_bSelected;
     POSITION pos = src.Entities.GetHeadPosition();
     while (pos) {
-        ACAD_ENTITY* e = CloneEntity(static_cast<ACAD_ENTITY*>(src.Entities.GetNext(pos)));
+        ACAD_ENTITY* e = DxfCloneEntity(static_cast<ACAD_ENTITY*>(src.Entities.GetNext(pos)));
         if (e) Entities.AddTail(e);
     }
     return *this;
@@ -175,7 +146,7 @@ int ACAD_BLOCK::Read(FILE* fp)
             continue;
         }
         ACAD_ENTITY* scratch = DxfScratchRecord(*this, t);
-        ACAD_ENTITY* e = scratch ? CloneEntity(scratch) : nullptr;
+        ACAD_ENTITY* e = scratch ? DxfCloneEntity(scratch) : nullptr;
         if (e) Entities.AddTail(e);
     }
     DxfSeek(fp, end);

@@ -15,5 +15,6 @@
 #include "dxf/model/Tables.h"
 #include "dxf/model/DimStyle.h"
 #include "dxf/model/Block.h"
+#include "dxf/model/EntityClone.h"
 #include "dxf/model/Document.h"
 #include "dxf/model/Lookup.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -276,4 +277,47 @@ TEST(Block, DeepCopy)
     EXPECT_EQ(static_cast<ACAD_LINE*>(Items(dst)[0])->x2, 7.0f);
     EXPECT_NE(CaptureWrites([&](FILE* fp) { dst.Write(fp); }).find("  0\nHATCH\n"),
               std::string::npos);
+}
+
+// Block copies, the document's reader and its memory writers copy entities through one routine:
+// every class keeps its owning document, and a polyline gets separate vertices.
+TEST(EntityClone, EveryClassKeepsItsOwningDocumentAndAPolylineItsOwnVertices)
+{
+    DXF doc;
+    ACAD_POLYLINE pl;
+    ACAD_POLYLINE::ACAD_VERTEX v;
+    v.x = 4;
+    pl.AddVertex(v);
+    ACAD_LINE line;
+    ACAD_HATCH hatch;
+    ACAD_TEXT text;
+    ACAD_ENTITY* sources[] = {&pl, &line, &hatch, &text};
+    for (ACAD_ENTITY* src : sources) {
+        src->m_pDXF = &doc;
+        src->m_EntityID = 9;
+        std::unique_ptr<ACAD_ENTITY> copy(DxfCloneEntity(src));
+        ASSERT_NE(copy, nullptr) << src->GetType();
+        EXPECT_EQ(copy->GetType(), src->GetType());
+        EXPECT_EQ(copy->m_pDXF, &doc) << src->GetType();
+        EXPECT_EQ(copy->m_EntityID, 9) << src->GetType();
+    }
+    std::unique_ptr<ACAD_ENTITY> copy(DxfCloneEntity(&pl));
+    auto* p = static_cast<ACAD_POLYLINE*>(copy.get());
+    ASSERT_EQ(p->GetVertexCount(), 1);
+    EXPECT_NE(p->m_Vertex.GetHead(), pl.m_Vertex.GetHead());
+    EXPECT_EQ(static_cast<ACAD_POLYLINE::ACAD_VERTEX*>(p->m_Vertex.GetHead())->x, 4.0f);
+
+    ACAD_BLOCK block;
+    ACAD_ENTITY base;
+    EXPECT_EQ(DxfCloneEntity(&block), nullptr);
+    EXPECT_EQ(DxfCloneEntity(&base), nullptr);
+    EXPECT_EQ(DxfCloneEntity(nullptr), nullptr);
+
+    // A block copied whole keeps its polyline's document too.
+    ACAD_BLOCK src;
+    src.Entities.AddTail(DxfCloneEntity(&pl));
+    ACAD_BLOCK dst;
+    dst = src;
+    ASSERT_EQ(dst.Entities.GetCount(), 1);
+    EXPECT_EQ(static_cast<ACAD_ENTITY*>(dst.Entities.GetHead())->m_pDXF, &doc);
 }

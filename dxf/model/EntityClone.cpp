@@ -1,0 +1,44 @@
+#include "dxf/model/EntityClone.h"
+
+#include "dxf/model/EntCircle.h"
+#include "dxf/model/EntDimension.h"
+#include "dxf/model/EntPolyline.h"
+#include "dxf/model/EntSimple.h"
+#include "dxf/model/EntText.h"
+#include "dxf/model/Hatch.h"
+#include "dxf/model/Insert.h"
+
+namespace {
+
+template <class T>
+ACAD_ENTITY* CopyOf(ACAD_ENTITY* src)
+{
+    return new T(*static_cast<T*>(src));
+}
+
+} // namespace
+
+ACAD_ENTITY* DxfCloneEntity(ACAD_ENTITY* src)
+{
+    if (src == nullptr) return nullptr;
+    switch (src->GetType()) {
+    case ACAD_POINT_TYPE: return CopyOf<ACAD_POINT>(src);
+    case ACAD_LINE_TYPE: return CopyOf<ACAD_LINE>(src);
+    case ACAD_TEXT_TYPE: return CopyOf<ACAD_TEXT>(src);
+    case ACAD_CIRCLE_TYPE: return CopyOf<ACAD_CIRCLE>(src);
+    case ACAD_ARC_TYPE: return CopyOf<ACAD_ARC>(src);
+    case ACAD_POLYLINE_TYPE: {
+        // The polyline's copy constructor leaves the owning document null (as its operator=
+        // does); a clone keeps it, as the copies of every other class do.
+        ACAD_POLYLINE* p = new ACAD_POLYLINE;
+        p->Copy(static_cast<ACAD_POLYLINE*>(src));
+        return p;
+    }
+    case ACAD_SOLID_TYPE: return CopyOf<ACAD_SOLID>(src);
+    case ACAD_3DFACE_TYPE: return CopyOf<ACAD_3DFACE>(src);
+    case ACAD_INSERT_TYPE: return CopyOf<ACAD_INSERT>(src);
+    case ACAD_DIMENSION_TYPE: return CopyOf<ACAD_DIMENSION>(src);
+    case ACAD_HATCH_TYPE: return CopyOf<ACAD_HATCH>(src);
+    default: return nullptr;
+    }
+}
