@@ -6,7 +6,7 @@
 #include "Vantrel3DBIM.h"
 #include "tests/dxf/DxfTestText.h"
 
-using dxftest::TextStream;
+using v3dtest::TextStream;
 
 // A vertex's flags group is a real number truncated toward zero; values no int holds (huge,
 // infinite, NaN) are held to the int's range (NaN reads as no flags) instead of being cast.
