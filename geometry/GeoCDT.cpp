@@ -1,6 +1,7 @@
 #include "geometry/GeoCDT.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <unordered_set>
 
 #include "foundation/Reporter.h"
+#include "geometry/GeoExactDelaunay.h"
 #include "geometry/GeoIndex.h"
 
 namespace {
@@ -84,9 +86,9 @@ struct CGeoCDT::sIndex {
 
     // The triangulation in progress.
     std::vector<double> xs, ys;
-    std::unique_ptr<GeoDelaunayEngine> engine;
-    std::vector<int> cavity;
-    std::vector<std::pair<int, int>> edges;
+    std::unique_ptr<v3d_internal::GeoExactDelaunay> mesh;
+    std::vector<int> order;
+    std::vector<std::array<int32_t, 3>> tris;
 };
 
 static const double kMinAngle = 0.5235987755983; // 30 degrees
@@ -431,20 +433,7 @@ int CGeoCDT::Split_Edge()
 
 int CGeoCDT::Insert_Pt_IntoMesh(int i)
 {
-    sIndex& ix = *m_pIndex;
-    GeoDelaunayEngine& mesh = *ix.engine;
-    mesh.Cavity(i, ix.cavity);
-    ix.edges.clear();
-    // The triangles are visited from the last to the first.
-    for (auto it = ix.cavity.rbegin(); it != ix.cavity.rend(); ++it) {
-        const GeoDelaunayEngine::Tri& t = mesh.At(*it);
-        ix.edges.push_back({t.a, t.b});
-        ix.edges.push_back({t.b, t.c});
-        ix.edges.push_back({t.c, t.a});
-        mesh.Kill(*it);
-    }
-    geo_cancel_pairs(ix.edges);
-    for (const auto& e : ix.edges) mesh.Add(e.first, e.second, i);
+    m_pIndex->mesh->Insert(i);
     return 1;
 }
 
@@ -461,7 +450,6 @@ int CGeoCDT::Form_Delaunay_P()
         m_MaxY = std::max(m_MaxY, v->y);
         m_MinY = std::min(m_MinY, v->y);
     }
-    const int budget = 4 * n;
     const double d = std::max(m_MaxX - m_MinX, m_MaxY - m_MinY);
     const double xm = (m_MaxX + m_MinX) * 0.5, ym = (m_MaxY + m_MinY) * 0.5;
     Insert_NewVertex(xm - 2 * d, ym - d);
@@ -475,23 +463,25 @@ int CGeoCDT::Form_Delaunay_P()
         ix.xs[i] = m_MeshVertices[i]->x;
         ix.ys[i] = m_MeshVertices[i]->y;
     }
-    ix.engine.reset(new GeoDelaunayEngine(ix.xs, ix.ys, n));
-    GeoDelaunayEngine& mesh = *ix.engine;
-    mesh.Add(n, n + 1, n + 2);
-    int i = 0;
-    for (; i < n && mesh.Live() < budget; ++i) Insert_Pt_IntoMesh(i);
-    const bool complete = i == n;
-    if (!complete)
-        tell_error1(201, "三角网格的三角形数已达上限 (%d 个), 尚有 %d 个顶点未能加入网格 !", budget,
-                    n - i);
+    // Every vertex goes in. (The budget of 4n triangles is never met: a triangulation of k
+    // points inside the first triangle has 2k + 1 triangles.) The insertion order is the
+    // engine's own; the triangles and their listing are those of insertion in index order.
+    ix.mesh.reset(new v3d_internal::GeoExactDelaunay(ix.xs.data(), ix.ys.data(), n));
+    const bool spread = ix.mesh->Begin();
+    if (spread) {
+        ix.mesh->InsertionOrder(ix.order);
+        for (int i : ix.order) Insert_Pt_IntoMesh(i);
+        ix.mesh->Triangles(ix.tris);
+    } else {
+        tell_error(202, "网格顶点全部重合, 无法形成三角网格 !");
+        ix.tris.clear();
+    }
+    ix.mesh.reset();
 
-    // Keep the triangles of real vertices whose sides' midpoints lie in the boundary and whose
-    // centroid lies in no hole.
+    // Keep the triangles whose sides' midpoints lie in the boundary and whose centroid lies
+    // in no hole (those touching a super vertex are already left out).
     const GeoRingIndex& boundary = ix.boundary.ring;
-    for (int t = 0; t < mesh.Count(); ++t) {
-        const GeoDelaunayEngine::Tri& tri = mesh.At(t);
-        if (!tri.alive || tri.a >= n || tri.b >= n || tri.c >= n) continue;
-        const int c[3] = {tri.a, tri.b, tri.c};
+    for (const std::array<int32_t, 3>& c : ix.tris) {
         bool keep = true;
         if (boundary.Size() >= 3)
             for (int k = 0; k < 3 && keep; ++k) {
@@ -510,12 +500,11 @@ int CGeoCDT::Form_Delaunay_P()
         }
         if (keep) m_Triangles.push_back(new sTri{{c[0], c[1], c[2]}, {0, 0, 0}});
     }
-    ix.engine.reset();
 
     for (int k = static_cast<int>(m_MeshVertices.size()) - 1; k >= n; --k) delete m_MeshVertices[k];
     m_MeshVertices.resize(n);
     Form_Edge_List();
-    return complete ? 1 : 0;
+    return spread ? 1 : 0;
 }
 
 static double corner_angle(const CGeoVertex& at, const CGeoVertex& p, const CGeoVertex& q)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,147 @@ TEST(GeoCDT, ConstraintEdgesAreReleasedOnce)
     for (const Tri& t : first) EXPECT_LT(signed_area(t), 0.0);
     ASSERT_EQ(g.Generate(), 1);
     EXPECT_EQ(mesh_triangles(g), first);
+}
+
+} // namespace
+
+namespace {
+
+// ---- Index-order insertion as a plain reference ---------------------------------------------
+
+using Corners = std::array<int, 3>;
+
+// Sign of the in-circle determinant of integer points, exact (positive: d inside the circle
+// of a counter-clockwise a, b, c).
+int exact_incircle(const Pt& a, const Pt& b, const Pt& c, const Pt& d)
+{
+    const __int128 adx = static_cast<int64_t>(a[0] - d[0]), ady = static_cast<int64_t>(a[1] - d[1]);
+    const __int128 bdx = static_cast<int64_t>(b[0] - d[0]), bdy = static_cast<int64_t>(b[1] - d[1]);
+    const __int128 cdx = static_cast<int64_t>(c[0] - d[0]), cdy = static_cast<int64_t>(c[1] - d[1]);
+    const __int128 det = (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) +
+                         (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
+                         (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+    return det > 0 ? 1 : (det < 0 ? -1 : 0);
+}
+
+int exact_turn(const Pt& a, const Pt& b, const Pt& c)
+{
+    const __int128 t = static_cast<__int128>(static_cast<int64_t>(b[0] - a[0])) *
+                           static_cast<int64_t>(c[1] - a[1]) -
+                       static_cast<__int128>(static_cast<int64_t>(c[0] - a[0])) *
+                           static_cast<int64_t>(b[1] - a[1]);
+    return t > 0 ? 1 : (t < 0 ? -1 : 0);
+}
+
+// The mesher's triangulation step done the plain way on points with even integer
+// coordinates (so that the first triangle's corners are integers too): every vertex inserted
+// in index order, each triangle whose circle holds the vertex or passes through it replaced,
+// the new triangles appended. Answers the triangles of input vertices in list order.
+std::vector<Corners> index_order_delaunay(std::vector<Pt> pts)
+{
+    const int n = static_cast<int>(pts.size());
+    double x0 = pts[0][0], x1 = x0, y0 = pts[0][1], y1 = y0;
+    for (const Pt& p : pts) {
+        x0 = std::min(x0, p[0]);
+        x1 = std::max(x1, p[0]);
+        y0 = std::min(y0, p[1]);
+        y1 = std::max(y1, p[1]);
+    }
+    const double d = std::max(x1 - x0, y1 - y0), xm = (x1 + x0) * 0.5, ym = (y1 + y0) * 0.5;
+    pts.push_back({xm - 2 * d, ym - d});
+    pts.push_back({xm, ym + 2 * d});
+    pts.push_back({xm + 2 * d, ym - d});
+    std::vector<Corners> tris = {{n, n + 1, n + 2}};
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::pair<int, int>> edges;
+        for (int t = static_cast<int>(tris.size()) - 1; t >= 0; --t) {
+            const Corners& c = tris[t];
+            const int turn = exact_turn(pts[c[0]], pts[c[1]], pts[c[2]]);
+            if (turn == 0) continue;
+            const int in = exact_incircle(pts[c[0]], pts[c[1]], pts[c[2]], pts[i]) * turn;
+            if (in < 0) continue;
+            edges.push_back({c[0], c[1]});
+            edges.push_back({c[1], c[2]});
+            edges.push_back({c[2], c[0]});
+            tris.erase(tris.begin() + t);
+        }
+        for (int k = static_cast<int>(edges.size()) - 2; k >= 0; --k)
+            for (int m = static_cast<int>(edges.size()) - 1; m > k; --m) {
+                const auto &e = edges[k], &f = edges[m];
+                if ((e.first == f.first && e.second == f.second) ||
+                    (e.first == f.second && e.second == f.first)) {
+                    edges.erase(edges.begin() + m);
+                    edges.erase(edges.begin() + k);
+                    break;
+                }
+            }
+        for (const auto& e : edges) tris.push_back({e.first, e.second, i});
+    }
+    std::vector<Corners> out;
+    for (const Corners& c : tris)
+        if (c[0] < n && c[1] < n && c[2] < n) out.push_back(c);
+    return out;
+}
+
+// The triangulation step of the mesher (no boundary, no refinement) as corner coordinates.
+std::vector<Tri> mesher_delaunay(const std::vector<Pt>& pts)
+{
+    CGeoCDT g;
+    for (const Pt& p : pts) g.Add_Vertex(p[0], p[1]);
+    EXPECT_EQ(g.Prepare(), 1);
+    EXPECT_EQ(g.Split_Edge(), 1);
+    EXPECT_EQ(g.Form_Delaunay_P(), 1);
+    return mesh_triangles(g);
+}
+
+TEST(GeoCDT, TrianglesAndTheirOrderAreThoseOfIndexOrderInsertion)
+{
+    std::mt19937 gen(18);
+    auto random_points = [&](int n, int range) {
+        std::vector<Pt> p;
+        for (int i = 0; i < n; ++i)
+            p.push_back(
+                {2.0 * static_cast<int>(gen() % range), 2.0 * static_cast<int>(gen() % range)});
+        return p;
+    };
+    struct Case {
+        std::string what;
+        std::vector<Pt> pts;
+    };
+    std::vector<Case> cases;
+    std::vector<Pt> grid, lines, circle;
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 7; ++j) grid.push_back({4.0 * ((i * 5) % 9), 6.0 * j});
+    cases.push_back({"grid, every four neighbours on one circle", grid});
+    for (int i = 0; i < 30; ++i) lines.push_back({2.0 * i, 10.0});
+    for (int i = 0; i < 20; ++i) lines.push_back({20.0, 2.0 * i - 4});
+    for (int i = 0; i < 15; ++i) lines.push_back({2.0 * i, 2.0 * i});
+    cases.push_back({"points along three crossing lines", lines});
+    // Lattice points of the circle of radius 130 about (0, 0), then its centre.
+    const int r = 65;
+    for (int x = -r; x <= r; ++x)
+        for (int y = -r; y <= r; ++y)
+            if (x * x + y * y == r * r) circle.push_back({2.0 * x, 2.0 * y});
+    std::shuffle(circle.begin(), circle.end(), gen);
+    circle.push_back({0, 0});
+    cases.push_back({"points of one circle", circle});
+    for (int round = 0; round < 20; ++round)
+        cases.push_back({"random with repeats " + std::to_string(round),
+                         random_points(10 + round * 7, 4 + round)});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Corners> want = index_order_delaunay(c.pts);
+        for (const Corners& t : want)
+            ASSERT_TRUE(t[2] > t[0] && t[2] > t[1]) << "the newest corner comes last";
+        // Triangles sharing their newest corner are listed by their first corner.
+        std::stable_sort(want.begin(), want.end(), [](const Corners& a, const Corners& b) {
+            return a[2] != b[2] ? a[2] < b[2] : a[0] < b[0];
+        });
+        std::vector<Tri> expected;
+        for (const Corners& t : want) expected.push_back({c.pts[t[0]], c.pts[t[1]], c.pts[t[2]]});
+        EXPECT_EQ(mesher_delaunay(c.pts), expected);
+    }
 }
 
 } // namespace

@@ -1,0 +1,257 @@
+#include "geometry/GeoExactDelaunay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "geometry/GeoPredicates.h"
+
+namespace v3d_internal {
+namespace {
+
+// Position along a Hilbert curve over a 2^16 by 2^16 grid.
+uint32_t hilbert_key(uint32_t x, uint32_t y)
+{
+    const uint32_t side = 1u << 16;
+    uint32_t d = 0;
+    for (uint32_t s = side / 2; s > 0; s /= 2) {
+        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+        d += s * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = side - 1 - x;
+                y = side - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+// Grid cell of v in [lo, lo + extent], clamped to the grid (also when v is not finite).
+uint32_t grid_cell(double v, double lo, double extent)
+{
+    const double t = extent > 0 ? (v - lo) / extent * 65535.0 : 0.0;
+    if (!(t > 0)) return 0;
+    if (t >= 65535.0) return 65535;
+    return static_cast<uint32_t>(t);
+}
+
+} // namespace
+
+GeoExactDelaunay::GeoExactDelaunay(const double* x, const double* y, int n) : m_x(x), m_y(y), m_n(n)
+{}
+
+int GeoExactDelaunay::Orient(int a, int b, int c) const
+{
+    return geo_orient(m_x[a], m_y[a], m_x[b], m_y[b], m_x[c], m_y[c]);
+}
+
+// Point p inside the circle of the counter-clockwise triangle t. On the circle, the rank
+// perturbation decides: each of the four points is lowered on the paraboloid z = x^2 + y^2 by
+// an amount far larger for a newer point, so the determinant's sign is that of the cofactor of
+// the newest point whose cofactor is not zero. The query point's cofactor is the triangle's
+// orientation, never zero, so some point decides.
+bool GeoExactDelaunay::InCircle(const Tri& t, int p) const
+{
+    const int a = t.v[0], b = t.v[1], c = t.v[2];
+    const int s = geo_incircle(m_x[a], m_y[a], m_x[b], m_y[b], m_x[c], m_y[c], m_x[p], m_y[p]);
+    if (s != 0) return s > 0;
+    int order[4] = {a, b, c, p};
+    std::sort(order, order + 4, [&](int i, int j) { return Rank(i) > Rank(j); });
+    for (int q : order) {
+        int term;
+        if (q == p)
+            term = 1; // orientation of a, b, c
+        else if (q == a)
+            term = -Orient(b, c, p);
+        else if (q == b)
+            term = Orient(a, c, p);
+        else
+            term = -Orient(a, b, p);
+        if (term != 0) return term > 0;
+    }
+    return false;
+}
+
+int GeoExactDelaunay::NewTri()
+{
+    ++m_live;
+    if (!m_free.empty()) {
+        const int t = m_free.back();
+        m_free.pop_back();
+        return t;
+    }
+    m_tris.push_back(Tri{});
+    m_stamp.push_back(0);
+    return static_cast<int>(m_tris.size()) - 1;
+}
+
+// A triangle holding p (sides included), found by walking from start across every side that
+// has p strictly on its far side. The side tried first turns from step to step, so that the
+// walk cannot circle; a walk longer than the triangle count falls back to a scan.
+int GeoExactDelaunay::Locate(int p, int start)
+{
+    int t = start;
+    const size_t limit = m_tris.size() + 16;
+    for (size_t steps = 0; steps < limit; ++steps) {
+        const Tri& tri = m_tris[t];
+        m_seed = m_seed * 1664525u + 1013904223u;
+        const int k0 = static_cast<int>((m_seed >> 16) % 3);
+        int next = -1;
+        bool beyond = false;
+        for (int j = 0; j < 3 && !beyond; ++j) {
+            const int k = (k0 + j) % 3;
+            if (Orient(tri.v[(k + 1) % 3], tri.v[(k + 2) % 3], p) < 0) {
+                beyond = true;
+                next = tri.n[k];
+            }
+        }
+        if (!beyond) return t;
+        if (next < 0) return -1; // outside the first triangle
+        t = next;
+    }
+    for (size_t k = 0; k < m_tris.size(); ++k) {
+        const Tri& tri = m_tris[k];
+        if (tri.v[0] < 0) continue;
+        if (Orient(tri.v[0], tri.v[1], p) >= 0 && Orient(tri.v[1], tri.v[2], p) >= 0 &&
+            Orient(tri.v[2], tri.v[0], p) >= 0)
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+// One Bowyer-Watson step: the triangles whose circle holds p form a cavity reached from the
+// triangle holding p; it is replaced by the fan of its sides to p. When the triangle holding p
+// does not take it (p equals a newer point already in place), no triangle does and p stays
+// out.
+bool GeoExactDelaunay::Insert(int p)
+{
+    const int start = Locate(p, m_last);
+    if (start < 0 || !InCircle(m_tris[start], p)) return false;
+    ++m_epoch;
+    const uint32_t in = 2 * m_epoch, out = 2 * m_epoch + 1;
+    m_cavity.clear();
+    m_sides.clear();
+    m_cavity.push_back(start);
+    m_stamp[start] = in;
+    for (size_t i = 0; i < m_cavity.size(); ++i) {
+        const int c = m_cavity[i];
+        for (int k = 0; k < 3; ++k) {
+            const int o = m_tris[c].n[k];
+            if (o >= 0 && m_stamp[o] == in) continue;
+            if (o >= 0 && m_stamp[o] != out) {
+                if (InCircle(m_tris[o], p)) {
+                    m_stamp[o] = in;
+                    m_cavity.push_back(o);
+                    continue;
+                }
+                m_stamp[o] = out;
+            }
+            int back = -1;
+            if (o >= 0)
+                for (int j = 0; j < 3; ++j)
+                    if (m_tris[o].n[j] == c) back = j;
+            m_sides.push_back({m_tris[c].v[(k + 1) % 3], m_tris[c].v[(k + 2) % 3], o, back});
+        }
+    }
+    for (int c : m_cavity) {
+        m_tris[c].v[0] = -1;
+        m_free.push_back(c);
+        --m_live;
+    }
+    // The fan: triangle (u, w, p) for each side; its neighbours across (w, p) and (p, u) are
+    // the fan's triangles starting at w and ending at u.
+    std::vector<int>& made = m_cavity; // reused: the cavity's slots are free now
+    made.clear();
+    for (const Side& s : m_sides) {
+        const int t = NewTri();
+        Tri& tri = m_tris[t];
+        tri.v[0] = s.u;
+        tri.v[1] = s.w;
+        tri.v[2] = p;
+        tri.n[2] = s.outside;
+        if (s.outside >= 0) m_tris[s.outside].n[s.back] = t;
+        m_startAt[s.u] = t;
+        m_endAt[s.w] = t;
+        made.push_back(t);
+    }
+    for (int t : made) {
+        Tri& tri = m_tris[t];
+        tri.n[0] = m_startAt[tri.v[1]];
+        tri.n[1] = m_endAt[tri.v[0]];
+    }
+    m_last = made.back();
+    return true;
+}
+
+bool GeoExactDelaunay::Begin()
+{
+    const int a = m_n, b = m_n + 1, c = m_n + 2;
+    const int turn = Orient(a, b, c);
+    if (turn == 0) return false;
+    m_tris.clear();
+    m_free.clear();
+    m_stamp.clear();
+    m_live = 0;
+    m_startAt.assign(m_n + 3, -1);
+    m_endAt.assign(m_n + 3, -1);
+    m_tris.reserve(2 * static_cast<size_t>(m_n) + 8);
+    m_stamp.reserve(2 * static_cast<size_t>(m_n) + 8);
+    const int first = NewTri();
+    m_tris[first] = Tri{{a, turn > 0 ? b : c, turn > 0 ? c : b}, {-1, -1, -1}};
+    m_last = first;
+    return true;
+}
+
+void GeoExactDelaunay::InsertionOrder(std::vector<int>& order) const
+{
+    order.clear();
+    if (m_n <= 0) return;
+    double x0 = m_x[0], x1 = m_x[0], y0 = m_y[0], y1 = m_y[0];
+    for (int i = 0; i < m_n; ++i) {
+        x0 = std::min(x0, m_x[i]);
+        x1 = std::max(x1, m_x[i]);
+        y0 = std::min(y0, m_y[i]);
+        y1 = std::max(y1, m_y[i]);
+    }
+    std::vector<uint64_t> keyed(m_n);
+    for (int i = 0; i < m_n; ++i)
+        keyed[i] = (static_cast<uint64_t>(
+                        hilbert_key(grid_cell(m_x[i], x0, x1 - x0), grid_cell(m_y[i], y0, y1 - y0)))
+                    << 32) |
+                   static_cast<uint32_t>(i);
+    std::sort(keyed.begin(), keyed.end());
+    order.resize(m_n);
+    for (int i = 0; i < m_n; ++i) order[i] = static_cast<int>(keyed[i] & 0xffffffffu);
+}
+
+bool GeoExactDelaunay::Build()
+{
+    if (!Begin()) return false;
+    std::vector<int> order;
+    InsertionOrder(order);
+    for (int p : order) Insert(p);
+    return true;
+}
+
+void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out) const
+{
+    out.clear();
+    std::vector<std::pair<uint64_t, std::array<int32_t, 3>>> keyed;
+    keyed.reserve(m_live);
+    for (const Tri& t : m_tris) {
+        if (t.v[0] < 0 || t.v[0] >= m_n || t.v[1] >= m_n || t.v[2] >= m_n) continue;
+        // Clockwise: (v0, v2, v1), turned so that the newest corner comes last.
+        std::array<int32_t, 3> cw = {t.v[0], t.v[2], t.v[1]};
+        const int newest = static_cast<int>(std::max_element(cw.begin(), cw.end()) - cw.begin());
+        std::rotate(cw.begin(), cw.begin() + (newest + 1) % 3, cw.end());
+        keyed.push_back({(static_cast<uint64_t>(cw[2]) << 32) | static_cast<uint32_t>(cw[0]), cw});
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
+    out.reserve(keyed.size());
+    for (const auto& k : keyed) out.push_back(k.second);
+}
+
+} // namespace v3d_internal
