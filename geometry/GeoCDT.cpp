@@ -21,6 +21,110 @@ uint64_t pair_key(int a, int b)
     return (static_cast<uint64_t>(hi) << 32) | lo;
 }
 
+// Mesh edges by the pair of vertices they join: for each pair, the slots of the mesh edge list
+// that hold it, in list order (a chain through the slots).
+class EdgeIndex {
+public:
+    void Clear(size_t expected)
+    {
+        size_t cap = 64;
+        while (cap < 2 * expected) cap *= 2;
+        m_table.assign(cap, Entry{kEmpty, -1, -1});
+        m_used = 0;
+        m_next.clear();
+    }
+    int First(uint64_t key) const
+    {
+        const Entry* e = Find(key);
+        return e ? e->head : -1;
+    }
+    int Next(int slot) const { return m_next[slot]; }
+    // Adds slot to the chain of key, in slot order.
+    void Insert(uint64_t key, int slot)
+    {
+        if (static_cast<size_t>(slot) >= m_next.size()) m_next.resize(slot + 1, -1);
+        Entry& e = Place(key);
+        if (e.head < 0 || e.tail < slot) { // the usual case: after every slot held
+            m_next[slot] = -1;
+            if (e.head < 0)
+                e.head = slot;
+            else
+                m_next[e.tail] = slot;
+            e.tail = slot;
+            return;
+        }
+        int* link = &e.head;
+        while (*link >= 0 && *link < slot) link = &m_next[*link];
+        m_next[slot] = *link;
+        *link = slot;
+    }
+    void Remove(uint64_t key, int slot)
+    {
+        Entry* e = const_cast<Entry*>(Find(key));
+        if (!e) return;
+        int prev = -1;
+        for (int* link = &e->head; *link >= 0; link = &m_next[*link]) {
+            if (*link != slot) {
+                prev = *link;
+                continue;
+            }
+            *link = m_next[slot];
+            if (e->tail == slot) e->tail = prev;
+            return;
+        }
+    }
+    // Empties the chain of key.
+    void Drop(uint64_t key)
+    {
+        if (Entry* e = const_cast<Entry*>(Find(key))) e->head = e->tail = -1;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~0ull;
+    struct Entry {
+        uint64_t key;
+        int32_t head, tail;
+    };
+    size_t Hash(uint64_t key) const
+    {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (m_table.size() - 1);
+    }
+    const Entry* Find(uint64_t key) const
+    {
+        for (size_t h = Hash(key);; h = (h + 1) & (m_table.size() - 1)) {
+            if (m_table[h].key == key) return &m_table[h];
+            if (m_table[h].key == kEmpty) return nullptr;
+        }
+    }
+    Entry& Place(uint64_t key)
+    {
+        if (2 * (m_used + 1) > m_table.size()) Grow();
+        size_t h = Hash(key);
+        for (; m_table[h].key != key; h = (h + 1) & (m_table.size() - 1))
+            if (m_table[h].key == kEmpty) {
+                m_table[h] = Entry{key, -1, -1};
+                ++m_used;
+                break;
+            }
+        return m_table[h];
+    }
+    void Grow()
+    {
+        std::vector<Entry> old;
+        old.swap(m_table);
+        m_table.assign(old.size() * 2, Entry{kEmpty, -1, -1});
+        for (const Entry& e : old) {
+            if (e.key == kEmpty) continue;
+            size_t h = Hash(e.key);
+            while (m_table[h].key != kEmpty) h = (h + 1) & (m_table.size() - 1);
+            m_table[h] = e;
+        }
+    }
+    std::vector<Entry> m_table = std::vector<Entry>(64, Entry{kEmpty, -1, -1});
+    size_t m_used = 0;
+    std::vector<int32_t> m_next;
+};
+
 // Mesh vertices by grid cell over a fixed box, for the diametral-circle searches.
 class PointGrid {
 public:
@@ -73,9 +177,8 @@ struct IndexedRing {
 } // namespace
 
 struct CGeoCDT::sIndex {
-    // Mesh edges by the pair of vertices they join, each list in mesh-list order.
-    std::unordered_map<uint64_t, std::vector<sEdge*>> byPair;
-    std::unordered_map<const sEdge*, size_t> slot;
+    EdgeIndex byPair;      // slots of the mesh edge list
+    size_t meshInputs = 0; // the mesh vertex list starts with this many input records
     bool edgesValid = false;
     size_t removed = 0;                     // null slots left in the mesh edge list by DeleteEdge
     std::unordered_set<const sEdge*> input; // records the input edge list owns
@@ -99,14 +202,9 @@ CGeoCDT::CGeoCDT()
 
 CGeoCDT::~CGeoCDT()
 {
-    for (sTri* t : m_Triangles) delete t;
-    // The mesh lists share records with the input lists: release each record once.
-    std::unordered_set<sVertex*> vertices(m_InputVertices.begin(), m_InputVertices.end());
-    vertices.insert(m_MeshVertices.begin(), m_MeshVertices.end());
-    for (sVertex* v : vertices) delete v;
-    std::unordered_set<sEdge*> edges(m_InputEdges.begin(), m_InputEdges.end());
-    edges.insert(m_MeshEdges.begin(), m_MeshEdges.end());
-    for (sEdge* e : edges) delete e;
+    ReleaseGenerated();
+    for (sVertex* v : m_InputVertices) delete v;
+    for (sEdge* e : m_InputEdges) delete e;
     delete m_pIndex;
 }
 
@@ -179,10 +277,8 @@ CGeoCDT::sEdge* CGeoCDT::Insert_NewEdge(int a, int b)
 {
     sEdge* e = new sEdge{a, b, 1, -1, -1};
     m_MeshEdges.push_back(e);
-    if (m_pIndex->edgesValid) {
-        m_pIndex->byPair[pair_key(a, b)].push_back(e);
-        m_pIndex->slot[e] = m_MeshEdges.size() - 1;
-    }
+    if (m_pIndex->edgesValid)
+        m_pIndex->byPair.Insert(pair_key(a, b), static_cast<int>(m_MeshEdges.size()) - 1);
     return e;
 }
 
@@ -196,13 +292,9 @@ void CGeoCDT::SyncEdges()
         ix.edgesValid = false;
     }
     if (ix.edgesValid) return;
-    ix.byPair.clear();
-    ix.slot.clear();
-    for (size_t k = 0; k < m_MeshEdges.size(); ++k) {
-        sEdge* e = m_MeshEdges[k];
-        ix.byPair[pair_key(e->v1, e->v2)].push_back(e);
-        ix.slot[e] = k;
-    }
+    ix.byPair.Clear(m_MeshEdges.size());
+    for (size_t k = 0; k < m_MeshEdges.size(); ++k)
+        ix.byPair.Insert(pair_key(m_MeshEdges[k]->v1, m_MeshEdges[k]->v2), static_cast<int>(k));
     ix.edgesValid = true;
 }
 
@@ -210,50 +302,46 @@ CGeoCDT::sEdge* CGeoCDT::FindeEdge(std::vector<sEdge*>& list, int a, int b)
 {
     if (&list == &m_MeshEdges) {
         if (!m_pIndex->edgesValid) SyncEdges();
-        auto it = m_pIndex->byPair.find(pair_key(a, b));
-        return it == m_pIndex->byPair.end() || it->second.empty() ? nullptr : it->second.front();
+        const int k = m_pIndex->byPair.First(pair_key(a, b));
+        return k < 0 ? nullptr : m_MeshEdges[k];
     }
     for (sEdge* e : list)
         if (e && ((e->v1 == a && e->v2 == b) || (e->v1 == b && e->v2 == a))) return e;
     return nullptr;
 }
 
-// e keeps its place and becomes (first end, k); its copy (k, second end) goes to the end of
-// the mesh edges.
-void CGeoCDT::SplitEdgeRecord(sEdge* e, int k)
+// The edge at slot k keeps its place and becomes (first end, m); its copy (m, second end) goes
+// to the end of the mesh edges.
+void CGeoCDT::SplitEdgeRecord(int k, int m)
 {
     sIndex& ix = *m_pIndex;
     if (!ix.edgesValid) SyncEdges();
+    sEdge* e = m_MeshEdges[k];
     const int p = e->v1, q = e->v2;
-    std::vector<sEdge*>& old = ix.byPair[pair_key(p, q)];
-    old.erase(std::find(old.begin(), old.end(), e));
-    e->v2 = k;
+    ix.byPair.Remove(pair_key(p, q), k);
+    e->v2 = m;
     e->t1 = e->t2 = -1;
-    std::vector<sEdge*>& now = ix.byPair[pair_key(p, k)];
-    const size_t at = ix.slot[e];
-    now.insert(std::find_if(now.begin(), now.end(), [&](sEdge* o) { return ix.slot[o] > at; }), e);
+    ix.byPair.Insert(pair_key(p, m), k);
     sEdge* half = new sEdge(*e);
-    half->v1 = k;
+    half->v1 = m;
     half->v2 = q;
     m_MeshEdges.push_back(half);
-    ix.byPair[pair_key(k, q)].push_back(half);
-    ix.slot[half] = m_MeshEdges.size() - 1;
+    ix.byPair.Insert(pair_key(m, q), static_cast<int>(m_MeshEdges.size()) - 1);
 }
 
 void CGeoCDT::DeleteEdge(int a, int b)
 {
     sIndex& ix = *m_pIndex;
     if (!ix.edgesValid) SyncEdges();
-    auto it = ix.byPair.find(pair_key(a, b));
-    if (it == ix.byPair.end()) return;
-    for (sEdge* e : it->second) {
-        m_MeshEdges[ix.slot[e]] = nullptr;
-        ix.slot.erase(e);
+    const uint64_t key = pair_key(a, b);
+    for (int k = ix.byPair.First(key); k >= 0; k = ix.byPair.Next(k)) {
+        sEdge* e = m_MeshEdges[k];
+        m_MeshEdges[k] = nullptr;
         ++ix.removed;
         // An input edge stays owned by the input list.
         if (!ix.input.count(e)) delete e;
     }
-    ix.byPair.erase(it);
+    ix.byPair.Drop(key);
 }
 
 CGeoCDT::sTri* CGeoCDT::Add_Triangle(int a, int b, int c)
@@ -321,9 +409,9 @@ void CGeoCDT::ReleaseGenerated()
 {
     for (sTri* t : m_Triangles) delete t;
     m_Triangles.clear();
-    const std::unordered_set<sVertex*> inV(m_InputVertices.begin(), m_InputVertices.end());
-    for (sVertex* v : m_MeshVertices)
-        if (!inV.count(v)) delete v;
+    // The mesh vertices are the input records, then those the generator made.
+    for (size_t k = m_pIndex->meshInputs; k < m_MeshVertices.size(); ++k) delete m_MeshVertices[k];
+    m_pIndex->meshInputs = 0;
     m_MeshVertices.clear();
     const std::unordered_set<sEdge*> inE(m_InputEdges.begin(), m_InputEdges.end());
     for (sEdge* e : m_MeshEdges)
@@ -358,6 +446,7 @@ int CGeoCDT::Prepare()
 {
     ReleaseGenerated();
     m_MeshVertices = m_InputVertices;
+    m_pIndex->meshInputs = m_InputVertices.size();
     // Splitting rewrites the input edges: a later generation starts from them as given.
     std::vector<std::pair<int32_t, int32_t>>& ends = m_pIndex->inputEnds;
     for (size_t k = 0; k < m_InputEdges.size(); ++k) {
@@ -548,7 +637,8 @@ int CGeoCDT::IsPtEncroachEdge(double x, double y, int a, int b)
     const double r = CGeoVertex(va->x, va->y, 0.0).Distance(CGeoVertex(vb->x, vb->y, 0.0)) * 0.5;
     if (!CGeoVertex::IsPtInCircle(x, y, mx, my, r)) return 0;
     Insert_NewVertex(mx, my);
-    SplitEdgeRecord(e, static_cast<int>(m_MeshVertices.size()) - 1);
+    SplitEdgeRecord(m_pIndex->byPair.First(pair_key(a, b)),
+                    static_cast<int>(m_MeshVertices.size()) - 1);
     return 1;
 }
 
@@ -590,8 +680,9 @@ int CGeoCDT::SplitOuterSide(double x, double y)
     const int a = ring->index[best], b = ring->index[(best + 1) % n];
     const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
     Insert_NewVertex((va->x + vb->x) * 0.5, (va->y + vb->y) * 0.5);
-    if (sEdge* e = FindeEdge(m_MeshEdges, a, b))
-        SplitEdgeRecord(e, static_cast<int>(m_MeshVertices.size()) - 1);
+    if (FindeEdge(m_MeshEdges, a, b))
+        SplitEdgeRecord(m_pIndex->byPair.First(pair_key(a, b)),
+                        static_cast<int>(m_MeshVertices.size()) - 1);
     return 1;
 }
 

@@ -79,7 +79,7 @@ private:
     void Remove_Vertex(int i);
     void Remove_Edge(int i);
 
-    void SplitEdgeRecord(sEdge* e, int k);
+    void SplitEdgeRecord(int slot, int k);
     int SplitOuterSide(double x, double y);
     void ReleaseGenerated();
     void SyncEdges();

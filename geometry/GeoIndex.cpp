@@ -21,6 +21,45 @@ int geo_side_vote(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& p,
     return e.IsIntersect(ray) ? 1 : 0;
 }
 
+// The kernel's tests of a side (a, b) against a point p reduce to plain signs when p lies well
+// off the side's line: |(p - a) x (b - a)| above kClearCross, a hundred times the tolerance.
+static constexpr double kClearCross = 100 * GEO_TOLERANCE;
+
+static double side_cross(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& p)
+{
+    return (p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x);
+}
+
+static bool near_point(const CGeoVertex& a, const CGeoVertex& p)
+{
+    return std::fabs(p.x - a.x) <= GEO_TOLERANCE && std::fabs(p.y - a.y) <= GEO_TOLERANCE &&
+           std::fabs(p.z) <= GEO_TOLERANCE;
+}
+
+// geo_side_vote without the kernel's tests where their answers are plain: p level with the
+// inside of the side, well clear of its ends' heights and of its line. Then p is not on the
+// side, no end is on the ray, and the ray crosses the side exactly when p lies on the side's
+// right looking from a to b while b is above a, or on its left while b is below a.
+static int quick_side_vote(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& p,
+                           const CGeoEdge2D& ray)
+{
+    const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+    if (p.y > lo + GEO_INDEX_MARGIN && p.y < hi - GEO_INDEX_MARGIN && p.z == 0.0) {
+        const double c = side_cross(a, b, p);
+        if (std::fabs(c) > kClearCross) return (c < 0) != (b.y > a.y) ? 1 : 0;
+    }
+    return geo_side_vote(a, b, p, ray);
+}
+
+// IsVertexOn_InCludeNode of the side (a, b), answered at once for a point clear of its line.
+static int on_side(const CGeoEdge2D& e, const CGeoVertex& p)
+{
+    if (!near_point(e.m_Start, p) && !near_point(e.m_End, p) &&
+        std::fabs(side_cross(e.m_Start, e.m_End, p)) > kClearCross)
+        return 0;
+    return e.IsVertexOn_InCludeNode(p);
+}
+
 int geo_point_in_ring(int n, const CGeoVertex* const* v, const CGeoVertex& p)
 {
     if (n < 3) return 0;
@@ -172,7 +211,7 @@ int GeoRingIndex::IsPointIn(const CGeoVertex& p) const
     if (p.x <= m_xmax) {
         for (int s : m_grid[static_cast<size_t>(cj) * m_gx + ci]) {
             const CGeoEdge2D e(m_ring[s], m_ring[(s + 1) % n]);
-            if (e.IsVertexOn_InCludeNode(p)) return 1;
+            if (on_side(e, p)) return 1;
         }
     }
     const CGeoEdge2D ray = geo_left_ray(p);
@@ -185,7 +224,7 @@ int GeoRingIndex::IsPointIn(const CGeoVertex& p) const
         if (std::min(a.y, b.y) - GEO_INDEX_MARGIN > p.y ||
             std::max(a.y, b.y) + GEO_INDEX_MARGIN < p.y)
             continue;
-        const int vote = geo_side_vote(a, b, p, ray);
+        const int vote = quick_side_vote(a, b, p, ray);
         if (vote < 0) return 1;
         count += vote;
     }

@@ -7,7 +7,11 @@ V3D_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-ezdxf
   libfreetype-dev libfontconfig-dev libpng-dev fonts-wqy-zenhei fonts-liberation
+  libcgal-dev
 )
+# Optional for the benchmarks: bench/mesh_bench measures CGAL's mesher beside the library's
+# when libcgal-dev is installed, and reports that side as skipped otherwise.
+V3D_BENCH_OPTIONAL_PACKAGES=(libcgal-dev)
 
 v3d_missing_packages() {
   local p missing=()
