@@ -135,8 +135,8 @@ public:
         const double w = std::max(x1 - x0 + 2 * GEO_INDEX_MARGIN, GEO_TOLERANCE);
         const double h = std::max(y1 - y0 + 2 * GEO_INDEX_MARGIN, GEO_TOLERANCE);
         const double cells = std::max(1, std::min(n, 1 << 20));
-        m_gx = std::max(1, std::min(1 << 12, static_cast<int>(std::sqrt(cells * w / h))));
-        m_gy = std::max(1, std::min(1 << 12, static_cast<int>(cells / m_gx)));
+        m_gx = geo_checked_int(std::sqrt(cells * w / h), 1, 1 << 12);
+        m_gy = geo_checked_int(cells / m_gx, 1, 1 << 12);
         m_cw = w / m_gx;
         m_ch = h / m_gy;
         m_cells.assign(static_cast<size_t>(m_gx) * m_gy, {});
@@ -157,11 +157,7 @@ private:
     size_t Cell(int i, int j) const { return static_cast<size_t>(j) * m_gx + i; }
     int Col(double x) const { return Clamp((x - m_x0) / m_cw, m_gx); }
     int Row(double y) const { return Clamp((y - m_y0) / m_ch, m_gy); }
-    static int Clamp(double v, int n)
-    {
-        if (!(v > 0)) return 0;
-        return v >= n - 1 ? n - 1 : static_cast<int>(v);
-    }
+    static int Clamp(double v, int n) { return geo_checked_int(v, 0, n - 1); }
     double m_x0, m_y0, m_cw, m_ch;
     int m_gx, m_gy;
     std::vector<std::vector<int>> m_cells;
@@ -195,6 +191,7 @@ struct CGeoCDT::sIndex {
 };
 
 static const double kMinAngle = 0.5235987755983; // 30 degrees
+static const double kLargestCoordinate = 1e60;
 
 CGeoCDT::CGeoCDT()
     : m_MaxX(-DBL_MAX), m_MinX(DBL_MAX), m_MaxY(-DBL_MAX), m_MinY(DBL_MAX), m_pIndex(new sIndex)
@@ -463,6 +460,15 @@ int CGeoCDT::Prepare()
     m_pIndex->input.clear();
     m_pIndex->input.insert(m_InputEdges.begin(), m_InputEdges.end());
     if (m_MeshVertices.size() < 3) return 0;
+    for (size_t i = 0; i < m_MeshVertices.size(); ++i) {
+        const sVertex* v = m_MeshVertices[i];
+        // Beyond this size the exact circle test's terms would overflow.
+        if (!(std::fabs(v->x) <= kLargestCoordinate && std::fabs(v->y) <= kLargestCoordinate)) {
+            tell_error1(203, "网格顶点 %d 的坐标 (%g, %g) 不是有限数或超出范围, 无法剖分 !",
+                        static_cast<int>(i), v->x, v->y);
+            return 0;
+        }
+    }
     // The boundary polygon as AddVertex would build it: a point equal to one already taken
     // is skipped.
     m_BoundaryPolygon.Clear();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/GeoIndex.h"
+#include "geometry/GeoDelaunayEngine.h"
 #include "geometry/GeoPolygon.h"
 
 int CGeoPolygon::IsInCircle_New(CGeoVertex a, CGeoVertex b, CGeoVertex c, CGeoVertex d)

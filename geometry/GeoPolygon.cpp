@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "foundation/Reporter.h"
 #include "geometry/GeoIndex.h"
 
 CGeoPolygon::CGeoPolygon(int n, const CGeoVertex* points)
@@ -174,8 +175,8 @@ public:
         const double w = std::max(m_xmax - m_xmin, GEO_TOLERANCE);
         const double h = std::max(m_ymax - m_ymin, GEO_TOLERANCE);
         const double cells = std::max(1, n / 2);
-        m_gx = std::max(1, std::min(1 << 12, static_cast<int>(std::sqrt(cells * w / h))));
-        m_gy = std::max(1, std::min(1 << 12, static_cast<int>(cells / m_gx)));
+        m_gx = geo_checked_int(std::sqrt(cells * w / h), 1, 1 << 12);
+        m_gy = geo_checked_int(cells / m_gx, 1, 1 << 12);
         m_cw = w / m_gx;
         m_ch = h / m_gy;
         m_grid.assign(static_cast<size_t>(m_gx) * m_gy, {});
@@ -215,11 +216,7 @@ private:
         return static_cast<size_t>(Clamp((y - m_ymin) / m_ch, m_gy)) * m_gx +
                Clamp((x - m_xmin) / m_cw, m_gx);
     }
-    static int Clamp(double v, int n)
-    {
-        if (!(v > 0)) return 0;
-        return v >= n - 1 ? n - 1 : static_cast<int>(v);
-    }
+    static int Clamp(double v, int n) { return geo_checked_int(v, 0, n - 1); }
 
     // Tests corner k afresh; records why it is not an ear.
     bool Evaluate(int k)
@@ -359,6 +356,13 @@ int CGeoPolygon::Triangulate_CutEar()
     ClearTriangles();
     const int n = Size();
     if (n < 3) return 0;
+    for (int i = 0; i < n; ++i) {
+        const CGeoVertex& v = *m_Vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            tell_error1(204, "多边形顶点 %d 的坐标不是有限数, 无法剖分 !", i);
+            return 0;
+        }
+    }
     const GEOPOLYGONDIRECTION dir = PolygonDirection();
     if (dir == DIRECTION_UNKNOWN) return 0;
 

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "geometry/Geometry.h"
+#include "foundation/Reporter.h"
 #include "platform/Platform.h"
+#include "platform/wnd/PlatformTest.h"
 
 namespace {
 
@@ -387,6 +391,191 @@ TEST(GeoCDT, TrianglesAndTheirOrderAreThoseOfIndexOrderInsertion)
         std::vector<Tri> expected;
         for (const Corners& t : want) expected.push_back({c.pts[t[0]], c.pts[t[1]], c.pts[t[2]]});
         EXPECT_EQ(mesher_delaunay(c.pts), expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ---- Valid meshes ---------------------------------------------------------------------------
+
+struct Input {
+    std::string what;
+    std::vector<Pt> boundary; // counter-clockwise
+    std::vector<Pt> inside;
+};
+
+double ring_area(const std::vector<Pt>& r)
+{
+    double a = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const Pt &p = r[i], &q = r[(i + 1) % r.size()];
+        a += 0.5 * (p[0] * q[1] - q[0] * p[1]);
+    }
+    return a;
+}
+
+// Generate's mesh is a triangulation of the region: every triangle clockwise with an area, no
+// directed side used twice, every side without a partner lying on the boundary, and the areas
+// summing to the region's. (Together these leave no room for an overlap or a gap.)
+void expect_valid_mesh(const Input& in)
+{
+    SCOPED_TRACE(in.what);
+    CGeoCDT g;
+    std::vector<int> b;
+    for (const Pt& p : in.boundary) b.push_back(g.Add_Vertex(p[0], p[1]));
+    for (const Pt& p : in.inside) g.Add_Vertex(p[0], p[1]);
+    g.Input_Boundary(static_cast<int>(b.size()), b.data());
+    ASSERT_EQ(g.Generate(), 1);
+    const std::vector<Tri> tris = mesh_triangles(g);
+    ASSERT_FALSE(tris.empty());
+    const Pt o = in.boundary[0];
+    std::map<std::pair<Pt, Pt>, int> sides;
+    long double sum = 0;
+    int flat = 0;
+    for (const Tri& t : tris) {
+        const long double ax = t[0][0] - o[0], ay = t[0][1] - o[1], bx = t[1][0] - o[0],
+                          by = t[1][1] - o[1], cx = t[2][0] - o[0], cy = t[2][1] - o[1];
+        const long double area = 0.5L * ((bx - ax) * (cy - ay) - (cx - ax) * (by - ay));
+        if (!(area < 0)) ++flat;
+        sum -= area;
+        for (int k = 0; k < 3; ++k) ++sides[{t[k], t[(k + 1) % 3]}];
+    }
+    EXPECT_EQ(flat, 0) << "triangles not clockwise or of no area";
+    const auto boundary = ring(in.boundary);
+    int twice = 0, loose = 0;
+    for (const auto& s : sides) {
+        if (s.second > 1) ++twice;
+        if (sides.count({s.first.second, s.first.first})) continue;
+        // A side without a partner lies along the boundary: its midpoint is on it.
+        const Pt &p = s.first.first, &q = s.first.second;
+        const CGeoVertex m((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, 0.0);
+        bool on = false;
+        for (size_t i = 0; i < in.boundary.size() && !on; ++i) {
+            const Pt &u = in.boundary[i], &w = in.boundary[(i + 1) % in.boundary.size()];
+            on = CGeoEdge2D(CGeoVertex(u[0], u[1], 0.0), CGeoVertex(w[0], w[1], 0.0))
+                     .IsVertexOn_InCludeNode(const_cast<CGeoVertex&>(m));
+        }
+        if (!on) ++loose;
+    }
+    EXPECT_EQ(twice, 0) << "sides used twice in one direction: triangles overlap";
+    EXPECT_EQ(loose, 0) << "sides inside the region with a triangle on one side only";
+    const double area = ring_area(in.boundary);
+    EXPECT_NEAR(static_cast<double>(sum), area, 1e-9 * area);
+    (void)boundary;
+}
+
+// The benchmark's input: n points along the sides of the 10,000 square, n points inside.
+Input square_with_inside(int n, uint32_t seed)
+{
+    Input in{"square with inside points " + std::to_string(n), {}, {}};
+    const int side = n / 4;
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < side; ++i) {
+            const double t = 10000.0 * i / side;
+            const double xs[4] = {t, 10000, 10000 - t, 0}, ys[4] = {0, t, 10000, 10000 - t};
+            in.boundary.push_back({xs[k], ys[k]});
+        }
+    uint32_t s = seed;
+    auto next = [&]() {
+        s = s * 1664525u + 1013904223u;
+        return (s >> 8) / 16777216.0;
+    };
+    for (int i = 0; i < n; ++i)
+        in.inside.push_back({10000 * (0.01 + 0.98 * next()), 10000 * (0.01 + 0.98 * next())});
+    return in;
+}
+
+TEST(GeoCDT, GeneratedMeshesNeitherOverlapNorLeaveGaps)
+{
+    std::vector<Input> inputs;
+    inputs.push_back(square_with_inside(2000, 777));
+
+    // A grid: every four neighbours lie on one circle.
+    Input grid{"grid", {}, {}};
+    for (int i = 0; i < 10; ++i) grid.boundary.push_back({10.0 * i, 0});
+    for (int i = 0; i < 10; ++i) grid.boundary.push_back({100, 10.0 * i});
+    for (int i = 10; i > 0; --i) grid.boundary.push_back({10.0 * i, 100});
+    for (int i = 10; i > 0; --i) grid.boundary.push_back({0, 10.0 * i});
+    for (int i = 1; i < 10; ++i)
+        for (int j = 1; j < 10; ++j) grid.inside.push_back({10.0 * i, 10.0 * j});
+    inputs.push_back(grid);
+
+    // Boundaries below are dense next to the inside points: the triangulation is not
+    // constrained, so a boundary side whose diametral circle holds a vertex is no edge of it,
+    // and the triangles that take its place reach a super vertex and go.
+    auto square_outline = [](Input& in, Pt o, double size, int per_side) {
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i < per_side; ++i) {
+                const double t = size * i / per_side;
+                const double xs[4] = {t, size, size - t, 0}, ys[4] = {0, t, size, size - t};
+                in.boundary.push_back({o[0] + xs[k], o[1] + ys[k]});
+            }
+    };
+    // Points along lines: the diagonals and a middle line of the square.
+    Input lines{"points along lines", {}, {}};
+    square_outline(lines, {0, 0}, 60, 30);
+    for (int i = 2; i < 29; ++i) {
+        lines.inside.push_back({2.0 * i, 2.0 * i});
+        lines.inside.push_back({2.0 * i, 60 - 2.0 * i});
+        lines.inside.push_back({2.0 * i, 31.0});
+    }
+    inputs.push_back(lines);
+
+    // Seeded random points in a square far from the origin.
+    std::mt19937 gen(19);
+    for (const Pt far : {Pt{3e6, -7e6}, Pt{-2.5e7, 4e7}}) {
+        Input r{"random far from the origin", {}, {}};
+        square_outline(r, far, 500, 100);
+        std::uniform_real_distribution<double> u(10, 490);
+        for (int i = 0; i < 300; ++i) r.inside.push_back({far[0] + u(gen), far[1] + u(gen)});
+        inputs.push_back(r);
+    }
+    for (const Input& in : inputs) expect_valid_mesh(in);
+}
+
+} // namespace
+
+namespace {
+
+// Reports shown since the reporter was switched on, as message-box texts.
+std::vector<std::string> reported(const std::function<void()>& run)
+{
+    tell_error(-8888, "TRUE");
+    PlatformClearMessageBoxLog();
+    run();
+    std::vector<std::string> out;
+    for (const MessageBoxRecord& r : PlatformMessageBoxLog()) out.push_back(r.text);
+    PlatformClearMessageBoxLog();
+    return out;
+}
+
+TEST(GeoCDT, CoordinatesThatAreNotFiniteAreRefusedWithAReport)
+{
+    const double bad[] = {NAN, INFINITY, -INFINITY, 1e300};
+    for (double v : bad) {
+        SCOPED_TRACE(v);
+        CGeoCDT g;
+        const int b[4] = {g.Add_Vertex(0, 0), g.Add_Vertex(10, 0), g.Add_Vertex(10, 10),
+                          g.Add_Vertex(0, 10)};
+        g.Add_Vertex(5, v);
+        g.Input_Boundary(4, b);
+        int rc = -1;
+        const std::vector<std::string> boxes = reported([&] { rc = g.Generate(); });
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(g.NumOfTriangels(), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("网格顶点 4"), std::string::npos) << boxes[0];
+
+        // The ear cutter refuses them too (a huge finite coordinate is its to take).
+        if (std::isfinite(v)) continue;
+        const CGeoVertex ring[4] = {CGeoVertex(0.0, 0.0, 0.0), CGeoVertex(10.0, 0.0, 0.0),
+                                    CGeoVertex(10.0, v, 0.0), CGeoVertex(0.0, 10.0, 0.0)};
+        CGeoPolygon poly(4, ring);
+        EXPECT_EQ(reported([&] { rc = poly.Triangulate_CutEar(); }).size(), 1u);
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(poly.NumOfTriangles(), 0);
     }
 }
 

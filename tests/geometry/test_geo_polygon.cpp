@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/GeoIndex.h"
+#include "geometry/GeoDelaunayEngine.h"
 #include "geometry/Geometry.h"
 
 namespace {
