@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/NumConv.h"
+
 int geo_checked_int(double v, int lo, int hi)
 {
-    if (!(v > lo)) return lo;
-    if (v >= hi) return hi;
-    return static_cast<int>(v);
+    return std::max(lo, std::min(hi, v3d_internal::to_int_clamped<int>(v, lo)));
 }
 
 CGeoEdge2D geo_left_ray(const CGeoVertex& p)
