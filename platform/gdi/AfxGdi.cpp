@@ -1111,6 +1111,7 @@ struct WindowSurfaces : IDcProvider {
     {
         int cx = std::max(1, (int)(wr.right - wr.left)),
             cy = std::max(1, (int)(wr.bottom - wr.top));
+        gdi::FitSurfaceSize(&cx, &cy);
         auto& s = surfaces[w];
         if (!s || s->width != cx || s->height != cy) {
             auto n = std::make_shared<gdi::Surface>();

@@ -16,7 +16,9 @@ using namespace gdi;
 
 static HBITMAP NewBitmap(int w, int h, int bpp, bool mono, bool bottomUp, bool dib)
 {
-    if (w <= 0 || h <= 0 || (long)w * h > (1L << 28)) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide ||
+        (long)w * h > kMaxSurfacePixels)
+        return nullptr;
     auto o = std::make_shared<Obj>();
     o->type = OBJ_BITMAP;
     o->surface = std::make_shared<Surface>();

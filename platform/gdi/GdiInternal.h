@@ -39,12 +39,21 @@ SpanRows EllipseSpans(int l, int t, int r, int b);
 SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh);
 
 // ---- Pixel surfaces ------------------------------------------------------------------------
+// Greatest pixel count of one surface (a bitmap larger than this is refused) and greatest width
+// or height. A surface asked for beyond either (a window of absurd size, a printer page set
+// so) is held to them: drawing is clipped to the surface, so the part beyond keeps no pixels.
+constexpr long kMaxSurfacePixels = 1L << 28;
+constexpr int kMaxSurfaceSide = 1 << 16;
+// w and h (negative taken as 0) held to the bounds above.
+void FitSurfaceSize(int* w, int* h);
+
 struct Surface {
     int width = 0, height = 0, bpp = 32, stride = 0;
     bool bottomUp = false;
     bool mono = false; // monochrome bitmap: pixels are black or white
     std::vector<uint8_t> own;
     uint8_t* bits = nullptr;
+    // Pixels for a w x h surface, the size first held by FitSurfaceSize.
     void Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows);
     uint8_t* Row(int y) { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
     const uint8_t* Row(int y) const

@@ -12,10 +12,19 @@
 namespace gdi {
 
 // ---- Surfaces ------------------------------------------------------------------------------
+void FitSurfaceSize(int* w, int* h)
+{
+    *w = std::min(std::max(0, *w), kMaxSurfaceSide);
+    *h = std::min(std::max(0, *h), kMaxSurfaceSide);
+    if (*w > 0 && static_cast<long>(*w) * *h > kMaxSurfacePixels)
+        *h = static_cast<int>(kMaxSurfacePixels / *w);
+}
+
 void Surface::Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows)
 {
-    width = std::max(0, w);
-    height = std::max(0, h);
+    FitSurfaceSize(&w, &h);
+    width = w;
+    height = h;
     bpp = bitsPerPixel == 24 ? 24 : 32;
     stride = ((width * bpp + 31) / 32) * 4;
     bottomUp = bottomUpRows;

@@ -2,6 +2,8 @@
 // with its data exchange.
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -321,21 +323,43 @@ BOOL PlatformGetDialogFont(HWND hDlg, std::string* pFace, int* pPointSize)
     return TRUE;
 }
 
+// Greatest width or height, in pixels, of a dialog or of one of its controls: a template that
+// asks for more (a huge font point size, huge dialog units) is refused rather than given a
+// window whose drawing surface no memory holds.
+static const int kMaxDialogPixels = 16384;
+
+static bool DialogSizeFits(int cx, int cy)
+{
+    return cx >= -kMaxDialogPixels && cx <= kMaxDialogPixels && cy >= -kMaxDialogPixels &&
+           cy <= kMaxDialogPixels;
+}
+
+// A template the dialog manager cannot take: the reason goes to the error output and to
+// GetLastError.
+static std::nullptr_t RefuseTemplate(const char* why)
+{
+    std::fprintf(stderr, "对话框模板无效: %s\n", why);
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+}
+
 static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent, DLGPROC proc,
                                LPARAM init, bool modal)
 {
     // The template is read no further than the block or resource that holds it.
     size_t bound = 0;
     if (v3d_internal::MemoryExtent(tpl, &bound) || ResourceExtent(tpl, &bound)) {
-        if (bound == 0) return nullptr;
+        if (bound == 0) return RefuseTemplate("模板所在的内存块或资源是空的");
     }
     DialogTemplateInfo info;
-    if (!PlatformParseDialogTemplate(tpl, bound, &info)) return nullptr;
+    if (!PlatformParseDialogTemplate(tpl, bound, &info))
+        return RefuseTemplate("模板的字节不完整或格式错误");
     RegisterSystemClasses();
     DialogData tmp;
     if (info.style & DS_SETFONT) {
         tmp.baseY = MulDiv(info.pointSize, 96, 72);
         if (tmp.baseY < 1) tmp.baseY = 16;
+        if (tmp.baseY > kMaxDialogPixels) return RefuseTemplate("对话框字体的磅值太大");
         tmp.baseX = (tmp.baseY + 1) / 2;
         tmp.fontFace = info.fontFace;
         tmp.fontPoint = info.pointSize;
@@ -346,6 +370,10 @@ static HWND CreateDialogWindow(HINSTANCE hInst, LPCDLGTEMPLATE tpl, HWND hParent
     DWORD exStyle = info.exStyle | ((info.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     // client size from dialog units, window size with the frame
     RECT rc{0, 0, ToPixX(&tmp, info.cx), ToPixY(&tmp, info.cy)};
+    if (!DialogSizeFits(rc.right, rc.bottom)) return RefuseTemplate("对话框的尺寸太大");
+    for (const auto& it : info.items)
+        if (!DialogSizeFits(ToPixX(&tmp, it.cx), ToPixY(&tmp, it.cy)))
+            return RefuseTemplate("控件的尺寸太大");
     AdjustWindowRectEx(&rc, style, FALSE, exStyle);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     int x = ToPixX(&tmp, info.x), y = ToPixY(&tmp, info.y);

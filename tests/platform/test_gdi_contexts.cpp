@@ -376,3 +376,25 @@ TEST(GdiContexts, WindowsPaintIntoTheirSurfaces)
     EXPECT_EQ(img.At(origin.x - wr.left + 2, origin.y - wr.top + 2), RGB(255, 0, 0));
     w.DestroyWindow();
 }
+
+// A window far larger than any surface paints into a surface held to the surface bounds: what
+// lies beyond keeps no pixels, and nothing asks for terabytes.
+TEST(GdiContexts, HugeWindowGetsABoundedSurface)
+{
+    PaintedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "huge", WS_POPUP | WS_VISIBLE,
+                           CRect(0, 0, 2000000, 50), nullptr, 0));
+    w.Invalidate();
+    w.UpdateWindow();
+    EXPECT_GE(w.paints, 1);
+    GdiImage img;
+    ASSERT_TRUE(PlatformGdiCaptureWindow(w.m_hWnd, &img));
+    EXPECT_EQ(img.width, 1 << 16);
+    EXPECT_EQ(img.height, 50);
+    EXPECT_EQ(img.At(2, 2), RGB(255, 0, 0));
+    {
+        CClientDC dc(&w);
+        EXPECT_EQ(dc.GetPixel(1500000, 10), CLR_INVALID);
+    }
+    w.DestroyWindow();
+}

@@ -403,3 +403,61 @@ TEST_F(DialogTest, KeyboardNavigationInAModalDialog)
 }
 
 } // namespace
+
+// Templates whose sizes come out absurd (a huge font point size, huge dialog units, a huge
+// control) are refused through every way in, before any window or surface exists.
+TEST_F(DialogTest, TemplatesOfAbsurdSizeAreRefused)
+{
+    TemplateWriter font; // the point size of a damaged template: 63,488
+    font.Header(0x10C80880 | DS_SETFONT, 1, 10, 10, 100, 100, "大", 63488, "宋体");
+    font.Item(0x50000000 | WS_TABSTOP, 10, 70, 40, 12, IDOK, 0x0080, nullptr, "确定");
+    TemplateWriter units;
+    units.Header(0x10C80880 | DS_SETFONT, 0, 0, 0, 32767, 20000, "大", 9, "宋体");
+    TemplateWriter control;
+    control.Header(0x10C80880 | DS_SETFONT, 1, 0, 0, 100, 100, "大", 9, "宋体");
+    control.Item(0x50000000, 0, 0, 30000, 12, IDOK, 0x0080, nullptr, "确定");
+    for (const TemplateWriter* t : {&font, &units, &control}) {
+        PlatformResetWindows();
+        PlatformSetModalHook([](HWND) { ADD_FAILURE() << "a refused dialog ran"; });
+        ::SetLastError(0);
+        EXPECT_EQ(::DialogBoxIndirectParam(nullptr, t->Get(), nullptr, nullptr, 0), -1);
+        EXPECT_EQ(::GetLastError(), (DWORD)ERROR_INVALID_DATA);
+        EXPECT_EQ(::CreateDialogIndirectParam(nullptr, t->Get(), nullptr, nullptr, 0), nullptr);
+        CDialog dlg;
+        ASSERT_TRUE(dlg.InitModalIndirect(t->Get()));
+        EXPECT_EQ(dlg.DoModal(), -1);
+        EXPECT_TRUE(PlatformModalLog().empty());
+        PlatformSetModalHook(nullptr);
+    }
+}
+
+// A registered template is read within the resource's bytes: a truncated or empty resource is
+// refused by every call that loads one by name, and the whole resource still works.
+TEST_F(DialogTest, ResourceTemplatesAreReadWithinTheirSize)
+{
+    HMODULE host = ::GetModuleHandle(nullptr);
+    TemplateWriter t = InputTemplate();
+    const struct {
+        DWORD bytes;
+        bool ok;
+    } cases[] = {{t.Bytes(), true}, {t.Bytes() - 6, false}, {20, false}, {0, false}};
+    for (const auto& c : cases) {
+        PlatformResetWindows();
+        PlatformSetModalHook([](HWND hDlg) { ::EndDialog(hDlg, IDOK); });
+        ASSERT_TRUE(PlatformRegisterResource(host, RT_DIALOG, MAKEINTRESOURCE(4711), 2052, t.Get(),
+                                             c.bytes));
+        EXPECT_EQ(::DialogBoxParam(host, MAKEINTRESOURCE(4711), nullptr, nullptr, 0),
+                  c.ok ? IDOK : -1)
+            << c.bytes;
+        HWND h = ::CreateDialogParam(host, MAKEINTRESOURCE(4711), nullptr, nullptr, 0);
+        EXPECT_EQ(h != nullptr, c.ok) << c.bytes;
+        if (h) ::DestroyWindow(h);
+        CDialog modeless;
+        EXPECT_EQ(modeless.Create(4711) != FALSE, c.ok) << c.bytes;
+        modeless.DestroyWindow();
+        CDialog modal(MAKEINTRESOURCE(4711));
+        EXPECT_EQ(modal.DoModal() != -1, c.ok) << c.bytes;
+        PlatformUnregisterResource(host, RT_DIALOG, MAKEINTRESOURCE(4711), 2052);
+        PlatformSetModalHook(nullptr);
+    }
+}
