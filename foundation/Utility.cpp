@@ -123,6 +123,9 @@ void FenXi_String1(const char* text, CArray<int, int>* values)
 {
     char item[SCANNER_FIELD_SIZE];
     char unit[101];
+    // The values are gathered first (the vector grows geometrically) and appended in one step:
+    // growing the array range by range copies it over and over on a long list.
+    std::vector<int> got;
     sscanf_next_begin();
     while (sscanf_next(text, "%s", item)) {
         bool range = false;
@@ -134,26 +137,27 @@ void FenXi_String1(const char* text, CArray<int, int>* values)
         }
         int pos = 0;
         read_one_unit_from_string(unit, item, &pos);
-        if (!range) {
-            values->Add(std::atoi(unit));
-            continue;
+        int64_t lo = std::atoi(unit), hi = lo;
+        if (range) {
+            read_one_unit_from_string(unit, item, &pos);
+            hi = std::atoi(unit);
+            if (lo > hi) std::swap(lo, hi);
         }
-        int64_t lo = std::atoi(unit);
-        read_one_unit_from_string(unit, item, &pos);
-        int64_t hi = std::atoi(unit);
-        if (lo > hi) std::swap(lo, hi);
-        if (hi - lo + 1 > FENXI_MAX_RANGE_COUNT) {
+        // One range, and the whole list, give at most FENXI_MAX_RANGE_COUNT values; the item
+        // that goes beyond is cut and reported, and the rest of the list is left unread.
+        const int64_t room = FENXI_MAX_RANGE_COUNT - static_cast<int64_t>(got.size());
+        const bool cut = hi - lo + 1 > room;
+        if (cut) {
             tell_error1(201, "整数范围 %lld~%lld 太大, 只取前 %d 个数", static_cast<long long>(lo),
-                        static_cast<long long>(hi), FENXI_MAX_RANGE_COUNT);
-            hi = lo + FENXI_MAX_RANGE_COUNT - 1;
+                        static_cast<long long>(hi), static_cast<int>(room));
+            hi = lo + room - 1;
         }
-        // The whole range is made room for at once: growing the array one value at a time
-        // copies it over and over on a long range.
-        const INT_PTR start = values->GetSize();
-        values->SetSize(start + static_cast<INT_PTR>(hi - lo + 1));
-        for (int64_t v = lo; v <= hi; ++v)
-            values->SetAt(start + static_cast<INT_PTR>(v - lo), static_cast<int>(v));
+        for (int64_t v = lo; v <= hi; ++v) got.push_back(static_cast<int>(v));
+        if (cut) break;
     }
+    const INT_PTR start = values->GetSize();
+    values->SetSize(start + static_cast<INT_PTR>(got.size()));
+    for (size_t i = 0; i < got.size(); ++i) values->SetAt(start + static_cast<INT_PTR>(i), got[i]);
 }
 
 float PinMianChaZhi(float x[3], float y[3], float z[3], float px, float py)

@@ -42,8 +42,9 @@ int StringListToStringArray(CString list, CStringArray& items);
 // The same, appending atoi of each piece.
 int StringListToIntArray(CString list, CArray<int, int>& values);
 
-// Most integers one range "a~b" of FenXi_String1 expands to; a longer range is cut to its
-// first FENXI_MAX_RANGE_COUNT values and reported with code 201.
+// Most integers one call of FenXi_String1 appends, whether from one range "a~b" or from the
+// whole list: the range (or single value) that goes beyond is cut to the values that still have
+// room, reported with code 201, and the rest of the list is not read.
 constexpr int FENXI_MAX_RANGE_COUNT = 1000000;
 // Appends the integers of a list such as "1,3~5,8" (1, 3, 4, 5, 8). Uses sscanf_next.
 void FenXi_String1(const char* text, CArray<int, int>* values);

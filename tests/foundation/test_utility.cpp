@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Vantrel3DBIM.h"
+#include "platform/wnd/PlatformTest.h"
 #include "tests/common/TempDir.h"
 
 namespace {
@@ -132,15 +133,40 @@ TEST(IntegerLists, RangesAndTheirLimit)
         std::vector<int> got(values.GetData(), values.GetData() + values.GetSize());
         EXPECT_EQ(got, c.values) << c.text;
     }
-    // A huge range is cut at the documented count and reported as a warning; an upper bound
-    // of INT_MAX ends.
+    // A huge range is cut so that the whole list holds the documented count, and reported as
+    // a warning; an upper bound of INT_MAX ends.
     QV_ERROR_CODE = 0;
     CArray<int, int> values;
+    values.Add(-9); // what the array held is kept and not counted
     FenXi_String1("2147483600~2147483647,1~2000000000", &values);
-    ASSERT_EQ(values.GetSize(), 48 + FENXI_MAX_RANGE_COUNT);
-    EXPECT_EQ(values[47], 2147483647);
-    EXPECT_EQ(values[48], 1);
-    EXPECT_EQ(values[values.GetSize() - 1], FENXI_MAX_RANGE_COUNT);
+    ASSERT_EQ(values.GetSize(), 1 + FENXI_MAX_RANGE_COUNT);
+    EXPECT_EQ(values[0], -9);
+    EXPECT_EQ(values[48], 2147483647);
+    EXPECT_EQ(values[49], 1);
+    EXPECT_EQ(values[values.GetSize() - 1], FENXI_MAX_RANGE_COUNT - 48);
+}
+
+// Many long ranges: the list as a whole is capped (one report, the rest unread) and the work
+// stays linear in the values kept (this list took minutes and gigabytes when each range grew
+// the array and only single ranges were capped).
+TEST(IntegerLists, ManyRangesAreCappedAsAWhole)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "1~1000000,";
+    text += "7";
+    PlatformClearMessageBoxLog();
+    CArray<int, int> values;
+    FenXi_String1(text.c_str(), &values);
+    ASSERT_EQ(values.GetSize(), FENXI_MAX_RANGE_COUNT);
+    EXPECT_EQ(values[values.GetSize() - 1], 1000000);
+    EXPECT_EQ(PlatformMessageBoxLog().size(), 1u);
+
+    // A single value past a full list is the item cut to nothing.
+    PlatformClearMessageBoxLog();
+    values.RemoveAll();
+    FenXi_String1("1~1000000,5,6", &values);
+    EXPECT_EQ(values.GetSize(), FENXI_MAX_RANGE_COUNT);
+    EXPECT_EQ(PlatformMessageBoxLog().size(), 1u);
 }
 
 TEST(PlaneInterpolation, ThroughThreePoints)
