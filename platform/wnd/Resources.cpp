@@ -284,9 +284,17 @@ static ResEntry* Entry(HRSRC h)
 }
 
 namespace v3dwnd {
+// What LoadResource answers for a resource without bytes: a block of its own, so that it is
+// known as a resource of nothing left.
+static const BYTE kEmptyResource[4] = {0, 0, 0, 0};
+
 bool ResourceExtent(const void* p, size_t* pRemaining)
 {
     auto a = reinterpret_cast<const BYTE*>(p);
+    if (a == kEmptyResource) {
+        if (pRemaining) *pRemaining = 0;
+        return true;
+    }
     for (auto& e : Resources()) {
         if (e.data.empty()) continue;
         const BYTE* b = e.data.data();
@@ -303,8 +311,7 @@ HGLOBAL LoadResource(HMODULE, HRSRC hResInfo)
 {
     ResEntry* e = Entry(hResInfo);
     if (!e) return nullptr;
-    static const BYTE empty[4] = {0, 0, 0, 0};
-    return e->data.empty() ? (HGLOBAL)empty : (HGLOBAL)e->data.data();
+    return e->data.empty() ? (HGLOBAL)v3dwnd::kEmptyResource : (HGLOBAL)e->data.data();
 }
 
 LPVOID LockResource(HGLOBAL h)
