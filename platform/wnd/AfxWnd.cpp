@@ -424,7 +424,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
             ctrl = reinterpret_cast<HWND>(lParam);
         else if (message == WM_MEASUREITEM && lParam)
-            ctrl = ::GetDlgItem(m_hWnd, (int)reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID);
+            ctrl = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType == ODT_MENU
+                       ? nullptr
+                       : ::GetDlgItem(m_hWnd,
+                                      (int)reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID);
+        else if (message == WM_COMPAREITEM && lParam)
+            ctrl = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+        else if (message == WM_DELETEITEM && lParam)
+            ctrl = reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem;
     } else if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam) {
         ctrl = reinterpret_cast<HWND>(lParam);
     }

@@ -5,6 +5,7 @@
 
 #include "platform/wnd/AfxControls.h"
 #include "platform/wnd/Clipboard.h"
+#include "platform/wnd/ListInternal.h"
 #include "platform/wnd/WndInternal.h"
 
 using namespace v3dwnd;
@@ -1186,6 +1187,8 @@ void RegisterControlClasses()
     Register(PROGRESS_CLASS, ProgressProc, CS_HREDRAW | CS_VREDRAW, arrow,
              &MakeWrapper<CProgressCtrl>);
     Register("ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC, arrow, &MakeWrapper<CScrollBar>);
+    RegisterListClasses();
+    RegisterComboClass();
 }
 
 } // namespace v3dwnd

@@ -10,3 +10,4 @@
 #include "platform/wnd/AfxDialog.h"
 #include "platform/wnd/AfxControls.h"
 #include "platform/wnd/Clipboard.h"
+#include "platform/wnd/AfxLists.h"
