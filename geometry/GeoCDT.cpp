@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -176,8 +177,7 @@ struct CGeoCDT::sIndex {
     EdgeIndex byPair;      // slots of the mesh edge list
     size_t meshInputs = 0; // the mesh vertex list starts with this many input records
     bool edgesValid = false;
-    size_t removed = 0;                     // null slots left in the mesh edge list by DeleteEdge
-    std::unordered_set<const sEdge*> input; // records the input edge list owns
+    std::unordered_set<const sEdge*> input;             // records the input edge list owns
     std::vector<std::pair<int32_t, int32_t>> inputEnds; // input edges as given
 
     IndexedRing boundary;
@@ -279,19 +279,17 @@ CGeoCDT::sEdge* CGeoCDT::Insert_NewEdge(int a, int b)
     return e;
 }
 
+// Rebuilds the edge index after the mesh edge list was changed directly. Deleted edges leave
+// empty slots in the list (no operation reads the list by position), so that the slots of the
+// others stay as the index holds them.
 void CGeoCDT::SyncEdges()
 {
     sIndex& ix = *m_pIndex;
-    if (ix.removed) {
-        m_MeshEdges.erase(std::remove(m_MeshEdges.begin(), m_MeshEdges.end(), nullptr),
-                          m_MeshEdges.end());
-        ix.removed = 0;
-        ix.edgesValid = false;
-    }
     if (ix.edgesValid) return;
     ix.byPair.Clear(m_MeshEdges.size());
     for (size_t k = 0; k < m_MeshEdges.size(); ++k)
-        ix.byPair.Insert(pair_key(m_MeshEdges[k]->v1, m_MeshEdges[k]->v2), static_cast<int>(k));
+        if (const sEdge* e = m_MeshEdges[k])
+            ix.byPair.Insert(pair_key(e->v1, e->v2), static_cast<int>(k));
     ix.edgesValid = true;
 }
 
@@ -334,7 +332,6 @@ void CGeoCDT::DeleteEdge(int a, int b)
     for (int k = ix.byPair.First(key); k >= 0; k = ix.byPair.Next(k)) {
         sEdge* e = m_MeshEdges[k];
         m_MeshEdges[k] = nullptr;
-        ++ix.removed;
         // An input edge stays owned by the input list.
         if (!ix.input.count(e)) delete e;
     }
@@ -348,6 +345,7 @@ CGeoCDT::sTri* CGeoCDT::Add_Triangle(int a, int b, int c)
     sTri* t = new sTri{{a, b, c}, {0, 0, 0}};
     const int corners[3][2] = {{a, b}, {b, c}, {c, a}};
     for (sEdge* e : m_MeshEdges) {
+        if (!e) continue;
         for (const auto& s : corners) {
             if (!((e->v1 == s[0] && e->v2 == s[1]) || (e->v1 == s[1] && e->v2 == s[0]))) continue;
             if (e->t1 == -1) {
@@ -414,7 +412,6 @@ void CGeoCDT::ReleaseGenerated()
     for (sEdge* e : m_MeshEdges)
         if (e && !inE.count(e)) delete e;
     m_MeshEdges.clear();
-    m_pIndex->removed = 0;
     m_pIndex->edgesValid = false;
 }
 
@@ -497,6 +494,7 @@ int CGeoCDT::Split_Edge()
     std::vector<sEdge*> halves;
     for (size_t k = count; k-- > 0;) {
         sEdge* e = m_MeshEdges[k];
+        if (!e) continue;
         const int a = e->v1, b = e->v2;
         const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
         const double mx = (va->x + vb->x) * 0.5, my = (va->y + vb->y) * 0.5;
@@ -562,29 +560,30 @@ int CGeoCDT::Form_Delaunay_P()
     // points inside the first triangle has 2k + 1 triangles.) The insertion order is the
     // engine's own; the triangles and their listing are those of insertion in index order.
     ix.mesh.reset(new v3d_internal::GeoExactDelaunay(ix.xs.data(), ix.ys.data(), n));
+    // Kept: the triangles whose sides' midpoints lie in the boundary (when there is one) and
+    // whose centroid lies in no hole; those touching a super vertex are left out.
+    const GeoRingIndex& boundary = ix.boundary.ring;
+    std::function<bool(int, int)> inside;
+    if (boundary.Size() >= 3)
+        inside = [&](int a, int b) {
+            return boundary.IsPointIn(CGeoVertex((ix.xs[a] + ix.xs[b]) * 0.5,
+                                                 (ix.ys[a] + ix.ys[b]) * 0.5, 0.0)) != 0;
+        };
     const bool spread = ix.mesh->Begin();
     if (spread) {
         ix.mesh->InsertionOrder(ix.order);
         for (int i : ix.order) Insert_Pt_IntoMesh(i);
-        ix.mesh->Triangles(ix.tris);
+        ix.mesh->Triangles(ix.tris, inside);
     } else {
         tell_error(202, "网格顶点全部重合, 无法形成三角网格 !");
         ix.tris.clear();
     }
     ix.mesh.reset();
 
-    // Keep the triangles whose sides' midpoints lie in the boundary and whose centroid lies
-    // in no hole (those touching a super vertex are already left out).
-    const GeoRingIndex& boundary = ix.boundary.ring;
+    m_Triangles.reserve(ix.tris.size());
     for (const std::array<int32_t, 3>& c : ix.tris) {
         bool keep = true;
-        if (boundary.Size() >= 3)
-            for (int k = 0; k < 3 && keep; ++k) {
-                const sVertex *p = m_MeshVertices[c[k]], *q = m_MeshVertices[c[(k + 1) % 3]];
-                keep = boundary.IsPointIn(
-                           CGeoVertex((p->x + q->x) * 0.5, (p->y + q->y) * 0.5, 0.0)) != 0;
-            }
-        if (keep && !ix.holes.empty()) {
+        if (!ix.holes.empty()) {
             const CGeoVertex centroid((ix.xs[c[0]] + ix.xs[c[1]] + ix.xs[c[2]]) / 3.0,
                                       (ix.ys[c[0]] + ix.ys[c[1]] + ix.ys[c[2]]) / 3.0, 0.0);
             for (const IndexedRing& hole : ix.holes)
@@ -602,12 +601,15 @@ int CGeoCDT::Form_Delaunay_P()
     return spread ? 1 : 0;
 }
 
-static double corner_angle(const CGeoVertex& at, const CGeoVertex& p, const CGeoVertex& q)
+// The angle at a between the sides to p and q, as the kernel's vector operations compute it
+// (the z components are 0 and add nothing).
+static double corner_angle(const CGeoCDT::sVertex* a, const CGeoCDT::sVertex* p,
+                           const CGeoCDT::sVertex* q)
 {
-    const CGeoVector u(p - at), v(q - at);
-    const double lu = u.Length(), lv = v.Length();
+    const double ux = p->x - a->x, uy = p->y - a->y, vx = q->x - a->x, vy = q->y - a->y;
+    const double lu = std::sqrt(ux * ux + uy * uy), lv = std::sqrt(vx * vx + vy * vy);
     if (lu == 0.0 || lv == 0.0) return 0.0; // a side of no length: the corner is degenerate
-    const double c = (u * v) / (lu * lv);
+    const double c = (ux * vx + uy * vy) / (lu * lv);
     return std::acos(std::max(-1.0, std::min(1.0, c)));
 }
 
@@ -616,9 +618,8 @@ int CGeoCDT::Form_Edge_List()
     SyncEdges();
     for (size_t t = 0; t < m_Triangles.size(); ++t) {
         sTri* tri = m_Triangles[t];
-        CGeoVertex p[3];
-        for (int k = 0; k < 3; ++k)
-            p[k] = CGeoVertex(m_MeshVertices[tri->v[k]]->x, m_MeshVertices[tri->v[k]]->y, 0.0);
+        const sVertex* p[3] = {m_MeshVertices[tri->v[0]], m_MeshVertices[tri->v[1]],
+                               m_MeshVertices[tri->v[2]]};
         tri->angle[0] = corner_angle(p[0], p[1], p[2]);
         tri->angle[1] = corner_angle(p[1], p[0], p[2]);
         tri->angle[2] = corner_angle(p[2], p[0], p[1]);

@@ -235,15 +235,32 @@ bool GeoExactDelaunay::Build()
     return true;
 }
 
-void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out) const
+void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out,
+                                 const std::function<bool(int, int)>& keepSide) const
 {
     out.clear();
+    // Answers of keepSide by triangle side (-1 not asked yet), shared by the two triangles of
+    // a side.
+    std::vector<int8_t> side(keepSide ? m_tris.size() * 3 : 0, -1);
     std::vector<std::pair<uint64_t, std::array<int32_t, 3>>> keyed;
     keyed.reserve(m_live);
-    for (const Tri& t : m_tris) {
-        if (t.v[0] < 0 || t.v[0] >= m_n || t.v[1] >= m_n || t.v[2] >= m_n) continue;
+    for (size_t t = 0; t < m_tris.size(); ++t) {
+        const Tri& tri = m_tris[t];
+        if (tri.v[0] < 0 || tri.v[0] >= m_n || tri.v[1] >= m_n || tri.v[2] >= m_n) continue;
+        bool keep = true;
+        for (int k = 0; k < 3 && keep && keepSide; ++k) {
+            int8_t& s = side[t * 3 + k];
+            if (s < 0) {
+                s = keepSide(tri.v[(k + 1) % 3], tri.v[(k + 2) % 3]) ? 1 : 0;
+                if (const int o = tri.n[k]; o >= 0)
+                    for (int j = 0; j < 3; ++j)
+                        if (m_tris[o].n[j] == static_cast<int>(t)) side[o * 3 + j] = s;
+            }
+            keep = s != 0;
+        }
+        if (!keep) continue;
         // Clockwise: (v0, v2, v1), turned so that the newest corner comes last.
-        std::array<int32_t, 3> cw = {t.v[0], t.v[2], t.v[1]};
+        std::array<int32_t, 3> cw = {tri.v[0], tri.v[2], tri.v[1]};
         const int newest = static_cast<int>(std::max_element(cw.begin(), cw.end()) - cw.begin());
         std::rotate(cw.begin(), cw.begin() + (newest + 1) % 3, cw.end());
         keyed.push_back({(static_cast<uint64_t>(cw[2]) << 32) | static_cast<uint32_t>(cw[0]), cw});

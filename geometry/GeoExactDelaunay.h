@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace v3d_internal {
@@ -41,9 +42,11 @@ public:
     bool Insert(int p);
     // Begin, then Insert of every point in InsertionOrder; false when Begin fails.
     bool Build();
-    // The triangles whose corners are all among the n points: clockwise, newest corner last,
-    // in the listing order above.
-    void Triangles(std::vector<std::array<int32_t, 3>>& out) const;
+    // The triangles whose corners are all among the n points and each of whose sides passes
+    // keepSide (when given; asked once per side, with the side's ends in either order):
+    // clockwise, newest corner last, in the listing order above.
+    void Triangles(std::vector<std::array<int32_t, 3>>& out,
+                   const std::function<bool(int, int)>& keepSide = nullptr) const;
     // Number of live triangles, those touching the first triangle's corners included.
     int Live() const { return m_live; }
 
