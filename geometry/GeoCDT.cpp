@@ -74,6 +74,11 @@ public:
             return;
         }
     }
+    // Makes room for n keys in all without growing.
+    void Reserve(size_t n)
+    {
+        while (2 * n > m_table.size()) Grow();
+    }
     // Empties the chain of key.
     void Drop(uint64_t key)
     {
@@ -188,6 +193,10 @@ struct CGeoCDT::sIndex {
     std::unique_ptr<v3d_internal::GeoExactDelaunay> mesh;
     std::vector<int> order;
     std::vector<std::array<int32_t, 3>> tris;
+
+    // The points a refinement pass inserted, and their mesh vertex indices.
+    std::unique_ptr<GeoPointSet> placed;
+    std::vector<int> placedIndex;
 };
 
 static const double kMinAngle = 0.5235987755983; // 30 degrees
@@ -616,6 +625,7 @@ static double corner_angle(const CGeoCDT::sVertex* a, const CGeoCDT::sVertex* p,
 int CGeoCDT::Form_Edge_List()
 {
     SyncEdges();
+    m_pIndex->byPair.Reserve(m_MeshEdges.size() + 2 * m_Triangles.size());
     for (size_t t = 0; t < m_Triangles.size(); ++t) {
         sTri* tri = m_Triangles[t];
         const sVertex* p[3] = {m_MeshVertices[tri->v[0]], m_MeshVertices[tri->v[1]],
@@ -643,9 +653,8 @@ int CGeoCDT::IsPtEncroachEdge(double x, double y, int a, int b)
     const double mx = (va->x + vb->x) * 0.5, my = (va->y + vb->y) * 0.5;
     const double r = CGeoVertex(va->x, va->y, 0.0).Distance(CGeoVertex(vb->x, vb->y, 0.0)) * 0.5;
     if (!CGeoVertex::IsPtInCircle(x, y, mx, my, r)) return 0;
-    Insert_NewVertex(mx, my);
-    SplitEdgeRecord(m_pIndex->byPair.First(pair_key(a, b)),
-                    static_cast<int>(m_MeshVertices.size()) - 1);
+    const int k = PlacePoint(mx, my);
+    SplitEdgeRecord(m_pIndex->byPair.First(pair_key(a, b)), k);
     return 1;
 }
 
@@ -686,15 +695,33 @@ int CGeoCDT::SplitOuterSide(double x, double y)
     ring->split[best] = 1;
     const int a = ring->index[best], b = ring->index[(best + 1) % n];
     const sVertex *va = m_MeshVertices[a], *vb = m_MeshVertices[b];
-    Insert_NewVertex((va->x + vb->x) * 0.5, (va->y + vb->y) * 0.5);
-    if (FindeEdge(m_MeshEdges, a, b))
-        SplitEdgeRecord(m_pIndex->byPair.First(pair_key(a, b)),
-                        static_cast<int>(m_MeshVertices.size()) - 1);
+    const int k = PlacePoint((va->x + vb->x) * 0.5, (va->y + vb->y) * 0.5);
+    if (FindeEdge(m_MeshEdges, a, b)) SplitEdgeRecord(m_pIndex->byPair.First(pair_key(a, b)), k);
     return 1;
+}
+
+// Inserts a point of a refinement pass (a circumcentre or a midpoint) unless the pass already
+// inserted one equal to it (the kernel's equality): its index either way. Triangles that share
+// their circle (four points on one circle) give one circumcentre, computed from each with its
+// own rounding, and the circumcentre of a right-angled triangle is the midpoint of its longest
+// side: such a point goes in once, for a copy a rounding apart would leave triangles of next
+// to no area between the two. (A vertex from before the pass is never such a point: the
+// circles of a Delaunay triangulation hold no vertex, and a side's midpoint is none.)
+int CGeoCDT::PlacePoint(double x, double y)
+{
+    sIndex& ix = *m_pIndex;
+    if (ix.placed) {
+        const int at = ix.placed->FindOrAddAt(CGeoVertex(x, y, 0.0));
+        if (at >= 0) return ix.placedIndex[at];
+        ix.placedIndex.push_back(static_cast<int>(m_MeshVertices.size()));
+    }
+    Insert_NewVertex(x, y);
+    return static_cast<int>(m_MeshVertices.size()) - 1;
 }
 
 int CGeoCDT::Refine_Delaunay_T()
 {
+    sIndex& ix = *m_pIndex;
     std::vector<sTri*> bad;
     for (int pass = 1;; ++pass) {
         bad.clear();
@@ -705,6 +732,8 @@ int CGeoCDT::Refine_Delaunay_T()
             if (smallest < kMinAngle) bad.push_back(t);
         }
         if (bad.empty() || pass == 3) break;
+        ix.placed.reset(new GeoPointSet(0.0));
+        ix.placedIndex.clear();
         for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
             const sTri* t = *it;
             const int a = t->v[0], b = t->v[1], c = t->v[2];
@@ -718,11 +747,12 @@ int CGeoCDT::Refine_Delaunay_T()
             const int e3 = IsPtEncroachEdge(cx, cy, a, c);
             if (e1 || e2 || e3) continue;
             if (SplitOuterSide(cx, cy) >= 0) continue;
-            Insert_NewVertex(cx, cy);
+            PlacePoint(cx, cy);
             DeleteEdge(a, b);
             DeleteEdge(b, c);
             DeleteEdge(a, c);
         }
+        ix.placed.reset();
         for (sTri* t : m_Triangles) delete t;
         m_Triangles.clear();
         SyncEdges();

@@ -80,6 +80,7 @@ private:
     void Remove_Edge(int i);
 
     void SplitEdgeRecord(int slot, int k);
+    int PlacePoint(double x, double y);
     int SplitOuterSide(double x, double y);
     void ReleaseGenerated();
     void SyncEdges();

@@ -61,6 +61,11 @@ static int quick_side_vote(const CGeoVertex& a, const CGeoVertex& b, const CGeoV
 // IsVertexOn_InCludeNode of the side (a, b), answered at once for a point clear of its line.
 static int on_side(const CGeoEdge2D& e, const CGeoVertex& p)
 {
+    // Outside the side's box grown by more than the tolerance: neither end equals p and the
+    // kernel's box test fails.
+    if (p.x < e.GetMinX() - GEO_INDEX_MARGIN || p.x > e.GetMaxX() + GEO_INDEX_MARGIN ||
+        p.y < e.GetMinY() - GEO_INDEX_MARGIN || p.y > e.GetMaxY() + GEO_INDEX_MARGIN)
+        return 0;
     if (!near_point(e.m_Start, p) && !near_point(e.m_End, p) &&
         std::fabs(side_cross(e.m_Start, e.m_End, p)) > kClearCross)
         return 0;
@@ -115,7 +120,7 @@ uint64_t GeoPointSet::Key(int64_t i, int64_t j) const
     return static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(j);
 }
 
-int GeoPointSet::FindOrAdd(const CGeoVertex& p)
+int GeoPointSet::FindOrAddAt(const CGeoVertex& p)
 {
     const int64_t ci = Cell(p.x), cj = Cell(p.y);
     for (int64_t i = ci - 1; i <= ci + 1; ++i)
@@ -123,11 +128,11 @@ int GeoPointSet::FindOrAdd(const CGeoVertex& p)
             auto it = m_cells.find(Key(i, j));
             if (it == m_cells.end()) continue;
             for (int k : it->second)
-                if (m_points[k] == p) return 1;
+                if (m_points[k] == p) return k;
         }
     m_cells[Key(ci, cj)].push_back(static_cast<int>(m_points.size()));
     m_points.push_back(p);
-    return 0;
+    return -1;
 }
 
 // ---- GeoRingIndex --------------------------------------------------------------------------

@@ -36,7 +36,10 @@ class GeoPointSet {
 public:
     explicit GeoPointSet(double cell);
     // 1 when a point equal to p (operator==) is present; otherwise adds p and answers 0.
-    int FindOrAdd(const CGeoVertex& p);
+    int FindOrAdd(const CGeoVertex& p) { return FindOrAddAt(p) >= 0 ? 1 : 0; }
+    // The number (in the order added) of the first point found equal to p; otherwise adds p
+    // and answers -1.
+    int FindOrAddAt(const CGeoVertex& p);
 
 private:
     uint64_t Key(int64_t i, int64_t j) const;

@@ -464,6 +464,17 @@ void expect_valid_mesh(const Input& in)
     const double area = ring_area(in.boundary);
     EXPECT_NEAR(static_cast<double>(sum), area, 1e-9 * area);
     (void)boundary;
+
+    // No vertex was inserted twice (two copies a rounding apart would leave slivers between
+    // them): no two mesh vertices are equal in the kernel's sense.
+    std::vector<Pt> v(g.NumOfMeshVertices());
+    for (int i = 0; i < g.NumOfMeshVertices(); ++i) g.Get_Mesh_Vertex(i, v[i][0], v[i][1]);
+    std::sort(v.begin(), v.end());
+    int copies = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t j = i + 1; j < v.size() && v[j][0] - v[i][0] <= GEO_TOLERANCE; ++j)
+            if (std::fabs(v[j][1] - v[i][1]) <= GEO_TOLERANCE) ++copies;
+    EXPECT_EQ(copies, 0) << "vertices inserted twice";
 }
 
 // The benchmark's input: n points along the sides of the 10,000 square, n points inside.
@@ -518,7 +529,7 @@ TEST(GeoCDT, GeneratedMeshesNeitherOverlapNorLeaveGaps)
     square_outline(lines, {0, 0}, 60, 30);
     for (int i = 2; i < 29; ++i) {
         lines.inside.push_back({2.0 * i, 2.0 * i});
-        lines.inside.push_back({2.0 * i, 60 - 2.0 * i});
+        if (i != 15) lines.inside.push_back({2.0 * i, 60 - 2.0 * i}); // (30, 30) is taken
         lines.inside.push_back({2.0 * i, 31.0});
     }
     inputs.push_back(lines);
