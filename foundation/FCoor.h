@@ -12,7 +12,7 @@
 
 class CFRect;
 
-class CFCoor {
+class V3D_API CFCoor {
 public:
     // Plan view: origin 0, scale 1, y-flip on, a = 0, b = pi/2.
     CFCoor();
@@ -67,5 +67,5 @@ public:
 };
 
 // Two process-wide transforms for the hosts, default-constructed at load.
-extern CFCoor G_ConCoor_bak;
-extern CFCoor G_ConCoor;
+extern V3D_API CFCoor G_ConCoor_bak;
+extern V3D_API CFCoor G_ConCoor;

@@ -12,7 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/core/Archive.h"
 
-class CFPoint {
+class V3D_API CFPoint {
 public:
     float x;
     float y;
@@ -59,7 +59,7 @@ public:
     void Serialize(CArchive& ar);
 };
 
-class CFShoot : public CFPoint {
+class V3D_API CFShoot : public CFPoint {
 public:
     float c;
 

@@ -10,7 +10,7 @@
 
 class CFShape;
 
-class CFRect {
+class V3D_API CFRect {
 public:
     float x1;
     float y1;

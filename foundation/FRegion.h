@@ -13,7 +13,7 @@
 #include "foundation/FRect.h"
 #include "foundation/FShape.h"
 
-class CFRegion : public CArray<CFShoot, CFShoot> {
+class V3D_API CFRegion : public CArray<CFShoot, CFShoot> {
 public:
     CFRegion() = default;
     // n vertices with x and y from pts, z = 0 and c = 0.

@@ -13,7 +13,7 @@
 #include "platform/Platform.h"
 #include "foundation/FPoint.h"
 
-class CFShape : public CFPoint {
+class V3D_API CFShape : public CFPoint {
 public:
     float R;
     float A;

@@ -8,7 +8,7 @@
 
 #include "foundation/PlaneGeom.h"
 
-namespace plane_detail {
+namespace v3d_internal {
 
 #define V3D_PLANE_FUNCS(X)                                                                         \
     X(MovePoint0)                                                                                  \
@@ -108,4 +108,4 @@ struct SegFrame {
     }
 };
 
-} // namespace plane_detail
+} // namespace v3d_internal

@@ -3,8 +3,8 @@
 
 #include "foundation/PlaneFamily.h"
 
-using plane_detail::Fam;
-using plane_detail::SegFrame;
+using v3d_internal::Fam;
+using v3d_internal::SegFrame;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/Platform.h"
 
-class CWqQuadBox {
+class V3D_API CWqQuadBox {
 public:
     double x1 = 0, y1 = 0; // lower corner
     double x2 = 0, y2 = 0; // upper corner
@@ -32,7 +32,7 @@ public:
     int IsOverlaped(const CWqQuadBox& other) const;
 };
 
-class CWqQuadNode {
+class V3D_API CWqQuadNode {
 public:
     CWqQuadBox m_box;
     CPtrArray m_data; // items in insertion order, not owned
@@ -56,7 +56,7 @@ public:
 // on one line) is grown by this much as well, so that such items can still be held strictly.
 constexpr double QUADTREE_MIN_EXTENT = 1.0e-3;
 
-class CWqQuadTree {
+class V3D_API CWqQuadTree {
 public:
     CWqQuadTree();
     virtual ~CWqQuadTree();

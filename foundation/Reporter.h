@@ -9,26 +9,26 @@
 // code: 0..100 a line in the calculation-information window, 101..200 information box,
 // 201..300 warning box, 301..400 error box (also stored in QV_ERROR_CODE); negative codes are
 // commands to the information window (see tell_error in Reporter.cpp).
-void tell_error(int code, const char* text);
+V3D_API void tell_error(int code, const char* text);
 // printf-style front of tell_error (the text is cut to 2,999 bytes).
-void tell_error1(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
+V3D_API void tell_error1(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // printf-style writer of the debug log file only (the text is cut to 599 bytes). The log file
 // is G_strLogFilePath when set, else the file named by the environment variable
 // VANTREL3DBIM_LOG, else wq_temp.txt in the temporary folder. Code -1111 empties it first.
-void tell_error2(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
+V3D_API void tell_error2(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The path tell_error2 writes to, as chosen above.
-CString GetQvLogFilePath();
+V3D_API CString GetQvLogFilePath();
 
 // 1 when the calculation-information window exists and is visible.
-int IsQvxxVisible();
+V3D_API int IsQvxxVisible();
 // Sets the host's progress bar (g_pQvProgress) to percent, kept within 1..100.
-void Show_QvProgress(int percent);
+V3D_API void Show_QvProgress(int percent);
 // Appends a line to the host's information edit (g_pQvInfo) and scrolls it to the end.
-void Show_QvInfo(CString text);
+V3D_API void Show_QvInfo(CString text);
 
 // The calculation-information window: a modeless dialog holding one rich-edit control.
-class CDlgPrompt : public CDialog {
+class V3D_API CDlgPrompt : public CDialog {
 public:
     enum { IDD = 32727 };
     enum { IDC_RICHEDIT = 32728 };
@@ -55,11 +55,11 @@ protected:
 };
 
 // The information window while it exists (null before the first report and after -8899).
-CDlgPrompt* GetQvxxWindow();
+V3D_API CDlgPrompt* GetQvxxWindow();
 
 // A stopwatch that reports through the reporter: mode 0 silent, 1 a line in the information
 // window, 2 a line in the log file.
-class CSpeedBench {
+class V3D_API CSpeedBench {
 public:
     explicit CSpeedBench(int mode = 1);
     CSpeedBench(const CSpeedBench&) = default;

@@ -4,7 +4,7 @@
 
 #include "foundation/PlaneFamily.h"
 
-using plane_detail::Fam;
+using v3d_internal::Fam;
 
 namespace {
 

@@ -23,13 +23,13 @@ constexpr int SCANNER_FIELD_SIZE = 1000;
 //   d -> int*      l -> int32_t*      f -> float*      g -> double*      * -> no argument
 // Returns the number of fields stored (missing and dropped fields are not counted). A missing
 // field stores "" or 0. A null text reads as the empty text.
-int vsscanf(const char* text, const char* format, ...);
+V3D_API int vsscanf(const char* text, const char* format, ...);
 // The same on a copy of the string (at most 2,999 characters).
-int vsscanf(CString& text, const char* format, ...);
+V3D_API int vsscanf(CString& text, const char* format, ...);
 
 // sscanf_next reads one field per call from one position shared by the whole library.
-void sscanf_next_begin();
+V3D_API void sscanf_next_begin();
 // Reads the field at the shared position with the first item of format and advances. Returns 1
 // when a field was stored (or dropped with "*"), 0 when the text is null, the format has no
 // item or the field is missing (a string conversion then stores "\n", a number 0).
-int sscanf_next(const char* text, const char* format, ...);
+V3D_API int sscanf_next(const char* text, const char* format, ...);

@@ -9,8 +9,8 @@
 #define MORVEK_SCRIPT_END "%%%MorvekScript]%%%"
 
 // Writes body as a block on a line of its own ("\n" block "\n"); returns 1.
-int MorvekScript(FILE* file, const char* body);
+V3D_API int MorvekScript(FILE* file, const char* body);
 // Writes an in-line text-style block "TextStyle=%11d %9.3f<text>"; 0 when file is null, else 1.
-int MorvekScript_Text(FILE* file, const char* text, DWORD colour, float height);
+V3D_API int MorvekScript_Text(FILE* file, const char* text, DWORD colour, float height);
 // Writes text in-line in black (ok non-zero) or red (ok 0) at height factor 1; returns 1.
-int ColorText(FILE* file, const char* text, int ok);
+V3D_API int ColorText(FILE* file, const char* text, int ok);

@@ -6,7 +6,7 @@
 #include "platform/Platform.h"
 
 // A node of a circular doubly linked ring; a lone node is a ring of one. Nodes own nothing.
-class Node {
+class V3D_API Node {
 public:
     Node() : m_next(this), m_prev(this) {}
     Node(const Node&) = default;
@@ -27,34 +27,34 @@ protected:
     Node* m_prev;
 };
 
-void swap_int(int* a, int* b);
-void swap_float(float* a, float* b);
-void swap_double(double* a, double* b);
+V3D_API void swap_int(int* a, int* b);
+V3D_API void swap_float(float* a, float* b);
+V3D_API void swap_double(double* a, double* b);
 
 // Inserts value into the sorted array unless an element lies within tol of it (strictly);
 // returns 1 when inserted, 0 when not.
-int AddOneX2Array(CArray<float, float>* values, float value, int descending, float tol);
-int AddOneX2Array(CArray<int, int>* values, int value, int descending, float tol);
+V3D_API int AddOneX2Array(CArray<float, float>* values, float value, int descending, float tol);
+V3D_API int AddOneX2Array(CArray<int, int>* values, int value, int descending, float tol);
 
 // Splits the list at commas and appends the pieces (blanks kept, empty pieces included);
 // returns the array's new size.
-int StringListToStringArray(CString list, CStringArray& items);
+V3D_API int StringListToStringArray(CString list, CStringArray& items);
 // The same, appending atoi of each piece.
-int StringListToIntArray(CString list, CArray<int, int>& values);
+V3D_API int StringListToIntArray(CString list, CArray<int, int>& values);
 
 // Most integers one call of FenXi_String1 appends, whether from one range "a~b" or from the
 // whole list: the range (or single value) that goes beyond is cut to the values that still have
 // room, reported with code 201, and the rest of the list is not read.
 constexpr int FENXI_MAX_RANGE_COUNT = 1000000;
 // Appends the integers of a list such as "1,3~5,8" (1, 3, 4, 5, 8). Uses sscanf_next.
-void FenXi_String1(const char* text, CArray<int, int>* values);
+V3D_API void FenXi_String1(const char* text, CArray<int, int>* values);
 
 // z of the plane through the three points at (px, py).
-float PinMianChaZhi(float x[3], float y[3], float z[3], float px, float py);
+V3D_API float PinMianChaZhi(float x[3], float y[3], float z[3], float px, float py);
 
 // A random permutation of 0..n-1 in order[0..n-1]; returns 0. Draws from a generator of its
 // own, so the library's rand() sequence is left alone.
-int RandomArray(int n, int* order);
+V3D_API int RandomArray(int n, int* order);
 
 // Local date and time as "YYYY-MM-DD hh:mm:ss".
-CString GetTimeString();
+V3D_API CString GetTimeString();

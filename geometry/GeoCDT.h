@@ -12,7 +12,7 @@
 #include "geometry/GeoKernel.h"
 #include "geometry/GeoPolygon.h"
 
-class CGeoCDT : public CGeometryBase {
+class V3D_API CGeoCDT : public CGeometryBase {
 public:
     struct sVertex {
         double x;

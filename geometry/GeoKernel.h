@@ -3,19 +3,21 @@
 // GEO_TOLERANCE (in the caller's units); plain value types, no virtual functions, no heap use.
 #pragma once
 
+#include "platform/core/Export.h"
+
 // The kernel's absolute tolerance (coordinates, cross products, areas, determinants).
 constexpr double GEO_TOLERANCE = 1e-5;
 // Divisor used in place of one whose magnitude is below GEO_TOLERANCE.
 constexpr double GEO_SMALL_DIVISOR = 0.0001;
 
 // Empty base of the kernel types, of the polygon and of the mesher.
-class CGeometryBase {
+class V3D_API CGeometryBase {
 public:
     CGeometryBase() {}
     ~CGeometryBase() {}
 };
 
-class CGeoVertex : public CGeometryBase {
+class V3D_API CGeoVertex : public CGeometryBase {
 public:
     double x;
     double y;
@@ -63,7 +65,7 @@ public:
                               double x3, double y3);
 };
 
-class CGeoVector : public CGeoVertex {
+class V3D_API CGeoVector : public CGeoVertex {
 public:
     CGeoVector() : CGeoVertex() {}
     CGeoVector(float fx, float fy, float fz) : CGeoVertex(fx, fy, fz) {}
@@ -82,7 +84,7 @@ public:
 };
 
 // A segment in the plane z = 0: both constructors zero the z of the two ends.
-class CGeoEdge2D : public CGeometryBase {
+class V3D_API CGeoEdge2D : public CGeometryBase {
 public:
     CGeoVertex m_Start; // first end
     CGeoVector m_End;   // second end (a point, not a direction)

@@ -8,7 +8,7 @@
 
 #include "geometry/GeoKernel.h"
 
-class CGeoPolygon : public CGeometryBase {
+class V3D_API CGeoPolygon : public CGeometryBase {
 public:
     enum GEOVERTEXTYPE { VERTEX_UNKNOWN = 0, VERTEX_CONVEX = 1, VERTEX_CONCAVE = 2 };
     enum GEOPOLYGONTYPE { POLYGON_UNKNOWN = 0, POLYGON_CONVEX = 1, POLYGON_CONCAVE = 2 };

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "geometry/Report.h"
+#include "geometry/Internal.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ int xyz_to_XYZ(const double* origin, const double* lamda, double* p)
     return xyz_t(origin, lamda, p);
 }
 
-namespace geometry_internal {
+namespace v3d_internal {
 int matrix_move_rows(const float* a, int n, const int* index, float* out)
 {
     return move_rows_t(a, n, index, out);
@@ -356,4 +357,4 @@ int matrix_move_rows(const double* a, int n, const int* index, double* out)
 {
     return move_rows_t(a, n, index, out);
 }
-} // namespace geometry_internal
+} // namespace v3d_internal

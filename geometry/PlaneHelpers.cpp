@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/PlaneGeom.h"
+#include "geometry/Internal.h"
 
 namespace {
 
@@ -395,7 +396,7 @@ int JH_GetXYOnArc(double r, double a0, double s, double cx, double cy, double di
     return 1;
 }
 
-namespace geometry_internal {
+namespace v3d_internal {
 
 int circle_through_3_points(const double x[3], const double y[3], double* cx, double* cy)
 {
@@ -417,4 +418,4 @@ int point_on_ccw_arc(double cx, double cy, double sx, double sy, double ex, doub
     return det_tri(sx, sy, px, py, ex, ey) >= -tol ? 1 : 0;
 }
 
-} // namespace geometry_internal
+} // namespace v3d_internal

@@ -10,7 +10,7 @@
 // One edge of a closed boundary: it runs from its own start point to the start point of the
 // next edge (the last edge back to the first). Arcs carry their centre; the radius is the
 // distance from the centre to the start point.
-class CDomainEdge {
+class V3D_API CDomainEdge {
 public:
     int tag = 0;      // set to 0, not read
     int position = 1; // crossing count: +1 above the test line, -1 below
@@ -28,7 +28,7 @@ public:
 // (radians, counter-clockwise, directions in [0, 2*pi)). An arc spans the directions from a1
 // counter-clockwise to a2, (P1, P2) being (start, end) for a counter-clockwise arc and
 // (end, start) for a clockwise one, with a2 raised by 2*pi when below a1.
-class CPointInDomain {
+class V3D_API CPointInDomain {
 public:
     // Bounding rectangle found by the last point test.
     float xmin = 0;

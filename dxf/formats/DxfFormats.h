@@ -3,4 +3,3 @@
 #pragma once
 
 #include "dxf/model/Document.h"
-#include "dxf/formats/DxfIO.h"

@@ -13,7 +13,7 @@
 #include "dxf/model/Insert.h"
 #include "platform/Platform.h"
 
-class ACAD_BLOCK : public ACAD_ENTITY {
+class V3D_API ACAD_BLOCK : public ACAD_ENTITY {
 public:
     ACAD_BLOCK();
     ACAD_BLOCK(ACAD_BLOCK& src);

@@ -7,7 +7,7 @@
 
 #include "dxf/model/Tables.h"
 
-class ACAD_DIMSTYLE : public ACAD_TABLE {
+class V3D_API ACAD_DIMSTYLE : public ACAD_TABLE {
 public:
     ACAD_DIMSTYLE();
     ACAD_DIMSTYLE(const ACAD_DIMSTYLE& other);

@@ -45,7 +45,7 @@ enum {
     DXF_TABLE_DIMSTYLE = 3,
 };
 
-class DXF {
+class V3D_API DXF {
 public:
     DXF();
     virtual ~DXF();

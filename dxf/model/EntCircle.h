@@ -3,7 +3,7 @@
 
 #include "dxf/model/Entity.h"
 
-class ACAD_CIRCLE : public ACAD_ENTITY {
+class V3D_API ACAD_CIRCLE : public ACAD_ENTITY {
 public:
     ACAD_CIRCLE();
     ACAD_CIRCLE(const ACAD_CIRCLE& src);
@@ -21,7 +21,7 @@ public:
     float LTScale; // 48
 };
 
-class ACAD_ARC : public ACAD_ENTITY {
+class V3D_API ACAD_ARC : public ACAD_ENTITY {
 public:
     ACAD_ARC();
     ACAD_ARC(const ACAD_ARC& src);

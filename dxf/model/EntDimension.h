@@ -5,7 +5,7 @@
 
 #include "dxf/model/Entity.h"
 
-class ACAD_DIMENSION : public ACAD_ENTITY {
+class V3D_API ACAD_DIMENSION : public ACAD_ENTITY {
 public:
     ACAD_DIMENSION();
     ACAD_DIMENSION(const ACAD_DIMENSION& src);

@@ -7,7 +7,7 @@
 #include "platform/Platform.h"
 #include "dxf/model/Entity.h"
 
-class ACAD_POLYLINE : public ACAD_ENTITY {
+class V3D_API ACAD_POLYLINE : public ACAD_ENTITY {
 public:
     // One vertex of a polyline: a plain record without member tags.
     class ACAD_VERTEX {

@@ -3,7 +3,7 @@
 
 #include "dxf/model/Entity.h"
 
-class ACAD_POINT : public ACAD_ENTITY {
+class V3D_API ACAD_POINT : public ACAD_ENTITY {
 public:
     ACAD_POINT();
     ACAD_POINT(const ACAD_POINT& src);
@@ -21,7 +21,7 @@ public:
     float x, y, z; // 10, 20, 30
 };
 
-class ACAD_LINE : public ACAD_ENTITY {
+class V3D_API ACAD_LINE : public ACAD_ENTITY {
 public:
     ACAD_LINE();
     ACAD_LINE(const ACAD_LINE& src);
@@ -41,7 +41,7 @@ public:
     float LTScale;    // 48
 };
 
-class ACAD_SOLID : public ACAD_ENTITY {
+class V3D_API ACAD_SOLID : public ACAD_ENTITY {
 public:
     ACAD_SOLID();
     ACAD_SOLID(const ACAD_SOLID& src);
@@ -60,7 +60,7 @@ public:
     float x4, y4, z4;
 };
 
-class ACAD_3DFACE : public ACAD_ENTITY {
+class V3D_API ACAD_3DFACE : public ACAD_ENTITY {
 public:
     ACAD_3DFACE();
     ACAD_3DFACE(const ACAD_3DFACE& src);

@@ -8,7 +8,7 @@
 
 const int ACAD_TEXT_SIZE = 500; // text field, terminator included
 
-class ACAD_TEXT : public ACAD_ENTITY {
+class V3D_API ACAD_TEXT : public ACAD_ENTITY {
 public:
     ACAD_TEXT();
     ACAD_TEXT(const ACAD_TEXT& src);

@@ -54,7 +54,7 @@ struct XDataTag {
 // Size of the layer and line-type name fields, terminator included.
 const int ACAD_NAME_SIZE = 100;
 
-class ACAD_ENTITY {
+class V3D_API ACAD_ENTITY {
 public:
     ACAD_ENTITY();
     ACAD_ENTITY(const ACAD_ENTITY& src);

@@ -15,19 +15,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/Export.h"
+
 // 1 when the line is one of the object names the DXF readers know as the start of a record or
 // section ("LINE", "TEXT", ..., "VIEWPORT") followed by its line end (LF or CR LF), else 0.
 // Exact and case-sensitive: "LINE \n", "line\n" and "LINE" without its line end are no
 // keywords.
-int IsDXFKeyword(const char* line);
+V3D_API int IsDXFKeyword(const char* line);
 
 // 0 when the two strings are equal once white space (blank, tab, CR, LF, VT, FF) is removed from
 // both ends of each, 1 otherwise. Neither argument is changed.
-int strcmp_trim(const char* a, const char* b);
+V3D_API int strcmp_trim(const char* a, const char* b);
 
 // Copies src into a field of fieldSize bytes: at most fieldSize - 1 bytes and the terminator,
 // never the first byte of a double-byte character without its second. Returns dst.
-char* DxfCopyText(char* dst, size_t fieldSize, const char* src);
+V3D_API char* DxfCopyText(char* dst, size_t fieldSize, const char* src);
 template <size_t N>
 inline char* DxfCopyText(char (&dst)[N], const char* src)
 {
@@ -36,7 +38,7 @@ inline char* DxfCopyText(char (&dst)[N], const char* src)
 
 // One text line of a DXF stream without its line end, of any length. Short lines are kept in
 // the object itself; the buffer of a longer one grows as needed and is reused from line to line.
-class DxfLine {
+class V3D_API DxfLine {
 public:
     DxfLine();
     ~DxfLine();
@@ -81,7 +83,7 @@ private:
 
 // The pairs of one record. Open reads the record's first pair; Next reads the following pairs
 // up to the next record's "  0" line (the stream is set back to it) or the end of the stream.
-class DxfPairReader {
+class V3D_API DxfPairReader {
 public:
     explicit DxfPairReader(FILE* fp) : m_fp(fp) {}
 
@@ -106,23 +108,23 @@ private:
 // fseek(fp, pos, SEEK_SET) does (0 on success). Within the part of the file the stream has
 // buffered these work on the buffer alone, without a call to the system; elsewhere they are
 // ftell and fseek.
-long DxfTell(FILE* fp);
-int DxfSeek(FILE* fp, long pos);
+V3D_API long DxfTell(FILE* fp);
+V3D_API int DxfSeek(FILE* fp, long pos);
 
 // Reads the next pair (a code line and its value line); false at the end of the stream. pos
 // receives where the pair starts, for DxfBack.
-bool DxfReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos);
+V3D_API bool DxfReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos);
 // Moves the stream back to pos when it is a position (0 and up), so that the pair read from
 // there is read again.
-void DxfBack(FILE* fp, long pos);
+V3D_API void DxfBack(FILE* fp, long pos);
 
 // fprintf for the record writers: the same bytes and result for every format, with a fast path
 // for the conversions the writers use (%s, %d, %ld, %X, %.<n>f without flags or width, %%).
-int DxfPrintf(FILE* fp, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+V3D_API int DxfPrintf(FILE* fp, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes value as printf's "%.<precision>f" does (precision 0 to 40) into buf of size bytes and
 // terminates it; returns the length, or the length needed when it does not fit (as snprintf).
-int DxfFormatFixed(char* buf, size_t size, double value, int precision);
+V3D_API int DxfFormatFixed(char* buf, size_t size, double value, int precision);
 
 // Stores the layer (8), line type (6) or colour number (62) group of an entity record in e;
 // false, with e unchanged, when the code is none of the three.
@@ -142,18 +144,19 @@ bool DxfReadCommonGroup(E& e, const DxfLine& code, const DxfLine& value)
 
 // The opening of an entity record in the AC1015 form: object name, handle, entity marker and
 // layer.
-void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle, const char* layer);
+V3D_API void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle,
+                                    const char* layer);
 
 // Writes the colour groups of an entity with colour number color: group 62 with the number for
 // 0 and up, nothing for -1 (BYLAYER); for a negated RGB colour group 62 with the palette index
 // nearest to it and, in the AC1015 form, group 420 with the colour as 0xRRGGBB.
-void DxfWriteColor(FILE* fp, int color, bool ac1015);
+V3D_API void DxfWriteColor(FILE* fp, int color, bool ac1015);
 
 // The line-type and colour groups of an entity: group 6 unless the line type is BYLAYER, then
 // the colour groups as DxfWriteColor writes them.
-void DxfWriteLTypeColor(FILE* fp, const char* ltype, int color, bool ac1015);
+V3D_API void DxfWriteLTypeColor(FILE* fp, const char* ltype, int color, bool ac1015);
 
 // The colour number of a group-420 true colour (0xRRGGBB): the negated RGB value (black gives
 // 0, palette black). The one RGB value whose negated form means BYLAYER (red 1, green 0, blue
 // 0) keeps the index colour read from group 62.
-int DxfColorFromTrueColor(unsigned int rrggbb, int indexColor);
+V3D_API int DxfColorFromTrueColor(unsigned int rrggbb, int indexColor);

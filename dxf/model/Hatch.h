@@ -9,7 +9,7 @@
 #include "dxf/model/Entity.h"
 #include "platform/Platform.h"
 
-class ACAD_HATCH : public ACAD_ENTITY {
+class V3D_API ACAD_HATCH : public ACAD_ENTITY {
 public:
     // One boundary path (groups 92 ... 330).
     class HATCH_BOUNDARY_DATA {

@@ -4,7 +4,7 @@
 
 #include "dxf/model/Entity.h"
 
-class ACAD_INSERT : public ACAD_ENTITY {
+class V3D_API ACAD_INSERT : public ACAD_ENTITY {
 public:
     ACAD_INSERT();
     ACAD_INSERT(const ACAD_INSERT& src);

@@ -6,9 +6,11 @@
 
 #include <cstdio>
 
+#include "platform/core/Export.h"
+
 // Common base of the table records. The handle is a placeholder drawn when a record is made;
 // the AC1015 document writer renumbers the handles before it writes them.
-class ACAD_TABLE {
+class V3D_API ACAD_TABLE {
 public:
     ACAD_TABLE() {}
     ACAD_TABLE(const ACAD_TABLE& other) : m_Handle(other.m_Handle) {}
@@ -30,7 +32,7 @@ protected:
 };
 
 // Line type (LTYPE).
-class ACAD_LTYPE : public ACAD_TABLE {
+class V3D_API ACAD_LTYPE : public ACAD_TABLE {
 public:
     enum { MAX_DASHES = 100 };
 
@@ -54,7 +56,7 @@ public:
 };
 
 // Layer (LAYER).
-class ACAD_LAYER : public ACAD_TABLE {
+class V3D_API ACAD_LAYER : public ACAD_TABLE {
 public:
     ACAD_LAYER();
     ACAD_LAYER(const ACAD_LAYER& other);
@@ -71,7 +73,7 @@ public:
 };
 
 // Text style (STYLE).
-class ACAD_STYLE : public ACAD_TABLE {
+class V3D_API ACAD_STYLE : public ACAD_TABLE {
 public:
     ACAD_STYLE();
     ACAD_STYLE(const ACAD_STYLE& other);

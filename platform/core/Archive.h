@@ -38,7 +38,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/WinTypes.h"
 
-class CArchive {
+class V3D_API CArchive {
 public:
     enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
 

@@ -23,10 +23,10 @@
 // The most bytes one container allocation may take: the machine's physical memory. Larger
 // requests raise CMemoryException at once instead of being promised by the system and failing
 // later, when the memory is touched.
-size_t AfxMaxAllocationBytes();
+V3D_API size_t AfxMaxAllocationBytes();
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArray : public CObject {
+class V3D_API CArray : public CObject {
     static_assert(!std::is_same<TYPE, bool>::value, "CArray<bool> is not supported; use BOOL");
 
 public:
@@ -185,13 +185,13 @@ private:
     INT_PTR m_nGrowBy = -1;
 };
 
-class CPtrArray : public CArray<void*, void*> {
+class V3D_API CPtrArray : public CArray<void*, void*> {
     DECLARE_DYNAMIC(CPtrArray)
 };
-class CObArray : public CArray<CObject*, CObject*> {
+class V3D_API CObArray : public CArray<CObject*, CObject*> {
     DECLARE_DYNAMIC(CObArray)
 };
-class CStringArray : public CArray<CString, const CString&> {
+class V3D_API CStringArray : public CArray<CString, const CString&> {
     DECLARE_DYNAMIC(CStringArray)
 public:
     using CArray<CString, const CString&>::Add;
@@ -200,15 +200,15 @@ public:
         return CArray<CString, const CString&>::Add(CString(newElement));
     }
 };
-class CDWordArray : public CArray<DWORD, DWORD> {
+class V3D_API CDWordArray : public CArray<DWORD, DWORD> {
     DECLARE_DYNAMIC(CDWordArray)
 };
-class CUIntArray : public CArray<UINT, UINT> {
+class V3D_API CUIntArray : public CArray<UINT, UINT> {
     DECLARE_DYNAMIC(CUIntArray)
 };
-class CByteArray : public CArray<BYTE, BYTE> {
+class V3D_API CByteArray : public CArray<BYTE, BYTE> {
     DECLARE_DYNAMIC(CByteArray)
 };
-class CWordArray : public CArray<WORD, WORD> {
+class V3D_API CWordArray : public CArray<WORD, WORD> {
     DECLARE_DYNAMIC(CWordArray)
 };

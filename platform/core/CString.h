@@ -13,7 +13,7 @@
 
 #include "platform/core/WinTypes.h"
 
-class CString {
+class V3D_API CString {
 public:
     CString() = default;
     CString(const CString& src);
@@ -165,11 +165,11 @@ private:
     int m_nAlloc = 0;
 };
 
-CString operator+(const CString& a, const CString& b);
-CString operator+(const CString& a, const char* b);
-CString operator+(const char* a, const CString& b);
-CString operator+(const CString& a, char b);
-CString operator+(char a, const CString& b);
+V3D_API CString operator+(const CString& a, const CString& b);
+V3D_API CString operator+(const CString& a, const char* b);
+V3D_API CString operator+(const char* a, const CString& b);
+V3D_API CString operator+(const CString& a, char b);
+V3D_API CString operator+(char a, const CString& b);
 
 inline bool operator==(const CString& a, const CString& b)
 {

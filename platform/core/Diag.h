@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-void AfxAssertFailedLine(const char* expr, const char* file, int line);
+#include "platform/core/Export.h"
+
+V3D_API void AfxAssertFailedLine(const char* expr, const char* file, int line);
 
 #ifdef NDEBUG
 #define TRACE(...) ((void)0)

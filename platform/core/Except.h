@@ -7,7 +7,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
 
-class CException : public CObject {
+class V3D_API CException : public CObject {
     DECLARE_DYNAMIC(CException)
 public:
     explicit CException(BOOL bAutoDelete = TRUE) : m_bAutoDelete(bAutoDelete) {}
@@ -25,7 +25,7 @@ public:
     BOOL m_bAutoDelete;
 };
 
-class CMemoryException : public CException {
+class V3D_API CMemoryException : public CException {
     DECLARE_DYNAMIC(CMemoryException)
 public:
     explicit CMemoryException(BOOL bAutoDelete = TRUE) : CException(bAutoDelete) {}
@@ -33,7 +33,7 @@ public:
                          PUINT pnHelpContext = nullptr) const override;
 };
 
-class CInvalidArgException : public CException {
+class V3D_API CInvalidArgException : public CException {
     DECLARE_DYNAMIC(CInvalidArgException)
 public:
     CInvalidArgException() = default;
@@ -41,7 +41,7 @@ public:
                          PUINT pnHelpContext = nullptr) const override;
 };
 
-class CNotSupportedException : public CException {
+class V3D_API CNotSupportedException : public CException {
     DECLARE_DYNAMIC(CNotSupportedException)
 public:
     CNotSupportedException() = default;
@@ -49,7 +49,7 @@ public:
                          PUINT pnHelpContext = nullptr) const override;
 };
 
-class CArchiveException : public CException {
+class V3D_API CArchiveException : public CException {
     DECLARE_DYNAMIC(CArchiveException)
 public:
     enum {
@@ -70,7 +70,7 @@ public:
     CString m_strFileName; // the archive's file name, empty when unknown
 };
 
-class CFileException : public CException {
+class V3D_API CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)
 public:
     enum {
@@ -106,9 +106,9 @@ public:
     CString m_strFileName;
 };
 
-[[noreturn]] void AfxThrowMemoryException();
-[[noreturn]] void AfxThrowInvalidArgException();
-[[noreturn]] void AfxThrowNotSupportedException();
-[[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
-[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1,
-                                        LPCTSTR lpszFileName = nullptr);
+[[noreturn]] V3D_API void AfxThrowMemoryException();
+[[noreturn]] V3D_API void AfxThrowInvalidArgException();
+[[noreturn]] V3D_API void AfxThrowNotSupportedException();
+[[noreturn]] V3D_API void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
+[[noreturn]] V3D_API void AfxThrowFileException(int cause, LONG lOsError = -1,
+                                                LPCTSTR lpszFileName = nullptr);

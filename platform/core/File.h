@@ -15,7 +15,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/WinTypes.h"
 
-class CFile : public CObject {
+class V3D_API CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
 public:
     enum OpenFlags : UINT {
@@ -105,7 +105,7 @@ protected:
     CString m_strFileName;
 };
 
-class CStdioFile : public CFile {
+class V3D_API CStdioFile : public CFile {
     DECLARE_DYNAMIC(CStdioFile)
 public:
     CStdioFile();
@@ -140,7 +140,7 @@ public:
     FILE* m_pStream;
 };
 
-class CMemFile : public CFile {
+class V3D_API CMemFile : public CFile {
     DECLARE_DYNAMIC(CMemFile)
 public:
     // An empty memory file whose buffer grows in steps of nGrowBytes.

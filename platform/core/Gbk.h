@@ -49,25 +49,25 @@ inline char* GbkNext(char* p)
     return p + GbkCharLen(p);
 }
 // The start of the character before p in the text starting at start (start itself at start).
-const char* GbkPrev(const char* start, const char* p);
+V3D_API const char* GbkPrev(const char* start, const char* p);
 
 // True when byte index i of s (length len) is the trail byte of a double-byte character.
-bool GbkIsTrailAt(const char* s, size_t len, size_t i);
+V3D_API bool GbkIsTrailAt(const char* s, size_t len, size_t i);
 
 // The longest prefix of s (len bytes) that has at most maxBytes bytes and ends at a character
 // boundary.
-size_t GbkSafeLength(const char* s, size_t len, size_t maxBytes);
+V3D_API size_t GbkSafeLength(const char* s, size_t len, size_t maxBytes);
 // Copies src into dst of dstSize bytes (terminator included), cutting at a character boundary
 // so that no double-byte character is split. Returns the bytes copied (without terminator).
 // A null src copies an empty text; dstSize 0 writes nothing.
-size_t GbkCopyTruncate(char* dst, size_t dstSize, const char* src);
+V3D_API size_t GbkCopyTruncate(char* dst, size_t dstSize, const char* src);
 
 // Conversions for text that leaves the library to UTF-8 consumers and back. Bytes that cannot
 // be converted become '?'.
-std::string GbkToUtf8(const char* s, size_t len);
-std::string GbkToUtf8(const std::string& s);
-std::string Utf8ToGbk(const char* s, size_t len);
-std::string Utf8ToGbk(const std::string& s);
+V3D_API std::string GbkToUtf8(const char* s, size_t len);
+V3D_API std::string GbkToUtf8(const std::string& s);
+V3D_API std::string Utf8ToGbk(const char* s, size_t len);
+V3D_API std::string Utf8ToGbk(const std::string& s);
 
 // The Win32 names.
 inline BOOL IsDBCSLeadByte(BYTE c)

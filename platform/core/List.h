@@ -16,7 +16,7 @@
 #include "platform/core/Object.h"
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CList : public CObject {
+class V3D_API CList : public CObject {
     struct CNode {
         CNode* pNext;
         CNode* pPrev;
@@ -202,17 +202,17 @@ private:
     INT_PTR m_nCount = 0;
 };
 
-class CPtrList : public CList<void*, void*> {
+class V3D_API CPtrList : public CList<void*, void*> {
     DECLARE_DYNAMIC(CPtrList)
 public:
     explicit CPtrList(INT_PTR nBlockSize = 10) : CList<void*, void*>(nBlockSize) {}
 };
-class CObList : public CList<CObject*, CObject*> {
+class V3D_API CObList : public CList<CObject*, CObject*> {
     DECLARE_DYNAMIC(CObList)
 public:
     explicit CObList(INT_PTR nBlockSize = 10) : CList<CObject*, CObject*>(nBlockSize) {}
 };
-class CStringList : public CList<CString, const CString&> {
+class V3D_API CStringList : public CList<CString, const CString&> {
     DECLARE_DYNAMIC(CStringList)
 public:
     explicit CStringList(INT_PTR nBlockSize = 10) : CList<CString, const CString&>(nBlockSize) {}

@@ -41,7 +41,7 @@ inline UINT HashKey(ARG_KEY key)
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CMap : public CObject {
+class V3D_API CMap : public CObject {
 public:
     // A pair of the map, as PLookup and the PGet... walk hand it out.
     struct CPair {
@@ -207,27 +207,27 @@ private:
     UINT m_nHashTableSize = 17;
 };
 
-class CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*> {
+class V3D_API CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*> {
     DECLARE_DYNAMIC(CMapStringToPtr)
 public:
     explicit CMapStringToPtr(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
 };
-class CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR> {
+class V3D_API CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR> {
     DECLARE_DYNAMIC(CMapStringToString)
 public:
     explicit CMapStringToString(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
 };
-class CMapPtrToPtr : public CMap<void*, void*, void*, void*> {
+class V3D_API CMapPtrToPtr : public CMap<void*, void*, void*, void*> {
     DECLARE_DYNAMIC(CMapPtrToPtr)
 public:
     explicit CMapPtrToPtr(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
 };
-class CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
+class V3D_API CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
     DECLARE_DYNAMIC(CMapWordToPtr)
 public:
     explicit CMapWordToPtr(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
 };
-class CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*> {
+class V3D_API CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*> {
     DECLARE_DYNAMIC(CMapStringToOb)
 public:
     explicit CMapStringToOb(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}

@@ -17,7 +17,7 @@ class CObject;
 class CArchive;
 class CRuntimeClassList;
 
-struct CRuntimeClass {
+struct V3D_API CRuntimeClass {
     const char* m_lpszClassName;
     int m_nObjectSize;
     UINT m_wSchema;                  // 0xFFFF when the class is not serialisable
@@ -36,7 +36,7 @@ struct CRuntimeClass {
 
 // A list of run-time classes, linked through CRuntimeClass::m_pNextClass (a class is in at most
 // one list). The newest class is first.
-class CRuntimeClassList {
+class V3D_API CRuntimeClassList {
 public:
     CRuntimeClass* m_pHead = nullptr;
 
@@ -51,13 +51,13 @@ public:
 };
 
 // The list into which IMPLEMENT_ macros register their classes.
-CRuntimeClassList& AfxGetRuntimeClassList();
+V3D_API CRuntimeClassList& AfxGetRuntimeClassList();
 // Further lists (one per loaded module) searched by CRuntimeClass::FromName after the current
 // one, in the order they were added.
-void AfxAddRuntimeClassSearchList(CRuntimeClassList* pList);
-void AfxRemoveRuntimeClassSearchList(CRuntimeClassList* pList);
+V3D_API void AfxAddRuntimeClassSearchList(CRuntimeClassList* pList);
+V3D_API void AfxRemoveRuntimeClassSearchList(CRuntimeClassList* pList);
 
-class CObject {
+class V3D_API CObject {
 public:
     virtual CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
@@ -79,7 +79,7 @@ public:
 };
 
 // Registers a class in the current list while static objects are constructed.
-struct AFX_CLASSINIT {
+struct V3D_API AFX_CLASSINIT {
     explicit AFX_CLASSINIT(CRuntimeClass* pNewClass);
 };
 

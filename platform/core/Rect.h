@@ -5,27 +5,27 @@
 
 #include "platform/core/WinTypes.h"
 
-BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
-BOOL SetRectEmpty(LPRECT lprc);
-BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc);
-BOOL IsRectEmpty(const RECT* lprc);
-BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
-BOOL PtInRect(const RECT* lprc, POINT pt);
-BOOL OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL InflateRect(LPRECT lprc, int dx, int dy);
+V3D_API BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
+V3D_API BOOL SetRectEmpty(LPRECT lprc);
+V3D_API BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc);
+V3D_API BOOL IsRectEmpty(const RECT* lprc);
+V3D_API BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
+V3D_API BOOL PtInRect(const RECT* lprc, POINT pt);
+V3D_API BOOL OffsetRect(LPRECT lprc, int dx, int dy);
+V3D_API BOOL InflateRect(LPRECT lprc, int dx, int dy);
 // The overlap of the two rectangles; an empty result (also when either is empty) is stored as
 // 0,0,0,0 and gives FALSE.
-BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+V3D_API BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 // The smallest rectangle holding both; an empty source is ignored; both empty gives 0,0,0,0
 // and FALSE.
-BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+V3D_API BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 // Src1 less Src2 where the difference is a rectangle; otherwise Src1 unchanged.
-BOOL SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+V3D_API BOOL SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 
 class CSize;
 class CRect;
 
-class CPoint : public POINT {
+class V3D_API CPoint : public POINT {
 public:
     CPoint()
     {
@@ -99,7 +99,7 @@ public:
     CRect operator-(const RECT* lpRect) const;
 };
 
-class CSize : public SIZE {
+class V3D_API CSize : public SIZE {
 public:
     CSize()
     {
@@ -149,7 +149,7 @@ public:
     CRect operator-(const RECT* lpRect) const;
 };
 
-class CRect : public RECT {
+class V3D_API CRect : public RECT {
 public:
     CRect() { left = top = right = bottom = 0; }
     CRect(int l, int t, int r, int b)

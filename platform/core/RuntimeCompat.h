@@ -28,6 +28,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/core/Export.h"
+
 #ifndef _MAX_PATH
 #define _MAX_PATH 260
 #endif
@@ -65,23 +67,24 @@ inline int v3d_gbk_char_len(const char* p)
 
 // Copies path into out (at most size bytes with the terminator) with every separator '\'
 // turned into '/'. Returns out. A path that does not fit is cut at a character boundary.
-char* v3d_normalize_path(const char* path, char* out, size_t size);
-std::string v3d_normalize_path(const char* path);
+V3D_API char* v3d_normalize_path(const char* path, char* out, size_t size);
+V3D_API std::string v3d_normalize_path(const char* path);
 
 // Splits a path into drive ("C:" when the path starts with a letter and a colon), folder (with
 // its trailing separator), name and extension (from the last '.' of the last component, the
 // '.' included). Any output may be null. Outputs are cut to _MAX_DRIVE, _MAX_DIR, _MAX_FNAME and
 // _MAX_EXT bytes with their terminators. Separators are copied as they are.
-void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext);
+V3D_API void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext);
 // Joins the parts (any may be null or empty): the drive letter with ':', the folder with a '/'
 // added when it ends in neither separator, the name, and the extension with a '.' added when it
 // does not start with one. The result is cut to _MAX_PATH bytes with its terminator.
-void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext);
+V3D_API void _makepath(char* path, const char* drive, const char* dir, const char* fname,
+                       const char* ext);
 
 // Absolute form of a path: the current folder joined with a relative path, "." and ".."
 // components resolved by name, separators '/'. With a null buffer the result is allocated with
 // malloc (the caller frees it); returns null when it does not fit into maxlen bytes.
-char* _fullpath(char* absPath, const char* relPath, size_t maxlen);
+V3D_API char* _fullpath(char* absPath, const char* relPath, size_t maxlen);
 
 // ---- Folder search -------------------------------------------------------------------------
 
@@ -112,34 +115,34 @@ struct _finddata_t {
 // ("*.*" matches every name) and one ending in a single "." matches names without one ("*." ).
 // "." and ".." are found like other names. Matches come in name order. Returns a search handle, or
 // -1 with errno ENOENT when nothing matches.
-intptr_t _findfirst(const char* spec, struct _finddata_t* info);
+V3D_API intptr_t _findfirst(const char* spec, struct _finddata_t* info);
 // Next match: 0, or -1 with errno ENOENT when there is none.
-int _findnext(intptr_t handle, struct _finddata_t* info);
-int _findclose(intptr_t handle);
+V3D_API int _findnext(intptr_t handle, struct _finddata_t* info);
+V3D_API int _findclose(intptr_t handle);
 
 // ---- Folders and files ---------------------------------------------------------------------
 
-int _mkdir(const char* path);
-int _rmdir(const char* path);
-int _chdir(const char* path);
+V3D_API int _mkdir(const char* path);
+V3D_API int _rmdir(const char* path);
+V3D_API int _chdir(const char* path);
 // Current folder into buf (maxlen bytes); with a null buf the result is allocated with malloc.
-char* _getcwd(char* buf, int maxlen);
+V3D_API char* _getcwd(char* buf, int maxlen);
 // mode 0: exists, 2: writable, 4: readable, 6: both. Returns 0 or -1 (errno set; EINVAL for
 // another mode).
-int _access(const char* path, int mode);
-int _unlink(const char* path);
-int _fileno(FILE* fp);
-long _filelength(int fd);
-int64_t _filelengthi64(int fd);
+V3D_API int _access(const char* path, int mode);
+V3D_API int _unlink(const char* path);
+V3D_API int _fileno(FILE* fp);
+V3D_API long _filelength(int fd);
+V3D_API int64_t _filelengthi64(int fd);
 
 // fopen with the path normalised and the Windows-only mode letters ('t', 'b', 'c', 'n', ...)
 // dropped; "rt" and "wt" open as "r" and "w". A folder is not opened (null, errno EACCES).
-FILE* v3d_fopen(const char* path, const char* mode);
+V3D_API FILE* v3d_fopen(const char* path, const char* mode);
 // Renames a file or folder; fails (-1, errno EACCES, last error ERROR_ALREADY_EXISTS) when the
 // target exists. Returns 0 on success.
-int v3d_rename(const char* from, const char* to);
+V3D_API int v3d_rename(const char* from, const char* to);
 // Removes a file; a folder is not removed (-1, errno EACCES). Returns 0 on success.
-int v3d_remove(const char* path);
+V3D_API int v3d_remove(const char* path);
 
 // ---- Time ----------------------------------------------------------------------------------
 
@@ -154,44 +157,44 @@ struct __timeb64 {
 typedef int64_t (*v3d_time_source)(void);
 // Replaces the clock (null restores the real one); returns the previous clock (null for the
 // real one). Meant for tests.
-v3d_time_source v3d_set_time_source(v3d_time_source source);
-int64_t v3d_now_ms(void);
-void _ftime64(struct __timeb64* tb);
+V3D_API v3d_time_source v3d_set_time_source(v3d_time_source source);
+V3D_API int64_t v3d_now_ms(void);
+V3D_API void _ftime64(struct __timeb64* tb);
 // time() through the replaceable clock.
-__time64_t v3d_time(__time64_t* out);
+V3D_API __time64_t v3d_time(__time64_t* out);
 inline __time64_t _time64(__time64_t* out)
 {
     return v3d_time(out);
 }
 // Local time of a 64-bit time (one shared record per thread, as localtime gives); null when the
 // time cannot be converted.
-struct tm* _localtime64(const __time64_t* t);
+V3D_API struct tm* _localtime64(const __time64_t* t);
 
 // ---- Strings -------------------------------------------------------------------------------
 
 // ASCII letters compared without case; the bytes of double-byte characters exactly. Result
 // < 0, 0 or > 0 by the first differing (folded) byte, taken as unsigned.
-int _stricmp(const char* a, const char* b);
-int _strnicmp(const char* a, const char* b, size_t count);
-char* _strupr(char* s);
-char* _strlwr(char* s);
+V3D_API int _stricmp(const char* a, const char* b);
+V3D_API int _strnicmp(const char* a, const char* b, size_t count);
+V3D_API char* _strupr(char* s);
+V3D_API char* _strlwr(char* s);
 // Reverses the characters of s in place; a double-byte character keeps its byte order.
-char* _strrev(char* s);
+V3D_API char* _strrev(char* s);
 
 // Digits of value in the radix (2..36); radix 10 writes a '-' for a negative value, other
 // radices take the value's bits as unsigned. Lower-case digits. Return buf.
-char* _itoa(int value, char* buf, int radix);
-char* _ltoa(long value, char* buf, int radix);
-char* _ultoa(unsigned long value, char* buf, int radix);
-char* _i64toa(long long value, char* buf, int radix);
-char* _ui64toa(unsigned long long value, char* buf, int radix);
+V3D_API char* _itoa(int value, char* buf, int radix);
+V3D_API char* _ltoa(long value, char* buf, int radix);
+V3D_API char* _ultoa(unsigned long value, char* buf, int radix);
+V3D_API char* _i64toa(long long value, char* buf, int radix);
+V3D_API char* _ui64toa(unsigned long long value, char* buf, int radix);
 
 // Bounded formatting. Unlike the Windows originals the output is always terminated when count
 // is at least 1: the result is the length written, or -1 when the text had to be cut to
 // count - 1 characters (or count is 0).
-int _snprintf(char* buf, size_t count, const char* format, ...)
+V3D_API int _snprintf(char* buf, size_t count, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-int _vsnprintf(char* buf, size_t count, const char* format, va_list args);
+V3D_API int _vsnprintf(char* buf, size_t count, const char* format, va_list args);
 
 // ---- Random numbers ------------------------------------------------------------------------
 
@@ -201,8 +204,8 @@ int _vsnprintf(char* buf, size_t count, const char* format, va_list args);
 #define RAND_MAX_WIN 32767
 #endif
 // Next value 0..32767 of the library's generator (this thread's state).
-int v3d_rand(void);
-void v3d_srand(unsigned seed);
+V3D_API int v3d_rand(void);
+V3D_API void v3d_srand(unsigned seed);
 
 // ---- Win32 file calls and last error -------------------------------------------------------
 
@@ -279,29 +282,29 @@ void v3d_srand(unsigned seed);
 #endif
 
 // The calling thread's last error (a Windows error code).
-uint32_t GetLastError(void);
-void SetLastError(uint32_t code);
+V3D_API uint32_t GetLastError(void);
+V3D_API void SetLastError(uint32_t code);
 // Windows error code for an errno value.
-uint32_t v3d_errno_to_win32(int err);
+V3D_API uint32_t v3d_errno_to_win32(int err);
 
 // Copies a file (bytes and permission bits). With failIfExists non-zero an existing target
 // makes it fail (ERROR_FILE_EXISTS); a file is never copied onto itself
 // (ERROR_SHARING_VIOLATION). Non-zero on success.
-int CopyFile(const char* from, const char* to, int failIfExists);
+V3D_API int CopyFile(const char* from, const char* to, int failIfExists);
 // Deletes a file (not a folder). Non-zero on success.
-int DeleteFile(const char* path);
+V3D_API int DeleteFile(const char* path);
 // Renames a file or folder; an existing target makes it fail. Non-zero on success.
-int MoveFile(const char* from, const char* to);
+V3D_API int MoveFile(const char* from, const char* to);
 // MOVEFILE_REPLACE_EXISTING replaces an existing file (never a folder), MOVEFILE_COPY_ALLOWED
 // copies and deletes a file across file systems. Non-zero on success.
-int MoveFileEx(const char* from, const char* to, uint32_t flags);
+V3D_API int MoveFileEx(const char* from, const char* to, uint32_t flags);
 // Creates one folder; the security argument is ignored. Non-zero on success.
-int CreateDirectory(const char* path, void* security);
-int RemoveDirectory(const char* path);
+V3D_API int CreateDirectory(const char* path, void* security);
+V3D_API int RemoveDirectory(const char* path);
 // The temporary folder (TMPDIR, TMP, TEMP or "/tmp/"), ending with '/'. Returns its length
 // without the terminator, or the size needed with the terminator when size is too small (buf
 // then untouched); 0 on failure.
-uint32_t GetTempPath(uint32_t size, char* buf);
+V3D_API uint32_t GetTempPath(uint32_t size, char* buf);
 // FILE_ATTRIBUTE_DIRECTORY or FILE_ATTRIBUTE_ARCHIVE, with FILE_ATTRIBUTE_READONLY when not
 // writable; INVALID_FILE_ATTRIBUTES when the path does not exist.
-uint32_t GetFileAttributes(const char* path);
+V3D_API uint32_t GetFileAttributes(const char* path);

@@ -190,4 +190,4 @@ typedef const RECT* LPCRECT;
 
 // a * b / c computed in 64 bits and rounded half away from zero; -1 when c is 0 or the result
 // does not fit an int.
-int MulDiv(int nNumber, int nNumerator, int nDenominator);
+V3D_API int MulDiv(int nNumber, int nNumerator, int nDenominator);

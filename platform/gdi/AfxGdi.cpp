@@ -85,7 +85,7 @@ T* WrapObject(HGDIOBJ h)
     default: {
         // A system-colour brush of the window system is a brush too.
         int idx;
-        if (PlatformSysColorOfBrush((HBRUSH)h, &idx)) {
+        if (v3d_internal::PlatformSysColorOfBrush((HBRUSH)h, &idx)) {
             o = new CBrush;
             break;
         }
@@ -1052,19 +1052,19 @@ std::map<HMETAFILE, std::vector<GdiRecord>>& Metafiles()
 
 HDC CreateMetaFile(LPCSTR name)
 {
-    gdi::Dc* dc = gdi::NewDc(gdi::DcKind::Metafile);
+    v3d_internal::Dc* dc = v3d_internal::NewDc(v3d_internal::DcKind::Metafile);
     dc->bounds = RECT{-0x40000000, -0x40000000, 0x40000000, 0x40000000};
     if (name) dc->metafileName = name;
     return dc->handle;
 }
 HMETAFILE CloseMetaFile(HDC hdc)
 {
-    gdi::Dc* dc = gdi::GetDc(hdc);
-    if (!dc || dc->kind != gdi::DcKind::Metafile) return nullptr;
+    v3d_internal::Dc* dc = v3d_internal::GetDc(hdc);
+    if (!dc || dc->kind != v3d_internal::DcKind::Metafile) return nullptr;
     static uintptr_t next = 0x4D460000;
     HMETAFILE h = (HMETAFILE)(next += 0x10);
     Metafiles()[h] = std::move(dc->log);
-    gdi::FreeDc(hdc);
+    v3d_internal::FreeDc(hdc);
     return h;
 }
 BOOL DeleteMetaFile(HMETAFILE h)
@@ -1103,18 +1103,18 @@ HMETAFILE CMetaFileDC::Close()
 
 // ---- The window system's provider ----------------------------------------------------------
 namespace {
-struct WindowSurfaces : IDcProvider {
-    std::map<HWND, std::shared_ptr<gdi::Surface>> surfaces;
-    std::shared_ptr<gdi::Surface> screen;
+struct WindowSurfaces : v3d_internal::IDcProvider {
+    std::map<HWND, std::shared_ptr<v3d_internal::Surface>> surfaces;
+    std::shared_ptr<v3d_internal::Surface> screen;
 
-    std::shared_ptr<gdi::Surface> SurfaceFor(HWND w, const RECT& wr)
+    std::shared_ptr<v3d_internal::Surface> SurfaceFor(HWND w, const RECT& wr)
     {
         int cx = std::max(1, (int)(wr.right - wr.left)),
             cy = std::max(1, (int)(wr.bottom - wr.top));
         gdi::FitSurfaceSize(&cx, &cy);
         auto& s = surfaces[w];
         if (!s || s->width != cx || s->height != cy) {
-            auto n = std::make_shared<gdi::Surface>();
+            auto n = std::make_shared<v3d_internal::Surface>();
             n->Allocate(cx, cy, 32, false);
             std::fill(n->own.begin(), n->own.end(), 0xFF);
             if (s)
@@ -1127,11 +1127,12 @@ struct WindowSurfaces : IDcProvider {
 
     HDC AcquireWindowDC(HWND hWnd, bool clientOnly, const RECT& clip) override
     {
-        gdi::Dc* dc = gdi::NewDc(hWnd ? gdi::DcKind::Window : gdi::DcKind::Screen);
+        v3d_internal::Dc* dc =
+            v3d_internal::NewDc(hWnd ? v3d_internal::DcKind::Window : v3d_internal::DcKind::Screen);
         dc->hwnd = hWnd;
         dc->clientOnly = clientOnly;
         RECT wr{0, 0, 0, 0}, cr{0, 0, 0, 0};
-        if (hWnd && PlatformGetWindowScreenRects(hWnd, &wr, &cr)) {
+        if (hWnd && v3d_internal::PlatformGetWindowScreenRects(hWnd, &wr, &cr)) {
             dc->surface = SurfaceFor(hWnd, wr);
             if (clientOnly) {
                 dc->origin = POINT{cr.left - wr.left, cr.top - wr.top};
@@ -1140,34 +1141,35 @@ struct WindowSurfaces : IDcProvider {
                 dc->bounds = RECT{0, 0, wr.right - wr.left, wr.bottom - wr.top};
             }
         } else {
-            int w = gdi::ScreenWidth(), h = gdi::ScreenHeight();
+            int w = v3d_internal::ScreenWidth(), h = v3d_internal::ScreenHeight();
             if (!screen || screen->width != w || screen->height != h) {
-                screen = std::make_shared<gdi::Surface>();
+                screen = std::make_shared<v3d_internal::Surface>();
                 screen->Allocate(w, h, 32, false);
             }
-            dc->kind = gdi::DcKind::Screen;
+            dc->kind = v3d_internal::DcKind::Screen;
             dc->surface = screen;
             dc->bounds = RECT{0, 0, w, h};
         }
-        dc->sysClip = std::make_shared<gdi::Region>(
-            gdi::Region::FromRect(clip.left, clip.top, clip.right, clip.bottom));
+        dc->sysClip = std::make_shared<v3d_internal::Region>(
+            v3d_internal::Region::FromRect(clip.left, clip.top, clip.right, clip.bottom));
         return dc->handle;
     }
-    void ReleaseWindowDC(HWND, HDC hDC) override { gdi::FreeDc(hDC); }
+    void ReleaseWindowDC(HWND, HDC hDC) override { v3d_internal::FreeDc(hDC); }
     bool FillBackground(HDC hDC, const RECT& rc, HBRUSH hBrush) override
     {
-        if (!gdi::GetDc(hDC)) return false;
+        if (!v3d_internal::GetDc(hDC)) return false;
         return ::FillRect(hDC, &rc, hBrush) != 0;
     }
     HWND WindowOfDC(HDC hDC) override
     {
-        gdi::Dc* dc = gdi::GetDc(hDC);
+        v3d_internal::Dc* dc = v3d_internal::GetDc(hDC);
         return dc ? dc->hwnd : nullptr;
     }
     void WindowChanged(HWND w) override
     {
         RECT wr, cr;
-        if (surfaces.count(w) && PlatformGetWindowScreenRects(w, &wr, &cr)) SurfaceFor(w, wr);
+        if (surfaces.count(w) && v3d_internal::PlatformGetWindowScreenRects(w, &wr, &cr))
+            SurfaceFor(w, wr);
     }
     void WindowDestroyed(HWND w) override { surfaces.erase(w); }
 };
@@ -1191,7 +1193,7 @@ HFONT DialogFont(const char* face, int points)
 struct Install {
     Install()
     {
-        PlatformSetDcProvider(&Provider());
+        v3d_internal::PlatformSetDcProvider(&Provider());
         PlatformRegisterMsimg32();
         PlatformSetDialogFontFactory(&DialogFont);
         // bitmaps and palettes on the clipboard are GDI objects
@@ -1205,7 +1207,7 @@ bool PlatformGdiCaptureWindow(HWND hWnd, GdiImage* img)
 {
     auto it = Provider().surfaces.find(hWnd);
     if (it == Provider().surfaces.end() || !img) return false;
-    const gdi::Surface& s = *it->second;
+    const v3d_internal::Surface& s = *it->second;
     img->width = s.width;
     img->height = s.height;
     img->pixels.assign((size_t)s.width * s.height, 0);

@@ -14,7 +14,7 @@
 class CWnd;
 class CDC;
 
-class CGdiObject : public CObject {
+class V3D_API CGdiObject : public CObject {
     DECLARE_DYNAMIC(CGdiObject)
 public:
     HGDIOBJ m_hObject = nullptr;
@@ -36,7 +36,7 @@ public:
     BOOL UnrealizeObject() { return m_hObject != nullptr; }
 };
 
-class CPen : public CGdiObject {
+class V3D_API CPen : public CGdiObject {
     DECLARE_DYNAMIC(CPen)
 public:
     CPen() = default;
@@ -54,7 +54,7 @@ public:
 
 class CBitmap;
 
-class CBrush : public CGdiObject {
+class V3D_API CBrush : public CGdiObject {
     DECLARE_DYNAMIC(CBrush)
 public:
     CBrush() = default;
@@ -71,7 +71,7 @@ public:
     operator HBRUSH() const { return (HBRUSH)m_hObject; }
 };
 
-class CFont : public CGdiObject {
+class V3D_API CFont : public CGdiObject {
     DECLARE_DYNAMIC(CFont)
 public:
     static CFont* FromHandle(HFONT h);
@@ -88,7 +88,7 @@ public:
     operator HFONT() const { return (HFONT)m_hObject; }
 };
 
-class CBitmap : public CGdiObject {
+class V3D_API CBitmap : public CGdiObject {
     DECLARE_DYNAMIC(CBitmap)
 public:
     static CBitmap* FromHandle(HBITMAP h);
@@ -101,7 +101,7 @@ public:
     operator HBITMAP() const { return (HBITMAP)m_hObject; }
 };
 
-class CRgn : public CGdiObject {
+class V3D_API CRgn : public CGdiObject {
     DECLARE_DYNAMIC(CRgn)
 public:
     static CRgn* FromHandle(HRGN h);
@@ -130,7 +130,7 @@ public:
     operator HRGN() const { return (HRGN)m_hObject; }
 };
 
-class CDC : public CObject {
+class V3D_API CDC : public CObject {
     DECLARE_DYNAMIC(CDC)
 public:
     HDC m_hDC = nullptr;       // output context
@@ -333,7 +333,7 @@ protected:
     HDC Attr() const { return m_hAttribDC ? m_hAttribDC : m_hDC; }
 };
 
-class CPaintDC : public CDC {
+class V3D_API CPaintDC : public CDC {
     DECLARE_DYNAMIC(CPaintDC)
 public:
     explicit CPaintDC(CWnd* pWnd);
@@ -344,7 +344,7 @@ protected:
     HWND m_hWnd = nullptr;
 };
 
-class CClientDC : public CDC {
+class V3D_API CClientDC : public CDC {
     DECLARE_DYNAMIC(CClientDC)
 public:
     explicit CClientDC(CWnd* pWnd);
@@ -354,7 +354,7 @@ protected:
     HWND m_hWnd = nullptr;
 };
 
-class CWindowDC : public CDC {
+class V3D_API CWindowDC : public CDC {
     DECLARE_DYNAMIC(CWindowDC)
 public:
     explicit CWindowDC(CWnd* pWnd);
@@ -367,7 +367,7 @@ protected:
 // A recording context: it keeps every call in its log and draws no pixels. Close hands the
 // recording over as a metafile handle that PlayMetaFile replays; writing Windows metafile
 // files is not done.
-class CMetaFileDC : public CDC {
+class V3D_API CMetaFileDC : public CDC {
     DECLARE_DYNAMIC(CMetaFileDC)
 public:
     CMetaFileDC() = default;
@@ -377,7 +377,7 @@ public:
 };
 
 // Metafile handles of recordings.
-HDC CreateMetaFile(LPCSTR pszFile);
-HMETAFILE CloseMetaFile(HDC hdc);
-BOOL DeleteMetaFile(HMETAFILE hmf);
-BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf);
+V3D_API HDC CreateMetaFile(LPCSTR pszFile);
+V3D_API HMETAFILE CloseMetaFile(HDC hdc);
+V3D_API BOOL DeleteMetaFile(HMETAFILE hmf);
+V3D_API BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf);

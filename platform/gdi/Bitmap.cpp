@@ -8,7 +8,7 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/wnd/Wnd.h"
 
-using namespace gdi;
+using namespace v3d_internal;
 
 #define DC_OR(h, fail)                                                                             \
     Dc* dc = GetDc(h);                                                                             \

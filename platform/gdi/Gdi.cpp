@@ -8,7 +8,7 @@
 #include "platform/wnd/DcProvider.h"
 #include "platform/wnd/WinUser.h"
 
-namespace gdi {
+namespace v3d_internal {
 
 namespace {
 struct Tables {
@@ -274,9 +274,9 @@ void Submit(Dc& dc, GdiRecord&& rec)
     Execute(dc, rec);
 }
 
-} // namespace gdi
+} // namespace v3d_internal
 
-using namespace gdi;
+using namespace v3d_internal;
 
 #define DC_OR(h, fail)                                                                             \
     Dc* dc = GetDc(h);                                                                             \

@@ -11,7 +11,7 @@
 #include "platform/gdi/GdiTest.h"
 #include "platform/gdi/WinGdi.h"
 
-namespace gdi {
+namespace v3d_internal {
 
 // ---- Regions: y-x banded lists of non-overlapping rectangles -------------------------------
 struct Region {
@@ -167,4 +167,4 @@ std::string FontFileFor(const LOGFONT& lf);
 int ScreenWidth();
 int ScreenHeight();
 
-} // namespace gdi
+} // namespace v3d_internal

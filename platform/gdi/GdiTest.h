@@ -36,7 +36,7 @@ enum class GdiOp {
     SetDIBits,
     Text
 };
-const char* GdiOpName(GdiOp op);
+V3D_API const char* GdiOpName(GdiOp op);
 
 struct GdiRecord {
     GdiOp op = GdiOp::SetPixel;
@@ -70,41 +70,41 @@ struct GdiRecord {
 };
 
 // The log of a context (null for a handle that is not a DC).
-const std::vector<GdiRecord>* PlatformGdiLog(HDC hdc);
-void PlatformGdiClearLog(HDC hdc);
-void PlatformGdiSetLogging(HDC hdc, bool on);
+V3D_API const std::vector<GdiRecord>* PlatformGdiLog(HDC hdc);
+V3D_API void PlatformGdiClearLog(HDC hdc);
+V3D_API void PlatformGdiSetLogging(HDC hdc, bool on);
 // Draws the records into hdc (device units of hdc, its device area and window clip) and logs
 // them there. Blits read their source context as it is now; a deleted source skips the blit.
-int PlatformGdiReplay(HDC hdc, const std::vector<GdiRecord>& records);
+V3D_API int PlatformGdiReplay(HDC hdc, const std::vector<GdiRecord>& records);
 // A readable listing, one line per record ("Line 0,0 10,0 pen=0/1/000000 rop2=13 ...").
-std::string PlatformGdiDescribe(const GdiRecord& rec);
+V3D_API std::string PlatformGdiDescribe(const GdiRecord& rec);
 
 // Pixels of what a context draws into: a memory context's bitmap, a window's surface, a printer's
 // current (or last) page. 0x00BBGGRR colours; CLR_INVALID outside.
-struct GdiImage {
+struct V3D_API GdiImage {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels; // 0x00RRGGBB, top-down rows
     COLORREF At(int x, int y) const;
 };
-bool PlatformGdiCapture(HDC hdc, GdiImage* image);
-bool PlatformGdiCaptureBitmap(HBITMAP hbm, GdiImage* image);
+V3D_API bool PlatformGdiCapture(HDC hdc, GdiImage* image);
+V3D_API bool PlatformGdiCaptureBitmap(HBITMAP hbm, GdiImage* image);
 // The surface of a window (window rectangle, origin at its top-left corner).
-bool PlatformGdiCaptureWindow(HWND hWnd, GdiImage* image);
+V3D_API bool PlatformGdiCaptureWindow(HWND hWnd, GdiImage* image);
 
 // PNG files (8-bit RGB).
-bool PlatformGdiWritePng(const GdiImage& image, const char* path);
-bool PlatformGdiReadPng(const char* path, GdiImage* image);
-bool PlatformGdiSnapshot(HDC hdc, const char* path);
-bool PlatformGdiSnapshotBitmap(HBITMAP hbm, const char* path);
+V3D_API bool PlatformGdiWritePng(const GdiImage& image, const char* path);
+V3D_API bool PlatformGdiReadPng(const char* path, GdiImage* image);
+V3D_API bool PlatformGdiSnapshot(HDC hdc, const char* path);
+V3D_API bool PlatformGdiSnapshotBitmap(HBITMAP hbm, const char* path);
 
 // The printer: page size in device pixels and resolution, used by printer contexts created
 // afterwards (default: A4 at 300 dpi, 2480 x 3508). Finished pages are kept as images.
-void PlatformSetPrinterPage(int widthPixels, int heightPixels, int dpi);
-int PlatformPrinterPageCount(HDC hdc);
-bool PlatformPrinterPage(HDC hdc, int index, GdiImage* image);
+V3D_API void PlatformSetPrinterPage(int widthPixels, int heightPixels, int dpi);
+V3D_API int PlatformPrinterPageCount(HDC hdc);
+V3D_API bool PlatformPrinterPage(HDC hdc, int index, GdiImage* image);
 
 // The file behind a face (the font the GDI uses for a LOGFONT), for diagnostics.
-std::string PlatformGdiFontFile(const LOGFONT& lf);
+V3D_API std::string PlatformGdiFontFile(const LOGFONT& lf);
 
 // Registers the msimg32 stand-in module (done at load; tests that removed it put it back).
-void PlatformRegisterMsimg32();
+V3D_API void PlatformRegisterMsimg32();

@@ -9,7 +9,7 @@
 
 #include "platform/gdi/GdiInternal.h"
 
-namespace gdi {
+namespace v3d_internal {
 
 // ---- Surfaces ------------------------------------------------------------------------------
 void FitSurfaceSize(int* w, int* h)
@@ -808,4 +808,4 @@ void RasterExecute(Dc& dc, const GdiRecord& rec)
     }
 }
 
-} // namespace gdi
+} // namespace v3d_internal

@@ -5,7 +5,7 @@
 
 #include "platform/gdi/GdiInternal.h"
 
-namespace gdi {
+namespace v3d_internal {
 
 RECT Region::Box() const
 {
@@ -284,4 +284,4 @@ SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh)
     return out;
 }
 
-} // namespace gdi
+} // namespace v3d_internal

@@ -15,7 +15,7 @@
 
 #include "platform/gdi/GdiInternal.h"
 
-namespace gdi {
+namespace v3d_internal {
 
 namespace {
 
@@ -432,9 +432,9 @@ void RasterText(Dc& dc, const GdiRecord& rec)
     }
 }
 
-} // namespace gdi
+} // namespace v3d_internal
 
-using namespace gdi;
+using namespace v3d_internal;
 
 std::string PlatformGdiFontFile(const LOGFONT& lf)
 {
@@ -676,8 +676,9 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT fmt)
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig leaks a block while it parses its configuration files; the leak checker of
-// sanitizer builds is told to overlook that library's allocations.
-extern "C" const char* __lsan_default_suppressions()
+// sanitizer builds is told to overlook that library's allocations. The leak checker looks the
+// hook up by name, so it keeps default visibility.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
 }

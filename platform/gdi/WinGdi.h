@@ -460,165 +460,169 @@ struct DRAWTEXTPARAMS;
 // ---- Functions -----------------------------------------------------------------------------
 
 // Device contexts
-HDC CreateCompatibleDC(HDC hdc);
+V3D_API HDC CreateCompatibleDC(HDC hdc);
 // A printer context for any driver "WINSPOOL" or device name; the display for "DISPLAY".
-HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void* lpInitData);
-HDC CreateIC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void* lpInitData);
-BOOL DeleteDC(HDC hdc);
-int GetDeviceCaps(HDC hdc, int index);
-int SaveDC(HDC hdc);
-BOOL RestoreDC(HDC hdc, int nSavedDC);
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
-HGDIOBJ GetStockObject(int i);
-BOOL DeleteObject(HGDIOBJ ho);
-int GetObject(HANDLE h, int c, LPVOID pv);
-DWORD GetObjectType(HGDIOBJ h);
-COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
-int SetBkMode(HDC hdc, int mode);
-int GetBkMode(HDC hdc);
-COLORREF SetTextColor(HDC hdc, COLORREF color);
-COLORREF GetTextColor(HDC hdc);
-UINT SetTextAlign(HDC hdc, UINT align);
-UINT GetTextAlign(HDC hdc);
-int SetROP2(HDC hdc, int rop2);
-int GetROP2(HDC hdc);
-int SetPolyFillMode(HDC hdc, int mode);
-int GetPolyFillMode(HDC hdc);
-int SetStretchBltMode(HDC hdc, int mode);
-int GetStretchBltMode(HDC hdc);
-int SetMapMode(HDC hdc, int mode);
-int GetMapMode(HDC hdc);
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint);
-BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize);
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint);
-BOOL GetViewportExtEx(HDC hdc, LPSIZE lpsize);
-BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c);
-BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c);
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-int SetArcDirection(HDC hdc, int dir);
-int GetArcDirection(HDC hdc);
-COLORREF SetDCBrushColor(HDC hdc, COLORREF color);
-COLORREF SetDCPenColor(HDC hdc, COLORREF color);
+V3D_API HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
+                     const void* lpInitData);
+V3D_API HDC CreateIC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
+                     const void* lpInitData);
+V3D_API BOOL DeleteDC(HDC hdc);
+V3D_API int GetDeviceCaps(HDC hdc, int index);
+V3D_API int SaveDC(HDC hdc);
+V3D_API BOOL RestoreDC(HDC hdc, int nSavedDC);
+V3D_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
+V3D_API HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
+V3D_API HGDIOBJ GetStockObject(int i);
+V3D_API BOOL DeleteObject(HGDIOBJ ho);
+V3D_API int GetObject(HANDLE h, int c, LPVOID pv);
+V3D_API DWORD GetObjectType(HGDIOBJ h);
+V3D_API COLORREF SetBkColor(HDC hdc, COLORREF color);
+V3D_API COLORREF GetBkColor(HDC hdc);
+V3D_API int SetBkMode(HDC hdc, int mode);
+V3D_API int GetBkMode(HDC hdc);
+V3D_API COLORREF SetTextColor(HDC hdc, COLORREF color);
+V3D_API COLORREF GetTextColor(HDC hdc);
+V3D_API UINT SetTextAlign(HDC hdc, UINT align);
+V3D_API UINT GetTextAlign(HDC hdc);
+V3D_API int SetROP2(HDC hdc, int rop2);
+V3D_API int GetROP2(HDC hdc);
+V3D_API int SetPolyFillMode(HDC hdc, int mode);
+V3D_API int GetPolyFillMode(HDC hdc);
+V3D_API int SetStretchBltMode(HDC hdc, int mode);
+V3D_API int GetStretchBltMode(HDC hdc);
+V3D_API int SetMapMode(HDC hdc, int mode);
+V3D_API int GetMapMode(HDC hdc);
+V3D_API BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+V3D_API BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+V3D_API BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+V3D_API BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+V3D_API BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint);
+V3D_API BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize);
+V3D_API BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint);
+V3D_API BOOL GetViewportExtEx(HDC hdc, LPSIZE lpsize);
+V3D_API BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+V3D_API BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+V3D_API BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c);
+V3D_API BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c);
+V3D_API BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+V3D_API int SetArcDirection(HDC hdc, int dir);
+V3D_API int GetArcDirection(HDC hdc);
+V3D_API COLORREF SetDCBrushColor(HDC hdc, COLORREF color);
+V3D_API COLORREF SetDCPenColor(HDC hdc, COLORREF color);
 
 // Objects
-HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
-HPEN CreatePenIndirect(const LOGPEN* plpen);
-HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
-                  const DWORD* pstyle);
-HBRUSH CreateSolidBrush(COLORREF color);
-HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
-HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
-HBRUSH CreatePatternBrush(HBITMAP hbm);
-HFONT CreateFontIndirect(const LOGFONT* lplf);
-HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
-                 DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
-                 DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily,
-                 LPCSTR pszFaceName);
+V3D_API HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
+V3D_API HPEN CreatePenIndirect(const LOGPEN* plpen);
+V3D_API HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
+                          const DWORD* pstyle);
+V3D_API HBRUSH CreateSolidBrush(COLORREF color);
+V3D_API HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
+V3D_API HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
+V3D_API HBRUSH CreatePatternBrush(HBITMAP hbm);
+V3D_API HFONT CreateFontIndirect(const LOGFONT* lplf);
+V3D_API HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
+                         DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
+                         DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
+                         DWORD iPitchAndFamily, LPCSTR pszFaceName);
 
 // Drawing
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL LineTo(HDC hdc, int x, int y);
-BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt);
-BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
-BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt);
-BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz);
-BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
-BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz);
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
-BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
-BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-BOOL ArcTo(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC hdc, int x, int y);
-int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
-int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
-BOOL InvertRect(HDC hDC, const RECT* lprc);
-BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+V3D_API BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+V3D_API BOOL LineTo(HDC hdc, int x, int y);
+V3D_API BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt);
+V3D_API BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
+V3D_API BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt);
+V3D_API BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz);
+V3D_API BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
+V3D_API BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz);
+V3D_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+V3D_API BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
+V3D_API BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+V3D_API BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+V3D_API BOOL ArcTo(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+V3D_API BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+V3D_API BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+V3D_API COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+V3D_API BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
+V3D_API COLORREF GetPixel(HDC hdc, int x, int y);
+V3D_API int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+V3D_API int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+V3D_API BOOL InvertRect(HDC hDC, const RECT* lprc);
+V3D_API BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 
 // Regions
-HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
-HRGN CreateRectRgnIndirect(const RECT* lprect);
-HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode);
-HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode);
-HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2);
-HRGN CreateEllipticRgnIndirect(const RECT* lprect);
-HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h);
-int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
-BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2);
-BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom);
-int OffsetRgn(HRGN hrgn, int x, int y);
-int GetRgnBox(HRGN hrgn, LPRECT lprc);
-BOOL PtInRegion(HRGN hrgn, int x, int y);
-BOOL RectInRegion(HRGN hrgn, const RECT* lprect);
-BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
-BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h);
-BOOL InvertRgn(HDC hdc, HRGN hrgn);
-BOOL PaintRgn(HDC hdc, HRGN hrgn);
-int SelectClipRgn(HDC hdc, HRGN hrgn);
-int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode);
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
-int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
-int OffsetClipRgn(HDC hdc, int x, int y);
-int GetClipBox(HDC hdc, LPRECT lprect);
-int GetClipRgn(HDC hdc, HRGN hrgn);
-BOOL PtVisible(HDC hdc, int x, int y);
-BOOL RectVisible(HDC hdc, const RECT* lprect);
+V3D_API HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
+V3D_API HRGN CreateRectRgnIndirect(const RECT* lprect);
+V3D_API HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode);
+V3D_API HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode);
+V3D_API HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2);
+V3D_API HRGN CreateEllipticRgnIndirect(const RECT* lprect);
+V3D_API HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h);
+V3D_API int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
+V3D_API BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2);
+V3D_API BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom);
+V3D_API int OffsetRgn(HRGN hrgn, int x, int y);
+V3D_API int GetRgnBox(HRGN hrgn, LPRECT lprc);
+V3D_API BOOL PtInRegion(HRGN hrgn, int x, int y);
+V3D_API BOOL RectInRegion(HRGN hrgn, const RECT* lprect);
+V3D_API BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
+V3D_API BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h);
+V3D_API BOOL InvertRgn(HDC hdc, HRGN hrgn);
+V3D_API BOOL PaintRgn(HDC hdc, HRGN hrgn);
+V3D_API int SelectClipRgn(HDC hdc, HRGN hrgn);
+V3D_API int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode);
+V3D_API int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+V3D_API int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
+V3D_API int OffsetClipRgn(HDC hdc, int x, int y);
+V3D_API int GetClipBox(HDC hdc, LPRECT lprect);
+V3D_API int GetClipRgn(HDC hdc, HRGN hrgn);
+V3D_API BOOL PtVisible(HDC hdc, int x, int y);
+V3D_API BOOL RectVisible(HDC hdc, const RECT* lprect);
 
 // Bitmaps
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
-HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
-                         HANDLE hSection, DWORD offset);
-LONG GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits);
-LONG SetBitmapBits(HBITMAP hbm, DWORD cb, const void* pvBits);
-int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi,
-              UINT usage);
-int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
-                      UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi,
-                      UINT ColorUse);
-int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
-                  int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
-                  UINT iUsage, DWORD rop);
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
-                int ySrc, int wSrc, int hSrc, DWORD rop);
-BOOL GdiFlush();
+V3D_API HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+V3D_API HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount,
+                             const void* lpBits);
+V3D_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
+                                 HANDLE hSection, DWORD offset);
+V3D_API LONG GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits);
+V3D_API LONG SetBitmapBits(HBITMAP hbm, DWORD cb, const void* pvBits);
+V3D_API int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits,
+                      LPBITMAPINFO lpbmi, UINT usage);
+V3D_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                              UINT StartScan, UINT cLines, const void* lpvBits,
+                              const BITMAPINFO* lpbmi, UINT ColorUse);
+V3D_API int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
+                          int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
+                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
+V3D_API BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+V3D_API BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
+                        int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
+V3D_API BOOL GdiFlush();
 
 // The msimg32 entry points. The platform registers a module "msimg32.dll" exporting
 // "AlphaBlend" and "GradientFill" with these signatures; callers load them by name.
 typedef BOOL (*PFN_GRADIENTFILL)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
 typedef BOOL (*PFN_ALPHABLEND)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
-BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh,
-                  ULONG ulMode);
-BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest, HDC hdcSrc,
-                int xoriginSrc, int yoriginSrc, int wSrc, int hSrc, BLENDFUNCTION ftn);
+V3D_API BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh,
+                          ULONG ulMode);
+V3D_API BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest,
+                        HDC hdcSrc, int xoriginSrc, int yoriginSrc, int wSrc, int hSrc,
+                        BLENDFUNCTION ftn);
 
 // Text
-BOOL TextOut(HDC hdc, int x, int y, LPCSTR lpString, int c);
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
-                const INT* lpDx);
-int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
-BOOL GetTextExtentPoint32(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
-BOOL GetTextExtentPoint(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
-BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm);
-int GetTextFace(HDC hdc, int c, LPSTR lpName);
-int SetTextCharacterExtra(HDC hdc, int extra);
+V3D_API BOOL TextOut(HDC hdc, int x, int y, LPCSTR lpString, int c);
+V3D_API BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString,
+                        UINT c, const INT* lpDx);
+V3D_API int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+V3D_API BOOL GetTextExtentPoint32(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+V3D_API BOOL GetTextExtentPoint(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+V3D_API BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm);
+V3D_API int GetTextFace(HDC hdc, int c, LPSTR lpName);
+V3D_API int SetTextCharacterExtra(HDC hdc, int extra);
 
 // Printing
-int StartDoc(HDC hdc, const DOCINFO* lpdi);
-int EndDoc(HDC hdc);
-int StartPage(HDC hdc);
-int EndPage(HDC hdc);
-int AbortDoc(HDC hdc);
+V3D_API int StartDoc(HDC hdc, const DOCINFO* lpdi);
+V3D_API int EndDoc(HDC hdc);
+V3D_API int StartPage(HDC hdc);
+V3D_API int EndPage(HDC hdc);
+V3D_API int AbortDoc(HDC hdc);

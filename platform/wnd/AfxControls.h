@@ -13,7 +13,7 @@
 
 #include "platform/wnd/AfxWnd.h"
 
-class CStatic : public CWnd {
+class V3D_API CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
     CStatic() = default;
@@ -25,7 +25,7 @@ public:
     HBITMAP GetBitmap() const;
 };
 
-class CButton : public CWnd {
+class V3D_API CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
     CButton() = default;
@@ -44,7 +44,7 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
-class CEdit : public CWnd {
+class V3D_API CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
     CEdit() = default;
@@ -76,7 +76,7 @@ public:
     void Paste();
 };
 
-class CRichEditCtrl : public CWnd {
+class V3D_API CRichEditCtrl : public CWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)
 public:
     CRichEditCtrl() = default;
@@ -121,7 +121,7 @@ public:
     void Clear();
 };
 
-class CProgressCtrl : public CWnd {
+class V3D_API CProgressCtrl : public CWnd {
     DECLARE_DYNAMIC(CProgressCtrl)
 public:
     CProgressCtrl() = default;
@@ -136,7 +136,7 @@ public:
     int StepIt();
 };
 
-class CScrollBar : public CWnd {
+class V3D_API CScrollBar : public CWnd {
     DECLARE_DYNAMIC(CScrollBar)
 public:
     CScrollBar() = default;
@@ -158,10 +158,10 @@ struct RichEditRun {
     CHARFORMAT format;
 };
 // The runs of a rich-edit control, in order; empty for another window.
-std::vector<RichEditRun> PlatformRichEditRuns(HWND hWnd);
+V3D_API std::vector<RichEditRun> PlatformRichEditRuns(HWND hWnd);
 // The default character format of a rich edit.
-BOOL PlatformRichEditDefaultFormat(HWND hWnd, CHARFORMAT* pcf);
+V3D_API BOOL PlatformRichEditDefaultFormat(HWND hWnd, CHARFORMAT* pcf);
 // The text of an edit or rich edit as stored (no conversion), its selection and first visible
 // line; FALSE for another window.
-BOOL PlatformEditState(HWND hWnd, std::string* pText, int* pSelStart, int* pSelEnd,
-                       int* pFirstLine);
+V3D_API BOOL PlatformEditState(HWND hWnd, std::string* pText, int* pSelStart, int* pSelEnd,
+                               int* pFirstLine);

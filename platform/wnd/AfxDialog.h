@@ -9,7 +9,7 @@
 
 #include "platform/wnd/AfxWnd.h"
 
-class CDataExchange {
+class V3D_API CDataExchange {
 public:
     CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
 
@@ -25,14 +25,14 @@ public:
 };
 
 // Raised by CDataExchange::Fail and caught by UpdateData; it never leaves UpdateData.
-class CUserException : public CException {
+class V3D_API CUserException : public CException {
     DECLARE_DYNAMIC(CUserException)
 public:
     CUserException() = default;
 };
-[[noreturn]] void AfxThrowUserException();
+[[noreturn]] V3D_API void AfxThrowUserException();
 
-class CDialog : public CWnd {
+class V3D_API CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
     CDialog();
@@ -88,31 +88,32 @@ protected:
 // ---- Data exchange -------------------------------------------------------------------------
 // Text to and from a control's window text; on save a text that does not parse shows a
 // message box and fails the exchange (the dialog stays open).
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, short& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+V3D_API void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+V3D_API void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
+V3D_API void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
+V3D_API void DDX_Text(CDataExchange* pDX, int nIDC, short& value);
+V3D_API void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value);
+V3D_API void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
+V3D_API void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
+V3D_API void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+V3D_API void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 // The index of the checked button of the group starting at nIDC (-1 when none).
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
+V3D_API void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 // Subclasses the control with the object when the object has no window yet.
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
-void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
-void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
-void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
-void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
-void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minVal, float maxVal);
+V3D_API void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+V3D_API void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
+V3D_API void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+V3D_API void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
+V3D_API void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal,
+                              double maxVal);
+V3D_API void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minVal, float maxVal);
 
 // The font a dialog's template names (DS_SETFONT); FALSE when it names none.
-BOOL PlatformGetDialogFont(HWND hDlg, std::string* pFace, int* pPointSize);
+V3D_API BOOL PlatformGetDialogFont(HWND hDlg, std::string* pFace, int* pPointSize);
 // Lets the GDI make the font of template dialogs: called with the face and point size when a
 // dialog is created; the font becomes the dialog's (WM_GETFONT) and is sent to every control
 // with WM_SETFONT. Null (the default) makes no fonts.
-void PlatformSetDialogFontFactory(HFONT (*pfn)(const char* face, int pointSize));
+V3D_API void PlatformSetDialogFontFactory(HFONT (*pfn)(const char* face, int pointSize));
 
 // The text of a dialog template's parts, for tests and tools that inspect templates.
 struct DialogTemplateInfo {
@@ -136,5 +137,5 @@ struct DialogTemplateInfo {
 };
 // Reads a DLGTEMPLATE or DLGTEMPLATEEX; FALSE when the bytes end too early (size known) or the
 // layout is malformed.
-BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize,
-                                 DialogTemplateInfo* pInfo);
+V3D_API BOOL PlatformParseDialogTemplate(LPCDLGTEMPLATE lpTemplate, size_t cbSize,
+                                         DialogTemplateInfo* pInfo);

@@ -19,29 +19,32 @@
 #include <string>
 
 #include "platform/core/Core.h"
+#include "platform/wnd/AfxWnd.h"
 #include "platform/wnd/WinUser.h"
 
 // ---- Registry ------------------------------------------------------------------------------
 
 // Enters (or replaces) a resource; the bytes are copied. lpType and lpName are
 // MAKEINTRESOURCE values or strings (compared without case).
-BOOL PlatformRegisterResource(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName, WORD wLanguage,
-                              const void* pData, DWORD cbData);
-BOOL PlatformUnregisterResource(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName, WORD wLanguage);
+V3D_API BOOL PlatformRegisterResource(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName,
+                                      WORD wLanguage, const void* pData, DWORD cbData);
+V3D_API BOOL PlatformUnregisterResource(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName,
+                                        WORD wLanguage);
 // Enters one string of a string table (RT_STRING blocks of 16 UTF-16 strings are built from
 // the GBK text).
-BOOL PlatformRegisterString(HMODULE hModule, UINT nID, const char* text,
-                            WORD wLanguage = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
+V3D_API BOOL PlatformRegisterString(HMODULE hModule, UINT nID, const char* text,
+                                    WORD wLanguage = MAKELANGID(LANG_CHINESE,
+                                                                SUBLANG_CHINESE_SIMPLIFIED));
 // Forgets every resource of a module.
-void PlatformUnregisterModuleResources(HMODULE hModule);
+V3D_API void PlatformUnregisterModuleResources(HMODULE hModule);
 
 // A named module. Its exported entry points are looked up through GetProcAddress.
-HMODULE PlatformRegisterModule(const char* lpName);
-BOOL PlatformAddModuleExport(HMODULE hModule, const char* lpProcName, FARPROC pfn);
+V3D_API HMODULE PlatformRegisterModule(const char* lpName);
+V3D_API BOOL PlatformAddModuleExport(HMODULE hModule, const char* lpProcName, FARPROC pfn);
 // Removes a module from the registry (LoadLibrary of its name fails afterwards).
-BOOL PlatformUnregisterModule(HMODULE hModule);
+V3D_API BOOL PlatformUnregisterModule(HMODULE hModule);
 // The module's reference count (LoadLibrary raises it, FreeLibrary lowers it).
-int PlatformModuleRefCount(HMODULE hModule);
+V3D_API int PlatformModuleRefCount(HMODULE hModule);
 
 // ---- Module state --------------------------------------------------------------------------
 
@@ -72,23 +75,23 @@ struct AFX_MODULE_STATE {
     CDynLinkLibrary* m_pFirstLibrary = nullptr;
 };
 
-AFX_MODULE_STATE* AfxGetModuleState();
-AFX_MODULE_STATE* AfxGetStaticModuleState();
-HINSTANCE AfxGetInstanceHandle();
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE hInstResource);
+V3D_API AFX_MODULE_STATE* AfxGetModuleState();
+V3D_API AFX_MODULE_STATE* AfxGetStaticModuleState();
+V3D_API HINSTANCE AfxGetInstanceHandle();
+V3D_API HINSTANCE AfxGetResourceHandle();
+V3D_API void AfxSetResourceHandle(HINSTANCE hInstResource);
 // The module that holds the resource: the current resource handle when it has it, else the
 // first library of the chain that has it, else the current resource handle.
-HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
+V3D_API HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 
 // Registers an extension library: records its module and resource handle and takes the
 // run-time classes registered since the raw entry hook moved the previous ones aside (they are
 // put back into the module state's list). FALSE when already initialised.
-BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule);
-void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
+V3D_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule);
+V3D_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
 
 // A library's link in the module chain; the module state owns it from its construction on.
-class CDynLinkLibrary : public CCmdTarget {
+class V3D_API CDynLinkLibrary : public CCmdTarget {
     DECLARE_DYNAMIC(CDynLinkLibrary)
 public:
     explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
@@ -103,9 +106,9 @@ public:
 };
 
 // Strings from the string tables (through AfxFindResourceHandle).
-int AfxLoadString(UINT nIDString, LPTSTR lpszBuf, UINT nMaxBuf = 256);
-BOOL AfxLoadString(UINT nIDString, CString& rString);
+V3D_API int AfxLoadString(UINT nIDString, LPTSTR lpszBuf, UINT nMaxBuf = 256);
+V3D_API BOOL AfxLoadString(UINT nIDString, CString& rString);
 
 // Initialise the rich-edit and common-control classes (always available here).
-BOOL AfxInitRichEdit();
-BOOL AfxInitRichEdit2();
+V3D_API BOOL AfxInitRichEdit();
+V3D_API BOOL AfxInitRichEdit2();

@@ -9,7 +9,7 @@
 #include "platform/wnd/AfxModule.h"
 #include "platform/wnd/WndInternal.h"
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)

@@ -62,7 +62,7 @@ struct AFX_MSGMAP_ENTRY {
     AFX_PMSGTHUNK pfn;
 };
 
-struct AFX_MSGMAP {
+struct V3D_API AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
@@ -326,7 +326,7 @@ private:
 
 // ---- Command targets -----------------------------------------------------------------------
 
-class CCmdTarget : public CObject {
+class V3D_API CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     CCmdTarget() = default;
@@ -349,7 +349,7 @@ protected:
 
 // The state of a user-interface item (menu item, toolbar button, dialog control) during a
 // command-UI update.
-class CCmdUI {
+class V3D_API CCmdUI {
 public:
     CCmdUI() = default;
     virtual ~CCmdUI() = default;
@@ -386,7 +386,7 @@ public:
 #define WF_CONTINUEMODAL 0x0010
 #define WF_OLECTLCONTAINER 0x0100
 
-class CWnd : public CCmdTarget {
+class V3D_API CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
     CWnd() = default;
@@ -645,28 +645,28 @@ inline HWND AfxSafeHwnd(const CWnd* pWnd)
 }
 
 // The CWnd whose window the next CreateWindowEx makes is attached to it first.
-void AfxHookWindowCreate(CWnd* pWnd);
-BOOL AfxUnhookWindowCreate();
+V3D_API void AfxHookWindowCreate(CWnd* pWnd);
+V3D_API BOOL AfxUnhookWindowCreate();
 
 // The message the current handler is processing.
-const MSG* AfxGetCurrentMessage();
+V3D_API const MSG* AfxGetCurrentMessage();
 
 // Pre-translation of a retrieved message: PreTranslateMessage of the window objects from the
 // message's window up to its top-level window. TRUE when one of them consumed the message.
-BOOL AfxPreTranslateMessage(MSG* pMsg);
+V3D_API BOOL AfxPreTranslateMessage(MSG* pMsg);
 
 // Registers (once) and returns the name of a window class with the given styles, cursor,
 // background brush and icon; the name stays valid for the life of the process.
-LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
-                            HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
-BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
+V3D_API LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
+                                    HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+V3D_API BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
 
 // Message boxes. The title is the application name (PlatformSetAppName).
-const char* AfxGetAppName();
-int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+V3D_API const char* AfxGetAppName();
+V3D_API int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+V3D_API int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 // The main window of the application (none until a frame sets it).
-CWnd* AfxGetMainWnd();
-void AfxSetMainWnd(CWnd* pWnd);
+V3D_API CWnd* AfxGetMainWnd();
+V3D_API void AfxSetMainWnd(CWnd* pWnd);
 // Registers a window class whose windows get temporary wrappers of the given type.
-ATOM PlatformRegisterControlClass(const WNDCLASS& wc, CWnd* (*pfnWrapper)());
+V3D_API ATOM PlatformRegisterControlClass(const WNDCLASS& wc, CWnd* (*pfnWrapper)());

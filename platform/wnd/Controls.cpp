@@ -8,7 +8,7 @@
 #include "platform/wnd/ListInternal.h"
 #include "platform/wnd/WndInternal.h"
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 namespace {
 
@@ -1172,7 +1172,7 @@ void Register(const char* name, WNDPROC proc, UINT style, HCURSOR cursor, CWnd* 
 
 } // namespace
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 void RegisterControlClasses()
 {
@@ -1191,7 +1191,7 @@ void RegisterControlClasses()
     RegisterComboClass();
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
 // ---- Readers -------------------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// The seam between the window system and the device contexts of the GDI.
+// The seam between the window system and the device contexts of the GDI (internal: not installed).
 //
 // The window system hands out device contexts (BeginPaint, GetDC, GetWindowDC, GetDC(NULL) for
 // the screen, the DC of a WM_ERASEBKGND and of WM_DRAWITEM) but draws nothing itself: every
@@ -17,6 +17,8 @@
 #pragma once
 
 #include "platform/core/WinTypes.h"
+
+namespace v3d_internal {
 
 struct IDcProvider {
     virtual ~IDcProvider() = default;
@@ -48,3 +50,5 @@ BOOL PlatformGetWindowScreenRects(HWND hWnd, RECT* pWindow, RECT* pClient);
 // The system colour index of a brush handed out by GetSysColorBrush or given as a colour index
 // plus one (the class-brush form); FALSE for any other brush.
 BOOL PlatformSysColorOfBrush(HBRUSH hBrush, int* pIndex);
+
+} // namespace v3d_internal

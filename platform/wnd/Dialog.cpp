@@ -11,7 +11,7 @@
 #include "platform/wnd/AfxModule.h"
 #include "platform/wnd/WndInternal.h"
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 // ---- Template reader -----------------------------------------------------------------------
 
@@ -288,7 +288,7 @@ static LRESULT DialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l)
     return DefDlgProc(h, m, w, l);
 }
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 void RegisterSystemClasses()
 {
@@ -305,7 +305,7 @@ void RegisterSystemClasses()
     RegisterControlClasses();
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
 static HFONT (*g_dialogFontFactory)(const char*, int) = nullptr;
 

@@ -16,20 +16,20 @@
 // a timer falls due and dispatches the pending messages there, so a timer of period p fires
 // once per p milliseconds passed; with pump false only the clock moves (timers that fell due
 // deliver one WM_TIMER each when the queue is next read, as Windows coalesces them).
-void PlatformAdvanceClock(DWORD ms, bool pump = true);
-ULONGLONG PlatformGetClock();
-void PlatformSetClock(ULONGLONG ms);
+V3D_API void PlatformAdvanceClock(DWORD ms, bool pump = true);
+V3D_API ULONGLONG PlatformGetClock();
+V3D_API void PlatformSetClock(ULONGLONG ms);
 
 // ---- Message pumping -----------------------------------------------------------------------
 // Retrieves and dispatches messages (pre-translation through the window objects, then
 // TranslateMessage and DispatchMessage) until nothing is pending; posted messages, input,
 // paints and due timers count. Stops early at a WM_QUIT, which stays pending. Returns the
 // number of messages dispatched. maxMessages guards against a window that keeps posting.
-int PlatformPumpMessages(int maxMessages = 100000);
+V3D_API int PlatformPumpMessages(int maxMessages = 100000);
 // True when a posted message, input, a paint or a due timer is waiting.
-bool PlatformHasPendingMessages();
+V3D_API bool PlatformHasPendingMessages();
 // Forgets every posted message and pending input, and the quit request.
-void PlatformFlushMessages();
+V3D_API void PlatformFlushMessages();
 
 // ---- Input ---------------------------------------------------------------------------------
 // Coordinates are client coordinates of hWnd (null: screen coordinates). Each call queues the
@@ -38,37 +38,39 @@ void PlatformFlushMessages();
 // retrieved: mouse input goes to the window with the capture, else to the window under the
 // cursor; keys and characters go to the focus window.
 enum class MouseButton { Left, Right, Middle };
-void PlatformMouseMove(HWND hWnd, int x, int y, bool pump = true);
-void PlatformMouseDown(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left,
-                       bool pump = true);
-void PlatformMouseUp(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
+V3D_API void PlatformMouseMove(HWND hWnd, int x, int y, bool pump = true);
+V3D_API void PlatformMouseDown(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left,
+                               bool pump = true);
+V3D_API void PlatformMouseUp(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left,
+                             bool pump = true);
 // Down and up at one point.
-void PlatformClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left, bool pump = true);
+V3D_API void PlatformClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left,
+                           bool pump = true);
 // Two clicks at one point with no time between them.
-void PlatformDoubleClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left,
-                         bool pump = true);
+V3D_API void PlatformDoubleClick(HWND hWnd, int x, int y, MouseButton b = MouseButton::Left,
+                                 bool pump = true);
 // A wheel turn of delta (WHEEL_DELTA per notch; positive away from the user) at a point.
-void PlatformWheel(HWND hWnd, int x, int y, int delta, bool pump = true);
-void PlatformKeyDown(UINT vk, bool pump = true);
-void PlatformKeyUp(UINT vk, bool pump = true);
+V3D_API void PlatformWheel(HWND hWnd, int x, int y, int delta, bool pump = true);
+V3D_API void PlatformKeyDown(UINT vk, bool pump = true);
+V3D_API void PlatformKeyUp(UINT vk, bool pump = true);
 // Down and up; the dispatch loop's TranslateMessage produces WM_CHAR for character keys.
-void PlatformKeyPress(UINT vk, bool pump = true);
+V3D_API void PlatformKeyPress(UINT vk, bool pump = true);
 // WM_CHAR messages for every byte of text (GBK bytes, so a double-byte character arrives as
 // its lead and trail byte) to the focus window.
-void PlatformTypeText(const char* text, bool pump = true);
+V3D_API void PlatformTypeText(const char* text, bool pump = true);
 // Sends a scroll-bar message as a scroll bar of hWnd would (nBar SB_HORZ or SB_VERT; a
 // thumb-track code also sets the bar's track position).
-void PlatformScroll(HWND hWnd, int nBar, int nCode, int nPos = 0);
+V3D_API void PlatformScroll(HWND hWnd, int nBar, int nCode, int nPos = 0);
 // Sets the physical state of a key without a message (for GetKeyState/GetAsyncKeyState).
-void PlatformSetKeyState(UINT vk, bool down);
-void PlatformResetInput(); // every key up, no capture, cursor at 0,0
+V3D_API void PlatformSetKeyState(UINT vk, bool down);
+V3D_API void PlatformResetInput(); // every key up, no capture, cursor at 0,0
 
 // ---- System values -------------------------------------------------------------------------
-void PlatformSetScreenSize(int cx, int cy);
-void PlatformSetSystemMetric(int nIndex, int value);
-void PlatformSetSysColor(int nIndex, COLORREF colour);
+V3D_API void PlatformSetScreenSize(int cx, int cy);
+V3D_API void PlatformSetSystemMetric(int nIndex, int value);
+V3D_API void PlatformSetSysColor(int nIndex, COLORREF colour);
 // Back to the built-in metrics and colours.
-void PlatformResetSystemValues();
+V3D_API void PlatformResetSystemValues();
 
 // ---- Message boxes -------------------------------------------------------------------------
 struct MessageBoxRecord {
@@ -80,16 +82,16 @@ struct MessageBoxRecord {
 };
 // Answers each message box; without a hook a box is answered with its default button (the
 // first one unless MB_DEFBUTTON2..4 names another).
-void PlatformSetMessageBoxHook(std::function<int(const MessageBoxRecord&)> hook);
-const std::vector<MessageBoxRecord>& PlatformMessageBoxLog();
-void PlatformClearMessageBoxLog();
+V3D_API void PlatformSetMessageBoxHook(std::function<int(const MessageBoxRecord&)> hook);
+V3D_API const std::vector<MessageBoxRecord>& PlatformMessageBoxLog();
+V3D_API void PlatformClearMessageBoxLog();
 // MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR, MB_ICONQUESTION or 0.
-UINT PlatformMessageBoxIcon(UINT type);
+V3D_API UINT PlatformMessageBoxIcon(UINT type);
 // The default button's answer of a message-box type.
-int PlatformMessageBoxDefaultAnswer(UINT type);
+V3D_API int PlatformMessageBoxDefaultAnswer(UINT type);
 // The application name: the title of AfxMessageBox and of a MessageBox without caption.
 // Defaults to the program's file name without folder and extension.
-void PlatformSetAppName(const char* name);
+V3D_API void PlatformSetAppName(const char* name);
 
 // ---- Modal dialogs -------------------------------------------------------------------------
 // Called once when a modal dialog's loop starts, after the dialog is shown and its first
@@ -97,21 +99,21 @@ void PlatformSetAppName(const char* name);
 // the loop finds nothing more to do and the dialog is still open (no user will come), the
 // dialog ends as if Escape were pressed (IDCANCEL through its cancel handling; a dialog that
 // refuses it is ended with IDCANCEL).
-void PlatformSetModalHook(std::function<void(HWND hDlg)> hook);
+V3D_API void PlatformSetModalHook(std::function<void(HWND hDlg)> hook);
 struct ModalRecord {
     HWND hDlg;
     std::string title;
     bool endedByIdle; // closed because nothing was left to do
     INT_PTR result;
 };
-const std::vector<ModalRecord>& PlatformModalLog();
-void PlatformClearModalLog();
+V3D_API const std::vector<ModalRecord>& PlatformModalLog();
+V3D_API void PlatformClearModalLog();
 
 // ---- State readers -------------------------------------------------------------------------
-HCURSOR PlatformCurrentCursor();
+V3D_API HCURSOR PlatformCurrentCursor();
 // Live windows (the desktop excluded), in creation order.
-std::vector<HWND> PlatformAllWindows();
+V3D_API std::vector<HWND> PlatformAllWindows();
 // Resets the whole window system: destroys every window, forgets timers, messages, hooks,
 // logs, focus and capture, restores the system values and the clock. Registered classes,
 // resources and modules stay.
-void PlatformResetWindows();
+V3D_API void PlatformResetWindows();

@@ -9,7 +9,7 @@
 #include "platform/wnd/AfxModule.h"
 #include "platform/wnd/WndInternal.h"
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 static void AppendUtf8(std::string& out, uint32_t cp)
 {
@@ -176,9 +176,9 @@ static AFX_MODULE_STATE& State()
     return *s;
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 BOOL PlatformRegisterResource(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName, WORD wLanguage,
                               const void* pData, DWORD cbData)

@@ -1191,100 +1191,104 @@ typedef DELETEITEMSTRUCT* LPDELETEITEMSTRUCT;
 #define CP_UTF8 65001
 
 // ---- Windows -------------------------------------------------------------------------------
-ATOM RegisterClass(const WNDCLASS* lpWndClass);
-ATOM RegisterClassEx(const WNDCLASSEX* lpWndClass);
-BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE hInstance);
-BOOL GetClassInfo(HINSTANCE hInstance, LPCTSTR lpClassName, WNDCLASS* lpWndClass);
-int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
-ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex);
-ULONG_PTR SetClassLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+V3D_API ATOM RegisterClass(const WNDCLASS* lpWndClass);
+V3D_API ATOM RegisterClassEx(const WNDCLASSEX* lpWndClass);
+V3D_API BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE hInstance);
+V3D_API BOOL GetClassInfo(HINSTANCE hInstance, LPCTSTR lpClassName, WNDCLASS* lpWndClass);
+V3D_API int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
+V3D_API ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex);
+V3D_API ULONG_PTR SetClassLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
-HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
-                    int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                    HINSTANCE hInstance, LPVOID lpParam);
-HWND CreateWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int x, int y,
-                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                  LPVOID lpParam);
-BOOL DestroyWindow(HWND hWnd);
-BOOL IsWindow(HWND hWnd);
-BOOL IsWindowVisible(HWND hWnd);
-BOOL IsWindowEnabled(HWND hWnd);
-BOOL EnableWindow(HWND hWnd, BOOL bEnable);
-BOOL ShowWindow(HWND hWnd, int nCmdShow);
-BOOL IsIconic(HWND hWnd);
-BOOL IsZoomed(HWND hWnd);
-BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
-BOOL BringWindowToTop(HWND hWnd);
-BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
-BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
-BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
-BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
-int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
-BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
-BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu);
-BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl);
-BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl);
+V3D_API HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName,
+                            DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
+                            HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+V3D_API HWND CreateWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int x, int y,
+                          int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                          HINSTANCE hInstance, LPVOID lpParam);
+V3D_API BOOL DestroyWindow(HWND hWnd);
+V3D_API BOOL IsWindow(HWND hWnd);
+V3D_API BOOL IsWindowVisible(HWND hWnd);
+V3D_API BOOL IsWindowEnabled(HWND hWnd);
+V3D_API BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+V3D_API BOOL ShowWindow(HWND hWnd, int nCmdShow);
+V3D_API BOOL IsIconic(HWND hWnd);
+V3D_API BOOL IsZoomed(HWND hWnd);
+V3D_API BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
+V3D_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
+                          UINT uFlags);
+V3D_API BOOL BringWindowToTop(HWND hWnd);
+V3D_API BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+V3D_API BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
+V3D_API BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
+V3D_API BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
+V3D_API int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
+V3D_API BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
+V3D_API BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu);
+V3D_API BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl);
+V3D_API BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl);
 
-HWND GetParent(HWND hWnd);
-HWND SetParent(HWND hWndChild, HWND hWndNewParent);
-HWND GetAncestor(HWND hWnd, UINT gaFlags);
-HWND GetWindow(HWND hWnd, UINT uCmd);
-HWND GetTopWindow(HWND hWnd);
-HWND GetNextWindow(HWND hWnd, UINT wCmd);
-HWND GetDesktopWindow();
-BOOL IsChild(HWND hWndParent, HWND hWnd);
-HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
-int GetDlgCtrlID(HWND hWnd);
-HWND WindowFromPoint(POINT Point);
-HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);
-HWND FindWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName);
+V3D_API HWND GetParent(HWND hWnd);
+V3D_API HWND SetParent(HWND hWndChild, HWND hWndNewParent);
+V3D_API HWND GetAncestor(HWND hWnd, UINT gaFlags);
+V3D_API HWND GetWindow(HWND hWnd, UINT uCmd);
+V3D_API HWND GetTopWindow(HWND hWnd);
+V3D_API HWND GetNextWindow(HWND hWnd, UINT wCmd);
+V3D_API HWND GetDesktopWindow();
+V3D_API BOOL IsChild(HWND hWndParent, HWND hWnd);
+V3D_API HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+V3D_API int GetDlgCtrlID(HWND hWnd);
+V3D_API HWND WindowFromPoint(POINT Point);
+V3D_API HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);
+V3D_API HWND FindWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName);
 typedef BOOL (*WNDENUMPROC)(HWND, LPARAM);
-BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
-BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
+V3D_API BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
+V3D_API BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 
-LONG GetWindowLong(HWND hWnd, int nIndex);
-LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
-LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex);
-LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
-BOOL SetProp(HWND hWnd, LPCTSTR lpString, HANDLE hData);
-HANDLE GetProp(HWND hWnd, LPCTSTR lpString);
-HANDLE RemoveProp(HWND hWnd, LPCTSTR lpString);
+V3D_API LONG GetWindowLong(HWND hWnd, int nIndex);
+V3D_API LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
+V3D_API LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex);
+V3D_API LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+V3D_API BOOL SetProp(HWND hWnd, LPCTSTR lpString, HANDLE hData);
+V3D_API HANDLE GetProp(HWND hWnd, LPCTSTR lpString);
+V3D_API HANDLE RemoveProp(HWND hWnd, LPCTSTR lpString);
 
-BOOL SetWindowText(HWND hWnd, LPCTSTR lpString);
-int GetWindowText(HWND hWnd, LPTSTR lpString, int nMaxCount);
-int GetWindowTextLength(HWND hWnd);
-BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCTSTR lpString);
-UINT GetDlgItemText(HWND hDlg, int nIDDlgItem, LPTSTR lpString, int nMaxCount);
-BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
-UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
-BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
-UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
-BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
-LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
+V3D_API BOOL SetWindowText(HWND hWnd, LPCTSTR lpString);
+V3D_API int GetWindowText(HWND hWnd, LPTSTR lpString, int nMaxCount);
+V3D_API int GetWindowTextLength(HWND hWnd);
+V3D_API BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCTSTR lpString);
+V3D_API UINT GetDlgItemText(HWND hDlg, int nIDDlgItem, LPTSTR lpString, int nMaxCount);
+V3D_API BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
+V3D_API UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
+V3D_API BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
+V3D_API UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
+V3D_API BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+V3D_API LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam,
+                                   LPARAM lParam);
 
 // ---- Messages ------------------------------------------------------------------------------
-LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
-void PostQuitMessage(int nExitCode);
-BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+V3D_API LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+V3D_API BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+V3D_API BOOL PostThreadMessage(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
+V3D_API void PostQuitMessage(int nExitCode);
+V3D_API BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                         UINT wRemoveMsg);
 // Takes the next message. With nothing pending (no posted message, input, paint or due timer)
 // nothing can arrive any more, since no time passes by itself: it then returns 0 with a
 // WM_QUIT message whose wParam is 0, as if the thread had been told to quit.
-BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-BOOL TranslateMessage(const MSG* lpMsg);
-LRESULT DispatchMessage(const MSG* lpMsg);
-BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
-DWORD GetMessagePos();
-LONG GetMessageTime();
-DWORD GetQueueStatus(UINT flags);
-BOOL InSendMessage();
-BOOL WaitMessage();
-LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-LRESULT DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
-UINT RegisterWindowMessage(LPCTSTR lpString);
+V3D_API BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+V3D_API BOOL TranslateMessage(const MSG* lpMsg);
+V3D_API LRESULT DispatchMessage(const MSG* lpMsg);
+V3D_API BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
+V3D_API DWORD GetMessagePos();
+V3D_API LONG GetMessageTime();
+V3D_API DWORD GetQueueStatus(UINT flags);
+V3D_API BOOL InSendMessage();
+V3D_API BOOL WaitMessage();
+V3D_API LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
+                               LPARAM lParam);
+V3D_API LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+V3D_API LRESULT DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+V3D_API UINT RegisterWindowMessage(LPCTSTR lpString);
 
 // ---- Hooks (of the one user-interface thread) ----------------------------------------------
 typedef LRESULT (*HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
@@ -1319,138 +1323,140 @@ struct CBT_CREATEWND {
 // gets HCBT_CREATEWND (before WM_NCCREATE; a non-zero answer fails the creation),
 // HCBT_DESTROYWND, HCBT_ACTIVATE (non-zero refuses) and HCBT_SETFOCUS (non-zero refuses).
 // WH_GETMESSAGE sees every message taken from the queue with PM_REMOVE.
-HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
-BOOL UnhookWindowsHookEx(HHOOK hhk);
-LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
-DWORD GetCurrentThreadId();
+V3D_API HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
+V3D_API BOOL UnhookWindowsHookEx(HHOOK hhk);
+V3D_API LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
+V3D_API DWORD GetCurrentThreadId();
 
 // ---- Time and timers -----------------------------------------------------------------------
 // The platform's clock in milliseconds; it moves only when a test advances it.
-DWORD GetTickCount();
-ULONGLONG GetTickCount64();
-DWORD timeGetTime();
-void Sleep(DWORD dwMilliseconds); // advances the platform clock
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
-BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
-UINT GetDoubleClickTime();
+V3D_API DWORD GetTickCount();
+V3D_API ULONGLONG GetTickCount64();
+V3D_API DWORD timeGetTime();
+V3D_API void Sleep(DWORD dwMilliseconds); // advances the platform clock
+V3D_API UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+V3D_API BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+V3D_API UINT GetDoubleClickTime();
 
 // ---- Painting ------------------------------------------------------------------------------
-BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
-BOOL UpdateWindow(HWND hWnd);
-BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
-HDC GetDC(HWND hWnd);
-HDC GetWindowDC(HWND hWnd);
-HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags);
-int ReleaseDC(HWND hWnd, HDC hDC);
-HWND WindowFromDC(HDC hDC);
-BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
-int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
-                   HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);
-BOOL LockWindowUpdate(HWND hWndLock);
+V3D_API BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+V3D_API BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
+V3D_API BOOL UpdateWindow(HWND hWnd);
+V3D_API BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
+V3D_API BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+V3D_API HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+V3D_API BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+V3D_API HDC GetDC(HWND hWnd);
+V3D_API HDC GetWindowDC(HWND hWnd);
+V3D_API HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags);
+V3D_API int ReleaseDC(HWND hWnd, HDC hDC);
+V3D_API HWND WindowFromDC(HDC hDC);
+V3D_API BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect,
+                          const RECT* lpClipRect);
+V3D_API int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+                           HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);
+V3D_API BOOL LockWindowUpdate(HWND hWndLock);
 
 // ---- Focus, activation, capture, input state -----------------------------------------------
-HWND SetFocus(HWND hWnd);
-HWND GetFocus();
-HWND SetActiveWindow(HWND hWnd);
-HWND GetActiveWindow();
-BOOL SetForegroundWindow(HWND hWnd);
-HWND GetForegroundWindow();
-HWND SetCapture(HWND hWnd);
-BOOL ReleaseCapture();
-HWND GetCapture();
-BOOL GetCursorPos(LPPOINT lpPoint);
+V3D_API HWND SetFocus(HWND hWnd);
+V3D_API HWND GetFocus();
+V3D_API HWND SetActiveWindow(HWND hWnd);
+V3D_API HWND GetActiveWindow();
+V3D_API BOOL SetForegroundWindow(HWND hWnd);
+V3D_API HWND GetForegroundWindow();
+V3D_API HWND SetCapture(HWND hWnd);
+V3D_API BOOL ReleaseCapture();
+V3D_API HWND GetCapture();
+V3D_API BOOL GetCursorPos(LPPOINT lpPoint);
 // Moves the virtual cursor and queues a mouse move to the window under it.
-BOOL SetCursorPos(int X, int Y);
-HCURSOR SetCursor(HCURSOR hCursor);
-HCURSOR GetCursor();
-int ShowCursor(BOOL bShow);
-BOOL ClipCursor(const RECT* lpRect);
-SHORT GetKeyState(int nVirtKey);
-SHORT GetAsyncKeyState(int vKey);
-BOOL GetKeyboardState(PBYTE lpKeyState);
-BOOL MessageBeep(UINT uType);
-BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
-BOOL DestroyCaret();
-BOOL ShowCaret(HWND hWnd);
-BOOL HideCaret(HWND hWnd);
-BOOL SetCaretPos(int X, int Y);
-BOOL GetCaretPos(LPPOINT lpPoint);
+V3D_API BOOL SetCursorPos(int X, int Y);
+V3D_API HCURSOR SetCursor(HCURSOR hCursor);
+V3D_API HCURSOR GetCursor();
+V3D_API int ShowCursor(BOOL bShow);
+V3D_API BOOL ClipCursor(const RECT* lpRect);
+V3D_API SHORT GetKeyState(int nVirtKey);
+V3D_API SHORT GetAsyncKeyState(int vKey);
+V3D_API BOOL GetKeyboardState(PBYTE lpKeyState);
+V3D_API BOOL MessageBeep(UINT uType);
+V3D_API BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
+V3D_API BOOL DestroyCaret();
+V3D_API BOOL ShowCaret(HWND hWnd);
+V3D_API BOOL HideCaret(HWND hWnd);
+V3D_API BOOL SetCaretPos(int X, int Y);
+V3D_API BOOL GetCaretPos(LPPOINT lpPoint);
 
 // ---- Scroll bars ---------------------------------------------------------------------------
-int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw);
-int GetScrollPos(HWND hWnd, int nBar);
-BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw);
-BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos);
-int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw);
-BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi);
-BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
-BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
+V3D_API int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw);
+V3D_API int GetScrollPos(HWND hWnd, int nBar);
+V3D_API BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw);
+V3D_API BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos);
+V3D_API int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw);
+V3D_API BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi);
+V3D_API BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
+V3D_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 
 // ---- System values -------------------------------------------------------------------------
-int GetSystemMetrics(int nIndex);
-DWORD GetSysColor(int nIndex);
+V3D_API int GetSystemMetrics(int nIndex);
+V3D_API DWORD GetSysColor(int nIndex);
 // A brush handle of the system colour; the device-context provider resolves it
 // (PlatformSysColorOfBrush).
-HBRUSH GetSysColorBrush(int nIndex);
-BOOL SetSysColors(int cElements, const INT* lpaElements, const COLORREF* lpaRgbValues);
-LONG GetDialogBaseUnits();
-BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
+V3D_API HBRUSH GetSysColorBrush(int nIndex);
+V3D_API BOOL SetSysColors(int cElements, const INT* lpaElements, const COLORREF* lpaRgbValues);
+V3D_API LONG GetDialogBaseUnits();
+V3D_API BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 #define SPI_GETWORKAREA 0x0030
 
 // ---- Message boxes -------------------------------------------------------------------------
-int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
-int MessageBoxEx(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType, WORD wLanguageId);
+V3D_API int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
+V3D_API int MessageBoxEx(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType,
+                         WORD wLanguageId);
 
 // ---- Dialogs -------------------------------------------------------------------------------
-HWND CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, HWND hWndParent,
+V3D_API HWND CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate,
+                                       HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+V3D_API HWND CreateDialogParam(HINSTANCE hInstance, LPCTSTR lpTemplateName, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
-HWND CreateDialogParam(HINSTANCE hInstance, LPCTSTR lpTemplateName, HWND hWndParent,
-                       DLGPROC lpDialogFunc, LPARAM dwInitParam);
-INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE hDialogTemplate, HWND hWndParent,
+V3D_API INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE hDialogTemplate,
+                                       HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+V3D_API INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCTSTR lpTemplateName, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
-INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCTSTR lpTemplateName, HWND hWndParent,
-                       DLGPROC lpDialogFunc, LPARAM dwInitParam);
-BOOL EndDialog(HWND hDlg, INT_PTR nResult);
-BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
-HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
-HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+V3D_API BOOL EndDialog(HWND hDlg, INT_PTR nResult);
+V3D_API BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
+V3D_API HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+V3D_API HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 
 // ---- Resources and modules -----------------------------------------------------------------
-HRSRC FindResource(HMODULE hModule, LPCTSTR lpName, LPCTSTR lpType);
-HRSRC FindResourceEx(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName, WORD wLanguage);
-HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
-LPVOID LockResource(HGLOBAL hResData);
-DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
-BOOL FreeResource(HGLOBAL hResData);
-int LoadString(HINSTANCE hInstance, UINT uID, LPTSTR lpBuffer, int cchBufferMax);
-HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
-HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName);
-BOOL DestroyCursor(HCURSOR hCursor);
-BOOL DestroyIcon(HICON hIcon);
+V3D_API HRSRC FindResource(HMODULE hModule, LPCTSTR lpName, LPCTSTR lpType);
+V3D_API HRSRC FindResourceEx(HMODULE hModule, LPCTSTR lpType, LPCTSTR lpName, WORD wLanguage);
+V3D_API HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
+V3D_API LPVOID LockResource(HGLOBAL hResData);
+V3D_API DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
+V3D_API BOOL FreeResource(HGLOBAL hResData);
+V3D_API int LoadString(HINSTANCE hInstance, UINT uID, LPTSTR lpBuffer, int cchBufferMax);
+V3D_API HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
+V3D_API HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName);
+V3D_API BOOL DestroyCursor(HCURSOR hCursor);
+V3D_API BOOL DestroyIcon(HICON hIcon);
 
 // Modules answered from the platform's registry of named modules (PlatformRegisterModule).
-HMODULE LoadLibrary(LPCTSTR lpLibFileName);
-HMODULE LoadLibraryEx(LPCTSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
-BOOL FreeLibrary(HMODULE hLibModule);
-FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+V3D_API HMODULE LoadLibrary(LPCTSTR lpLibFileName);
+V3D_API HMODULE LoadLibraryEx(LPCTSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
+V3D_API BOOL FreeLibrary(HMODULE hLibModule);
+V3D_API FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 // Null gives the host program's module.
-HMODULE GetModuleHandle(LPCTSTR lpModuleName);
-DWORD GetModuleFileName(HMODULE hModule, LPTSTR lpFilename, DWORD nSize);
+V3D_API HMODULE GetModuleHandle(LPCTSTR lpModuleName);
+V3D_API DWORD GetModuleFileName(HMODULE hModule, LPTSTR lpFilename, DWORD nSize);
 
 // ---- Wide text -----------------------------------------------------------------------------
 // Conversions between the active code page (GBK; CP_ACP) or UTF-8 (CP_UTF8) and UTF-16. A
 // cchMultiByte / cchWideChar of -1 takes the text up to and including its terminator. With an
 // output size of 0 the size needed is returned; 0 on failure (ERROR_INSUFFICIENT_BUFFER).
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar);
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
-                        BOOL* lpUsedDefaultChar);
-int lstrlenW(LPCWSTR lpString);
+V3D_API int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
+                                int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
+V3D_API int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
+                                int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
+                                LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar);
+V3D_API int lstrlenW(LPCWSTR lpString);
 
 // ---- Common controls -----------------------------------------------------------------------
 struct INITCOMMONCONTROLSEX {
@@ -1459,5 +1465,5 @@ struct INITCOMMONCONTROLSEX {
 };
 #define ICC_WIN95_CLASSES 0x000000FF
 #define ICC_PROGRESS_CLASS 0x00000020
-void InitCommonControls();
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
+V3D_API void InitCommonControls();
+V3D_API BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);

@@ -3,8 +3,6 @@
 #pragma once
 
 #include "platform/wnd/WinUser.h"
-#include "platform/wnd/DcProvider.h"
-#include "platform/wnd/PlatformTest.h"
 #include "platform/wnd/AfxWnd.h"
 #include "platform/wnd/AfxModule.h"
 #include "platform/wnd/AfxDialog.h"

@@ -7,7 +7,7 @@
 #include "platform/core/RuntimeCompat.h"
 #include "platform/wnd/WndInternal.h"
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 void (*g_pfnCreateHook)(HWND) = nullptr;
 void (*g_pfnRecordFreed)(WndRec*) = nullptr;
@@ -217,9 +217,9 @@ static void LinkBottom(WndRec* r)
     if (WndRec* p = Rec(r->parent)) p->children.push_back(r->hwnd);
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 // ---- Classes -------------------------------------------------------------------------------
 
@@ -1110,7 +1110,7 @@ BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu)
     return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0);
 }
 
-BOOL PlatformGetWindowScreenRects(HWND hWnd, RECT* pWindow, RECT* pClient)
+BOOL v3d_internal::PlatformGetWindowScreenRects(HWND hWnd, RECT* pWindow, RECT* pClient)
 {
     WndRec* r = Rec(hWnd);
     if (!r) return FALSE;

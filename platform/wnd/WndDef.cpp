@@ -4,9 +4,10 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/wnd/AfxWnd.h"
 #include "platform/wnd/WndInternal.h"
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 // ---- Default device-context provider -------------------------------------------------------
 class NullDcProvider : public IDcProvider {
@@ -122,15 +123,15 @@ static BoxState& Boxes()
     return *b;
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
-void PlatformSetDcProvider(IDcProvider* p)
+void v3d_internal::PlatformSetDcProvider(IDcProvider* p)
 {
     ProviderSlot() = p;
 }
-IDcProvider* PlatformGetDcProvider()
+IDcProvider* v3d_internal::PlatformGetDcProvider()
 {
     return Provider();
 }
@@ -159,7 +160,7 @@ HBRUSH GetSysColorBrush(int nIndex)
     return reinterpret_cast<HBRUSH>(&g_sysBrushes[nIndex]);
 }
 
-BOOL PlatformSysColorOfBrush(HBRUSH h, int* pIndex)
+BOOL v3d_internal::PlatformSysColorOfBrush(HBRUSH h, int* pIndex)
 {
     uintptr_t v = (uintptr_t)h;
     uintptr_t base = (uintptr_t)&g_sysBrushes[0];

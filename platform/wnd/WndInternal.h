@@ -17,7 +17,7 @@
 
 class CWnd;
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 // Per-window data of a control class (edit text, button state, ...), owned by the record.
 struct ControlData {
@@ -182,4 +182,4 @@ bool ResourceExtent(const void* p, size_t* pRemaining);
 std::string WideToGbk(const WCHAR* p, size_t n);
 std::u16string GbkToWide(const char* p, size_t n);
 
-} // namespace v3dwnd
+} // namespace v3d_internal

@@ -6,7 +6,7 @@
 
 BOOL AfxPreTranslateMessage(MSG* pMsg); // the class library's pre-translation walk
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 void RemoveTimersOf(HWND h)
 {
@@ -307,9 +307,9 @@ bool ProcessOneMessage(bool)
     return true;
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 // ---- Sending and posting -------------------------------------------------------------------
 
@@ -359,7 +359,7 @@ std::vector<HookRec>& Hooks()
 }
 } // namespace
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 bool HasHooks(int id)
 {
@@ -378,7 +378,7 @@ LRESULT CallHooks(int id, int code, WPARAM w, LPARAM l)
     return 0;
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD)
 {

@@ -4,7 +4,7 @@
 
 #include "platform/wnd/WndInternal.h"
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 void SendSizeMove(HWND h, bool sizeChanged, bool moved)
 {
@@ -157,9 +157,9 @@ static void ShowState(HWND h, bool show, bool activate)
     }
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/Geometry.h"
+#include "geometry/Internal.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(Matrix, TransferScattersByIndex)
     for (float v : outf) EXPECT_EQ(v, 0);
     double moved[4];
     const int rows[2] = {1, 0};
-    geometry_internal::matrix_move_rows(a, 2, rows, moved);
+    v3d_internal::matrix_move_rows(a, 2, rows, moved);
     const double wm[4] = {3, 4, 1, 2};
     expect_matrix(moved, wm, 4, 0, "rows");
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "geometry/Geometry.h"
+#include "geometry/Internal.h"
 
 namespace {
 
@@ -169,15 +170,14 @@ TEST(PlaneHelpers, InternalCircleAndArcHelpers)
 {
     double x[3] = {1, 0, -1}, y[3] = {0, 1, 0};
     double cx = 9, cy = 9;
-    EXPECT_EQ(geometry_internal::circle_through_3_points(x, y, &cx, &cy), 0);
+    EXPECT_EQ(v3d_internal::circle_through_3_points(x, y, &cx, &cy), 0);
     EXPECT_NEAR(cx, 0, 1e-12);
     EXPECT_NEAR(cy, 0, 1e-12);
     double xl[3] = {0, 1, 2}, yl[3] = {0, 1, 2};
-    EXPECT_EQ(geometry_internal::circle_through_3_points(xl, yl, &cx, &cy), -1);
-    EXPECT_EQ(geometry_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0.70710678, 0.70710678, 1e-3),
-              1);
-    EXPECT_EQ(geometry_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0, -1, 1e-3), 0);
-    EXPECT_EQ(geometry_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0, 2, 1e-3), 0);
+    EXPECT_EQ(v3d_internal::circle_through_3_points(xl, yl, &cx, &cy), -1);
+    EXPECT_EQ(v3d_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0.70710678, 0.70710678, 1e-3), 1);
+    EXPECT_EQ(v3d_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0, -1, 1e-3), 0);
+    EXPECT_EQ(v3d_internal::point_on_ccw_arc(0, 0, 1, 0, -1, 0, 0, 2, 1e-3), 0);
 }
 
 } // namespace

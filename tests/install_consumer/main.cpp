@@ -1,5 +1,7 @@
-// An outside program built against the installed library.
+// An outside program built against the installed library, with the test-support header a host's
+// own tests use.
 #include <Vantrel3DBIM.h>
+#include <Vantrel3DBIMTest.h>
 
 #include <cstdio>
 
@@ -11,6 +13,10 @@ int main()
     values.Add(3);
     values.Add(4);
     if (values.GetSize() != 2 || values[1] != 4 || s.GetLength() != 11) return 1;
+    // The headless clock of the test drivers.
+    const ULONGLONG start = PlatformGetClock();
+    PlatformAdvanceClock(25);
+    if (PlatformGetClock() != start + 25) return 1;
     std::printf("%s\n", s.GetString());
     return 0;
 }

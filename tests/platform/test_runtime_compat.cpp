@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -306,20 +305,8 @@ TEST(RuntimeCompat, RandHasTheWindowsRangeAndSequence)
     EXPECT_EQ(hi, 32767);
     v3d_srand(12345);
     for (int f : first) ASSERT_EQ(v3d_rand(), f);
-
-    // The process's own rand is the C library's, untouched by the library's generator.
-    srand(1);
-    int c1 = rand();
-    v3d_srand(1);
-    v3d_rand();
-    srand(1);
-    EXPECT_EQ(rand(), c1);
-    EXPECT_NE(c1, 41);
-    // The library binds rand for itself only: the process's symbol is not the library's.
-    Dl_info info;
-    ASSERT_NE(dladdr(dlsym(RTLD_DEFAULT, "rand"), &info), 0);
-    EXPECT_EQ(std::string(info.dli_fname).find("Vantrel3DBIM"), std::string::npos)
-        << info.dli_fname;
+    // That the host's own rand is left alone is a property of the shared library: see
+    // tests/shared_library.
 }
 
 TEST(RuntimeCompat, StringFunctionsLeaveTrailBytesAlone)

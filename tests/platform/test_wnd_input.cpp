@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/wnd/DcProvider.h"
+#include "platform/wnd/PlatformTest.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ protected:
     void SetUp() override { PlatformResetWindows(); }
     void TearDown() override
     {
-        PlatformSetDcProvider(nullptr);
+        v3d_internal::PlatformSetDcProvider(nullptr);
         PlatformResetWindows();
     }
 };
@@ -137,7 +139,7 @@ TEST_F(InputTest, TopmostWindowStaysAboveLaterActivatedWindows)
 }
 
 // A provider that records what painting asked of it.
-struct RecordingProvider : IDcProvider {
+struct RecordingProvider : v3d_internal::IDcProvider {
     struct Get {
         HWND hwnd;
         bool client;
@@ -170,7 +172,7 @@ struct RecordingProvider : IDcProvider {
 TEST_F(InputTest, PaintingTakesItsDeviceContextsFromTheProvider)
 {
     RecordingProvider p;
-    PlatformSetDcProvider(&p);
+    v3d_internal::PlatformSetDcProvider(&p);
     HWND h = ::CreateWindowEx(
         WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_WINDOW)), "w",
         WS_POPUP | WS_VISIBLE | WS_BORDER, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
@@ -195,13 +197,13 @@ TEST_F(InputTest, PaintingTakesItsDeviceContextsFromTheProvider)
     EXPECT_EQ(::WindowFromDC(w), h);
     ::ReleaseDC(h, w);
     RECT wr, cr;
-    ASSERT_TRUE(PlatformGetWindowScreenRects(h, &wr, &cr));
+    ASSERT_TRUE(v3d_internal::PlatformGetWindowScreenRects(h, &wr, &cr));
     EXPECT_EQ(CRect(wr), CRect(100, 50, 300, 150));
     EXPECT_EQ(CRect(cr), CRect(103, 53, 297, 147));
     int idx = -1;
-    EXPECT_TRUE(PlatformSysColorOfBrush(GetSysColorBrush(COLOR_WINDOW), &idx));
+    EXPECT_TRUE(v3d_internal::PlatformSysColorOfBrush(GetSysColorBrush(COLOR_WINDOW), &idx));
     EXPECT_EQ(idx, COLOR_WINDOW);
-    EXPECT_TRUE(PlatformSysColorOfBrush((HBRUSH)(COLOR_3DFACE + 1), &idx));
+    EXPECT_TRUE(v3d_internal::PlatformSysColorOfBrush((HBRUSH)(COLOR_3DFACE + 1), &idx));
     EXPECT_EQ(idx, COLOR_3DFACE);
     ::DestroyWindow(h);
 }
