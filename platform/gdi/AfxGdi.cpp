@@ -1111,7 +1111,7 @@ struct WindowSurfaces : v3d_internal::IDcProvider {
     {
         int cx = std::max(1, (int)(wr.right - wr.left)),
             cy = std::max(1, (int)(wr.bottom - wr.top));
-        gdi::FitSurfaceSize(&cx, &cy);
+        v3d_internal::FitSurfaceSize(&cx, &cy);
         auto& s = surfaces[w];
         if (!s || s->width != cx || s->height != cy) {
             auto n = std::make_shared<v3d_internal::Surface>();

@@ -8,7 +8,7 @@
 
 #include "platform/wnd/WndInternal.h"
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 namespace {
 

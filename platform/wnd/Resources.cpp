@@ -283,7 +283,7 @@ static ResEntry* Entry(HRSRC h)
     return nullptr;
 }
 
-namespace v3dwnd {
+namespace v3d_internal {
 // What LoadResource answers for a resource without bytes: a block of its own, so that it is
 // known as a resource of nothing left.
 static const BYTE kEmptyResource[4] = {0, 0, 0, 0};
@@ -305,13 +305,13 @@ bool ResourceExtent(const void* p, size_t* pRemaining)
     }
     return false;
 }
-} // namespace v3dwnd
+} // namespace v3d_internal
 
 HGLOBAL LoadResource(HMODULE, HRSRC hResInfo)
 {
     ResEntry* e = Entry(hResInfo);
     if (!e) return nullptr;
-    return e->data.empty() ? (HGLOBAL)v3dwnd::kEmptyResource : (HGLOBAL)e->data.data();
+    return e->data.empty() ? (HGLOBAL)v3d_internal::kEmptyResource : (HGLOBAL)e->data.data();
 }
 
 LPVOID LockResource(HGLOBAL h)

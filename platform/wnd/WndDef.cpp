@@ -449,7 +449,7 @@ int MessageBoxEx(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType, WORD)
 
 // ---- Reset ---------------------------------------------------------------------------------
 
-namespace v3dwnd {
+namespace v3d_internal {
 static std::vector<void (*)()>& ResetActions()
 {
     static std::vector<void (*)()>* v = new std::vector<void (*)()>;
@@ -459,7 +459,7 @@ void AddResetAction(void (*pfn)())
 {
     ResetActions().push_back(pfn);
 }
-} // namespace v3dwnd
+} // namespace v3d_internal
 
 void PlatformResetWindows()
 {
