@@ -6,7 +6,7 @@
 #include "platform/wnd/AfxLists.h"
 #include "platform/wnd/ListInternal.h"
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 namespace {
 
@@ -493,7 +493,7 @@ CWnd* MakeWrapper()
 
 } // namespace
 
-namespace v3dwnd {
+namespace v3d_internal {
 void RegisterComboClass()
 {
     WNDCLASS wc{};
@@ -503,7 +503,7 @@ void RegisterComboClass()
     wc.lpszClassName = "ComboBox";
     RegisterClassRec(wc, &MakeWrapper<CComboBox>);
 }
-} // namespace v3dwnd
+} // namespace v3d_internal
 
 HWND PlatformComboListWindow(HWND hCombo)
 {

@@ -5,11 +5,11 @@
 #include "platform/wnd/AfxLists.h"
 #include "platform/wnd/ListInternal.h"
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 // ---- Items ---------------------------------------------------------------------------------
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 ListItem ItemList::Make(LPARAM lParam) const
 {
@@ -207,7 +207,7 @@ bool ItemMessage(ItemList& l, UINT m, WPARAM w, LPARAM lp, LRESULT* res)
     }
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
 namespace {
 
@@ -578,7 +578,7 @@ CWnd* MakeWrapper()
 
 } // namespace
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 void RegisterListClasses()
 {
@@ -607,7 +607,7 @@ ComboListLink* ComboListOf(HWND hList)
     return d && d->combo ? &d->link : nullptr;
 }
 
-} // namespace v3dwnd
+} // namespace v3d_internal
 
 // ---- Class library -------------------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include "platform/wnd/WinLists.h"
 #include "platform/wnd/WndInternal.h"
 
-namespace v3dwnd {
+namespace v3d_internal {
 
 struct ListItem {
     std::string text; // empty for items without strings
@@ -78,4 +78,4 @@ void RegisterListClasses();
 void RegisterComboClass();
 ComboListLink* ComboListOf(HWND hList);
 
-} // namespace v3dwnd
+} // namespace v3d_internal

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/wnd/PlatformTest.h"
 #include "platform/gdi/GdiTest.h"
 #include "tests/platform/Golden.h"
 
