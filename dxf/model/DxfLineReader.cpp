@@ -1,0 +1,206 @@
+#include "dxf/model/DxfLineReader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <sys/types.h>
+
+#include "dxf/model/StreamBuffer.h"
+
+namespace {
+
+bool IsDoubleByte(const char* p)
+{
+    const unsigned char a = static_cast<unsigned char>(p[0]);
+    if (a < 0x81 || a > 0xFE) return false;
+    const unsigned char b = static_cast<unsigned char>(p[1]);
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
+
+// ---- Decimal input --------------------------------------------------------------------------
+
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of a plain decimal ([sign] digits [. digits], at most 15 significant digits and 22
+// decimals, followed by anything but an exponent or a letter) as strtod gives it: both the digits
+// and the power of ten are exact doubles, so their quotient is the correctly rounded value.
+// false for every other form, which is left to strtod.
+bool ParseShortDecimal(const char* s, double& out)
+{
+    if (*nl_langinfo(RADIXCHAR) != '.') return false;
+    const char* p = s;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    uint64_t digits = 0;
+    int significant = 0, decimals = 0, seen = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++seen) {
+        if (digits == 0 && *p == '0') continue;
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        ++significant;
+    }
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++seen, ++decimals) {
+            if (digits == 0 && *p == '0') continue;
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+            ++significant;
+        }
+    }
+    if (seen == 0 || significant > 15 || decimals > 22) return false;
+    const char c = *p;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return false;
+    double v = static_cast<double>(digits) / kPowersOfTen[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+char* DxfCopyText(char* dst, size_t fieldSize, const char* src)
+{
+    if (dst == nullptr || fieldSize == 0) return dst;
+    if (src == nullptr) src = "";
+    size_t i = 0;
+    while (src[i] != '\0') {
+        const size_t step = IsDoubleByte(src + i) ? 2 : 1;
+        if (i + step > fieldSize - 1) break;
+        i += step;
+    }
+    if (dst != src) memmove(dst, src, i);
+    dst[i] = '\0';
+    return dst;
+}
+
+// ---- DxfLine --------------------------------------------------------------------------------
+
+DxfLine::DxfLine() : m_buf(m_small), m_cap(sizeof m_small), m_len(0), m_raw(0), m_fromBuffer(false)
+{
+    m_small[0] = '\0';
+}
+
+DxfLine::~DxfLine()
+{
+    if (m_buf != m_small) free(m_buf);
+}
+
+bool DxfLine::Reserve(size_t n)
+{
+    if (n <= m_cap) return true;
+    size_t cap = m_cap * 2;
+    while (cap < n) cap *= 2;
+    char* grown = static_cast<char*>(m_buf == m_small ? malloc(cap) : realloc(m_buf, cap));
+    if (grown == nullptr) return false;
+    m_buf = grown;
+    m_cap = cap;
+    return true;
+}
+
+bool DxfLine::Read(FILE* fp)
+{
+    // A line wholly inside the stream's buffer is taken from it directly.
+    if (fp != nullptr && TakeBufferedLine(fp)) return true;
+    m_len = 0;
+    m_raw = 0;
+    m_fromBuffer = false;
+    m_buf[0] = '\0';
+    if (fp == nullptr) return false;
+    // The C library's reader needs a heap buffer of its own.
+    char* heap = m_buf == m_small ? nullptr : m_buf;
+    size_t cap = m_buf == m_small ? 0 : m_cap;
+    const ssize_t got = getline(&heap, &cap, fp);
+    if (heap != nullptr) {
+        m_buf = heap;
+        m_cap = cap;
+    }
+    if (got <= 0) {
+        m_buf[0] = '\0';
+        return false;
+    }
+    size_t n = static_cast<size_t>(got);
+    m_raw = n;
+    if (m_buf[n - 1] == '\n') {
+        --n;
+        if (n > 0 && m_buf[n - 1] == '\r') --n;
+    }
+    m_buf[n] = '\0';
+    m_len = n;
+    return true;
+}
+
+bool DxfLine::TakeBufferedLine(FILE* fp)
+{
+    char* p;
+    char* end;
+    if (!v3d_internal::StreamBufferUnread(fp, p, end)) return false;
+    const size_t avail = static_cast<size_t>(end - p);
+    // The line of n bytes, its line end included, copied to m_buf already: the line end is
+    // looked at in the stream's buffer.
+    auto take = [&](size_t n) {
+        size_t len = n - 1;
+        if (len > 0 && p[len - 1] == '\r') --len;
+        m_buf[len] = '\0';
+        m_len = len;
+        m_raw = n;
+        m_fromBuffer = true;
+        v3d_internal::StreamBufferConsume(fp, p + n);
+        return true;
+    };
+    // Most lines are short: copied eight bytes at a time (m_buf holds at least m_small's size)
+    // up to their line end; longer ones are found with memchr.
+    const size_t shortLimit = sizeof m_small;
+    char* const d = m_buf;
+    size_t i = 0;
+    const uint64_t ones = 0x0101010101010101ull;
+    for (; i + 8 <= avail && i + 8 <= shortLimit; i += 8) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        memcpy(d + i, &w, 8);
+        const uint64_t x = w ^ (ones * '\n');
+        const uint64_t hit = (x - ones) & ~x & (ones * 0x80);
+        if (hit != 0) return take(i + static_cast<size_t>(__builtin_ctzll(hit) >> 3) + 1);
+    }
+    if (i + 8 > avail) {
+        // The last bytes of the buffer.
+        for (; i < avail && i < shortLimit;) {
+            const char c = p[i];
+            d[i++] = c;
+            if (c == '\n') return take(i);
+        }
+        if (i == avail) return false;
+    }
+    const char* const q = static_cast<const char*>(memchr(p + i, '\n', avail - i));
+    if (q == nullptr) return false;
+    const size_t n = static_cast<size_t>(q - p) + 1;
+    if (!Reserve(n + 1)) return false;
+    memcpy(m_buf, p, n);
+    return take(n);
+}
+
+int DxfLine::ToInt() const
+{
+    // [sign] and at most nine digits, whatever follows them, as atoi reads them; every other
+    // form is left to atoi.
+    const char* p = m_buf;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long v = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) v = v * 10 + (*p - '0');
+    if (digits == 0 || digits > 9) return atoi(m_buf);
+    return static_cast<int>(negative ? -v : v);
+}
+
+float DxfLine::ToFloat() const
+{
+    double v;
+    if (!ParseShortDecimal(c_str(), v)) v = atof(c_str());
+    return static_cast<float>(v);
+}
+
+unsigned int DxfLine::ToBits() const
+{
+    const long long v = strtoll(c_str(), nullptr, 10);
+    return static_cast<unsigned int>(static_cast<unsigned long long>(v) & 0xFFFFFFFFull);
+}

@@ -1,0 +1,63 @@
+// One line of a DXF stream at a time, whatever its length, and the conversions of value lines
+// into the fields of the records (integers, reals, bit patterns, bounded text).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/Export.h"
+
+// Copies src into a field of fieldSize bytes: at most fieldSize - 1 bytes and the terminator,
+// never the first byte of a double-byte character without its second. Returns dst.
+V3D_API char* DxfCopyText(char* dst, size_t fieldSize, const char* src);
+template <size_t N>
+inline char* DxfCopyText(char (&dst)[N], const char* src)
+{
+    return DxfCopyText(dst, N, src);
+}
+
+// One text line of a DXF stream without its line end, of any length. Short lines are kept in
+// the object itself; the buffer of a longer one grows as needed and is reused from line to line.
+class V3D_API DxfLine {
+public:
+    DxfLine();
+    ~DxfLine();
+    DxfLine(const DxfLine&) = delete;
+    DxfLine& operator=(const DxfLine&) = delete;
+
+    // Reads the next line; false (and an empty line) at the end of the stream.
+    bool Read(FILE* fp);
+    const char* c_str() const { return m_buf; }
+    size_t size() const { return m_len; }
+    // Whole-string comparison with text given without its line end.
+    bool Is(const char* text) const
+    {
+        const size_t n = strlen(text);
+        return n == m_len && memcmp(c_str(), text, n) == 0;
+    }
+    int ToInt() const;     // atoi of the line
+    float ToFloat() const; // atof of the line as a 32-bit float
+    // The line as a 32-bit pattern: a signed or unsigned decimal, cut to its low 32 bits.
+    unsigned int ToBits() const;
+    template <size_t N>
+    void CopyTo(char (&field)[N]) const
+    {
+        DxfCopyText(field, N, c_str());
+    }
+
+private:
+    friend class DxfPairReader;
+    // Takes the next line from the stream's buffer when it lies wholly there; false (nothing
+    // read) when it does not.
+    bool TakeBufferedLine(FILE* fp);
+    // Room for n bytes in m_buf (its text is not kept); false when memory is short.
+    bool Reserve(size_t n);
+
+    char* m_buf; // m_small, or a heap block of m_cap bytes for longer lines
+    size_t m_cap;
+    size_t m_len;
+    size_t m_raw;      // bytes the last Read took from the stream, line end included
+    bool m_fromBuffer; // the last line was taken from the stream's buffer directly
+    char m_small[64];
+};

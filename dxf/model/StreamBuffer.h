@@ -1,0 +1,32 @@
+// Direct use of the read buffer of a C stream by the DXF line reader: a line that lies wholly in
+// the buffer is taken from it without a call into the C library, and positions inside the
+// buffered part are told and sought without one. Where the C library's stream layout is not
+// known at configure time (V3D_HAVE_GLIBC_STREAM_BUFFER unset), every function below answers
+// false and the reader uses the portable calls (getline, ftell, fseek) alone; both ways give
+// the same lines and positions.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "platform/core/Export.h"
+
+// Whether this build can look into stream buffers.
+V3D_API bool DxfStreamBufferAvailable();
+// Turns the direct use on or off for the calling thread (on by default where available); the
+// tests read the same files both ways.
+V3D_API void DxfSetStreamBufferUse(bool on);
+
+namespace v3d_internal {
+
+// The unread bytes of fp's buffer, [next, end) with next < end; false when the buffer may not be
+// used now (no direct use, nothing buffered, pushed-back characters, pending output).
+bool StreamBufferUnread(FILE* fp, char*& next, char*& end);
+// Marks the bytes before next as read; next lies in the range StreamBufferUnread gave.
+void StreamBufferConsume(FILE* fp, char* next);
+// The stream position (as ftell gives it) when it can be told from the buffer alone.
+bool StreamBufferTell(FILE* fp, long& pos);
+// Moves the stream to pos (as fseek from the start does) when pos lies in the buffered part.
+bool StreamBufferSeek(FILE* fp, long pos);
+
+} // namespace v3d_internal
