@@ -2,7 +2,28 @@
 
 #include <cstring>
 
+#include "dxf/model/DxfRecordTable.h"
 #include "dxf/model/EntityClone.h"
+
+using namespace v3d_internal;
+
+namespace {
+
+// The block's header; its entities follow it, then the end record.
+using BlockGroup = DxfGroup<ACAD_BLOCK>;
+const BlockGroup kBlockGroups[] = {
+    BlockGroup::Text<&ACAD_BLOCK::m_Layer>("  8", kReadOnly),
+    BlockGroup::Text<&ACAD_BLOCK::Name>("  2"),
+    BlockGroup::Int(" 70", &ACAD_BLOCK::Flags),
+    BlockGroup::Real(" 10", &ACAD_BLOCK::x, 2, 6),
+    BlockGroup::Real(" 20", &ACAD_BLOCK::y, 2, 6),
+    BlockGroup::Real(" 30", &ACAD_BLOCK::z, 2, 6),
+    BlockGroup::Text<&ACAD_BLOCK::Name>("  3", kAC1015, false),
+    BlockGroup::Literal("  1", ""),
+};
+const DxfEntityForm kBlockForm = {"BLOCK", "AcDbBlockBegin", false};
+
+} // namespace
 
 ACAD_BLOCK::ACAD_BLOCK() : Entities(10)
 {
@@ -99,22 +120,7 @@ int ACAD_BLOCK::Read(FILE* fp)
     Ini();
     DxfPairReader in(fp);
     if (!in.Open("BLOCK")) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (c.Is("  8"))
-            v.CopyTo(m_Layer);
-        else if (c.Is("  2"))
-            v.CopyTo(Name);
-        else if (c.Is(" 70"))
-            Flags = v.ToInt();
-        else if (c.Is(" 10"))
-            x = v.ToFloat();
-        else if (c.Is(" 20"))
-            y = v.ToFloat();
-        else if (c.Is(" 30"))
-            z = v.ToFloat();
-    }
+    while (in.Next()) DxfReadGroup(*this, kBlockGroups, in.code, in.value);
 
     // The block ends just after its ENDBLK pair. A block left open ends before the next block,
     // the end of the section or of the file, which stay for the caller; else at the end of the
@@ -155,12 +161,11 @@ int ACAD_BLOCK::Read(FILE* fp)
 
 int ACAD_BLOCK::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nBLOCK\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    DxfPrintf(fp, "  2\n%s\n", Name);
-    DxfPrintf(fp, " 70\n%d\n", Flags);
-    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, "  1\n\n");
+    {
+        DxfOut out(fp);
+        DxfWriteEntityOpening(out, *this, kBlockForm, false);
+        DxfWriteGroups(out, *this, kBlockGroups, false);
+    }
     POSITION pos = Entities.GetHeadPosition();
     while (pos) static_cast<ACAD_ENTITY*>(Entities.GetNext(pos))->Write(fp);
     DxfPrintf(fp, "  0\nENDBLK\n");
@@ -169,13 +174,12 @@ int ACAD_BLOCK::Write(FILE* fp)
 
 int ACAD_BLOCK::Write2000(FILE* fp, long& next)
 {
-    DxfWriteEntityHead2000(fp, "BLOCK", m_Handle++, m_Layer);
-    DxfPrintf(fp, "100\nAcDbBlockBegin\n");
-    DxfPrintf(fp, "  2\n%s\n", Name);
-    DxfPrintf(fp, " 70\n%d\n", Flags);
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, "  3\n%s\n", Name);
-    DxfPrintf(fp, "  1\n\n");
+    {
+        DxfOut out(fp);
+        DxfWriteEntityOpening(out, *this, kBlockForm, true);
+        DxfWriteGroups(out, *this, kBlockGroups, true);
+    }
+    ++m_Handle;
     POSITION pos = Entities.GetHeadPosition();
     while (pos) {
         ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(Entities.GetNext(pos));

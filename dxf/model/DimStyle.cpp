@@ -2,52 +2,73 @@
 
 #include <cstring>
 
-#include "dxf/model/GroupCode.h"
+#include "dxf/model/DxfRecordTable.h"
+
+using namespace v3d_internal;
 
 namespace {
 
-// One dimension variable: its code line and where it lives in the record.
-struct DimGroup {
-    const char* code;
-    int ACAD_DIMSTYLE::*i;
-    float ACAD_DIMSTYLE::*f;
-    char (ACAD_DIMSTYLE::*s)[100];
-};
-
-#define TEXT(c, m)                                                                                 \
-    {                                                                                              \
-        c, nullptr, nullptr, &ACAD_DIMSTYLE::m                                                     \
-    }
-#define REAL(c, m)                                                                                 \
-    {                                                                                              \
-        c, nullptr, &ACAD_DIMSTYLE::m, nullptr                                                     \
-    }
-#define INT(c, m)                                                                                  \
-    {                                                                                              \
-        c, &ACAD_DIMSTYLE::m, nullptr, nullptr                                                     \
-    }
-
-// Every group of the record in the order the writers put them.
+// Every group of the record in the order the writers put them; reals with six decimals in both
+// forms.
+using DimGroup = DxfGroup<ACAD_DIMSTYLE>;
 const DimGroup kGroups[] = {
-    TEXT("  2", m_Name),  INT(" 70", m_Flags),  TEXT("  3", DIMPOST), TEXT("  4", DIMAPOST),
-    TEXT("  5", DIMBLK),  TEXT("  6", DIMBLK1), TEXT("  7", DIMBLK2), REAL(" 40", DIMSCALE),
-    REAL(" 41", DIMASZ),  REAL(" 42", DIMEXO),  REAL(" 43", DIMDLI),  REAL(" 44", DIMEXE),
-    REAL(" 45", DIMRND),  REAL(" 46", DIMDLE),  REAL(" 47", DIMTP),   REAL(" 48", DIMTM),
-    REAL("140", DIMTXT),  REAL("141", DIMCEN),  REAL("142", DIMTSZ),  REAL("143", DIMALTF),
-    REAL("144", DIMLFAC), REAL("145", DIMTVP),  REAL("146", DIMTFAC), REAL("147", DIMGAP),
-    INT(" 71", DIMTOL),   INT(" 72", DIMLIM),   INT(" 73", DIMTIH),   INT(" 74", DIMTOH),
-    INT(" 75", DIMSE1),   INT(" 76", DIMSE2),   INT(" 77", DIMTAD),   INT(" 78", DIMZIN),
-    INT("170", DIMALT),   INT("171", DIMALTD),  INT("172", DIMTOFL),  INT("173", DIMSAH),
-    INT("174", DIMTIX),   INT("175", DIMSOXD),  INT("176", DIMCLRD),  INT("177", DIMCLRE),
-    INT("178", DIMCLRT),  INT("270", DIMUNIT),  INT("271", DIMDEC),   INT("272", DIMTDEC),
-    INT("273", DIMALTU),  INT("274", DIMALTTD), INT("275", DIMAUNIT), INT("280", DIMJUST),
-    INT("281", DIMSD1),   INT("282", DIMSD2),   INT("283", DIMTOLJ),  INT("284", DIMTZIN),
-    INT("285", DIMALTZ),  INT("286", DIMALTTZ), INT("287", DIMFIT),   INT("288", DIMUPT),
+    DimGroup::Text<&ACAD_DIMSTYLE::m_Name>("  2"),
+    DimGroup::Int(" 70", &ACAD_DIMSTYLE::m_Flags),
+    DimGroup::Text<&ACAD_DIMSTYLE::DIMPOST>("  3"),
+    DimGroup::Text<&ACAD_DIMSTYLE::DIMAPOST>("  4"),
+    DimGroup::Text<&ACAD_DIMSTYLE::DIMBLK>("  5"),
+    DimGroup::Text<&ACAD_DIMSTYLE::DIMBLK1>("  6"),
+    DimGroup::Text<&ACAD_DIMSTYLE::DIMBLK2>("  7"),
+    DimGroup::Real(" 40", &ACAD_DIMSTYLE::DIMSCALE, 6, 6),
+    DimGroup::Real(" 41", &ACAD_DIMSTYLE::DIMASZ, 6, 6),
+    DimGroup::Real(" 42", &ACAD_DIMSTYLE::DIMEXO, 6, 6),
+    DimGroup::Real(" 43", &ACAD_DIMSTYLE::DIMDLI, 6, 6),
+    DimGroup::Real(" 44", &ACAD_DIMSTYLE::DIMEXE, 6, 6),
+    DimGroup::Real(" 45", &ACAD_DIMSTYLE::DIMRND, 6, 6),
+    DimGroup::Real(" 46", &ACAD_DIMSTYLE::DIMDLE, 6, 6),
+    DimGroup::Real(" 47", &ACAD_DIMSTYLE::DIMTP, 6, 6),
+    DimGroup::Real(" 48", &ACAD_DIMSTYLE::DIMTM, 6, 6),
+    DimGroup::Real("140", &ACAD_DIMSTYLE::DIMTXT, 6, 6),
+    DimGroup::Real("141", &ACAD_DIMSTYLE::DIMCEN, 6, 6),
+    DimGroup::Real("142", &ACAD_DIMSTYLE::DIMTSZ, 6, 6),
+    DimGroup::Real("143", &ACAD_DIMSTYLE::DIMALTF, 6, 6),
+    DimGroup::Real("144", &ACAD_DIMSTYLE::DIMLFAC, 6, 6),
+    DimGroup::Real("145", &ACAD_DIMSTYLE::DIMTVP, 6, 6),
+    DimGroup::Real("146", &ACAD_DIMSTYLE::DIMTFAC, 6, 6),
+    DimGroup::Real("147", &ACAD_DIMSTYLE::DIMGAP, 6, 6),
+    DimGroup::Int(" 71", &ACAD_DIMSTYLE::DIMTOL),
+    DimGroup::Int(" 72", &ACAD_DIMSTYLE::DIMLIM),
+    DimGroup::Int(" 73", &ACAD_DIMSTYLE::DIMTIH),
+    DimGroup::Int(" 74", &ACAD_DIMSTYLE::DIMTOH),
+    DimGroup::Int(" 75", &ACAD_DIMSTYLE::DIMSE1),
+    DimGroup::Int(" 76", &ACAD_DIMSTYLE::DIMSE2),
+    DimGroup::Int(" 77", &ACAD_DIMSTYLE::DIMTAD),
+    DimGroup::Int(" 78", &ACAD_DIMSTYLE::DIMZIN),
+    DimGroup::Int("170", &ACAD_DIMSTYLE::DIMALT),
+    DimGroup::Int("171", &ACAD_DIMSTYLE::DIMALTD),
+    DimGroup::Int("172", &ACAD_DIMSTYLE::DIMTOFL),
+    DimGroup::Int("173", &ACAD_DIMSTYLE::DIMSAH),
+    DimGroup::Int("174", &ACAD_DIMSTYLE::DIMTIX),
+    DimGroup::Int("175", &ACAD_DIMSTYLE::DIMSOXD),
+    DimGroup::Int("176", &ACAD_DIMSTYLE::DIMCLRD),
+    DimGroup::Int("177", &ACAD_DIMSTYLE::DIMCLRE),
+    DimGroup::Int("178", &ACAD_DIMSTYLE::DIMCLRT),
+    DimGroup::Int("270", &ACAD_DIMSTYLE::DIMUNIT),
+    DimGroup::Int("271", &ACAD_DIMSTYLE::DIMDEC),
+    DimGroup::Int("272", &ACAD_DIMSTYLE::DIMTDEC),
+    DimGroup::Int("273", &ACAD_DIMSTYLE::DIMALTU),
+    DimGroup::Int("274", &ACAD_DIMSTYLE::DIMALTTD),
+    DimGroup::Int("275", &ACAD_DIMSTYLE::DIMAUNIT),
+    DimGroup::Int("280", &ACAD_DIMSTYLE::DIMJUST),
+    DimGroup::Int("281", &ACAD_DIMSTYLE::DIMSD1),
+    DimGroup::Int("282", &ACAD_DIMSTYLE::DIMSD2),
+    DimGroup::Int("283", &ACAD_DIMSTYLE::DIMTOLJ),
+    DimGroup::Int("284", &ACAD_DIMSTYLE::DIMTZIN),
+    DimGroup::Int("285", &ACAD_DIMSTYLE::DIMALTZ),
+    DimGroup::Int("286", &ACAD_DIMSTYLE::DIMALTTZ),
+    DimGroup::Int("287", &ACAD_DIMSTYLE::DIMFIT),
+    DimGroup::Int("288", &ACAD_DIMSTYLE::DIMUPT),
 };
-
-#undef TEXT
-#undef REAL
-#undef INT
 
 } // namespace
 
@@ -113,71 +134,23 @@ ACAD_DIMSTYLE::ACAD_DIMSTYLE()
     DIMZIN = 0;
 }
 
-ACAD_DIMSTYLE::ACAD_DIMSTYLE(const ACAD_DIMSTYLE& other) : ACAD_TABLE(other)
-{
-    *this = other;
-}
-
-ACAD_DIMSTYLE& ACAD_DIMSTYLE::operator=(const ACAD_DIMSTYLE& other)
-{
-    if (this == &other) return *this;
-    ACAD_TABLE::operator=(other);
-    for (const DimGroup& g : kGroups) {
-        if (g.i)
-            this->*g.i = other.*g.i;
-        else if (g.f)
-            this->*g.f = other.*g.f;
-        else
-            memcpy(this->*g.s, other.*g.s, sizeof(this->*g.s));
-    }
-    memcpy(DIMTXSTY, other.DIMTXSTY, sizeof DIMTXSTY);
-    return *this;
-}
-
 int ACAD_DIMSTYLE::Read(FILE* fp)
 {
-    DxfPairReader r(fp);
-    if (!r.Open("DIMSTYLE")) return 0;
-    while (r.Next()) {
-        for (const DimGroup& g : kGroups) {
-            if (!r.code.Is(g.code)) continue;
-            if (g.i)
-                this->*g.i = r.value.ToInt();
-            else if (g.f)
-                this->*g.f = r.value.ToFloat();
-            else
-                r.value.CopyTo(this->*g.s);
-            break;
-        }
-    }
-    return 1;
-}
-
-void ACAD_DIMSTYLE::WriteGroups(FILE* fp) const
-{
-    for (const DimGroup& g : kGroups) {
-        if (g.i)
-            DxfPrintf(fp, "%s\n%d\n", g.code, this->*g.i);
-        else if (g.f)
-            DxfPrintf(fp, "%s\n%.6f\n", g.code, static_cast<double>(this->*g.f));
-        else
-            DxfPrintf(fp, "%s\n%s\n", g.code, this->*g.s);
-    }
+    return DxfReadTableRecord(fp, *this, "DIMSTYLE", kGroups);
 }
 
 int ACAD_DIMSTYLE::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nDIMSTYLE\n");
-    WriteGroups(fp);
+    DxfOut out(fp);
+    DxfWriteTableOpening(out, "DIMSTYLE", "  105", m_Handle, "AcDbDimStyleTableRecord", false);
+    DxfWriteGroups(out, *this, kGroups, false);
     return 1;
 }
 
 int ACAD_DIMSTYLE::Write2000(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nDIMSTYLE\n");
-    DxfPrintf(fp, "  105\n%X\n", static_cast<unsigned>(m_Handle));
-    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
-    DxfPrintf(fp, "100\nAcDbDimStyleTableRecord\n");
-    WriteGroups(fp);
+    DxfOut out(fp);
+    DxfWriteTableOpening(out, "DIMSTYLE", "  105", m_Handle, "AcDbDimStyleTableRecord", true);
+    DxfWriteGroups(out, *this, kGroups, true);
     return 1;
 }

@@ -10,8 +10,8 @@
 class V3D_API ACAD_DIMSTYLE : public ACAD_TABLE {
 public:
     ACAD_DIMSTYLE();
-    ACAD_DIMSTYLE(const ACAD_DIMSTYLE& other);
-    ACAD_DIMSTYLE& operator=(const ACAD_DIMSTYLE& other);
+    ACAD_DIMSTYLE(const ACAD_DIMSTYLE& other) = default;
+    ACAD_DIMSTYLE& operator=(const ACAD_DIMSTYLE& other) = default;
 
     // Keeps every variable the record does not give; 0 when the first pair is no DIMSTYLE start.
     int Read(FILE* fp) override;
@@ -75,7 +75,4 @@ public:
     int DIMUNIT;        // group 270
     int DIMUPT;         // group 288
     int DIMZIN;         // group 78
-
-private:
-    void WriteGroups(FILE* fp) const;
 };

@@ -6,18 +6,21 @@
 #include "dxf/model/DxfFixedFormat.h"
 #include "dxf/model/Palette.h"
 
-void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle, const char* layer)
+namespace v3d_internal {
+
+void DxfWriteEntityHead2000(DxfOut& out, const char* keyword, unsigned int handle,
+                            const char* layer)
 {
-    DxfPrintf(fp, "  0\n%s\n", keyword);
-    DxfPrintf(fp, "  5\n%X\n", handle);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", layer);
+    out.Text("  0", keyword);
+    out.Hex("  5", handle);
+    out.Text("100", "AcDbEntity");
+    out.Text("  8", layer);
 }
 
-void DxfWriteColor(FILE* fp, int color, bool ac1015)
+void DxfWriteColor(DxfOut& out, int color, bool ac1015)
 {
     if (color >= 0) {
-        DxfPrintf(fp, " 62\n%d\n", color);
+        out.Int(" 62", color);
         return;
     }
     if (color == -1) return;
@@ -25,14 +28,34 @@ void DxfWriteColor(FILE* fp, int color, bool ac1015)
     const int r = static_cast<int>(rgb & 0xFF);
     const int g = static_cast<int>((rgb >> 8) & 0xFF);
     const int b = static_cast<int>((rgb >> 16) & 0xFF);
-    DxfPrintf(fp, " 62\n%d\n", RGB2AcadIndex(r, g, b));
-    if (ac1015) DxfPrintf(fp, "420\n%d\n", (r << 16) | (g << 8) | b);
+    out.Int(" 62", RGB2AcadIndex(r, g, b));
+    if (ac1015) out.Int("420", (r << 16) | (g << 8) | b);
+}
+
+void DxfWriteLTypeColor(DxfOut& out, const char* ltype, int color, bool ac1015)
+{
+    if (strcmp(ltype, "BYLAYER") != 0) out.Text("  6", ltype);
+    DxfWriteColor(out, color, ac1015);
+}
+
+} // namespace v3d_internal
+
+void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle, const char* layer)
+{
+    v3d_internal::DxfOut out(fp);
+    v3d_internal::DxfWriteEntityHead2000(out, keyword, handle, layer);
+}
+
+void DxfWriteColor(FILE* fp, int color, bool ac1015)
+{
+    v3d_internal::DxfOut out(fp);
+    v3d_internal::DxfWriteColor(out, color, ac1015);
 }
 
 void DxfWriteLTypeColor(FILE* fp, const char* ltype, int color, bool ac1015)
 {
-    if (strcmp(ltype, "BYLAYER") != 0) DxfPrintf(fp, "  6\n%s\n", ltype);
-    DxfWriteColor(fp, color, ac1015);
+    v3d_internal::DxfOut out(fp);
+    v3d_internal::DxfWriteLTypeColor(out, ltype, color, ac1015);
 }
 
 int DxfColorFromTrueColor(unsigned int rrggbb, int indexColor)

@@ -37,55 +37,6 @@ bool FastFormat(const char* fmt)
     return true;
 }
 
-// Output gathered in a local buffer and handed to the stream in large pieces.
-class Out {
-public:
-    explicit Out(FILE* fp) : m_fp(fp) {}
-    // Room for at least n more bytes.
-    char* Room(size_t n)
-    {
-        if (m_len + n > sizeof m_buf) Flush();
-        return m_buf + m_len;
-    }
-    void Commit(size_t n) { m_len += n; }
-    void Put(const char* s, size_t n)
-    {
-        if (m_len + n > sizeof m_buf) {
-            Flush();
-            if (n > sizeof m_buf) {
-                Write(s, n);
-                return;
-            }
-        }
-        memcpy(m_buf + m_len, s, n);
-        m_len += n;
-    }
-    int Finish()
-    {
-        Flush();
-        return m_failed ? -1 : (m_total > 0x7FFFFFFF ? -1 : static_cast<int>(m_total));
-    }
-
-private:
-    void Flush()
-    {
-        if (m_len > 0) Write(m_buf, m_len);
-        m_len = 0;
-    }
-    void Write(const char* s, size_t n)
-    {
-        if (m_failed) return;
-        if (fwrite_unlocked(s, 1, n, m_fp) != n) m_failed = true;
-        m_total += n;
-    }
-
-    FILE* m_fp;
-    size_t m_len = 0;
-    size_t m_total = 0;
-    bool m_failed = false;
-    char m_buf[2048];
-};
-
 // Fixed notation of a finite or non-finite value; buf holds at least kFixedRoom bytes.
 const size_t kFixedRoom = 320 + kMaxFixedPrecision + 8;
 size_t FixedInto(char* buf, double value, int precision)
@@ -104,6 +55,48 @@ size_t FixedInto(char* buf, double value, int precision)
 }
 
 } // namespace
+
+namespace v3d_internal {
+
+void DxfOut::Write(const char* s, size_t n)
+{
+    if (m_failed) return;
+    if (fwrite_unlocked(s, 1, n, m_fp) != n) m_failed = true;
+    m_total += n;
+}
+
+void DxfOut::Int(const char* code, long value)
+{
+    Code(code);
+    char* b = Room(24);
+    char* e = std::to_chars(b, b + 23, value).ptr;
+    *e++ = '\n';
+    Commit(static_cast<size_t>(e - b));
+}
+
+void DxfOut::Hex(const char* code, unsigned long value)
+{
+    Code(code);
+    char* b = Room(24);
+    char* e = std::to_chars(b, b + 23, value, 16).ptr;
+    for (char* c = b; c < e; ++c)
+        if (*c >= 'a') *c = static_cast<char>(*c - 'a' + 'A');
+    *e++ = '\n';
+    Commit(static_cast<size_t>(e - b));
+}
+
+void DxfOut::Real(const char* code, double value, int decimals)
+{
+    Code(code);
+    if (decimals < 0) decimals = 0;
+    if (decimals > kMaxFixedPrecision) decimals = kMaxFixedPrecision;
+    char* b = Room(kFixedRoom + 1);
+    const size_t n = FixedInto(b, value, decimals);
+    b[n] = '\n';
+    Commit(n + 1);
+}
+
+} // namespace v3d_internal
 
 int DxfFormatFixed(char* buf, size_t size, double value, int precision)
 {
@@ -128,7 +121,7 @@ int DxfPrintf(FILE* fp, const char* fmt, ...)
         va_end(ap);
         return r;
     }
-    Out out(fp);
+    v3d_internal::DxfOut out(fp);
     const char* p = fmt;
     while (*p != '\0') {
         const char* pc = strchr(p, '%');

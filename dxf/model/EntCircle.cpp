@@ -1,8 +1,36 @@
 #include "dxf/model/EntCircle.h"
 
+#include "dxf/model/DxfRecordTable.h"
 #include "foundation/Foundation.h"
 
+using namespace v3d_internal;
+
 namespace {
+
+// The circle's groups, six decimals in both forms; the arc has the same with its angles between
+// its two subclass markers.
+using CircleGroup = DxfGroup<ACAD_CIRCLE>;
+const CircleGroup kCircleGroups[] = {
+    CircleGroup::Real(" 10", &ACAD_CIRCLE::x, 6, 6),
+    CircleGroup::Real(" 20", &ACAD_CIRCLE::y, 6, 6),
+    CircleGroup::Real(" 30", &ACAD_CIRCLE::z, 6, 6),
+    CircleGroup::Real(" 40", &ACAD_CIRCLE::R, 6, 6),
+    CircleGroup::Real(" 48", &ACAD_CIRCLE::LTScale, 6, 6),
+};
+const DxfEntityForm kCircleForm = {"CIRCLE", "AcDbCircle", true};
+
+using ArcGroup = DxfGroup<ACAD_ARC>;
+const ArcGroup kArcGroups[] = {
+    ArcGroup::Real(" 10", &ACAD_ARC::x, 6, 6),
+    ArcGroup::Real(" 20", &ACAD_ARC::y, 6, 6),
+    ArcGroup::Real(" 30", &ACAD_ARC::z, 6, 6),
+    ArcGroup::Real(" 40", &ACAD_ARC::R, 6, 6),
+    ArcGroup::Literal("100", "AcDbArc", kAC1015),
+    ArcGroup::Real(" 50", &ACAD_ARC::StartAngle, 6, 6),
+    ArcGroup::Real(" 51", &ACAD_ARC::EndAngle, 6, 6),
+    ArcGroup::Real(" 48", &ACAD_ARC::LTScale, 6, 6),
+};
+const DxfEntityForm kArcForm = {"ARC", "AcDbCircle", true};
 
 // Fields the circle and the arc share: centre, radius and line-type scale.
 template <class T>
@@ -13,42 +41,6 @@ void IniCircleFields(T& e)
     e.LTScale = 1.0f;
 }
 
-template <class T>
-void CopyCircleFields(T& d, const T& s)
-{
-    d.x = s.x, d.y = s.y, d.z = s.z;
-    d.R = s.R;
-    d.LTScale = s.LTScale;
-}
-
-template <class T>
-void WriteCentreRadius(FILE* fp, const T& e)
-{
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)e.x, (double)e.y, (double)e.z);
-    DxfPrintf(fp, " 40\n%.6f\n", (double)e.R);
-}
-
-// Stores a group the circle and the arc share (the common fields, centre, radius and line-type
-// scale); false when the code is none of them.
-template <class T>
-bool ReadCircleGroup(T& e, const DxfLine& c, const DxfLine& v)
-{
-    if (DxfReadCommonGroup(e, c, v)) return true;
-    if (c.Is(" 48"))
-        e.LTScale = v.ToFloat();
-    else if (c.Is(" 10"))
-        e.x = v.ToFloat();
-    else if (c.Is(" 20"))
-        e.y = v.ToFloat();
-    else if (c.Is(" 30"))
-        e.z = v.ToFloat();
-    else if (c.Is(" 40"))
-        e.R = v.ToFloat();
-    else
-        return false;
-    return true;
-}
-
 } // namespace
 
 // ---- ACAD_CIRCLE ----------------------------------------------------------------------------
@@ -56,18 +48,6 @@ bool ReadCircleGroup(T& e, const DxfLine& c, const DxfLine& v)
 ACAD_CIRCLE::ACAD_CIRCLE()
 {
     Ini();
-}
-
-ACAD_CIRCLE::ACAD_CIRCLE(const ACAD_CIRCLE& src) : ACAD_ENTITY(src)
-{
-    *this = src;
-}
-
-ACAD_CIRCLE& ACAD_CIRCLE::operator=(const ACAD_CIRCLE& src)
-{
-    ACAD_ENTITY::operator=(src);
-    CopyCircleFields(*this, src);
-    return *this;
 }
 
 ACAD_CIRCLE::~ACAD_CIRCLE() {}
@@ -82,37 +62,17 @@ void ACAD_CIRCLE::Ini()
 int ACAD_CIRCLE::Read(FILE* fp)
 {
     Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("CIRCLE")) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (ReadCircleGroup(*this, c, v)) continue;
-        ReadExtData(c.c_str(), v.c_str(), fp);
-    }
-    return 1;
+    return DxfReadEntity(fp, *this, "CIRCLE", kCircleGroups);
 }
 
 int ACAD_CIRCLE::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nCIRCLE\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteLTypeColor(fp, false);
-    WriteCentreRadius(fp, *this);
-    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kCircleForm, kCircleGroups, false);
 }
 
 int ACAD_CIRCLE::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "CIRCLE", m_Handle, m_Layer);
-    WriteLTypeColor(fp, true);
-    DxfPrintf(fp, "100\nAcDbCircle\n");
-    WriteCentreRadius(fp, *this);
-    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kCircleForm, kCircleGroups, true);
 }
 
 // ---- ACAD_ARC -------------------------------------------------------------------------------
@@ -120,20 +80,6 @@ int ACAD_CIRCLE::Write2000(FILE* fp)
 ACAD_ARC::ACAD_ARC()
 {
     Ini();
-}
-
-ACAD_ARC::ACAD_ARC(const ACAD_ARC& src) : ACAD_ENTITY(src)
-{
-    *this = src;
-}
-
-ACAD_ARC& ACAD_ARC::operator=(const ACAD_ARC& src)
-{
-    ACAD_ENTITY::operator=(src);
-    CopyCircleFields(*this, src);
-    StartAngle = src.StartAngle;
-    EndAngle = src.EndAngle;
-    return *this;
 }
 
 ACAD_ARC::~ACAD_ARC() {}
@@ -150,43 +96,15 @@ void ACAD_ARC::Ini()
 int ACAD_ARC::Read(FILE* fp)
 {
     Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("ARC")) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (ReadCircleGroup(*this, c, v)) continue;
-        if (c.Is(" 50"))
-            StartAngle = v.ToFloat();
-        else if (c.Is(" 51"))
-            EndAngle = v.ToFloat();
-        else
-            ReadExtData(c.c_str(), v.c_str(), fp);
-    }
-    return 1;
+    return DxfReadEntity(fp, *this, "ARC", kArcGroups);
 }
 
 int ACAD_ARC::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nARC\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteLTypeColor(fp, false);
-    WriteCentreRadius(fp, *this);
-    DxfPrintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
-    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kArcForm, kArcGroups, false);
 }
 
 int ACAD_ARC::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "ARC", m_Handle, m_Layer);
-    WriteLTypeColor(fp, true);
-    DxfPrintf(fp, "100\nAcDbCircle\n");
-    WriteCentreRadius(fp, *this);
-    DxfPrintf(fp, "100\nAcDbArc\n");
-    DxfPrintf(fp, " 50\n%.6f\n 51\n%.6f\n", (double)StartAngle, (double)EndAngle);
-    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kArcForm, kArcGroups, true);
 }

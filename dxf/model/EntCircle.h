@@ -6,8 +6,8 @@
 class V3D_API ACAD_CIRCLE : public ACAD_ENTITY {
 public:
     ACAD_CIRCLE();
-    ACAD_CIRCLE(const ACAD_CIRCLE& src);
-    ACAD_CIRCLE& operator=(const ACAD_CIRCLE& src);
+    ACAD_CIRCLE(const ACAD_CIRCLE& src) = default;
+    ACAD_CIRCLE& operator=(const ACAD_CIRCLE& src) = default;
     ~ACAD_CIRCLE() override;
 
     void Ini();
@@ -24,8 +24,8 @@ public:
 class V3D_API ACAD_ARC : public ACAD_ENTITY {
 public:
     ACAD_ARC();
-    ACAD_ARC(const ACAD_ARC& src);
-    ACAD_ARC& operator=(const ACAD_ARC& src);
+    ACAD_ARC(const ACAD_ARC& src) = default;
+    ACAD_ARC& operator=(const ACAD_ARC& src) = default;
     ~ACAD_ARC() override;
 
     void Ini();

@@ -8,8 +8,8 @@
 class V3D_API ACAD_DIMENSION : public ACAD_ENTITY {
 public:
     ACAD_DIMENSION();
-    ACAD_DIMENSION(const ACAD_DIMENSION& src);
-    ACAD_DIMENSION& operator=(const ACAD_DIMENSION& src);
+    ACAD_DIMENSION(const ACAD_DIMENSION& src) = default;
+    ACAD_DIMENSION& operator=(const ACAD_DIMENSION& src) = default;
     ~ACAD_DIMENSION() override;
 
     void Ini();
@@ -38,7 +38,6 @@ public:
     int TextAlign[3];             // set from the text-position code (not in the file)
 
 private:
-    void WriteHead(FILE* fp, bool ac1015);
     void WriteStyleBlock(FILE* fp);
     void ReadStyleBlock(FILE* fp);
 };

@@ -2,10 +2,38 @@
 
 #include <cstring>
 
+#include "dxf/model/DxfRecordTable.h"
 #include "foundation/Foundation.h"
 #include "platform/core/NumConv.h"
 
+using namespace v3d_internal;
+
 typedef ACAD_POLYLINE::ACAD_VERTEX Vertex;
+
+namespace {
+
+// A vertex has no member tags. Its flags (70) are read as a real number below, and its true
+// colour (420) replaces the index colour.
+using VertexGroup = DxfGroup<Vertex>;
+const VertexGroup kVertexGroups[] = {
+    VertexGroup::Real(" 10", &Vertex::x, 6, 6),
+    VertexGroup::Real(" 20", &Vertex::y, 6, 6),
+    VertexGroup::Real(" 30", &Vertex::z, 6, 6),
+    VertexGroup::Int(" 70", &Vertex::Flag, kBothForms, false),
+    VertexGroup::Real(" 40", &Vertex::StartWidth, 6, 6),
+    VertexGroup::Real(" 41", &Vertex::EndWidth, 6, 6),
+    VertexGroup::Real(" 42", &Vertex::Bulge, 6, 6),
+};
+const DxfEntityForm kVertexForm = {"VERTEX", "AcDbVertex", true};
+
+void WriteVertex(DxfOut& out, Vertex& v, bool ac1015)
+{
+    DxfWriteEntityOpening(out, v, kVertexForm, ac1015);
+    if (ac1015) out.Text("100", "AcDb2dVertex");
+    DxfWriteGroups(out, v, kVertexGroups, ac1015);
+}
+
+} // namespace
 
 // ---- ACAD_VERTEX ----------------------------------------------------------------------------
 
@@ -17,26 +45,6 @@ Vertex::ACAD_VERTEX()
 }
 
 Vertex::~ACAD_VERTEX() {}
-
-Vertex::ACAD_VERTEX(const ACAD_VERTEX& src)
-{
-    *this = src;
-}
-
-Vertex& Vertex::operator=(const ACAD_VERTEX& src)
-{
-    if (this == &src) return *this;
-    memcpy(m_Layer, src.m_Layer, sizeof m_Layer);
-    memcpy(m_LType, src.m_LType, sizeof m_LType);
-    m_Color = src.m_Color;
-    m_Handle = src.m_Handle;
-    x = src.x, y = src.y, z = src.z;
-    StartWidth = src.StartWidth;
-    EndWidth = src.EndWidth;
-    Bulge = src.Bulge;
-    Flag = src.Flag;
-    return *this;
-}
 
 void Vertex::Ini()
 {
@@ -61,22 +69,11 @@ int Vertex::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 10"))
-            x = v.ToFloat();
-        else if (c.Is(" 20"))
-            y = v.ToFloat();
-        else if (c.Is(" 30"))
-            z = v.ToFloat();
-        else if (c.Is(" 40"))
-            StartWidth = v.ToFloat();
-        else if (c.Is(" 41"))
-            EndWidth = v.ToFloat();
-        else if (c.Is(" 42"))
-            Bulge = v.ToFloat();
-        else if (c.Is(" 70"))
+        if (DxfReadCommonGroup(*this, c, v) || DxfReadGroup(*this, kVertexGroups, c, v)) continue;
+        if (c.Is(" 70")) {
+            // The flags are a real number truncated toward zero.
             Flag = v3d_internal::to_int_clamped<int>(atof(v.c_str()));
-        else if (c.Is("420")) {
+        } else if (c.Is("420")) {
             const long long rgb = strtoll(v.c_str(), nullptr, 10);
             if (rgb >= 0)
                 m_Color = DxfColorFromTrueColor(static_cast<unsigned int>(rgb & 0xFFFFFF), m_Color);
@@ -87,26 +84,15 @@ int Vertex::Read(FILE* fp)
 
 int Vertex::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nVERTEX\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    DxfWriteLTypeColor(fp, m_LType, m_Color, false);
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 70\n%d\n", Flag);
-    DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
-              (double)Bulge);
+    DxfOut out(fp);
+    WriteVertex(out, *this, false);
     return 1;
 }
 
 int Vertex::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "VERTEX", m_Handle, m_Layer);
-    DxfWriteLTypeColor(fp, m_LType, m_Color, true);
-    DxfPrintf(fp, "100\nAcDbVertex\n");
-    DxfPrintf(fp, "100\nAcDb2dVertex\n");
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 70\n%d\n", Flag);
-    DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)StartWidth, (double)EndWidth,
-              (double)Bulge);
+    DxfOut out(fp);
+    WriteVertex(out, *this, true);
     return 1;
 }
 
@@ -354,45 +340,59 @@ int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
     return 1;
 }
 
+// The polyline has two shapes: R12 a header, its VERTEX records and SEQEND; AC1015 one
+// LWPOLYLINE record with the vertices' groups in it. Both are written out here.
 int ACAD_POLYLINE::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nPOLYLINE\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteLTypeColor(fp, false);
-    DxfPrintf(fp, " 48\n%.2f\n", (double)LTScale);
-    DxfPrintf(fp, " 66\n  1\n");
-    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", 0.0, 0.0, 0.0);
-    DxfPrintf(fp, " 40\n%.2f\n 41\n%.2f\n", (double)StartWidth, (double)EndWidth);
-    DxfPrintf(fp, " 70\n%d\n", Flag);
+    {
+        DxfOut out(fp);
+        out.Text("  0", "POLYLINE");
+        out.Text("  8", m_Layer);
+        DxfWriteLTypeColor(out, m_LType, m_Color, false);
+        out.Real(" 48", LTScale, 2);
+        out.Text(" 66", "  1");
+        out.Real(" 10", 0.0, 2);
+        out.Real(" 20", 0.0, 2);
+        out.Real(" 30", 0.0, 2);
+        out.Real(" 40", StartWidth, 2);
+        out.Real(" 41", EndWidth, 2);
+        out.Int(" 70", Flag);
+    }
     WriteExtData(fp);
+    DxfOut out(fp);
     for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;)
-        static_cast<Vertex*>(m_Vertex.GetNext(pos))->Write(fp);
-    DxfPrintf(fp, "  0\nSEQEND\n");
+        WriteVertex(out, *static_cast<Vertex*>(m_Vertex.GetNext(pos)), false);
+    out.Text("  0", "SEQEND");
     return 1;
 }
 
 int ACAD_POLYLINE::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "LWPOLYLINE", m_Handle, m_Layer);
-    WriteLTypeColor(fp, true);
-    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
-    DxfPrintf(fp, "100\nAcDbPolyline\n");
-    DxfPrintf(fp, " 90\n%d\n", GetVertexCount());
-    // Only "closed" (1) and "continuous line type" (128) mean something for this record.
-    DxfPrintf(fp, " 70\n%d\n", Flag & (1 | 128));
-    // A z shared by all vertices is the record's elevation.
-    if (!m_Vertex.IsEmpty()) {
-        const float z0 = static_cast<Vertex*>(m_Vertex.GetHead())->z;
-        bool same = true;
-        for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr && same;)
-            same = static_cast<Vertex*>(m_Vertex.GetNext(pos))->z == z0;
-        if (same) DxfPrintf(fp, " 38\n%.6f\n", (double)z0);
-    }
-    for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;) {
-        const Vertex* v = static_cast<Vertex*>(m_Vertex.GetNext(pos));
-        DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n", (double)v->x, (double)v->y);
-        DxfPrintf(fp, " 40\n%.6f\n 41\n%.6f\n 42\n%.6f\n", (double)v->StartWidth,
-                  (double)v->EndWidth, (double)v->Bulge);
+    {
+        DxfOut out(fp);
+        DxfWriteEntityHead2000(out, "LWPOLYLINE", m_Handle, m_Layer);
+        DxfWriteLTypeColor(out, m_LType, m_Color, true);
+        out.Real(" 48", LTScale, 6);
+        out.Text("100", "AcDbPolyline");
+        out.Int(" 90", GetVertexCount());
+        // Only "closed" (1) and "continuous line type" (128) mean something for this record.
+        out.Int(" 70", Flag & (1 | 128));
+        // A z shared by all vertices is the record's elevation.
+        if (!m_Vertex.IsEmpty()) {
+            const float z0 = static_cast<Vertex*>(m_Vertex.GetHead())->z;
+            bool same = true;
+            for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr && same;)
+                same = static_cast<Vertex*>(m_Vertex.GetNext(pos))->z == z0;
+            if (same) out.Real(" 38", z0, 6);
+        }
+        for (POSITION pos = m_Vertex.GetHeadPosition(); pos != nullptr;) {
+            const Vertex* v = static_cast<Vertex*>(m_Vertex.GetNext(pos));
+            out.Real(" 10", v->x, 6);
+            out.Real(" 20", v->y, 6);
+            out.Real(" 40", v->StartWidth, 6);
+            out.Real(" 41", v->EndWidth, 6);
+            out.Real(" 42", v->Bulge, 6);
+        }
     }
     WriteExtData(fp);
     return 1;

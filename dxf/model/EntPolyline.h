@@ -14,8 +14,8 @@ public:
     public:
         ACAD_VERTEX();
         ~ACAD_VERTEX();
-        ACAD_VERTEX(const ACAD_VERTEX& src);
-        ACAD_VERTEX& operator=(const ACAD_VERTEX& src);
+        ACAD_VERTEX(const ACAD_VERTEX& src) = default;
+        ACAD_VERTEX& operator=(const ACAD_VERTEX& src) = default;
 
         void Ini();
         // Reads a VERTEX record; a record without 40 or 41 keeps the widths the vertex had.

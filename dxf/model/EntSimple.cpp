@@ -1,13 +1,45 @@
 #include "dxf/model/EntSimple.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "dxf/model/DxfRecordTable.h"
 #include "foundation/Foundation.h"
+
+using namespace v3d_internal;
 
 namespace {
 
-// Corner fields shared by the solid and the 3D face.
+using PointGroup = DxfGroup<ACAD_POINT>;
+const PointGroup kPointGroups[] = {
+    PointGroup::Real(" 10", &ACAD_POINT::x, 2, 6),
+    PointGroup::Real(" 20", &ACAD_POINT::y, 2, 6),
+    PointGroup::Real(" 30", &ACAD_POINT::z, 2, 6),
+};
+// A point writes no line type or colour in either form.
+const DxfEntityForm kPointForm = {"POINT", "AcDbPoint", false};
+
+using LineGroup = DxfGroup<ACAD_LINE>;
+const LineGroup kLineGroups[] = {
+    LineGroup::Real(" 10", &ACAD_LINE::x1, 2, 6),      LineGroup::Real(" 20", &ACAD_LINE::y1, 2, 6),
+    LineGroup::Real(" 30", &ACAD_LINE::z1, 2, 6),      LineGroup::Real(" 11", &ACAD_LINE::x2, 2, 6),
+    LineGroup::Real(" 21", &ACAD_LINE::y2, 2, 6),      LineGroup::Real(" 31", &ACAD_LINE::z2, 2, 6),
+    LineGroup::Real(" 48", &ACAD_LINE::LTScale, 2, 6),
+};
+const DxfEntityForm kLineForm = {"LINE", "AcDbLine", true};
+
+// The corner groups shared by the solid and the 3D face.
+template <class T>
+const DxfGroup<T> kCornerGroups[] = {
+    DxfGroup<T>::Real(" 10", &T::x1, 2, 6), DxfGroup<T>::Real(" 20", &T::y1, 2, 6),
+    DxfGroup<T>::Real(" 30", &T::z1, 2, 6), DxfGroup<T>::Real(" 11", &T::x2, 2, 6),
+    DxfGroup<T>::Real(" 21", &T::y2, 2, 6), DxfGroup<T>::Real(" 31", &T::z2, 2, 6),
+    DxfGroup<T>::Real(" 12", &T::x3, 2, 6), DxfGroup<T>::Real(" 22", &T::y3, 2, 6),
+    DxfGroup<T>::Real(" 32", &T::z3, 2, 6), DxfGroup<T>::Real(" 13", &T::x4, 2, 6),
+    DxfGroup<T>::Real(" 23", &T::y4, 2, 6), DxfGroup<T>::Real(" 33", &T::z4, 2, 6),
+};
+const DxfEntityForm kSolidForm = {"SOLID", "AcDbTrace", true};
+const DxfEntityForm kFaceForm = {"3DFACE", "AcDbFace", true};
+
 template <class T>
 void IniCorners(T& e)
 {
@@ -17,106 +49,6 @@ void IniCorners(T& e)
     e.x4 = e.y4 = e.z4 = 0;
 }
 
-template <class T>
-void CopyCorners(T& d, const T& s)
-{
-    d.x1 = s.x1, d.y1 = s.y1, d.z1 = s.z1;
-    d.x2 = s.x2, d.y2 = s.y2, d.z2 = s.z2;
-    d.x3 = s.x3, d.y3 = s.y3, d.z3 = s.z3;
-    d.x4 = s.x4, d.y4 = s.y4, d.z4 = s.z4;
-}
-
-// Stores a corner group; false when the code is none of the twelve.
-template <class T>
-bool ReadCorner(T& e, const DxfLine& c, const DxfLine& v)
-{
-    float* f = nullptr;
-    if (c.Is(" 10"))
-        f = &e.x1;
-    else if (c.Is(" 20"))
-        f = &e.y1;
-    else if (c.Is(" 30"))
-        f = &e.z1;
-    else if (c.Is(" 11"))
-        f = &e.x2;
-    else if (c.Is(" 21"))
-        f = &e.y2;
-    else if (c.Is(" 31"))
-        f = &e.z2;
-    else if (c.Is(" 12"))
-        f = &e.x3;
-    else if (c.Is(" 22"))
-        f = &e.y3;
-    else if (c.Is(" 32"))
-        f = &e.z3;
-    else if (c.Is(" 13"))
-        f = &e.x4;
-    else if (c.Is(" 23"))
-        f = &e.y4;
-    else if (c.Is(" 33"))
-        f = &e.z4;
-    if (f == nullptr) return false;
-    *f = v.ToFloat();
-    return true;
-}
-
-template <class T>
-void WriteCorners(FILE* fp, const T& e, bool ac1015)
-{
-    if (ac1015) {
-        DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)e.x1, (double)e.y1,
-                  (double)e.z1);
-        DxfPrintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)e.x2, (double)e.y2,
-                  (double)e.z2);
-        DxfPrintf(fp, " 12\n%.6f\n 22\n%.6f\n 32\n%.6f\n", (double)e.x3, (double)e.y3,
-                  (double)e.z3);
-        DxfPrintf(fp, " 13\n%.6f\n 23\n%.6f\n 33\n%.6f\n", (double)e.x4, (double)e.y4,
-                  (double)e.z4);
-    } else {
-        DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)e.x1, (double)e.y1,
-                  (double)e.z1);
-        DxfPrintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)e.x2, (double)e.y2,
-                  (double)e.z2);
-        DxfPrintf(fp, " 12\n%.2f\n 22\n%.2f\n 32\n%.2f\n", (double)e.x3, (double)e.y3,
-                  (double)e.z3);
-        DxfPrintf(fp, " 13\n%.2f\n 23\n%.2f\n 33\n%.2f\n", (double)e.x4, (double)e.y4,
-                  (double)e.z4);
-    }
-}
-
-// Reads a SOLID or 3DFACE record after its Ini.
-template <class T>
-int ReadFace(T& e, FILE* fp, const char* keyword)
-{
-    DxfPairReader in(fp);
-    if (!in.Open(keyword)) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (DxfReadCommonGroup(e, c, v)) continue;
-        if (!ReadCorner(e, c, v)) e.ReadExtData(c.c_str(), v.c_str(), fp);
-    }
-    return 1;
-}
-
-// Writes a SOLID or 3DFACE record: the R12 form when subclass is null, else the AC1015 form
-// with subclass as the record's own marker.
-template <class T>
-void WriteFace(FILE* fp, T& e, const char* keyword, const char* subclass)
-{
-    const bool ac1015 = subclass != nullptr;
-    if (ac1015) {
-        DxfWriteEntityHead2000(fp, keyword, e.m_Handle, e.m_Layer);
-    } else {
-        DxfPrintf(fp, "  0\n%s\n", keyword);
-        DxfPrintf(fp, "  8\n%s\n", e.m_Layer);
-    }
-    DxfWriteLTypeColor(fp, e.m_LType, e.m_Color, ac1015);
-    if (ac1015) DxfPrintf(fp, "100\n%s\n", subclass);
-    WriteCorners(fp, e, ac1015);
-    e.WriteExtData(fp);
-}
-
 } // namespace
 
 // ---- ACAD_POINT -----------------------------------------------------------------------------
@@ -124,18 +56,6 @@ void WriteFace(FILE* fp, T& e, const char* keyword, const char* subclass)
 ACAD_POINT::ACAD_POINT()
 {
     Ini();
-}
-
-ACAD_POINT::ACAD_POINT(const ACAD_POINT& src) : ACAD_ENTITY(src)
-{
-    x = src.x, y = src.y, z = src.z;
-}
-
-ACAD_POINT& ACAD_POINT::operator=(const ACAD_POINT& src)
-{
-    ACAD_ENTITY::operator=(src);
-    x = src.x, y = src.y, z = src.z;
-    return *this;
 }
 
 ACAD_POINT::~ACAD_POINT() {}
@@ -151,40 +71,17 @@ void ACAD_POINT::Ini()
 int ACAD_POINT::Read(FILE* fp)
 {
     Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("POINT")) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 10"))
-            x = v.ToFloat();
-        else if (c.Is(" 20"))
-            y = v.ToFloat();
-        else if (c.Is(" 30"))
-            z = v.ToFloat();
-        else
-            ReadExtData(c.c_str(), v.c_str(), fp);
-    }
-    return 1;
+    return DxfReadEntity(fp, *this, "POINT", kPointGroups);
 }
 
 int ACAD_POINT::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nPOINT\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kPointForm, kPointGroups, false);
 }
 
 int ACAD_POINT::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "POINT", m_Handle, m_Layer);
-    DxfPrintf(fp, "100\nAcDbPoint\n");
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kPointForm, kPointGroups, true);
 }
 
 CFPoint ACAD_POINT::Get_Max_Point()
@@ -204,20 +101,6 @@ ACAD_LINE::ACAD_LINE()
     Ini();
 }
 
-ACAD_LINE::ACAD_LINE(const ACAD_LINE& src) : ACAD_ENTITY(src)
-{
-    *this = src;
-}
-
-ACAD_LINE& ACAD_LINE::operator=(const ACAD_LINE& src)
-{
-    ACAD_ENTITY::operator=(src);
-    x1 = src.x1, y1 = src.y1, z1 = src.z1;
-    x2 = src.x2, y2 = src.y2, z2 = src.z2;
-    LTScale = src.LTScale;
-    return *this;
-}
-
 ACAD_LINE::~ACAD_LINE() {}
 
 void ACAD_LINE::Ini()
@@ -232,54 +115,17 @@ void ACAD_LINE::Ini()
 int ACAD_LINE::Read(FILE* fp)
 {
     Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("LINE")) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 10"))
-            x1 = v.ToFloat();
-        else if (c.Is(" 20"))
-            y1 = v.ToFloat();
-        else if (c.Is(" 30"))
-            z1 = v.ToFloat();
-        else if (c.Is(" 11"))
-            x2 = v.ToFloat();
-        else if (c.Is(" 21"))
-            y2 = v.ToFloat();
-        else if (c.Is(" 31"))
-            z2 = v.ToFloat();
-        else if (c.Is(" 48"))
-            LTScale = v.ToFloat();
-        else
-            ReadExtData(c.c_str(), v.c_str(), fp);
-    }
-    return 1;
+    return DxfReadEntity(fp, *this, "LINE", kLineGroups);
 }
 
 int ACAD_LINE::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nLINE\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteLTypeColor(fp, false);
-    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x1, (double)y1, (double)z1);
-    DxfPrintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)x2, (double)y2, (double)z2);
-    DxfPrintf(fp, " 48\n%.2f\n", (double)LTScale);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kLineForm, kLineGroups, false);
 }
 
 int ACAD_LINE::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "LINE", m_Handle, m_Layer);
-    WriteLTypeColor(fp, true);
-    DxfPrintf(fp, "100\nAcDbLine\n");
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x1, (double)y1, (double)z1);
-    DxfPrintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)x2, (double)y2, (double)z2);
-    DxfPrintf(fp, " 48\n%.6f\n", (double)LTScale);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kLineForm, kLineGroups, true);
 }
 
 CFPoint ACAD_LINE::Get_Max_Point()
@@ -299,18 +145,6 @@ ACAD_SOLID::ACAD_SOLID()
     Ini();
 }
 
-ACAD_SOLID::ACAD_SOLID(const ACAD_SOLID& src) : ACAD_ENTITY(src)
-{
-    CopyCorners(*this, src);
-}
-
-ACAD_SOLID& ACAD_SOLID::operator=(const ACAD_SOLID& src)
-{
-    ACAD_ENTITY::operator=(src);
-    CopyCorners(*this, src);
-    return *this;
-}
-
 ACAD_SOLID::~ACAD_SOLID() {}
 
 void ACAD_SOLID::Ini()
@@ -323,19 +157,17 @@ void ACAD_SOLID::Ini()
 int ACAD_SOLID::Read(FILE* fp)
 {
     Ini();
-    return ReadFace(*this, fp, "SOLID");
+    return DxfReadEntity(fp, *this, "SOLID", kCornerGroups<ACAD_SOLID>);
 }
 
 int ACAD_SOLID::Write(FILE* fp)
 {
-    WriteFace(fp, *this, "SOLID", nullptr);
-    return 1;
+    return DxfWriteEntity(fp, *this, kSolidForm, kCornerGroups<ACAD_SOLID>, false);
 }
 
 int ACAD_SOLID::Write2000(FILE* fp)
 {
-    WriteFace(fp, *this, "SOLID", "AcDbTrace");
-    return 1;
+    return DxfWriteEntity(fp, *this, kSolidForm, kCornerGroups<ACAD_SOLID>, true);
 }
 
 // ---- ACAD_3DFACE ----------------------------------------------------------------------------
@@ -343,18 +175,6 @@ int ACAD_SOLID::Write2000(FILE* fp)
 ACAD_3DFACE::ACAD_3DFACE()
 {
     Ini();
-}
-
-ACAD_3DFACE::ACAD_3DFACE(const ACAD_3DFACE& src) : ACAD_ENTITY(src)
-{
-    CopyCorners(*this, src);
-}
-
-ACAD_3DFACE& ACAD_3DFACE::operator=(const ACAD_3DFACE& src)
-{
-    ACAD_ENTITY::operator=(src);
-    CopyCorners(*this, src);
-    return *this;
 }
 
 ACAD_3DFACE::~ACAD_3DFACE() {}
@@ -369,17 +189,15 @@ void ACAD_3DFACE::Ini()
 int ACAD_3DFACE::Read(FILE* fp)
 {
     Ini();
-    return ReadFace(*this, fp, "3DFACE");
+    return DxfReadEntity(fp, *this, "3DFACE", kCornerGroups<ACAD_3DFACE>);
 }
 
 int ACAD_3DFACE::Write(FILE* fp)
 {
-    WriteFace(fp, *this, "3DFACE", nullptr);
-    return 1;
+    return DxfWriteEntity(fp, *this, kFaceForm, kCornerGroups<ACAD_3DFACE>, false);
 }
 
 int ACAD_3DFACE::Write2000(FILE* fp)
 {
-    WriteFace(fp, *this, "3DFACE", "AcDbFace");
-    return 1;
+    return DxfWriteEntity(fp, *this, kFaceForm, kCornerGroups<ACAD_3DFACE>, true);
 }

@@ -6,8 +6,8 @@
 class V3D_API ACAD_POINT : public ACAD_ENTITY {
 public:
     ACAD_POINT();
-    ACAD_POINT(const ACAD_POINT& src);
-    ACAD_POINT& operator=(const ACAD_POINT& src);
+    ACAD_POINT(const ACAD_POINT& src) = default;
+    ACAD_POINT& operator=(const ACAD_POINT& src) = default;
     ~ACAD_POINT() override;
 
     void Ini();
@@ -24,8 +24,8 @@ public:
 class V3D_API ACAD_LINE : public ACAD_ENTITY {
 public:
     ACAD_LINE();
-    ACAD_LINE(const ACAD_LINE& src);
-    ACAD_LINE& operator=(const ACAD_LINE& src);
+    ACAD_LINE(const ACAD_LINE& src) = default;
+    ACAD_LINE& operator=(const ACAD_LINE& src) = default;
     ~ACAD_LINE() override;
 
     void Ini();
@@ -44,8 +44,8 @@ public:
 class V3D_API ACAD_SOLID : public ACAD_ENTITY {
 public:
     ACAD_SOLID();
-    ACAD_SOLID(const ACAD_SOLID& src);
-    ACAD_SOLID& operator=(const ACAD_SOLID& src);
+    ACAD_SOLID(const ACAD_SOLID& src) = default;
+    ACAD_SOLID& operator=(const ACAD_SOLID& src) = default;
     ~ACAD_SOLID() override;
 
     void Ini();
@@ -63,8 +63,8 @@ public:
 class V3D_API ACAD_3DFACE : public ACAD_ENTITY {
 public:
     ACAD_3DFACE();
-    ACAD_3DFACE(const ACAD_3DFACE& src);
-    ACAD_3DFACE& operator=(const ACAD_3DFACE& src);
+    ACAD_3DFACE(const ACAD_3DFACE& src) = default;
+    ACAD_3DFACE& operator=(const ACAD_3DFACE& src) = default;
     ~ACAD_3DFACE() override;
 
     void Ini();

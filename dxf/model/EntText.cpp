@@ -4,35 +4,38 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dxf/model/DxfRecordTable.h"
 #include "foundation/Foundation.h"
+
+using namespace v3d_internal;
+
+namespace {
+
+// The groups the reader takes besides the text itself (group 1, decoded first).
+using TextGroup = DxfGroup<ACAD_TEXT>;
+const TextGroup kTextGroups[] = {
+    TextGroup::Real(" 10", &ACAD_TEXT::x, 2, 6, kReadOnly),
+    TextGroup::Real(" 20", &ACAD_TEXT::y, 2, 6, kReadOnly),
+    TextGroup::Real(" 30", &ACAD_TEXT::z, 2, 6, kReadOnly),
+    TextGroup::Real(" 11", &ACAD_TEXT::x2, 2, 6, kReadOnly),
+    TextGroup::Real(" 21", &ACAD_TEXT::y2, 2, 6, kReadOnly),
+    TextGroup::Real(" 31", &ACAD_TEXT::z2, 2, 6, kReadOnly),
+    TextGroup::Real(" 40", &ACAD_TEXT::Height, 2, 6, kReadOnly),
+    TextGroup::Text<&ACAD_TEXT::Style>("  7", kReadOnly),
+    TextGroup::Real(" 50", &ACAD_TEXT::Angle, 2, 6, kReadOnly),
+    TextGroup::Int(" 72", &ACAD_TEXT::HJust, kReadOnly),
+    TextGroup::Int(" 73", &ACAD_TEXT::VJust, kReadOnly),
+    TextGroup::Real(" 41", &ACAD_TEXT::Width, 2, 6, kReadOnly),
+};
+const DxfEntityForm kTextForm = {"TEXT", "AcDbText", true};
+
+} // namespace
 
 ACAD_TEXT::ACAD_TEXT() : WidthFlag(0)
 {
     memset(Text, 0, sizeof Text);
     memset(Style, 0, sizeof Style);
     Ini();
-}
-
-ACAD_TEXT::ACAD_TEXT(const ACAD_TEXT& src) : ACAD_ENTITY(src)
-{
-    *this = src;
-}
-
-ACAD_TEXT& ACAD_TEXT::operator=(const ACAD_TEXT& src)
-{
-    ACAD_ENTITY::operator=(src);
-    WidthFlag = src.WidthFlag;
-    x = src.x, y = src.y, z = src.z;
-    Height = src.Height;
-    memcpy(Text, src.Text, sizeof Text);
-    memcpy(Style, src.Style, sizeof Style);
-    Angle = src.Angle;
-    Width = src.Width;
-    HJust = src.HJust;
-    VJust = src.VJust;
-    x2 = src.x2, y2 = src.y2, z2 = src.z2;
-    Opaque = src.Opaque;
-    return *this;
 }
 
 ACAD_TEXT::~ACAD_TEXT() {}
@@ -106,58 +109,43 @@ int ACAD_TEXT::Read(FILE* fp)
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
         if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is(" 10"))
-            x = v.ToFloat();
-        else if (c.Is(" 20"))
-            y = v.ToFloat();
-        else if (c.Is(" 30"))
-            z = v.ToFloat();
-        else if (c.Is(" 11"))
-            x2 = v.ToFloat();
-        else if (c.Is(" 21"))
-            y2 = v.ToFloat();
-        else if (c.Is(" 31"))
-            z2 = v.ToFloat();
-        else if (c.Is(" 40"))
-            Height = v.ToFloat();
-        else if (c.Is("  1")) {
+        if (c.Is("  1")) {
             // Decode the whole line first: an escaped text is up to five times its stored length.
             decoded.assign(v.c_str(), v.size());
             DecodeSymbols(&decoded[0]);
             DxfCopyText(Text, decoded.c_str());
-        } else if (c.Is("  7"))
-            v.CopyTo(Style);
-        else if (c.Is(" 50"))
-            Angle = v.ToFloat();
-        else if (c.Is(" 72"))
-            HJust = v.ToInt();
-        else if (c.Is(" 73"))
-            VJust = v.ToInt();
-        else if (c.Is(" 41")) {
-            Width = v.ToFloat();
-            WidthFlag = 1;
-        } else
+        } else if (DxfReadGroup(*this, kTextGroups, c, v)) {
+            if (c.Is(" 41")) WidthFlag = 1;
+        } else {
             ReadExtData(c.c_str(), v.c_str(), fp);
+        }
     }
     return 1;
 }
 
+// The two forms put the groups in different orders, and the AC1015 form writes the width and
+// the alignment groups only when they mean something: both writers are written out here.
 int ACAD_TEXT::Write(FILE* fp)
 {
     std::string text;
     EncodeSymbols(Text, text);
-    DxfPrintf(fp, "  0\nTEXT\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteLTypeColor(fp, false);
-    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 40\n%.2f\n", (double)Height);
-    DxfPrintf(fp, " 11\n%.2f\n 21\n%.2f\n 31\n%.2f\n", (double)x2, (double)y2, (double)z2);
-    DxfPrintf(fp, " 41\n%.2f\n", (double)Width);
-    DxfPrintf(fp, " 72\n%d\n", HJust);
-    if (VJust != 0) DxfPrintf(fp, " 73\n%d\n", VJust);
-    DxfPrintf(fp, "  1\n%s\n", text.c_str());
-    DxfPrintf(fp, "  7\n%s\n", Style);
-    DxfPrintf(fp, " 50\n%.2f\n", (double)Angle);
+    {
+        DxfOut out(fp);
+        DxfWriteEntityOpening(out, *this, kTextForm, false);
+        out.Real(" 10", x, 2);
+        out.Real(" 20", y, 2);
+        out.Real(" 30", z, 2);
+        out.Real(" 40", Height, 2);
+        out.Real(" 11", x2, 2);
+        out.Real(" 21", y2, 2);
+        out.Real(" 31", z2, 2);
+        out.Real(" 41", Width, 2);
+        out.Int(" 72", HJust);
+        if (VJust != 0) out.Int(" 73", VJust);
+        out.Text("  1", text.c_str());
+        out.Text("  7", Style);
+        out.Real(" 50", Angle, 2);
+    }
     WriteExtData(fp);
     return 1;
 }
@@ -166,21 +154,26 @@ int ACAD_TEXT::Write2000(FILE* fp)
 {
     std::string text;
     EncodeSymbols(Text, text);
-    DxfWriteEntityHead2000(fp, "TEXT", m_Handle, m_Layer);
-    WriteLTypeColor(fp, true);
-    DxfPrintf(fp, "100\nAcDbText\n");
-    DxfPrintf(fp, " 10\n%.6f\n 20\n%.6f\n 30\n%.6f\n", (double)x, (double)y, (double)z);
-    DxfPrintf(fp, " 40\n%.6f\n", (double)Height);
-    if (std::fabs(Width) > 0.00001f) DxfPrintf(fp, " 41\n%.6f\n", (double)Width);
-    DxfPrintf(fp, "  1\n%s\n", text.c_str());
-    DxfPrintf(fp, "  7\n%s\n", Style);
-    DxfPrintf(fp, " 50\n%.6f\n", (double)Angle);
-    if (HJust != 0 || VJust != 0) {
-        if (HJust != 0) DxfPrintf(fp, " 72\n%d\n", HJust);
-        DxfPrintf(fp, " 11\n%.6f\n 21\n%.6f\n 31\n%.6f\n", (double)x2, (double)y2, (double)z2);
+    {
+        DxfOut out(fp);
+        DxfWriteEntityOpening(out, *this, kTextForm, true);
+        out.Real(" 10", x, 6);
+        out.Real(" 20", y, 6);
+        out.Real(" 30", z, 6);
+        out.Real(" 40", Height, 6);
+        if (std::fabs(Width) > 0.00001f) out.Real(" 41", Width, 6);
+        out.Text("  1", text.c_str());
+        out.Text("  7", Style);
+        out.Real(" 50", Angle, 6);
+        if (HJust != 0 || VJust != 0) {
+            if (HJust != 0) out.Int(" 72", HJust);
+            out.Real(" 11", x2, 6);
+            out.Real(" 21", y2, 6);
+            out.Real(" 31", z2, 6);
+        }
+        out.Text("100", "AcDbText");
+        if (VJust != 0) out.Int(" 73", VJust);
     }
-    DxfPrintf(fp, "100\nAcDbText\n");
-    if (VJust != 0) DxfPrintf(fp, " 73\n%d\n", VJust);
     WriteExtData(fp);
     return 1;
 }

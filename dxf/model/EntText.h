@@ -11,8 +11,8 @@ const int ACAD_TEXT_SIZE = 500; // text field, terminator included
 class V3D_API ACAD_TEXT : public ACAD_ENTITY {
 public:
     ACAD_TEXT();
-    ACAD_TEXT(const ACAD_TEXT& src);
-    ACAD_TEXT& operator=(const ACAD_TEXT& src);
+    ACAD_TEXT(const ACAD_TEXT& src) = default;
+    ACAD_TEXT& operator=(const ACAD_TEXT& src) = default;
     ~ACAD_TEXT() override;
 
     // Resets every field but the width-factor flag.

@@ -42,25 +42,6 @@ ACAD_ENTITY::ACAD_ENTITY()
     ACAD_ENTITY::Ini();
 }
 
-ACAD_ENTITY::ACAD_ENTITY(const ACAD_ENTITY& src)
-{
-    *this = src;
-}
-
-ACAD_ENTITY& ACAD_ENTITY::operator=(const ACAD_ENTITY& src)
-{
-    if (this == &src) return *this;
-    m_pDXF = src.m_pDXF;
-    m_EntityID = src.m_EntityID;
-    m_bSelected = src.m_bSelected;
-    memcpy(m_Layer, src.m_Layer, sizeof m_Layer);
-    memcpy(m_LType, src.m_LType, sizeof m_LType);
-    m_Color = src.m_Color;
-    m_Handle = src.m_Handle;
-    m_XData = src.m_XData;
-    return *this;
-}
-
 ACAD_ENTITY::~ACAD_ENTITY() {}
 
 void ACAD_ENTITY::Ini()
@@ -184,14 +165,15 @@ int ACAD_ENTITY::ReadExtData(const char* codeLine, const char* valueLine, FILE* 
 int ACAD_ENTITY::WriteExtData(FILE* fp)
 {
     if (m_XData.tag[0] == 0) return 1;
-    DxfPrintf(fp, "1001\n%s\n", "DEZUDO");
-    DxfPrintf(fp, "1000\n%s\n", "WQEX");
-    DxfPrintf(fp, "1002\n%s\n", "{");
-    DxfPrintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[0]));
+    v3d_internal::DxfOut out(fp);
+    out.Text("1001", "DEZUDO");
+    out.Text("1000", "WQEX");
+    out.Text("1002", "{");
+    out.Int("1071", static_cast<int32_t>(m_XData.tag[0]));
     if (m_XData.tag[1] != 0 || m_XData.tag[2] != 0)
-        DxfPrintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[1]));
-    if (m_XData.tag[2] != 0) DxfPrintf(fp, "1071\n%d\n", static_cast<int32_t>(m_XData.tag[2]));
-    DxfPrintf(fp, "1002\n%s\n", "}");
+        out.Int("1071", static_cast<int32_t>(m_XData.tag[1]));
+    if (m_XData.tag[2] != 0) out.Int("1071", static_cast<int32_t>(m_XData.tag[2]));
+    out.Text("1002", "}");
     return 1;
 }
 

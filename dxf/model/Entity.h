@@ -57,8 +57,8 @@ const int ACAD_NAME_SIZE = 100;
 class V3D_API ACAD_ENTITY {
 public:
     ACAD_ENTITY();
-    ACAD_ENTITY(const ACAD_ENTITY& src);
-    ACAD_ENTITY& operator=(const ACAD_ENTITY& src);
+    ACAD_ENTITY(const ACAD_ENTITY& src) = default;
+    ACAD_ENTITY& operator=(const ACAD_ENTITY& src) = default;
 
     // Virtual operations, in this order.
     virtual int Read(FILE* fp);

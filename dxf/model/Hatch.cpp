@@ -1,9 +1,37 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dxf/model/DxfRecordTable.h"
 #include "dxf/model/Hatch.h"
 
+using namespace v3d_internal;
+
 namespace {
+
+// The groups before the path (the writers write the one path they hold) and those of the pattern
+// after it. The pattern angle and scale keep six decimals in both forms.
+using HatchGroup = DxfGroup<ACAD_HATCH>;
+const HatchGroup kHeadGroups[] = {
+    HatchGroup::Text<&ACAD_HATCH::m_Layer>("  8", kReadOnly),
+    HatchGroup::Int(" 62", &ACAD_HATCH::m_Color, kReadOnly),
+    HatchGroup::Real(" 10", &ACAD_HATCH::x, 2, 6),
+    HatchGroup::Real(" 20", &ACAD_HATCH::y, 2, 6),
+    HatchGroup::Real(" 30", &ACAD_HATCH::z, 2, 6),
+    HatchGroup::Real("210", &ACAD_HATCH::ExtX, 2, 6),
+    HatchGroup::Real("220", &ACAD_HATCH::ExtY, 2, 6),
+    HatchGroup::Real("230", &ACAD_HATCH::ExtZ, 2, 6),
+    HatchGroup::Text<&ACAD_HATCH::PatternName>("  2"),
+    HatchGroup::Int(" 70", &ACAD_HATCH::SolidFlag),
+    HatchGroup::Int(" 71", &ACAD_HATCH::Associative),
+    HatchGroup::Literal(" 91", "1"),
+};
+const HatchGroup kPatternGroups[] = {
+    HatchGroup::Int(" 75", &ACAD_HATCH::HatchStyle),
+    HatchGroup::Int(" 76", &ACAD_HATCH::PatternType),
+    HatchGroup::Real(" 52", &ACAD_HATCH::PatternAngle, 6, 6),
+    HatchGroup::Real(" 41", &ACAD_HATCH::PatternScale, 6, 6),
+    HatchGroup::Int(" 77", &ACAD_HATCH::PatternDouble),
+};
 
 double D(float v)
 {
@@ -150,31 +178,11 @@ int ACAD_HATCH::Read(FILE* fp)
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
-        if (c.Is("  8"))
-            v.CopyTo(m_Layer);
-        else if (c.Is(" 62"))
-            m_Color = v.ToInt();
-        else if (c.Is("  5"))
+        if (DxfReadGroup(*this, kHeadGroups, c, v) || DxfReadGroup(*this, kPatternGroups, c, v))
+            continue;
+        if (c.Is("  5")) {
             m_Handle = static_cast<uint32_t>(strtoul(v.c_str(), nullptr, 16));
-        else if (c.Is(" 10"))
-            x = v.ToFloat();
-        else if (c.Is(" 20"))
-            y = v.ToFloat();
-        else if (c.Is(" 30"))
-            z = v.ToFloat();
-        else if (c.Is("210"))
-            ExtX = v.ToFloat();
-        else if (c.Is("220"))
-            ExtY = v.ToFloat();
-        else if (c.Is("230"))
-            ExtZ = v.ToFloat();
-        else if (c.Is("  2"))
-            v.CopyTo(PatternName);
-        else if (c.Is(" 70"))
-            SolidFlag = v.ToInt();
-        else if (c.Is(" 71"))
-            Associative = v.ToInt();
-        else if (c.Is(" 91")) {
+        } else if (c.Is(" 91")) {
             NumBoundary = v.ToInt();
             Boundary.Read(fp);
             // The hatch keeps one path: the groups of any further path are passed over up to
@@ -187,56 +195,42 @@ int ACAD_HATCH::Read(FILE* fp)
                     break;
                 }
             }
-        } else if (c.Is(" 75"))
-            HatchStyle = v.ToInt();
-        else if (c.Is(" 76"))
-            PatternType = v.ToInt();
-        else if (c.Is(" 52"))
-            PatternAngle = v.ToFloat();
-        else if (c.Is(" 41"))
-            PatternScale = v.ToFloat();
-        else if (c.Is(" 77"))
-            PatternDouble = v.ToInt();
-        else if (c.Is(" 78"))
+        } else if (c.Is(" 78")) {
             ReadPatLines(fp, v.ToInt());
-        else if (c.Is(" 98"))
+        } else if (c.Is(" 98")) {
             ReadSeeds(fp, v.ToInt());
-        else
+        } else {
             ReadExtData(c.c_str(), v.c_str(), fp);
+        }
     }
     return 1;
 }
 
-// Pattern angle and scale keep six decimals in both forms; real is the format of the rest.
+// The record's opening carries its handle in both forms (and the handle after it as its owner's
+// in the AC1015 form) and no line type; its path, pattern lines and seed points, each a counted
+// list, stand between and after the two tables of its plain groups.
 int ACAD_HATCH::WriteForm(FILE* fp, bool ac1015)
 {
-    const char* real = ac1015 ? "%.6f" : "%.2f";
-    char fmt[96];
-    DxfPrintf(fp, "  0\nHATCH\n");
-    DxfPrintf(fp, "  5\n%X\n", m_Handle);
-    if (ac1015) DxfPrintf(fp, "  330\n%X\n", m_Handle + 1);
-    DxfPrintf(fp, "100\nAcDbEntity\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    DxfWriteColor(fp, m_Color, ac1015);
-    DxfPrintf(fp, "100\nAcDbHatch\n");
-    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 30\n%s\n", real, real, real);
-    DxfPrintf(fp, fmt, D(x), D(y), D(z));
-    snprintf(fmt, sizeof fmt, "210\n%s\n220\n%s\n230\n%s\n", real, real, real);
-    DxfPrintf(fp, fmt, D(ExtX), D(ExtY), D(ExtZ));
-    DxfPrintf(fp, "  2\n%s\n", PatternName);
-    DxfPrintf(fp, " 70\n%d\n", SolidFlag);
-    DxfPrintf(fp, " 71\n%d\n", Associative);
-    DxfPrintf(fp, " 91\n%d\n", 1); // the one path written below
+    {
+        DxfOut out(fp);
+        out.Text("  0", "HATCH");
+        out.Hex("  5", m_Handle);
+        if (ac1015) out.Hex("  330", m_Handle + 1);
+        out.Text("100", "AcDbEntity");
+        out.Text("  8", m_Layer);
+        DxfWriteColor(out, m_Color, ac1015);
+        out.Text("100", "AcDbHatch");
+        DxfWriteGroups(out, *this, kHeadGroups, ac1015);
+    }
     if (ac1015)
         Boundary.Write2000(fp);
     else
         Boundary.Write(fp);
-    DxfPrintf(fp, " 75\n%d\n", HatchStyle);
-    DxfPrintf(fp, " 76\n%d\n", PatternType);
-    DxfPrintf(fp, " 52\n%.6f\n", D(PatternAngle));
-    DxfPrintf(fp, " 41\n%.6f\n", D(PatternScale));
-    DxfPrintf(fp, " 77\n%d\n", PatternDouble);
-    DxfPrintf(fp, " 78\n%d\n", static_cast<int>(PatLines.GetCount()));
+    {
+        DxfOut out(fp);
+        DxfWriteGroups(out, *this, kPatternGroups, ac1015);
+        out.Int(" 78", static_cast<int>(PatLines.GetCount()));
+    }
     POSITION pos = PatLines.GetHeadPosition();
     while (pos) {
         HATCH_PATTERN_DATA* p = static_cast<HATCH_PATTERN_DATA*>(PatLines.GetNext(pos));
@@ -248,9 +242,14 @@ int ACAD_HATCH::WriteForm(FILE* fp, bool ac1015)
     INT_PTR n = NumSeeds < 0 ? 0 : NumSeeds;
     if (n > SeedX.GetSize()) n = SeedX.GetSize();
     if (n > SeedY.GetSize()) n = SeedY.GetSize();
-    DxfPrintf(fp, " 98\n%d\n", static_cast<int>(n));
-    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n", real, real);
-    for (INT_PTR i = 0; i < n; ++i) DxfPrintf(fp, fmt, D(SeedX[i]), D(SeedY[i]));
+    {
+        DxfOut out(fp);
+        out.Int(" 98", static_cast<int>(n));
+        for (INT_PTR i = 0; i < n; ++i) {
+            out.Real(" 10", D(SeedX[i]), ac1015 ? 6 : 2);
+            out.Real(" 20", D(SeedY[i]), ac1015 ? 6 : 2);
+        }
+    }
     WriteExtData(fp);
     return 1;
 }

@@ -40,7 +40,7 @@ public:
             CArray<float, float> Bulge; // 42
 
         private:
-            int WriteForm(FILE* fp, const char* real);
+            int WriteForm(FILE* fp, int decimals);
         };
 
         // An edge of an edge path. The path owns its edges and deletes them through this base.
@@ -77,7 +77,7 @@ public:
             float x2, y2; // end: 11, 21
 
         private:
-            int WriteForm(FILE* fp, const char* real);
+            int WriteForm(FILE* fp, int decimals);
         };
 
         class HATCH_ARC_EDGEDATA : public HATCH_EDGE_DATA {
@@ -97,7 +97,7 @@ public:
             unsigned char IsCCW; // 73
 
         private:
-            int WriteForm(FILE* fp, const char* real);
+            int WriteForm(FILE* fp, int decimals);
         };
 
         class HATCH_ELLIPSE_EDGEDATA : public HATCH_EDGE_DATA {
@@ -118,7 +118,7 @@ public:
             unsigned char IsCCW;  // 73
 
         private:
-            int WriteForm(FILE* fp, const char* real);
+            int WriteForm(FILE* fp, int decimals);
         };
 
         // A spline edge with all its knots and control points (weights are not kept).
@@ -142,7 +142,7 @@ public:
             CArray<float, float> CtrlY; // 20, one per control point
 
         private:
-            int WriteForm(FILE* fp, const char* real);
+            int WriteForm(FILE* fp, int decimals);
         };
 
         HATCH_BOUNDARY_DATA();
@@ -195,7 +195,7 @@ public:
         CArray<float, float> Dashes; // 49: >0 dash, <0 gap, 0 dot
 
     private:
-        int WriteForm(FILE* fp, const char* pos);
+        int WriteForm(FILE* fp, int decimals);
     };
 
     ACAD_HATCH();

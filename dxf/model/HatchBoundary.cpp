@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dxf/model/DxfFixedFormat.h"
 #include "dxf/model/EntSimple.h"
 #include "dxf/model/Hatch.h"
 #include "geometry/Geometry.h"
 
+using v3d_internal::DxfOut;
 using Path = ACAD_HATCH::HATCH_BOUNDARY_DATA;
 using PolyForm = ACAD_HATCH::HATCH_BOUNDARY_DATA::HATCH_POLYLINE_DATA;
 using Edge = ACAD_HATCH::HATCH_BOUNDARY_DATA::HATCH_EDGE_DATA;
@@ -178,33 +180,30 @@ int PolyForm::Read(FILE* fp)
     return 1;
 }
 
-int PolyForm::WriteForm(FILE* fp, const char* real)
+int PolyForm::WriteForm(FILE* fp, int decimals)
 {
     INT_PTR n = Bounded(NumVertices, Smallest(x.GetSize(), y.GetSize()));
     if (HasBulge) n = Smallest(n, Bulge.GetSize());
-    char fmt[32];
-    DxfPrintf(fp, " 72\n%d\n", HasBulge);
-    DxfPrintf(fp, " 73\n%d\n", IsClosed);
-    DxfPrintf(fp, " 93\n%d\n", static_cast<int>(n));
+    DxfOut out(fp);
+    out.Int(" 72", HasBulge);
+    out.Int(" 73", IsClosed);
+    out.Int(" 93", static_cast<int>(n));
     for (INT_PTR i = 0; i < n; ++i) {
-        snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n", real, real);
-        DxfPrintf(fp, fmt, D(x[i]), D(y[i]));
-        if (HasBulge) {
-            snprintf(fmt, sizeof fmt, " 42\n%s\n", real);
-            DxfPrintf(fp, fmt, D(Bulge[i]));
-        }
+        out.Real(" 10", D(x[i]), decimals);
+        out.Real(" 20", D(y[i]), decimals);
+        if (HasBulge) out.Real(" 42", D(Bulge[i]), decimals);
     }
     return 1;
 }
 
 int PolyForm::Write(FILE* fp)
 {
-    return WriteForm(fp, "%.2f");
+    return WriteForm(fp, 2);
 }
 
 int PolyForm::Write2000(FILE* fp)
 {
-    return WriteForm(fp, "%.6f");
+    return WriteForm(fp, 6);
 }
 
 // ---- Edges ----------------------------------------------------------------------------------
@@ -274,23 +273,25 @@ int LineEdge::Read(FILE* fp)
     return 1;
 }
 
-int LineEdge::WriteForm(FILE* fp, const char* real)
+int LineEdge::WriteForm(FILE* fp, int decimals)
 {
-    char fmt[96];
-    DxfPrintf(fp, " 72\n%d\n", EdgeType);
-    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 11\n%s\n 21\n%s\n", real, real, real, real);
-    DxfPrintf(fp, fmt, D(x1), D(y1), D(x2), D(y2));
+    DxfOut out(fp);
+    out.Int(" 72", EdgeType);
+    out.Real(" 10", D(x1), decimals);
+    out.Real(" 20", D(y1), decimals);
+    out.Real(" 11", D(x2), decimals);
+    out.Real(" 21", D(y2), decimals);
     return 1;
 }
 
 int LineEdge::Write(FILE* fp)
 {
-    return WriteForm(fp, "%.2f");
+    return WriteForm(fp, 2);
 }
 
 int LineEdge::Write2000(FILE* fp)
 {
-    return WriteForm(fp, "%.6f");
+    return WriteForm(fp, 6);
 }
 
 // Circular arc edge.
@@ -331,25 +332,27 @@ int ArcEdge::Read(FILE* fp)
     return 1;
 }
 
-int ArcEdge::WriteForm(FILE* fp, const char* real)
+int ArcEdge::WriteForm(FILE* fp, int decimals)
 {
-    char fmt[128];
-    DxfPrintf(fp, " 72\n%d\n", EdgeType);
-    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 40\n%s\n 50\n%s\n 51\n%s\n", real, real, real,
-             real, real);
-    DxfPrintf(fp, fmt, D(x), D(y), D(Radius), D(StartAngle), D(EndAngle));
-    DxfPrintf(fp, " 73\n%d\n", IsCCW);
+    DxfOut out(fp);
+    out.Int(" 72", EdgeType);
+    out.Real(" 10", D(x), decimals);
+    out.Real(" 20", D(y), decimals);
+    out.Real(" 40", D(Radius), decimals);
+    out.Real(" 50", D(StartAngle), decimals);
+    out.Real(" 51", D(EndAngle), decimals);
+    out.Int(" 73", IsCCW);
     return 1;
 }
 
 int ArcEdge::Write(FILE* fp)
 {
-    return WriteForm(fp, "%.2f");
+    return WriteForm(fp, 2);
 }
 
 int ArcEdge::Write2000(FILE* fp)
 {
-    return WriteForm(fp, "%.6f");
+    return WriteForm(fp, 6);
 }
 
 // Elliptic arc edge.
@@ -395,25 +398,29 @@ int EllipseEdge::Read(FILE* fp)
     return 1;
 }
 
-int EllipseEdge::WriteForm(FILE* fp, const char* real)
+int EllipseEdge::WriteForm(FILE* fp, int decimals)
 {
-    char fmt[192];
-    DxfPrintf(fp, " 72\n%d\n", EdgeType);
-    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n 11\n%s\n 21\n%s\n 40\n%s\n 50\n%s\n 51\n%s\n",
-             real, real, real, real, real, real, real);
-    DxfPrintf(fp, fmt, D(x), D(y), D(MajorX), D(MajorY), D(Ratio), D(StartAngle), D(EndAngle));
-    DxfPrintf(fp, " 73\n%d\n", IsCCW);
+    DxfOut out(fp);
+    out.Int(" 72", EdgeType);
+    out.Real(" 10", D(x), decimals);
+    out.Real(" 20", D(y), decimals);
+    out.Real(" 11", D(MajorX), decimals);
+    out.Real(" 21", D(MajorY), decimals);
+    out.Real(" 40", D(Ratio), decimals);
+    out.Real(" 50", D(StartAngle), decimals);
+    out.Real(" 51", D(EndAngle), decimals);
+    out.Int(" 73", IsCCW);
     return 1;
 }
 
 int EllipseEdge::Write(FILE* fp)
 {
-    return WriteForm(fp, "%.2f");
+    return WriteForm(fp, 2);
 }
 
 int EllipseEdge::Write2000(FILE* fp)
 {
-    return WriteForm(fp, "%.6f");
+    return WriteForm(fp, 6);
 }
 
 // Spline edge.
@@ -483,32 +490,33 @@ int SplineEdge::Read(FILE* fp)
     return 1;
 }
 
-int SplineEdge::WriteForm(FILE* fp, const char* real)
+int SplineEdge::WriteForm(FILE* fp, int decimals)
 {
     const INT_PTR nk = Bounded(NumKnots, Knots.GetSize());
     const INT_PTR nc = Bounded(NumCtrlPoints, Smallest(CtrlX.GetSize(), CtrlY.GetSize()));
-    char fmt[64];
-    DxfPrintf(fp, " 72\n%d\n", EdgeType);
-    DxfPrintf(fp, " 94\n%d\n", Degree);
-    DxfPrintf(fp, " 73\n%d\n", static_cast<int>(Rational));
-    DxfPrintf(fp, " 74\n%d\n", static_cast<int>(Periodic));
-    DxfPrintf(fp, " 95\n%d\n", static_cast<int>(nk));
-    DxfPrintf(fp, " 96\n%d\n", static_cast<int>(nc));
-    snprintf(fmt, sizeof fmt, " 40\n%s\n", real);
-    for (INT_PTR i = 0; i < nk; ++i) DxfPrintf(fp, fmt, D(Knots[i]));
-    snprintf(fmt, sizeof fmt, " 10\n%s\n 20\n%s\n", real, real);
-    for (INT_PTR i = 0; i < nc; ++i) DxfPrintf(fp, fmt, D(CtrlX[i]), D(CtrlY[i]));
+    DxfOut out(fp);
+    out.Int(" 72", EdgeType);
+    out.Int(" 94", Degree);
+    out.Int(" 73", static_cast<int>(Rational));
+    out.Int(" 74", static_cast<int>(Periodic));
+    out.Int(" 95", static_cast<int>(nk));
+    out.Int(" 96", static_cast<int>(nc));
+    for (INT_PTR i = 0; i < nk; ++i) out.Real(" 40", D(Knots[i]), decimals);
+    for (INT_PTR i = 0; i < nc; ++i) {
+        out.Real(" 10", D(CtrlX[i]), decimals);
+        out.Real(" 20", D(CtrlY[i]), decimals);
+    }
     return 1;
 }
 
 int SplineEdge::Write(FILE* fp)
 {
-    return WriteForm(fp, "%.2f");
+    return WriteForm(fp, 2);
 }
 
 int SplineEdge::Write2000(FILE* fp)
 {
-    return WriteForm(fp, "%.6f");
+    return WriteForm(fp, 6);
 }
 
 // ---- Boundary path --------------------------------------------------------------------------
@@ -639,8 +647,9 @@ int Path::WriteForm(FILE* fp, bool ac1015)
         }
     }
     const INT_PTR n = Bounded(NumSources, SourceHandles.GetSize());
-    DxfPrintf(fp, " 97\n%d\n", static_cast<int>(n));
-    for (INT_PTR i = 0; i < n; ++i) DxfPrintf(fp, "330\n%ld\n", SourceHandles[i]);
+    DxfOut out(fp);
+    out.Int(" 97", static_cast<int>(n));
+    for (INT_PTR i = 0; i < n; ++i) out.Int("330", SourceHandles[i]);
     return 1;
 }
 

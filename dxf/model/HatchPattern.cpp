@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/model/DxfFixedFormat.h"
 #include "dxf/model/Hatch.h"
 #include "foundation/Reporter.h"
 
@@ -133,29 +134,30 @@ int PatLine::Read(FILE* fp)
     return 1;
 }
 
-// Angle, offset and dashes keep six decimals in both forms; pos is the base point's format.
-int PatLine::WriteForm(FILE* fp, const char* pos)
+// Angle, offset and dashes keep six decimals in both forms; the base point has the form's.
+int PatLine::WriteForm(FILE* fp, int decimals)
 {
-    char fmt[64];
-    DxfPrintf(fp, " 53\n%.6f\n", D(Angle));
-    snprintf(fmt, sizeof fmt, " 43\n%s\n 44\n%s\n", pos, pos);
-    DxfPrintf(fp, fmt, D(BaseX), D(BaseY));
-    DxfPrintf(fp, " 45\n%.6f\n 46\n%.6f\n", D(OffsetX), D(OffsetY));
+    v3d_internal::DxfOut out(fp);
+    out.Real(" 53", D(Angle), 6);
+    out.Real(" 43", D(BaseX), decimals);
+    out.Real(" 44", D(BaseY), decimals);
+    out.Real(" 45", D(OffsetX), 6);
+    out.Real(" 46", D(OffsetY), 6);
     INT_PTR n = NumDashes < 0 ? 0 : NumDashes;
     if (n > Dashes.GetSize()) n = Dashes.GetSize();
-    DxfPrintf(fp, " 79\n%d\n", static_cast<int>(n));
-    for (INT_PTR i = 0; i < n; ++i) DxfPrintf(fp, " 49\n%.6f\n", D(Dashes[i]));
+    out.Int(" 79", static_cast<int>(n));
+    for (INT_PTR i = 0; i < n; ++i) out.Real(" 49", D(Dashes[i]), 6);
     return 1;
 }
 
 int PatLine::Write(FILE* fp)
 {
-    return WriteForm(fp, "%.2f");
+    return WriteForm(fp, 2);
 }
 
 int PatLine::Write2000(FILE* fp)
 {
-    return WriteForm(fp, "%.6f");
+    return WriteForm(fp, 6);
 }
 
 // ---- Pattern operations of the hatch --------------------------------------------------------

@@ -2,26 +2,34 @@
 
 #include <cstring>
 
+#include "dxf/model/DxfRecordTable.h"
+
+using namespace v3d_internal;
+
+namespace {
+
+// The insert keeps no line type or colour of its own: it writes none, passes over a true colour
+// and hands a 6 or 62 group on as extended data. Scale factors keep six decimals in both forms
+// (a small scale must not come out as 0), the point and the angle two.
+using InsertGroup = DxfGroup<ACAD_INSERT>;
+const InsertGroup kInsertGroups[] = {
+    InsertGroup::Text<&ACAD_INSERT::m_Layer>("  8", kReadOnly),
+    InsertGroup::Text<&ACAD_INSERT::BlockName>("  2"),
+    InsertGroup::Real(" 10", &ACAD_INSERT::x, 2, 2),
+    InsertGroup::Real(" 20", &ACAD_INSERT::y, 2, 2),
+    InsertGroup::Real(" 30", &ACAD_INSERT::z, 2, 2),
+    InsertGroup::Real(" 41", &ACAD_INSERT::XScale, 6, 6),
+    InsertGroup::Real(" 42", &ACAD_INSERT::YScale, 6, 6),
+    InsertGroup::Real(" 50", &ACAD_INSERT::Angle, 2, 2),
+    InsertGroup::Skip("420"),
+};
+const DxfEntityForm kInsertForm = {"INSERT", "AcDbBlockReference", false};
+
+} // namespace
+
 ACAD_INSERT::ACAD_INSERT()
 {
     Ini();
-}
-
-ACAD_INSERT::ACAD_INSERT(const ACAD_INSERT& src) : ACAD_ENTITY(src)
-{
-    *this = src;
-}
-
-ACAD_INSERT& ACAD_INSERT::operator=(const ACAD_INSERT& src)
-{
-    if (this == &src) return *this;
-    ACAD_ENTITY::operator=(src);
-    memcpy(BlockName, src.BlockName, sizeof BlockName);
-    x = src.x, y = src.y, z = src.z;
-    XScale = src.XScale;
-    YScale = src.YScale;
-    Angle = src.Angle;
-    return *this;
 }
 
 ACAD_INSERT::~ACAD_INSERT() {}
@@ -40,63 +48,15 @@ void ACAD_INSERT::Ini()
 int ACAD_INSERT::Read(FILE* fp)
 {
     Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("INSERT")) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (c.Is("  8"))
-            v.CopyTo(m_Layer);
-        else if (c.Is("  2"))
-            v.CopyTo(BlockName);
-        else if (c.Is(" 10"))
-            x = v.ToFloat();
-        else if (c.Is(" 20"))
-            y = v.ToFloat();
-        else if (c.Is(" 30"))
-            z = v.ToFloat();
-        else if (c.Is(" 41"))
-            XScale = v.ToFloat();
-        else if (c.Is(" 42"))
-            YScale = v.ToFloat();
-        else if (c.Is(" 50"))
-            Angle = v.ToFloat();
-        else if (c.Is("420"))
-            continue; // an insert keeps no colour of its own
-        else
-            ReadExtData(c.c_str(), v.c_str(), fp);
-    }
-    return 1;
+    return DxfReadEntity(fp, *this, "INSERT", kInsertGroups, false);
 }
-
-namespace {
-
-// The groups of an insert after its opening, the same in both forms. Scale factors keep six
-// decimals: a small scale must not come out as 0.
-void WriteInsertGroups(FILE* fp, const ACAD_INSERT& e)
-{
-    DxfPrintf(fp, "  2\n%s\n", e.BlockName);
-    DxfPrintf(fp, " 10\n%.2f\n 20\n%.2f\n 30\n%.2f\n", (double)e.x, (double)e.y, (double)e.z);
-    DxfPrintf(fp, " 41\n%.6f\n 42\n%.6f\n", (double)e.XScale, (double)e.YScale);
-    DxfPrintf(fp, " 50\n%.2f\n", (double)e.Angle);
-}
-
-} // namespace
 
 int ACAD_INSERT::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nINSERT\n");
-    DxfPrintf(fp, "  8\n%s\n", m_Layer);
-    WriteInsertGroups(fp, *this);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kInsertForm, kInsertGroups, false);
 }
 
 int ACAD_INSERT::Write2000(FILE* fp)
 {
-    DxfWriteEntityHead2000(fp, "INSERT", m_Handle, m_Layer);
-    DxfPrintf(fp, "100\nAcDbBlockReference\n");
-    WriteInsertGroups(fp, *this);
-    WriteExtData(fp);
-    return 1;
+    return DxfWriteEntity(fp, *this, kInsertForm, kInsertGroups, true);
 }

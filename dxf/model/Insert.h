@@ -7,8 +7,8 @@
 class V3D_API ACAD_INSERT : public ACAD_ENTITY {
 public:
     ACAD_INSERT();
-    ACAD_INSERT(const ACAD_INSERT& src);
-    ACAD_INSERT& operator=(const ACAD_INSERT& src);
+    ACAD_INSERT(const ACAD_INSERT& src) = default;
+    ACAD_INSERT& operator=(const ACAD_INSERT& src) = default;
     ~ACAD_INSERT() override;
 
     void Ini();

@@ -4,61 +4,65 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dxf/model/GroupCode.h"
+#include "dxf/model/DxfRecordTable.h"
+
+using namespace v3d_internal;
 
 namespace {
 
-// The opening of a record in the AC1015 form: object name, handle and subclass markers.
-void WriteHead2000(FILE* fp, const char* keyword, int handle, const char* subclass)
-{
-    DxfPrintf(fp, "  0\n%s\n", keyword);
-    DxfPrintf(fp, "  5\n%X\n", static_cast<unsigned>(handle));
-    DxfPrintf(fp, "100\nAcDbSymbolTableRecord\n");
-    DxfPrintf(fp, "100\n%s\n", subclass);
-}
+// The line type's groups before its dashes. The record always writes the flags 64 and the
+// alignment 65, whatever it read; its name (BYBLOCK and BYLAYER stand for CONTINUOUS) and its
+// dashes (bounded by their count, each after the 49 group's count) are read and written out below.
+using LTypeGroup = DxfGroup<ACAD_LTYPE>;
+const LTypeGroup kLTypeGroups[] = {
+    LTypeGroup::Text<&ACAD_LTYPE::m_Name>("  2", kBothForms, false),
+    LTypeGroup::Literal(" 70", "64"),
+    LTypeGroup::Text<&ACAD_LTYPE::m_Description>("  3"),
+    LTypeGroup::Literal(" 72", "65"),
+    LTypeGroup::Int(" 72", &ACAD_LTYPE::m_Alignment, kReadOnly),
+    LTypeGroup::Real(" 40", &ACAD_LTYPE::m_PatternLength, 6, 6, kReadOnly),
+};
+
+using LayerGroup = DxfGroup<ACAD_LAYER>;
+const LayerGroup kLayerGroups[] = {
+    LayerGroup::Text<&ACAD_LAYER::m_Name>("  2"), LayerGroup::Int(" 70", &ACAD_LAYER::m_Flags),
+    LayerGroup::Int(" 62", &ACAD_LAYER::m_Color), LayerGroup::Text<&ACAD_LAYER::m_LType>("  6"),
+    LayerGroup::Literal(" 390", "F", kAC1015),
+};
+
+// Reals with two decimals in the R12 form, six in the AC1015 form; the TrueType face (1000) is
+// written after the groups only for TrueType fonts.
+using StyleGroup = DxfGroup<ACAD_STYLE>;
+const StyleGroup kStyleGroups[] = {
+    StyleGroup::Text<&ACAD_STYLE::m_Name>("  2"),
+    StyleGroup::Int(" 70", &ACAD_STYLE::m_Flags),
+    StyleGroup::Real(" 40", &ACAD_STYLE::m_FixedHeight, 2, 6),
+    StyleGroup::Real(" 41", &ACAD_STYLE::m_WidthFactor, 2, 6),
+    StyleGroup::Real(" 50", &ACAD_STYLE::m_ObliqueAngle, 2, 6),
+    StyleGroup::Int(" 71", &ACAD_STYLE::m_GenFlags),
+    StyleGroup::Real(" 42", &ACAD_STYLE::m_LastHeight, 2, 6),
+    StyleGroup::Text<&ACAD_STYLE::m_FontFile>("  3"),
+    StyleGroup::Text<&ACAD_STYLE::m_BigFontFile>("  4"),
+    StyleGroup::Text<&ACAD_STYLE::m_TrueTypeFace>("1000", kReadOnly),
+};
 
 // The groups of a line type after its opening; the AC1015 form follows each dash with its
 // (empty) shape flags.
-void WriteLTypeGroups(FILE* fp, const ACAD_LTYPE& t, bool ac1015)
+void WriteLTypeGroups(FILE* fp, ACAD_LTYPE& t, bool ac1015)
 {
-    DxfPrintf(fp, "  2\n%s\n", t.m_Name);
-    DxfPrintf(fp, " 70\n64\n");
-    DxfPrintf(fp, "  3\n%s\n", t.m_Description);
-    DxfPrintf(fp, " 72\n65\n");
+    DxfOut out(fp);
+    DxfWriteGroups(out, t, kLTypeGroups, ac1015);
     const int n =
         t.m_DashCount < 0
             ? 0
             : (t.m_DashCount > ACAD_LTYPE::MAX_DASHES ? ACAD_LTYPE::MAX_DASHES : t.m_DashCount);
-    DxfPrintf(fp, " 73\n%d\n", n);
+    out.Int(" 73", n);
     // Dash lengths keep six decimals: short dashes must not turn into dots.
-    DxfPrintf(fp, " 40\n%.6f\n", static_cast<double>(t.m_PatternLength));
+    out.Real(" 40", static_cast<double>(t.m_PatternLength), 6);
     for (int i = 0; i < n; ++i) {
-        DxfPrintf(fp, " 49\n%.6f\n", static_cast<double>(t.m_DashLengths[i]));
-        if (ac1015) DxfPrintf(fp, " 74\n0\n");
+        out.Real(" 49", static_cast<double>(t.m_DashLengths[i]), 6);
+        if (ac1015) out.Text(" 74", "0");
     }
-}
-
-void WriteLayerGroups(FILE* fp, const ACAD_LAYER& l)
-{
-    DxfPrintf(fp, "  2\n%s\n", l.m_Name);
-    DxfPrintf(fp, " 70\n%d\n", l.m_Flags);
-    DxfPrintf(fp, " 62\n%d\n", l.m_Color);
-    DxfPrintf(fp, "  6\n%s\n", l.m_LType);
-}
-
-// The groups of a text style after its opening, up to its extended data: reals with two
-// decimals in the R12 form, six in the AC1015 form.
-void WriteStyleGroups(FILE* fp, const ACAD_STYLE& t, bool ac1015)
-{
-    DxfPrintf(fp, "  2\n%s\n", t.m_Name);
-    DxfPrintf(fp, " 70\n%d\n", t.m_Flags);
-    DxfPrintf(fp, ac1015 ? " 40\n%.6f\n" : " 40\n%.2f\n", static_cast<double>(t.m_FixedHeight));
-    DxfPrintf(fp, ac1015 ? " 41\n%.6f\n" : " 41\n%.2f\n", static_cast<double>(t.m_WidthFactor));
-    DxfPrintf(fp, ac1015 ? " 50\n%.6f\n" : " 50\n%.2f\n", static_cast<double>(t.m_ObliqueAngle));
-    DxfPrintf(fp, " 71\n%d\n", t.m_GenFlags);
-    DxfPrintf(fp, ac1015 ? " 42\n%.6f\n" : " 42\n%.2f\n", static_cast<double>(t.m_LastHeight));
-    DxfPrintf(fp, "  3\n%s\n", t.m_FontFile);
-    DxfPrintf(fp, "  4\n%s\n", t.m_BigFontFile);
 }
 
 } // namespace
@@ -79,25 +83,6 @@ ACAD_LTYPE::ACAD_LTYPE()
     for (float& d : m_DashLengths) d = 0.0f;
 }
 
-ACAD_LTYPE::ACAD_LTYPE(const ACAD_LTYPE& other) : ACAD_TABLE(other)
-{
-    *this = other;
-}
-
-ACAD_LTYPE& ACAD_LTYPE::operator=(const ACAD_LTYPE& other)
-{
-    if (this == &other) return *this;
-    ACAD_TABLE::operator=(other);
-    memcpy(m_Name, other.m_Name, sizeof m_Name);
-    memcpy(m_Description, other.m_Description, sizeof m_Description);
-    m_Alignment = other.m_Alignment;
-    m_DashCount = other.m_DashCount;
-    m_PatternLength = other.m_PatternLength;
-    memcpy(m_DashLengths, other.m_DashLengths, sizeof m_DashLengths);
-    m_ScaleFactor = other.m_ScaleFactor;
-    return *this;
-}
-
 int ACAD_LTYPE::Read(FILE* fp)
 {
     m_DashCount = 0;
@@ -110,19 +95,15 @@ int ACAD_LTYPE::Read(FILE* fp)
                 DxfCopyText(m_Name, "CONTINUOUS");
             else
                 r.value.CopyTo(m_Name);
-        } else if (r.code.Is("  3")) {
-            r.value.CopyTo(m_Description);
-        } else if (r.code.Is(" 72")) {
-            m_Alignment = r.value.ToInt();
         } else if (r.code.Is(" 73")) {
             // The count decides how many dashes are kept: bound it to the array.
             const int n = r.value.ToInt();
             m_DashCount = n < 0 ? 0 : (n > MAX_DASHES ? MAX_DASHES : n);
-        } else if (r.code.Is(" 40")) {
-            m_PatternLength = r.value.ToFloat();
         } else if (r.code.Is(" 49")) {
             if (index >= m_DashCount) return 0;
             m_DashLengths[index++] = r.value.ToFloat();
+        } else {
+            DxfReadGroup(*this, kLTypeGroups, r.code, r.value);
         }
     }
     return 1;
@@ -130,14 +111,20 @@ int ACAD_LTYPE::Read(FILE* fp)
 
 int ACAD_LTYPE::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nLTYPE\n");
+    {
+        DxfOut out(fp);
+        DxfWriteTableOpening(out, "LTYPE", "  5", m_Handle, "AcDbLinetypeTableRecord", false);
+    }
     WriteLTypeGroups(fp, *this, false);
     return 1;
 }
 
 int ACAD_LTYPE::Write2000(FILE* fp)
 {
-    WriteHead2000(fp, "LTYPE", m_Handle, "AcDbLinetypeTableRecord");
+    {
+        DxfOut out(fp);
+        DxfWriteTableOpening(out, "LTYPE", "  5", m_Handle, "AcDbLinetypeTableRecord", true);
+    }
     WriteLTypeGroups(fp, *this, true);
     return 1;
 }
@@ -151,51 +138,24 @@ ACAD_LAYER::ACAD_LAYER() : m_Flags(64), m_Color(7)
     DxfCopyText(m_LType, "CONTINUOUS");
 }
 
-ACAD_LAYER::ACAD_LAYER(const ACAD_LAYER& other) : ACAD_TABLE(other)
-{
-    *this = other;
-}
-
-ACAD_LAYER& ACAD_LAYER::operator=(const ACAD_LAYER& other)
-{
-    if (this == &other) return *this;
-    ACAD_TABLE::operator=(other);
-    memcpy(m_Name, other.m_Name, sizeof m_Name);
-    m_Flags = other.m_Flags;
-    m_Color = other.m_Color;
-    memcpy(m_LType, other.m_LType, sizeof m_LType);
-    return *this;
-}
-
 int ACAD_LAYER::Read(FILE* fp)
 {
-    DxfPairReader r(fp);
-    if (!r.Open("LAYER")) return 0;
-    while (r.Next()) {
-        if (r.code.Is("  2"))
-            r.value.CopyTo(m_Name);
-        else if (r.code.Is(" 70"))
-            m_Flags = r.value.ToInt();
-        else if (r.code.Is(" 62"))
-            m_Color = r.value.ToInt();
-        else if (r.code.Is("  6"))
-            r.value.CopyTo(m_LType);
-    }
-    return 1;
+    return DxfReadTableRecord(fp, *this, "LAYER", kLayerGroups);
 }
 
 int ACAD_LAYER::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nLAYER\n");
-    WriteLayerGroups(fp, *this);
+    DxfOut out(fp);
+    DxfWriteTableOpening(out, "LAYER", "  5", m_Handle, "AcDbLayerTableRecord", false);
+    DxfWriteGroups(out, *this, kLayerGroups, false);
     return 1;
 }
 
 int ACAD_LAYER::Write2000(FILE* fp)
 {
-    WriteHead2000(fp, "LAYER", m_Handle, "AcDbLayerTableRecord");
-    WriteLayerGroups(fp, *this);
-    DxfPrintf(fp, " 390\nF\n");
+    DxfOut out(fp);
+    DxfWriteTableOpening(out, "LAYER", "  5", m_Handle, "AcDbLayerTableRecord", true);
+    DxfWriteGroups(out, *this, kLayerGroups, true);
     return 1;
 }
 
@@ -212,55 +172,9 @@ ACAD_STYLE::ACAD_STYLE()
     m_TrueTypeFace[0] = '\0';
 }
 
-ACAD_STYLE::ACAD_STYLE(const ACAD_STYLE& other) : ACAD_TABLE(other)
-{
-    *this = other;
-}
-
-ACAD_STYLE& ACAD_STYLE::operator=(const ACAD_STYLE& other)
-{
-    if (this == &other) return *this;
-    ACAD_TABLE::operator=(other);
-    memcpy(m_Name, other.m_Name, sizeof m_Name);
-    m_Flags = other.m_Flags;
-    m_FixedHeight = other.m_FixedHeight;
-    m_WidthFactor = other.m_WidthFactor;
-    m_ObliqueAngle = other.m_ObliqueAngle;
-    m_GenFlags = other.m_GenFlags;
-    m_LastHeight = other.m_LastHeight;
-    memcpy(m_FontFile, other.m_FontFile, sizeof m_FontFile);
-    memcpy(m_BigFontFile, other.m_BigFontFile, sizeof m_BigFontFile);
-    memcpy(m_TrueTypeFace, other.m_TrueTypeFace, sizeof m_TrueTypeFace);
-    return *this;
-}
-
 int ACAD_STYLE::Read(FILE* fp)
 {
-    DxfPairReader r(fp);
-    if (!r.Open("STYLE")) return 0;
-    while (r.Next()) {
-        if (r.code.Is("  2"))
-            r.value.CopyTo(m_Name);
-        else if (r.code.Is(" 70"))
-            m_Flags = r.value.ToInt();
-        else if (r.code.Is(" 40"))
-            m_FixedHeight = r.value.ToFloat();
-        else if (r.code.Is(" 41"))
-            m_WidthFactor = r.value.ToFloat();
-        else if (r.code.Is(" 50"))
-            m_ObliqueAngle = r.value.ToFloat();
-        else if (r.code.Is(" 71"))
-            m_GenFlags = r.value.ToInt();
-        else if (r.code.Is(" 42"))
-            m_LastHeight = r.value.ToFloat();
-        else if (r.code.Is("  3"))
-            r.value.CopyTo(m_FontFile);
-        else if (r.code.Is("  4"))
-            r.value.CopyTo(m_BigFontFile);
-        else if (r.code.Is("1000"))
-            r.value.CopyTo(m_TrueTypeFace);
-    }
-    return 1;
+    return DxfReadTableRecord(fp, *this, "STYLE", kStyleGroups);
 }
 
 // The face name goes out only for styles that draw with a TrueType font: an empty font file or
@@ -282,16 +196,22 @@ void ACAD_STYLE::WriteTrueType(FILE* fp) const
 
 int ACAD_STYLE::Write(FILE* fp)
 {
-    DxfPrintf(fp, "  0\nSTYLE\n");
-    WriteStyleGroups(fp, *this, false);
+    {
+        DxfOut out(fp);
+        DxfWriteTableOpening(out, "STYLE", "  5", m_Handle, "AcDbTextStyleTableRecord", false);
+        DxfWriteGroups(out, *this, kStyleGroups, false);
+    }
     WriteTrueType(fp);
     return 1;
 }
 
 int ACAD_STYLE::Write2000(FILE* fp)
 {
-    WriteHead2000(fp, "STYLE", m_Handle, "AcDbTextStyleTableRecord");
-    WriteStyleGroups(fp, *this, true);
+    {
+        DxfOut out(fp);
+        DxfWriteTableOpening(out, "STYLE", "  5", m_Handle, "AcDbTextStyleTableRecord", true);
+        DxfWriteGroups(out, *this, kStyleGroups, true);
+    }
     WriteTrueType(fp);
     return 1;
 }

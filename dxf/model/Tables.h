@@ -13,12 +13,8 @@
 class V3D_API ACAD_TABLE {
 public:
     ACAD_TABLE() {}
-    ACAD_TABLE(const ACAD_TABLE& other) : m_Handle(other.m_Handle) {}
-    ACAD_TABLE& operator=(const ACAD_TABLE& other)
-    {
-        m_Handle = other.m_Handle;
-        return *this;
-    }
+    ACAD_TABLE(const ACAD_TABLE& other) = default;
+    ACAD_TABLE& operator=(const ACAD_TABLE& other) = default;
     virtual ~ACAD_TABLE() {}
 
     virtual int Read(FILE*) { return 1; }
@@ -37,8 +33,8 @@ public:
     enum { MAX_DASHES = 100 };
 
     ACAD_LTYPE();
-    ACAD_LTYPE(const ACAD_LTYPE& other);
-    ACAD_LTYPE& operator=(const ACAD_LTYPE& other);
+    ACAD_LTYPE(const ACAD_LTYPE& other) = default;
+    ACAD_LTYPE& operator=(const ACAD_LTYPE& other) = default;
 
     // 0 when the first pair is no LTYPE start, or when a 49 group comes after the announced
     // number of dashes (the name, description and the dashes read so far are kept).
@@ -59,8 +55,8 @@ public:
 class V3D_API ACAD_LAYER : public ACAD_TABLE {
 public:
     ACAD_LAYER();
-    ACAD_LAYER(const ACAD_LAYER& other);
-    ACAD_LAYER& operator=(const ACAD_LAYER& other);
+    ACAD_LAYER(const ACAD_LAYER& other) = default;
+    ACAD_LAYER& operator=(const ACAD_LAYER& other) = default;
 
     int Read(FILE* fp) override;
     int Write(FILE* fp) override;
@@ -76,8 +72,8 @@ public:
 class V3D_API ACAD_STYLE : public ACAD_TABLE {
 public:
     ACAD_STYLE();
-    ACAD_STYLE(const ACAD_STYLE& other);
-    ACAD_STYLE& operator=(const ACAD_STYLE& other);
+    ACAD_STYLE(const ACAD_STYLE& other) = default;
+    ACAD_STYLE& operator=(const ACAD_STYLE& other) = default;
 
     int Read(FILE* fp) override;
     int Write(FILE* fp) override;
