@@ -497,6 +497,7 @@ int CGeoCDT::Prepare()
 int CGeoCDT::Split_Edge()
 {
     const size_t count = m_MeshEdges.size();
+    if (count == 0) return 1; // nothing to split
     PointGrid grid(m_MinX, m_MinY, m_MaxX, m_MaxY, static_cast<int>(m_MeshVertices.size() + count));
     for (size_t i = 0; i < m_MeshVertices.size(); ++i)
         grid.Add(static_cast<int>(i), m_MeshVertices[i]->x, m_MeshVertices[i]->y);
