@@ -9,6 +9,7 @@
 #include "platform/wnd/AfxDialog.h"
 #include "platform/wnd/AfxWnd.h"
 #include "platform/wnd/Clipboard.h"
+#include "platform/wnd/AfxMenu.h"
 #include "platform/wnd/DcProvider.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
@@ -1215,4 +1216,12 @@ bool PlatformGdiCaptureWindow(HWND hWnd, GdiImage* img)
         for (int x = 0; x < s.width; ++x)
             img->pixels[(size_t)y * s.width + x] = s.Get(x, y) & 0xFFFFFF;
     return true;
+}
+
+BOOL CMenu::SetMenuItemBitmaps(UINT nPosition, UINT nFlags, const CBitmap* pBmpUnchecked,
+                               const CBitmap* pBmpChecked)
+{
+    return ::SetMenuItemBitmaps(m_hMenu, nPosition, nFlags,
+                                pBmpUnchecked ? (HBITMAP)pBmpUnchecked->m_hObject : nullptr,
+                                pBmpChecked ? (HBITMAP)pBmpChecked->m_hObject : nullptr);
 }

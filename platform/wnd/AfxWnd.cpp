@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/wnd/AfxWnd.h"
+#include "platform/wnd/AfxMenu.h"
 #include "platform/wnd/AfxDialog.h"
 #include "platform/wnd/AfxModule.h"
 #include "platform/wnd/WndInternal.h"
@@ -449,7 +450,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     AFX_MSGCALL call{message, wParam, lParam, 0, 0, nullptr, 0};
     const AFX_MSGMAP_ENTRY* e = FindMapEntry(message, 0, 0);
-    if (!e) return FALSE;
+    if (!e) {
+        // owner-drawn menu items go to their menu object
+        if ((message == WM_DRAWITEM || message == WM_MEASUREITEM) &&
+            v3d_internal::DispatchMenuOwnerDraw(m_hWnd, message, lParam)) {
+            if (pResult) *pResult = TRUE;
+            return TRUE;
+        }
+        return FALSE;
+    }
     e->pfn(this, call);
     // nothing of this object is touched any more: the handler may have deleted it
     if (pResult) *pResult = call.result;
@@ -1186,13 +1195,31 @@ void CWnd::OnSysCommand(UINT, LPARAM)
 {
     Default();
 }
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT)
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (!v3d_internal::DispatchMenuOwnerDraw(m_hWnd, WM_DRAWITEM, (LPARAM)lpDrawItemStruct))
+        Default();
+}
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL)
 {
     Default();
 }
-void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT)
+CMenu* CWnd::GetMenu() const
 {
-    Default();
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
+BOOL CWnd::SetMenu(CMenu* pMenu)
+{
+    return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr);
+}
+void CWnd::DrawMenuBar()
+{
+    ::DrawMenuBar(m_hWnd);
+}
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (!v3d_internal::DispatchMenuOwnerDraw(m_hWnd, WM_MEASUREITEM, (LPARAM)lpMeasureItemStruct))
+        Default();
 }
 void CWnd::OnCancelMode()
 {

@@ -323,6 +323,10 @@ private:
         WM_MEASUREITEM,                                                                            \
         p_->OnMeasureItem((int)c_.wParam, reinterpret_cast<LPMEASUREITEMSTRUCT>(c_.lParam)))
 #define ON_WM_CANCELMODE() V3D_MSG_ENTRY(WM_CANCELMODE, p_->OnCancelMode())
+#define ON_WM_INITMENUPOPUP()                                                                      \
+    V3D_MSG_ENTRY(WM_INITMENUPOPUP,                                                                \
+                  p_->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(c_.wParam)),       \
+                                      (UINT)LOWORD(c_.lParam), (BOOL)HIWORD(c_.lParam)))
 
 // ---- Command targets -----------------------------------------------------------------------
 
@@ -625,6 +629,12 @@ public:
     afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     afx_msg void OnCancelMode();
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+
+    // The menu bar of a top-level window (a temporary CMenu unless the menu has an object).
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
 
     // The window procedure of every window attached to an object.
     static LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

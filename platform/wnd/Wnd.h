@@ -9,3 +9,4 @@
 #include "platform/wnd/AfxControls.h"
 #include "platform/wnd/Clipboard.h"
 #include "platform/wnd/AfxLists.h"
+#include "platform/wnd/AfxMenu.h"
