@@ -8,7 +8,7 @@
 #include "platform/wnd/AfxModule.h"
 #include "platform/wnd/WndInternal.h"
 
-using namespace v3dwnd;
+using namespace v3d_internal;
 
 namespace {
 
@@ -289,7 +289,7 @@ struct MenuWindowData : ControlData {
 
 MenuWindowData* WindowData(HWND h)
 {
-    WndRec* r = v3dwnd::Rec(h);
+    WndRec* r = v3d_internal::Rec(h);
     return r ? dynamic_cast<MenuWindowData*>(r->control.get()) : nullptr;
 }
 
@@ -307,7 +307,7 @@ UINT DrawState(const Item& it)
 LRESULT CALLBACK MenuWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     if (m == WM_NCCREATE) {
-        if (WndRec* r = v3dwnd::Rec(h)) r->control = std::make_unique<MenuWindowData>();
+        if (WndRec* r = v3d_internal::Rec(h)) r->control = std::make_unique<MenuWindowData>();
         return TRUE;
     }
     if (m == WM_PAINT) {
@@ -726,7 +726,7 @@ HMENU LoadMenu(HINSTANCE hInstance, LPCTSTR lpMenuName)
 
 BOOL SetMenu(HWND hWnd, HMENU hMenu)
 {
-    WndRec* r = v3dwnd::Rec(hWnd);
+    WndRec* r = v3d_internal::Rec(hWnd);
     if (!r || (r->style & WS_CHILD) || (hMenu && !Rec(hMenu))) return FALSE;
     r->id = (UINT_PTR)hMenu;
     return TRUE;
@@ -734,7 +734,7 @@ BOOL SetMenu(HWND hWnd, HMENU hMenu)
 
 HMENU GetMenu(HWND hWnd)
 {
-    WndRec* r = v3dwnd::Rec(hWnd);
+    WndRec* r = v3d_internal::Rec(hWnd);
     if (!r || (r->style & WS_CHILD)) return nullptr;
     HMENU h = (HMENU)r->id;
     return Rec(h) ? h : nullptr;

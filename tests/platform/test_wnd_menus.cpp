@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/wnd/PlatformTest.h"
 
 namespace {
 
