@@ -106,8 +106,8 @@ public:
     int* LineType_FP2DP(ACAD_LTYPE* ltype, CFCoor* pCoor, float scale, int& count);
 
     // Colour, pen and transform helpers of the drawing renderer (with the renderer).
-    unsigned long GetColor(int color);
-    unsigned long GetColorNew(int color);
+    DWORD GetColor(int color);
+    DWORD GetColorNew(int color);
     int GetPenStyle();
     int TransOne(float& x, float& y, float& z, float* rotation, float* shift, float* scale);
 
