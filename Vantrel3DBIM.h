@@ -8,4 +8,5 @@
 #include "foundation/Foundation.h"
 #include "geometry/Geometry.h"
 #include "dxf/model/DxfModel.h"
+#include "render/Render.h"
 #include "dxf/formats/DxfFormats.h"

@@ -1,0 +1,7 @@
+// Drawing renderer: the clipped device context with its dashed lines and arcs, the SHX shape
+// and big fonts, and the entity drawing frame (platform settings, grip marks).
+#pragma once
+
+#include "render/SafeDC.h"
+#include "render/Shx.h"
+#include "render/EntityFrame.h"
