@@ -176,6 +176,11 @@ private:
     // radians, in chords; the last chord ends exactly at (ex, ey) relative to the start.
     void ArcTo(double cx, double cy, double sweep, double ex, double ey)
     {
+        // Measuring needs only where the arc ends.
+        if (m_device == nullptr) {
+            Move(ex, ey);
+            return;
+        }
         const double radius = std::hypot(cx, cy);
         const double a0 = std::atan2(-cy, -cx);
         const int n =
