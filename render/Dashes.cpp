@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "foundation/Foundation.h"
@@ -248,10 +249,17 @@ void CSafeDC::DrawPolyArc(float cx, float cy, float r, float a1, float a2, int c
     const double sweep = static_cast<double>(a2) - a1;
     if (sweep < 1e-5) return;
     const double unit = m_nPenStyle != 0 ? 2.5 : 1.0;
-    const int n = TruncToInt(sweep * (r + std::max(w1, w2)) / (2 * unit));
+    const int n =
+        std::min(TruncToInt(sweep * (r + std::max(w1, w2)) / (2 * unit)), v3d_internal::kMaxChords);
     if (n < 1) return;
     const double d = sweep / n;
-    std::vector<POINT> pts(2 * static_cast<size_t>(n) + 2);
+    std::vector<POINT> pts;
+    try {
+        pts.resize(2 * static_cast<size_t>(n) + 2);
+    } catch (const std::bad_alloc&) {
+        tell_error(301, "Out of memery in DrawPolyArc");
+        return;
+    }
     for (int i = 0; i <= n; ++i) {
         const double a = a1 + i * d;
         const double h = (w1 + (a - a1) * (w2 - w1) / sweep) / 2;

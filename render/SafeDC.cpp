@@ -226,6 +226,7 @@ void CSafeDC::DrawArc(int cx, int cy, int r, float start, float sweep, int mirro
     const float d = 2 * unit / static_cast<float>(r);
     int n = TruncToInt(2 * std::fabs(sweep / d) + 1) / 2;
     if (n < 5) n = 5;
+    if (n > v3d_internal::kMaxChords) n = v3d_internal::kMaxChords;
     float step = sweep / static_cast<float>(n);
     float a0 = start;
     float last = start + sweep;
@@ -275,7 +276,7 @@ int CSafeDC::Ellipse(int x1, int y1, int x2, int y2)
     const double unit = m_nPenStyle != 0 ? 2.5 : 1.0;
     const double rmax = std::max(rx, ry);
     int n = TruncToInt(kTwoPi * rmax / (2 * unit));
-    n = std::max(n, 8);
+    n = std::min(std::max(n, 8), v3d_internal::kMaxChords);
     auto at = [&](int i) {
         const double a = kTwoPi * i / n;
         return CPoint(TruncToInt(cx + rx * std::cos(a)), TruncToInt(cy + ry * std::sin(a)));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "foundation/Foundation.h"
 #include "render/RenderInternal.h"
@@ -21,23 +22,36 @@ const int kStackDepth = 4;          // position stack of codes 5 and 6
 const int kSubshapeDepth = 8;       // nesting of code 7
 const long kCommandBudget = 100000; // commands of one glyph, subshapes included
 const long kMaxFontFile = 64L * 1024 * 1024;
+
+int OutOfMemory(const char* where)
+{
+    tell_error1(301, "Out of memery in %s", where);
+    return 0;
+}
 const double kPi = 3.14159265358979323846;
 const double kChordAngle = kPi / 16; // arcs of the stroke codes: 4 chords per octant
 
-// Reads the whole file; false when it cannot be opened or read, or is unreasonably large.
-bool ReadWholeFile(const CString& path, std::vector<uint8_t>& bytes)
+// Reads the whole file: 1; 0 when it cannot be opened or read, or is unreasonably large; -1 when
+// there is no memory for it (reported).
+int ReadWholeFile(const CString& path, std::vector<uint8_t>& bytes, const char* where)
 {
     FILE* fp = v3d_fopen(path, "rb");
-    if (fp == nullptr) return false;
-    bool ok = std::fseek(fp, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(fp) : -1;
-    ok = ok && size >= 0 && size <= kMaxFontFile && std::fseek(fp, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    if (fp == nullptr) return 0;
+    int result = std::fseek(fp, 0, SEEK_END) == 0 ? 1 : 0;
+    const long size = result ? std::ftell(fp) : -1;
+    if (size < 0 || size > kMaxFontFile || std::fseek(fp, 0, SEEK_SET) != 0) result = 0;
+    if (result) {
+        try {
+            bytes.resize(static_cast<size_t>(size));
+            if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), fp) != bytes.size())
+                result = 0;
+        } catch (const std::bad_alloc&) {
+            OutOfMemory(where);
+            result = -1;
+        }
     }
     std::fclose(fp);
-    return ok;
+    return result;
 }
 
 int I16(const std::vector<uint8_t>& b, size_t at)
@@ -57,12 +71,13 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at)
 }
 
 // Reads the font file folder + name whole into bytes; reports and answers false when it cannot.
-bool ReadFont(const char* folder, const char* name, CString& path, std::vector<uint8_t>& bytes)
+bool ReadFont(const char* folder, const char* name, CString& path, std::vector<uint8_t>& bytes,
+              const char* where)
 {
     path = CString(folder != nullptr ? folder : "") + (name != nullptr ? name : "");
-    if (ReadWholeFile(path, bytes)) return true;
-    tell_error1(301, "Cannot open SHX font %s !", static_cast<const char*>(path));
-    return false;
+    const int read = ReadWholeFile(path, bytes, where);
+    if (read == 0) tell_error1(301, "Cannot open SHX font %s !", static_cast<const char*>(path));
+    return read == 1;
 }
 
 int Damaged(const CString& path)
@@ -404,7 +419,7 @@ int CShx::SetTxtFont(const char* folder, const char* name)
     if (m_pTxtIndex != nullptr) return 0;
     CString path;
     std::vector<uint8_t> file;
-    if (!ReadFont(folder, name, path, file)) return 0;
+    if (!ReadFont(folder, name, path, file, "SetTxtFont")) return 0;
     // Header of 28 bytes, the entry count, the index of 4-byte entries, the font-information
     // shape (name, height, depth and two more bytes), then the glyphs back to back.
     const size_t size = file.size();
@@ -416,18 +431,22 @@ int CShx::SetTxtFont(const char* folder, const char* name)
     if (length0 < 4 || dataStart > size) return Damaged(path);
     const int height = static_cast<int8_t>(file[dataStart - 4]);
     const long long dataSize = static_cast<long long>(size - dataStart);
+    for (int k = 1; k < n; ++k)
+        if (I16(file, 32 + 4 * static_cast<size_t>(k)) < 0) return Damaged(path);
 
-    int* index = new int[256];
+    int* index = new (std::nothrow) int[256];
+    uint8_t* data = new (std::nothrow) uint8_t[dataSize > 0 ? dataSize : 1];
+    if (index == nullptr || data == nullptr) {
+        delete[] index;
+        delete[] data;
+        return OutOfMemory("SetTxtFont");
+    }
     m_txtPresent.reset();
     int question = -1;
     long long running = 0;
     for (int k = 1; k < n; ++k) {
         const int number = I16(file, 30 + 4 * static_cast<size_t>(k));
         const int length = I16(file, 32 + 4 * static_cast<size_t>(k));
-        if (length < 0) {
-            delete[] index;
-            return Damaged(path);
-        }
         // An entry whose glyph does not lie inside the data is left out.
         if (number >= 0 && number <= 255 && running + length <= dataSize && running < dataSize) {
             index[number] = static_cast<int>(running);
@@ -442,9 +461,8 @@ int CShx::SetTxtFont(const char* folder, const char* name)
 
     m_fTxtHeight = height != 0 ? static_cast<float>(height) : 6.0f;
     m_nTxtDataSize = static_cast<int>(dataSize);
-    m_pTxtData = new uint8_t[dataSize > 0 ? dataSize : 1];
-    if (dataSize > 0)
-        std::memcpy(m_pTxtData, file.data() + dataStart, static_cast<size_t>(dataSize));
+    if (dataSize > 0) std::memcpy(data, file.data() + dataStart, static_cast<size_t>(dataSize));
+    m_pTxtData = data;
     m_pTxtIndex = index;
     m_bTxtFont = 1;
     return 1;
@@ -455,7 +473,7 @@ int CShx::SetHzFont(const char* folder, const char* name)
     if (m_ppHzIndex != nullptr) return 0;
     CString path;
     std::vector<uint8_t> file;
-    if (!ReadFont(folder, name, path, file)) return 0;
+    if (!ReadFont(folder, name, path, file, "SetHzFont")) return 0;
     // Header of 27 bytes, the entry count, one escape range, the index of 8-byte entries
     // (code, length, file offset), the font-information shape, then the glyph data.
     const size_t size = file.size();
@@ -471,10 +489,22 @@ int CShx::SetHzFont(const char* folder, const char* name)
     if (dataStart > size) return Damaged(path);
     const size_t dataSize = size - dataStart;
 
-    int** rows = new int*[kHzRows];
-    for (int i = 0; i < kHzRows; ++i) {
-        rows[i] = new int[kHzRows];
+    int** rows = new (std::nothrow) int*[kHzRows];
+    uint8_t* data = new (std::nothrow) uint8_t[dataSize > 0 ? dataSize : 1];
+    bool allocated = rows != nullptr && data != nullptr;
+    for (int i = 0; rows != nullptr && i < kHzRows; ++i) {
+        rows[i] = allocated ? new (std::nothrow) int[kHzRows] : nullptr;
+        if (rows[i] == nullptr) {
+            allocated = false;
+            continue;
+        }
         for (int j = 0; j < kHzRows; ++j) rows[i][j] = -1;
+    }
+    if (!allocated) {
+        for (int i = 0; rows != nullptr && i < kHzRows; ++i) delete[] rows[i];
+        delete[] rows;
+        delete[] data;
+        return OutOfMemory("SetHzFont");
     }
     for (int k = 1; k < n; ++k) {
         const size_t at = 35 + 8 * static_cast<size_t>(k);
@@ -493,8 +523,8 @@ int CShx::SetHzFont(const char* folder, const char* name)
 
     m_fHzHeight = height != 0 ? static_cast<float>(height) : 16.0f;
     m_nHzDataSize = static_cast<int>(dataSize);
-    m_pHzData = new uint8_t[dataSize > 0 ? dataSize : 1];
-    if (dataSize > 0) std::memcpy(m_pHzData, file.data() + dataStart, dataSize);
+    if (dataSize > 0) std::memcpy(data, file.data() + dataStart, dataSize);
+    m_pHzData = data;
     m_ppHzIndex = rows;
     m_bHzFont = 1;
     return 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RenderTest.h"
+#include "render/RenderInternal.h"
 
 using namespace rendertest;
 
@@ -234,6 +235,15 @@ TEST_F(SafeDCTest, DrawArcChordCounts)
         const Seg& last = lines.back();
         EXPECT_EQ(last.x2, int(150 + c.r * std::cos(c.sweep)));
         EXPECT_EQ(last.y2, int(150 + c.r * std::sin(c.sweep)));
+    }
+    // A radius of two billion pixels: a bounded number of chords (not four hundred million).
+    {
+        MemoryTarget mem(300, 300);
+        CSafeDC s(&mem.dc);
+        s.m_ptCurrent = CPoint(-7, -7);
+        s.DrawArc(150, 150 + 2000000000, 2000000000, 4.6f, 0.2f, 0);
+        EXPECT_NE(s.m_ptCurrent, CPoint(-7, -7));
+        EXPECT_LE(Lines(mem.dc).size(), size_t(v3d_internal::kMaxChords) + 1);
     }
     // Radius below 1: nothing.
     MemoryTarget mem(50, 50);
