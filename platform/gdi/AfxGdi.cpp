@@ -1042,50 +1042,14 @@ CFont* CWnd::GetFont() const
     return CFont::FromHandle((HFONT)SendMessage(WM_GETFONT));
 }
 
-// ---- Metafile recordings -------------------------------------------------------------------
-namespace {
-std::map<HMETAFILE, std::vector<GdiRecord>>& Metafiles()
-{
-    static auto* m = new std::map<HMETAFILE, std::vector<GdiRecord>>;
-    return *m;
-}
-} // namespace
-
-HDC CreateMetaFile(LPCSTR name)
-{
-    v3d_internal::Dc* dc = v3d_internal::NewDc(v3d_internal::DcKind::Metafile);
-    dc->bounds = RECT{-0x40000000, -0x40000000, 0x40000000, 0x40000000};
-    if (name) dc->metafileName = name;
-    return dc->handle;
-}
-HMETAFILE CloseMetaFile(HDC hdc)
-{
-    v3d_internal::Dc* dc = v3d_internal::GetDc(hdc);
-    if (!dc || dc->kind != v3d_internal::DcKind::Metafile) return nullptr;
-    static uintptr_t next = 0x4D460000;
-    HMETAFILE h = (HMETAFILE)(next += 0x10);
-    Metafiles()[h] = std::move(dc->log);
-    v3d_internal::FreeDc(hdc);
-    return h;
-}
-BOOL DeleteMetaFile(HMETAFILE h)
-{
-    return Metafiles().erase(h) ? TRUE : FALSE;
-}
-BOOL PlayMetaFile(HDC hdc, HMETAFILE h)
-{
-    auto it = Metafiles().find(h);
-    if (it == Metafiles().end()) return FALSE;
-    PlatformGdiReplay(hdc, it->second);
-    return TRUE;
-}
-
+// ---- Metafile contexts ---------------------------------------------------------------------
 CMetaFileDC::~CMetaFileDC()
 {
-    if (m_hDC) {
-        HMETAFILE h = Close();
-        DeleteMetaFile(h);
-    }
+    if (!m_hDC) return;
+    if (GetObjectType(m_hDC) == OBJ_ENHMETADC)
+        DeleteEnhMetaFile(CloseEnhanced());
+    else
+        DeleteMetaFile(Close());
 }
 BOOL CMetaFileDC::Create(LPCTSTR name)
 {
@@ -1100,6 +1064,20 @@ HMETAFILE CMetaFileDC::Close()
     if (!m_hDC) return nullptr;
     HDC h = Detach();
     return ::CloseMetaFile(h);
+}
+BOOL CMetaFileDC::CreateEnhanced(CDC* pDCRef, LPCTSTR name, LPCRECT lpBounds, LPCTSTR description)
+{
+    if (m_hDC) return FALSE;
+    HDC h = ::CreateEnhMetaFile(pDCRef ? pDCRef->m_hDC : nullptr, name, lpBounds, description);
+    if (!Attach(h)) return FALSE;
+    m_hAttribDC = nullptr;
+    return TRUE;
+}
+HENHMETAFILE CMetaFileDC::CloseEnhanced()
+{
+    if (!m_hDC) return nullptr;
+    HDC h = Detach();
+    return ::CloseEnhMetaFile(h);
 }
 
 // ---- The window system's provider ----------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinMeta.h"
 #include "platform/wnd/WinUser.h"
 
 class CWnd;
@@ -364,9 +365,9 @@ protected:
     HWND m_hWnd = nullptr;
 };
 
-// A recording context: it keeps every call in its log and draws no pixels. Close hands the
-// recording over as a metafile handle that PlayMetaFile replays; writing Windows metafile
-// files is not done.
+// A metafile context: it writes the calls it is given as a Windows metafile (Create) or an
+// enhanced metafile (CreateEnhanced), in memory or into a file, and draws no pixels; it also
+// keeps them in its log. Close and CloseEnhanced hand over the metafile's handle.
 class V3D_API CMetaFileDC : public CDC {
     DECLARE_DYNAMIC(CMetaFileDC)
 public:
@@ -374,10 +375,7 @@ public:
     ~CMetaFileDC() override;
     BOOL Create(LPCTSTR lpszFilename = nullptr);
     HMETAFILE Close();
+    BOOL CreateEnhanced(CDC* pDCRef, LPCTSTR lpszFileName, LPCRECT lpBounds,
+                        LPCTSTR lpszDescription);
+    HENHMETAFILE CloseEnhanced();
 };
-
-// Metafile handles of recordings.
-V3D_API HDC CreateMetaFile(LPCSTR pszFile);
-V3D_API HMETAFILE CloseMetaFile(HDC hdc);
-V3D_API BOOL DeleteMetaFile(HMETAFILE hmf);
-V3D_API BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf);

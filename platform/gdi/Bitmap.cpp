@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/MetaInternal.h"
 #include "platform/wnd/Wnd.h"
 
 using namespace v3d_internal;
@@ -185,6 +186,7 @@ int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int w
     int w, h;
     std::string px;
     if (!DibToPixels(bits, bmi, w, h, px)) return 0;
+    MetaStretchDib(*dc, xd, yd, wd, hd, xs, ys, ws, hs, bits, bmi, rop);
     // Cut the source rectangle out (source y counts from the top of the picture here).
     xs = std::clamp(xs, 0, w);
     ys = std::clamp(ys, 0, h);
@@ -225,6 +227,7 @@ static BOOL Blit(HDC hdc, GdiOp op, int x, int y, int w, int h, HDC src, int xs,
     if (src) s = GetDc(src);
     bool needSrc = (((rop >> 18) & 0x33) != ((rop >> 16) & 0x33));
     if (needSrc && !s) return FALSE;
+    MetaBlit(*dc, x, y, w, h, needSrc ? s : nullptr, xs, ys, ws, hs, rop);
     GdiRecord r = MakeRecord(*dc, op);
     int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
     ToDevice(*dc, x0, y0);

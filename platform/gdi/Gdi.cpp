@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/MetaInternal.h"
 #include "platform/wnd/DcProvider.h"
 #include "platform/wnd/WinUser.h"
 
@@ -383,6 +384,7 @@ int GetDeviceCaps(HDC hdc, int index)
 int SaveDC(HDC hdc)
 {
     DC_OR(hdc, 0);
+    MetaRecord(*dc, META_SAVEDC, {});
     dc->saved.push_back(dc->st);
     return (int)dc->saved.size();
 }
@@ -393,6 +395,7 @@ BOOL RestoreDC(HDC hdc, int n)
     int count = (int)dc->saved.size();
     if (n < 0) n = count + 1 + n;
     if (n <= 0 || n > count) return FALSE;
+    MetaRecord(*dc, META_RESTOREDC, {n - 1 - count});
     DcState s = dc->saved[(size_t)n - 1];
     dc->saved.resize((size_t)n - 1);
     // A bitmap restored into a memory context must still exist and be free.
@@ -420,6 +423,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
     if (!o) return nullptr;
     DcState& s = dc->st;
     HGDIOBJ prev = nullptr;
+    MetaSelectObject(*dc, h, *o);
     switch (o->type) {
     case OBJ_PEN:
         prev = s.hPen;
@@ -473,6 +477,7 @@ BOOL DeleteObject(HGDIOBJ h)
     // A bitmap still selected into a memory context cannot be deleted (as on Windows); other
     // selected objects stay usable by the contexts that hold them until deselected.
     if (o->type == OBJ_BITMAP && o->selectedInto && GetDc(o->selectedInto)) return FALSE;
+    MetaDeleteObject(h);
     T().objects.erase((uintptr_t)h);
     return TRUE;
 }
@@ -482,7 +487,8 @@ DWORD GetObjectType(HGDIOBJ h)
     if (ObjPtr o = Lookup(h)) return o->type;
     if (Dc* dc = GetDc((HDC)h))
         return dc->kind == DcKind::Memory     ? OBJ_MEMDC
-               : dc->kind == DcKind::Metafile ? OBJ_METADC
+               : dc->kind == DcKind::Metafile
+                   ? (dc->wmf && dc->wmf->enhanced ? OBJ_ENHMETADC : OBJ_METADC)
                                               : OBJ_DC;
     return 0;
 }
@@ -516,10 +522,11 @@ int GetObject(HANDLE h, int c, LPVOID pv)
     }
 }
 
-#define STATE_SETTER(Name, field, Type)                                                            \
+#define STATE_SETTER(Name, Meta, field, Type)                                                            \
     Type Set##Name(HDC hdc, Type v)                                                                \
     {                                                                                              \
         DC_OR(hdc, (Type)0);                                                                       \
+        MetaRecord(*dc, META_SET##Meta, {(long)v});                                                \
         Type old = (Type)dc->st.field;                                                             \
         dc->st.field = v;                                                                          \
         return old;                                                                                \
@@ -533,6 +540,7 @@ int GetObject(HANDLE h, int c, LPVOID pv)
 COLORREF SetBkColor(HDC hdc, COLORREF c)
 {
     DC_OR(hdc, CLR_INVALID);
+    MetaColor(*dc, META_SETBKCOLOR, c);
     COLORREF old = dc->st.bkColor;
     dc->st.bkColor = c;
     return old;
@@ -545,6 +553,7 @@ COLORREF GetBkColor(HDC hdc)
 COLORREF SetTextColor(HDC hdc, COLORREF c)
 {
     DC_OR(hdc, CLR_INVALID);
+    MetaColor(*dc, META_SETTEXTCOLOR, c);
     COLORREF old = dc->st.textColor;
     dc->st.textColor = c;
     return old;
@@ -558,11 +567,12 @@ int SetBkMode(HDC hdc, int m)
 {
     DC_OR(hdc, 0);
     if (m != OPAQUE && m != TRANSPARENT) return 0;
+    MetaRecord(*dc, META_SETBKMODE, {m});
     int old = dc->st.bkMode;
     dc->st.bkMode = m;
     return old;
 }
-STATE_SETTER(TextAlign, textAlign, UINT)
+STATE_SETTER(TextAlign, TEXTALIGN, textAlign, UINT)
 int GetBkMode(HDC hdc)
 {
     DC_OR(hdc, 0);
@@ -572,6 +582,7 @@ int SetROP2(HDC hdc, int r)
 {
     DC_OR(hdc, 0);
     if (r < R2_BLACK || r > R2_WHITE) return 0;
+    MetaRecord(*dc, META_SETROP2, {r});
     int old = dc->st.rop2;
     dc->st.rop2 = r;
     return old;
@@ -585,6 +596,7 @@ int SetPolyFillMode(HDC hdc, int m)
 {
     DC_OR(hdc, 0);
     if (m != ALTERNATE && m != WINDING) return 0;
+    MetaRecord(*dc, META_SETPOLYFILLMODE, {m});
     int old = dc->st.fillMode;
     dc->st.fillMode = m;
     return old;
@@ -594,7 +606,7 @@ int GetPolyFillMode(HDC hdc)
     DC_OR(hdc, 0);
     return dc->st.fillMode;
 }
-STATE_SETTER(StretchBltMode, stretchMode, int)
+STATE_SETTER(StretchBltMode, STRETCHBLTMODE, stretchMode, int)
 int SetArcDirection(HDC hdc, int d)
 {
     DC_OR(hdc, 0);
@@ -611,6 +623,7 @@ int GetArcDirection(HDC hdc)
 int SetTextCharacterExtra(HDC hdc, int e)
 {
     DC_OR(hdc, (int)0x80000000);
+    MetaRecord(*dc, META_SETTEXTCHAREXTRA, {e});
     int old = dc->st.charExtra;
     dc->st.charExtra = e;
     return old;
@@ -634,6 +647,7 @@ int SetMapMode(HDC hdc, int m)
 {
     DC_OR(hdc, 0);
     if (m < MM_TEXT || m > MM_ANISOTROPIC) return 0;
+    MetaRecord(*dc, META_SETMAPMODE, {m});
     int old = dc->st.mapMode;
     dc->st.mapMode = m;
     if (m == MM_TEXT) {
@@ -669,6 +683,7 @@ static void Isotropic(Dc& dc)
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT p)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, META_SETWINDOWORG, {y, x});
     if (p) *p = dc->st.winOrg;
     dc->st.winOrg = POINT{x, y};
     return TRUE;
@@ -676,6 +691,7 @@ BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT p)
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT p)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, META_SETVIEWPORTORG, {y, x});
     if (p) *p = dc->st.vpOrg;
     dc->st.vpOrg = POINT{x, y};
     return TRUE;
@@ -683,6 +699,7 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT p)
 BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT p)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, META_OFFSETWINDOWORG, {y, x});
     if (p) *p = dc->st.winOrg;
     dc->st.winOrg.x += x;
     dc->st.winOrg.y += y;
@@ -691,6 +708,7 @@ BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT p)
 BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT p)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, META_OFFSETVIEWPORTORG, {y, x});
     if (p) *p = dc->st.vpOrg;
     dc->st.vpOrg.x += x;
     dc->st.vpOrg.y += y;
@@ -699,6 +717,7 @@ BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT p)
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE p)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, META_SETWINDOWEXT, {y, x});
     if (p) *p = dc->st.winExt;
     if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
     if (x == 0 || y == 0) return FALSE;
@@ -709,6 +728,7 @@ BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE p)
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE p)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, META_SETVIEWPORTEXT, {y, x});
     if (p) *p = dc->st.vpExt;
     if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
     if (x == 0 || y == 0) return FALSE;
@@ -868,6 +888,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT p)
 {
     DC_OR(hdc, FALSE);
     if (p) *p = dc->st.cur;
+    MetaRecord(*dc, META_MOVETO, {y, x});
     dc->st.cur = POINT{x, y};
     return TRUE;
 }
@@ -880,6 +901,7 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT p)
 BOOL LineTo(HDC hdc, int x, int y)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, META_LINETO, {y, x});
     GdiRecord r = MakeRecord(*dc, GdiOp::Line);
     r.points = {Dev(*dc, dc->st.cur.x, dc->st.cur.y), Dev(*dc, x, y)};
     dc->st.cur = POINT{x, y};
@@ -899,6 +921,8 @@ static BOOL PolyRecord(HDC hdc, GdiOp op, const POINT* apt, const int* counts, i
         total += (size_t)counts[i];
     }
     for (size_t i = 0; i < total; ++i) r.points.push_back(Dev(*dc, apt[i].x, apt[i].y));
+    MetaPoly(*dc, op == GdiOp::Polyline ? META_POLYLINE : nFigures == 1 ? META_POLYGON : META_POLYPOLYGON,
+             apt, counts, nFigures);
     Submit(*dc, std::move(r));
     return TRUE;
 }
@@ -915,6 +939,7 @@ BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt)
     int n = (int)pts.size();
     BOOL ok = PolyRecord(hdc, GdiOp::Polyline, pts.data(), &n, 1, false);
     dc->st.cur = apt[cpt - 1];
+    if (ok) MetaRecord(*dc, META_MOVETO, {apt[cpt - 1].y, apt[cpt - 1].x});
     return ok;
 }
 BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz)
@@ -940,6 +965,8 @@ BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz)
 static BOOL BoxRecord(HDC hdc, GdiOp op, int l, int t, int r, int b, std::vector<int> extra = {})
 {
     DC_OR(hdc, FALSE);
+    if (op == GdiOp::Rectangle) MetaRecord(*dc, META_RECTANGLE, {b, r, t, l});
+    if (op == GdiOp::Ellipse) MetaRecord(*dc, META_ELLIPSE, {b, r, t, l});
     GdiRecord rec = MakeRecord(*dc, op);
     POINT a = Dev(*dc, l, t), c = Dev(*dc, r, b);
     rec.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
@@ -959,6 +986,7 @@ BOOL Ellipse(HDC hdc, int l, int t, int r, int b)
 BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, META_ROUNDRECT, {h, w, b, r, t, l});
     return BoxRecord(hdc, GdiOp::RoundRect, l, t, r, b,
                      {std::abs(ScaleX(*dc, w)), std::abs(ScaleY(*dc, h))});
 }
@@ -966,6 +994,8 @@ static BOOL ArcRecord(HDC hdc, GdiOp op, int x1, int y1, int x2, int y2, int x3,
                       int y4)
 {
     DC_OR(hdc, FALSE);
+    MetaRecord(*dc, op == GdiOp::Arc ? META_ARC : op == GdiOp::Chord ? META_CHORD : META_PIE,
+               {y4, x4, y3, x3, y2, x2, y1, x1});
     GdiRecord rec = MakeRecord(*dc, op);
     POINT a = Dev(*dc, x1, y1), c = Dev(*dc, x2, y2);
     rec.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
@@ -1017,6 +1047,7 @@ BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c)
 {
     DC_OR(hdc, CLR_INVALID);
+    MetaSetPixel(*dc, x, y, c);
     GdiRecord r = MakeRecord(*dc, GdiOp::SetPixel);
     POINT p = Dev(*dc, x, y);
     r.args = {(int)p.x, (int)p.y};
@@ -1060,12 +1091,9 @@ static int RectRecord(HDC hdc, GdiOp op, const RECT* rc, HBRUSH hbr)
     DC_OR(hdc, 0);
     if (!rc) return 0;
     GdiRecord r = MakeRecord(*dc, op);
-    if (op != GdiOp::InvertRect) {
-        if (!BrushFor(hbr, &r.brush)) return 0;
-        if (r.brush.lbStyle == BS_PATTERN) {
-            // the pattern travels with the brush handle
-        }
-    }
+    if (op != GdiOp::InvertRect && !BrushFor(hbr, &r.brush)) return 0;
+    MetaRectBrush(*dc, *rc, op == GdiOp::InvertRect ? nullptr : hbr,
+                  op == GdiOp::InvertRect ? DSTINVERT : PATCOPY, op == GdiOp::FrameRect);
     POINT a = Dev(*dc, rc->left, rc->top), c = Dev(*dc, rc->right, rc->bottom);
     r.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
               (int)std::max(a.y, c.y)};
@@ -1089,6 +1117,7 @@ BOOL InvertRect(HDC hdc, const RECT* rc)
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 {
     DC_OR(hdc, FALSE);
+    MetaPatBlt(*dc, x, y, w, h, rop);
     GdiRecord r = MakeRecord(*dc, GdiOp::PatBlt);
     POINT a = Dev(*dc, x, y), c = Dev(*dc, x + w, y + h);
     r.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
@@ -1209,6 +1238,11 @@ static BOOL RgnRecord(HDC hdc, GdiOp op, HRGN h, HBRUSH hbr, int w, int ht)
     if (!g) return FALSE;
     GdiRecord r = MakeRecord(*dc, op);
     if (op != GdiOp::InvertRgn && !BrushFor(hbr, &r.brush)) return FALSE;
+    MetaRegion(*dc,
+               op == GdiOp::FillRgn   ? META_FILLREGION
+               : op == GdiOp::FrameRgn ? META_FRAMEREGION
+                                       : META_INVERTREGION,
+               *g, hbr, w, ht);
     // Regions are in device units already (GDI keeps them so).
     r.rects = g->rects;
     r.args = {std::abs(ScaleX(*dc, w)), std::abs(ScaleY(*dc, ht))};
@@ -1230,6 +1264,9 @@ BOOL InvertRgn(HDC hdc, HRGN h)
 BOOL PaintRgn(HDC hdc, HRGN h)
 {
     DC_OR(hdc, FALSE);
+    Region* g = Rgn(h);
+    if (g) MetaRegion(*dc, META_PAINTREGION, *g, nullptr, 0, 0);
+    MetaSuspend quiet(*dc);
     return FillRgn(hdc, h, (HBRUSH)dc->st.hBrush);
 }
 
@@ -1244,6 +1281,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode)
     if (!h) {
         if (mode != RGN_COPY) return ERROR;
         dc->st.clip.reset();
+        MetaClipRegion(*dc, nullptr);
         return ClipKind(*dc);
     }
     Region* g = Rgn(h);
@@ -1256,6 +1294,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode)
                                                     dc->bounds.right, dc->bounds.bottom);
         dc->st.clip = std::make_shared<Region>(Combine(cur, *g, mode));
     }
+    MetaClipRegion(*dc, dc->st.clip.get());
     return ClipKind(*dc);
 }
 int SelectClipRgn(HDC hdc, HRGN h)
@@ -1266,6 +1305,7 @@ int SelectClipRgn(HDC hdc, HRGN h)
 static int ClipRect(HDC hdc, int l, int t, int r, int b, int mode)
 {
     DC_OR(hdc, ERROR);
+    MetaRecord(*dc, mode == RGN_AND ? META_INTERSECTCLIPRECT : META_EXCLUDECLIPRECT, {b, r, t, l});
     POINT a = Dev(*dc, l, t), c = Dev(*dc, r, b);
     Region q = Region::FromRect(a.x, a.y, c.x, c.y);
     Region cur = dc->st.clip ? *dc->st.clip
@@ -1285,6 +1325,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b)
 int OffsetClipRgn(HDC hdc, int x, int y)
 {
     DC_OR(hdc, ERROR);
+    MetaRecord(*dc, META_OFFSETCLIPRGN, {y, x});
     if (dc->st.clip) {
         auto g = std::make_shared<Region>(*dc->st.clip);
         g->Offset(ScaleX(*dc, x), ScaleY(*dc, y));

@@ -3,4 +3,5 @@
 #pragma once
 
 #include "platform/gdi/WinGdi.h"
+#include "platform/gdi/WinMeta.h"
 #include "platform/gdi/AfxGdi.h"

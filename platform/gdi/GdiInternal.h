@@ -91,6 +91,8 @@ using ObjPtr = std::shared_ptr<Obj>;
 ObjPtr Lookup(HGDIOBJ h);
 HGDIOBJ AddObject(ObjPtr o);
 
+struct WmfRecorder; // MetaInternal.h
+
 // ---- Device contexts -----------------------------------------------------------------------
 enum class DcKind { Memory, Window, Screen, Printer, Metafile, Info };
 
@@ -130,6 +132,7 @@ struct Dc {
     std::vector<std::shared_ptr<Surface>> pages;
     SIZE pageSize{0, 0};
     std::string metafileName;
+    std::shared_ptr<WmfRecorder> wmf; // a metafile context's writer
 };
 Dc* GetDc(HDC h);
 Dc* NewDc(DcKind kind);

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/MetaInternal.h"
 
 namespace v3d_internal {
 
@@ -502,6 +503,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, U
 {
     Dc* dc = GetDc(hdc);
     if (!dc || (!s && c > 0)) return FALSE;
+    MetaText(*dc, x, y, options, rc, s, c, dx, false);
     GdiRecord r = MakeRecord(*dc, GdiOp::Text);
     int X = x, Y = y;
     std::string text(s ? s : "", c);
@@ -537,7 +539,10 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR s, U
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int c)
 {
-    if (c < 0) return FALSE;
+    Dc* dc = GetDc(hdc);
+    if (c < 0 || !dc || (!s && c > 0)) return FALSE;
+    MetaText(*dc, x, y, 0, nullptr, s, (UINT)c, nullptr, true);
+    MetaSuspend quiet(*dc);
     return ExtTextOut(hdc, x, y, 0, nullptr, s, (UINT)c, nullptr);
 }
 
