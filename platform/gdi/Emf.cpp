@@ -211,10 +211,10 @@ bool ToEmf::Record(const WmfRec& r)
     case META_SETSTRETCHBLTMODE:
     case META_SETTEXTALIGN: {
         if (!need(1)) return false;
-        uint32_t t = r.fn == META_SETMAPMODE      ? EMR_SETMAPMODE
-                     : r.fn == META_SETBKMODE     ? EMR_SETBKMODE
-                     : r.fn == META_SETROP2       ? EMR_SETROP2
-                     : r.fn == META_SETPOLYFILLMODE ? EMR_SETPOLYFILLMODE
+        uint32_t t = r.fn == META_SETMAPMODE          ? EMR_SETMAPMODE
+                     : r.fn == META_SETBKMODE         ? EMR_SETBKMODE
+                     : r.fn == META_SETROP2           ? EMR_SETROP2
+                     : r.fn == META_SETPOLYFILLMODE   ? EMR_SETPOLYFILLMODE
                      : r.fn == META_SETSTRETCHBLTMODE ? EMR_SETSTRETCHBLTMODE
                                                       : EMR_SETTEXTALIGN;
         o.Simple(t, {(long)r.U(0)});
@@ -228,8 +228,10 @@ bool ToEmf::Record(const WmfRec& r)
     case META_SETWINDOWORG:
     case META_OFFSETWINDOWORG:
         if (!need(2)) return false;
-        if (r.fn == META_SETWINDOWORG) winOrg = POINT{r.S(1), r.S(0)};
-        else winOrg = POINT{winOrg.x + r.S(1), winOrg.y + r.S(0)};
+        if (r.fn == META_SETWINDOWORG)
+            winOrg = POINT{r.S(1), r.S(0)};
+        else
+            winOrg = POINT{winOrg.x + r.S(1), winOrg.y + r.S(0)};
         hasWinOrg = true;
         o.Simple(EMR_SETWINDOWORGEX, {winOrg.x, winOrg.y});
         return true;
@@ -242,8 +244,10 @@ bool ToEmf::Record(const WmfRec& r)
     case META_SETVIEWPORTORG:
     case META_OFFSETVIEWPORTORG:
         if (!need(2)) return false;
-        if (r.fn == META_SETVIEWPORTORG) vpOrg = POINT{r.S(1), r.S(0)};
-        else vpOrg = POINT{vpOrg.x + r.S(1), vpOrg.y + r.S(0)};
+        if (r.fn == META_SETVIEWPORTORG)
+            vpOrg = POINT{r.S(1), r.S(0)};
+        else
+            vpOrg = POINT{vpOrg.x + r.S(1), vpOrg.y + r.S(0)};
         o.Simple(EMR_SETVIEWPORTORGEX, {vpOrg.x, vpOrg.y});
         return true;
     case META_SETVIEWPORTEXT:
@@ -266,8 +270,8 @@ bool ToEmf::Record(const WmfRec& r)
     case META_INTERSECTCLIPRECT:
     case META_EXCLUDECLIPRECT: {
         if (!need(4)) return false;
-        uint32_t t = r.fn == META_RECTANGLE ? EMR_RECTANGLE
-                     : r.fn == META_ELLIPSE ? EMR_ELLIPSE
+        uint32_t t = r.fn == META_RECTANGLE           ? EMR_RECTANGLE
+                     : r.fn == META_ELLIPSE           ? EMR_ELLIPSE
                      : r.fn == META_INTERSECTCLIPRECT ? EMR_INTERSECTCLIPRECT
                                                       : EMR_EXCLUDECLIPRECT;
         if (t == EMR_RECTANGLE || t == EMR_ELLIPSE) Box(r.S(3), r.S(2), r.S(1), r.S(0));
@@ -284,7 +288,9 @@ bool ToEmf::Record(const WmfRec& r)
     case META_CHORD:
         if (!need(8)) return false;
         Box(r.S(7), r.S(6), r.S(5), r.S(4));
-        o.Simple(r.fn == META_ARC ? EMR_ARC : r.fn == META_PIE ? EMR_PIE : EMR_CHORD,
+        o.Simple(r.fn == META_ARC   ? EMR_ARC
+                 : r.fn == META_PIE ? EMR_PIE
+                                    : EMR_CHORD,
                  {r.S(7), r.S(6), r.S(5), r.S(4), r.S(3), r.S(2), r.S(1), r.S(0)});
         return true;
     case META_OFFSETCLIPRGN:
@@ -309,7 +315,7 @@ bool ToEmf::Record(const WmfRec& r)
             b.Add(r.S(at + 2 * i), r.S(at + 2 * i + 1));
             Pt(r.S(at + 2 * i), r.S(at + 2 * i + 1));
         }
-        o.Begin(r.fn == META_POLYLINE ? EMR_POLYLINE
+        o.Begin(r.fn == META_POLYLINE  ? EMR_POLYLINE
                 : r.fn == META_POLYGON ? EMR_POLYGON
                                        : EMR_POLYPOLYGON);
         for (long x : {b.r.left, b.r.top, b.r.right, b.r.bottom}) o.L(x);
@@ -380,8 +386,8 @@ bool ToEmf::Record(const WmfRec& r)
         if (!need(1)) return false;
         uint16_t i = r.U(0);
         if (i >= kind.size() || !kind[i]) return false;
-        if (kind[i] == 1) o.Simple(r.fn == META_SELECTOBJECT ? EMR_SELECTOBJECT : EMR_DELETEOBJECT,
-                                   {i + 1});
+        if (kind[i] == 1)
+            o.Simple(r.fn == META_SELECTOBJECT ? EMR_SELECTOBJECT : EMR_DELETEOBJECT, {i + 1});
         else if (r.fn == META_SELECTOBJECT) {
             o.Begin(EMR_EXTSELECTCLIPRGN);
             o.L((long)(32 + 16 * regions[i].rects.size()));
@@ -413,10 +419,10 @@ bool ToEmf::Record(const WmfRec& r)
             o.L((long)cb);
             o.L(RGN_COPY);
         } else {
-            o.Begin(r.fn == META_FILLREGION    ? EMR_FILLRGN
-                    : r.fn == META_FRAMEREGION ? EMR_FRAMERGN
+            o.Begin(r.fn == META_FILLREGION     ? EMR_FILLRGN
+                    : r.fn == META_FRAMEREGION  ? EMR_FRAMERGN
                     : r.fn == META_INVERTREGION ? EMR_INVERTRGN
-                                               : EMR_PAINTRGN);
+                                                : EMR_PAINTRGN);
             for (long x : {b.left, b.top, b.right, b.bottom}) o.L(x);
             o.L((long)cb);
             if (r.fn == META_FILLREGION || r.fn == META_FRAMEREGION) {
@@ -660,7 +666,8 @@ struct ToWmf {
             const uint8_t* q = p + 32 + 16 * i;
             g = Combine(g,
                         v3d_internal::Region::FromRect((int32_t)Get32(q), (int32_t)Get32(q + 4),
-                                              (int32_t)Get32(q + 8), (int32_t)Get32(q + 12)),
+                                                       (int32_t)Get32(q + 8),
+                                                       (int32_t)Get32(q + 12)),
                         RGN_OR);
         }
         return RegionEntry(g);
@@ -698,10 +705,8 @@ bool ToWmf::Record(const EmrRec& r)
     case EMR_SETTEXTCOLOR: return need(1) && (Color(META_SETTEXTCOLOR, r.D(0)), true);
     case EMR_SETWINDOWORGEX: return need(2) && (Rec(META_SETWINDOWORG, {r.L(1), r.L(0)}), true);
     case EMR_SETWINDOWEXTEX: return need(2) && (Rec(META_SETWINDOWEXT, {r.L(1), r.L(0)}), true);
-    case EMR_SETVIEWPORTORGEX:
-        return need(2) && (Rec(META_SETVIEWPORTORG, {r.L(1), r.L(0)}), true);
-    case EMR_SETVIEWPORTEXTEX:
-        return need(2) && (Rec(META_SETVIEWPORTEXT, {r.L(1), r.L(0)}), true);
+    case EMR_SETVIEWPORTORGEX: return need(2) && (Rec(META_SETVIEWPORTORG, {r.L(1), r.L(0)}), true);
+    case EMR_SETVIEWPORTEXTEX: return need(2) && (Rec(META_SETVIEWPORTEXT, {r.L(1), r.L(0)}), true);
     case EMR_MOVETOEX: return need(2) && (Rec(META_MOVETO, {r.L(1), r.L(0)}), true);
     case EMR_LINETO: return need(2) && (Rec(META_LINETO, {r.L(1), r.L(0)}), true);
     case EMR_OFFSETCLIPRGN: return need(2) && (Rec(META_OFFSETCLIPRGN, {r.L(1), r.L(0)}), true);
@@ -718,21 +723,23 @@ bool ToWmf::Record(const EmrRec& r)
     case EMR_INTERSECTCLIPRECT:
     case EMR_EXCLUDECLIPRECT: {
         if (!need(4)) return false;
-        uint16_t fn = r.type == EMR_RECTANGLE          ? META_RECTANGLE
-                      : r.type == EMR_ELLIPSE          ? META_ELLIPSE
+        uint16_t fn = r.type == EMR_RECTANGLE           ? META_RECTANGLE
+                      : r.type == EMR_ELLIPSE           ? META_ELLIPSE
                       : r.type == EMR_INTERSECTCLIPRECT ? META_INTERSECTCLIPRECT
                                                         : META_EXCLUDECLIPRECT;
         Rec(fn, {r.L(3), r.L(2), r.L(1), r.L(0)});
         return true;
     }
     case EMR_ROUNDRECT:
-        return need(6) && (Rec(META_ROUNDRECT, {r.L(5), r.L(4), r.L(3), r.L(2), r.L(1), r.L(0)}),
-                           true);
+        return need(6) &&
+               (Rec(META_ROUNDRECT, {r.L(5), r.L(4), r.L(3), r.L(2), r.L(1), r.L(0)}), true);
     case EMR_ARC:
     case EMR_PIE:
     case EMR_CHORD:
         if (!need(8)) return false;
-        Rec(r.type == EMR_ARC ? META_ARC : r.type == EMR_PIE ? META_PIE : META_CHORD,
+        Rec(r.type == EMR_ARC   ? META_ARC
+            : r.type == EMR_PIE ? META_PIE
+                                : META_CHORD,
             {r.L(7), r.L(6), r.L(5), r.L(4), r.L(3), r.L(2), r.L(1), r.L(0)});
         return true;
     case EMR_POLYLINE:
@@ -845,8 +852,8 @@ bool ToWmf::Record(const EmrRec& r)
         if (!need(2)) return false;
         uint32_t cb = r.D(0);
         if (cb > r.size - 16) return false;
-        int s = cb ? Region(r.p + 16, cb) : RegionEntry(v3d_internal::Region::FromRect(-32768, -32768,
-                                                                              32767, 32767));
+        int s = cb ? Region(r.p + 16, cb)
+                   : RegionEntry(v3d_internal::Region::FromRect(-32768, -32768, 32767, 32767));
         if (s < 0) return false;
         Rec(META_SELECTCLIPREGION, {s});
         free(s);
@@ -868,8 +875,8 @@ bool ToWmf::Record(const EmrRec& r)
         }
         int s = Region(r.p + head * 4, cb);
         if (s < 0) return false;
-        uint16_t fn = r.type == EMR_FILLRGN    ? META_FILLREGION
-                      : r.type == EMR_FRAMERGN ? META_FRAMEREGION
+        uint16_t fn = r.type == EMR_FILLRGN     ? META_FILLREGION
+                      : r.type == EMR_FRAMERGN  ? META_FRAMEREGION
                       : r.type == EMR_INVERTRGN ? META_INVERTREGION
                                                 : META_PAINTREGION;
         w.Begin(fn);
@@ -955,8 +962,8 @@ bool ToWmf::Record(const EmrRec& r)
         int32_t sh = r.type == EMR_STRETCHBLT ? r.L(20) : r.L(7);
         w.Begin(META_DIBSTRETCHBLT);
         w.D(r.D(8));
-        for (long v : {(long)sh, (long)sw, (long)r.L(10), (long)r.L(9), (long)r.L(7),
-                       (long)r.L(6), (long)r.L(5), (long)r.L(4)})
+        for (long v : {(long)sh, (long)sw, (long)r.L(10), (long)r.L(9), (long)r.L(7), (long)r.L(6),
+                       (long)r.L(5), (long)r.L(4)})
             w.W(v);
         w.Bytes(r.p + offBmi, 40);
         w.Bytes(r.p + offBits, cbBits);
@@ -976,12 +983,12 @@ bool EmfToWmf(const std::vector<uint8_t>& emf, int mapMode, bool window, std::ve
     if (window) { // the picture's box as the window, for mapping modes with extents
         c.Rec(META_SETMAPMODE, {mapMode});
         c.Rec(META_SETWINDOWORG, {h.rclBounds.top, h.rclBounds.left});
-        c.Rec(META_SETWINDOWEXT, {h.rclBounds.bottom - h.rclBounds.top,
-                                  h.rclBounds.right - h.rclBounds.left});
+        c.Rec(META_SETWINDOWEXT,
+              {h.rclBounds.bottom - h.rclBounds.top, h.rclBounds.right - h.rclBounds.left});
     }
     for (const EmrRec& r : recs)
         if (!c.Record(r)) return false;
-    *out = FinishWmf(c.w, false);
+    *out = FinishWmf(c.w);
     return true;
 }
 
@@ -1006,9 +1013,9 @@ HENHMETAFILE CloseEnhMetaFile(HDC hdc)
 {
     std::shared_ptr<WmfRecorder> rec = EndMetaDc(hdc, true);
     if (!rec) return nullptr;
-    std::vector<uint8_t> wmf = FinishWmf(*rec, false), emf;
-    if (!WmfToEmf(wmf.data(), wmf.size(), rec->frameGiven ? &rec->frame : nullptr,
-                  rec->description, &emf))
+    std::vector<uint8_t> wmf = FinishWmf(*rec), emf;
+    if (!WmfToEmf(wmf.data(), wmf.size(), rec->frameGiven ? &rec->frame : nullptr, rec->description,
+                  &emf))
         return nullptr;
     if (!rec->path.empty() && !WriteWholeFile(rec->path.c_str(), emf)) return nullptr;
     return NewHandle(std::move(emf));
@@ -1106,7 +1113,7 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE h, const RECT* rc)
         ToWmf c;
         for (const EmrRec& r : recs)
             if (!c.Record(r)) break;
-        wmf = FinishWmf(c.w, false);
+        wmf = FinishWmf(c.w);
     }
     // The picture's box goes onto the rectangle; the picture's own window records may change
     // the window, its viewport records are not used.
@@ -1114,8 +1121,8 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE h, const RECT* rc)
     const RECTL& bx = head.rclBounds;
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowOrgEx(hdc, bx.left, bx.top, nullptr);
-    SetWindowExtEx(hdc, std::max<LONG>(1, bx.right - bx.left), std::max<LONG>(1, bx.bottom - bx.top),
-                   nullptr);
+    SetWindowExtEx(hdc, std::max<LONG>(1, bx.right - bx.left),
+                   std::max<LONG>(1, bx.bottom - bx.top), nullptr);
     SetViewportOrgEx(hdc, rc->left, rc->top, nullptr);
     int vw = rc->right - rc->left, vh = rc->bottom - rc->top;
     SetViewportExtEx(hdc, vw ? vw : 1, vh ? vh : 1, nullptr);
@@ -1143,8 +1150,8 @@ BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE h, ENHMFENUMPROC proc, LPVOID param, 
     auto call = [&](uint8_t* at, size_t size) {
         buf.assign((size + 3) / 4, 0);
         std::memcpy(buf.data(), at, size);
-        int go = proc(hdc, ht, reinterpret_cast<const ENHMETARECORD*>(buf.data()), nh,
-                      (LPARAM)param);
+        int go =
+            proc(hdc, ht, reinterpret_cast<const ENHMETARECORD*>(buf.data()), nh, (LPARAM)param);
         std::memcpy(at + 8, reinterpret_cast<uint8_t*>(buf.data()) + 8, size - 8);
         return go != 0;
     };
@@ -1152,7 +1159,8 @@ BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE h, ENHMFENUMPROC proc, LPVOID param, 
     if (!call(base, Get32(base + 4))) return FALSE;
     for (const EmrRec& r : recs)
         if (!call(base + (r.p - b->data()), r.size)) return FALSE;
-    size_t end = recs.empty() ? Get32(base + 4) : (size_t)(recs.back().p - b->data()) + recs.back().size;
+    size_t end =
+        recs.empty() ? Get32(base + 4) : (size_t)(recs.back().p - b->data()) + recs.back().size;
     if (end + 8 <= b->size()) return call(base + end, Get32(base + end + 4)) ? TRUE : FALSE;
     return TRUE;
 }

@@ -74,7 +74,7 @@ struct WmfRecorder {
 HMETAFILE NewMetaHandle(std::vector<uint8_t> bits);
 const std::vector<uint8_t>* MetaBits(HMETAFILE h);
 // The bits of a finished recording (header, records, EOF).
-std::vector<uint8_t> FinishWmf(const WmfRecorder& rec, bool disk);
+std::vector<uint8_t> FinishWmf(const WmfRecorder& rec);
 
 // Metafile contexts: a new one with its writer (null when the file cannot be created), and the
 // writer taken back at close (the context is freed).

@@ -43,9 +43,9 @@ bool RegionOf(const WmfRec& r, Region* g)
         uint16_t count = r.U(at);
         if (count % 2 || at + 3 + count + 1 > words) return false;
         for (uint16_t k = 0; k < count; k += 2)
-            *g = Combine(*g, Region::FromRect(r.S(at + 3 + k), r.S(at + 1), r.S(at + 4 + k),
-                                              r.S(at + 2)),
-                         RGN_OR);
+            *g = Combine(
+                *g, Region::FromRect(r.S(at + 3 + k), r.S(at + 1), r.S(at + 4 + k), r.S(at + 2)),
+                RGN_OR);
         at += 3 + count + 1;
     }
     return true;
@@ -355,9 +355,9 @@ bool Player::Play(const WmfRec& r)
         lf.lfWeight = r.S(4);
         const uint8_t* b = r.p + 10;
         size_t left = r.n - 10;
-        BYTE* fields[8] = {&lf.lfItalic,       &lf.lfUnderline,    &lf.lfStrikeOut,
-                           &lf.lfCharSet,      &lf.lfOutPrecision, &lf.lfClipPrecision,
-                           &lf.lfQuality,      &lf.lfPitchAndFamily};
+        BYTE* fields[8] = {&lf.lfItalic,  &lf.lfUnderline,     &lf.lfStrikeOut,
+                           &lf.lfCharSet, &lf.lfOutPrecision,  &lf.lfClipPrecision,
+                           &lf.lfQuality, &lf.lfPitchAndFamily};
         for (size_t i = 0; i < 8; ++i) *fields[i] = i < left ? b[i] : 0;
         if (left > 8)
             std::memcpy(lf.lfFaceName, b + 8, std::min<size_t>(left - 8, LF_FACESIZE - 1));
@@ -376,8 +376,9 @@ bool Player::Play(const WmfRec& r)
         HBITMAP bm = CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &px, nullptr, 0);
         if (!bm || !px) return false;
         const BITMAPINFOHEADER& h = bmi->bmiHeader;
-        std::memcpy(px, bits, (((size_t)h.biWidth * h.biBitCount + 31) / 32) * 4 *
-                                  (size_t)std::abs(h.biHeight));
+        std::memcpy(px, bits,
+                    (((size_t)h.biWidth * h.biBitCount + 31) / 32) * 4 *
+                        (size_t)std::abs(h.biHeight));
         HBRUSH br = CreatePatternBrush(bm);
         DeleteObject(bm);
         return Add(br);
@@ -387,7 +388,7 @@ bool Player::Play(const WmfRec& r)
         bool sd = r.fn == META_STRETCHDIB;
         size_t head = sd ? 11 : 10;
         DWORD rop = r.D(0);
-        int k = sd ? 3 : 2; // the first of srcH, srcW, ySrc, xSrc, dstH, dstW, yDst, xDst
+        int k = sd ? 3 : 2;        // the first of srcH, srcW, ySrc, xSrc, dstH, dstW, yDst, xDst
         if (r.n < head * 2 + 40) { // the form without a bitmap: a pattern blit
             if (sd || r.Words() < 10) return false;
             PatBlt(hdc, r.S(r.Words() - 1), r.S(r.Words() - 2), r.S(r.Words() - 3),

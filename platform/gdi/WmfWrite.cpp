@@ -155,9 +155,9 @@ static void WriteCreate(WmfRecorder& r, const Obj& o)
         r.W(f.lfEscapement);
         r.W(f.lfOrientation);
         r.W(f.lfWeight);
-        uint8_t b[8 + LF_FACESIZE] = {f.lfItalic,       f.lfUnderline,     f.lfStrikeOut,
-                                      f.lfCharSet,      f.lfOutPrecision,  f.lfClipPrecision,
-                                      f.lfQuality,      f.lfPitchAndFamily};
+        uint8_t b[8 + LF_FACESIZE] = {f.lfItalic,  f.lfUnderline,     f.lfStrikeOut,
+                                      f.lfCharSet, f.lfOutPrecision,  f.lfClipPrecision,
+                                      f.lfQuality, f.lfPitchAndFamily};
         std::memcpy(b + 8, f.lfFaceName, LF_FACESIZE);
         b[8 + LF_FACESIZE - 1] = 0;
         r.Bytes(b, sizeof b);
@@ -481,12 +481,12 @@ void MetaBlit(Dc& dc, int x, int y, int w, int h, Dc* src, int xs, int ys, int w
 }
 
 // ---- Finished metafiles --------------------------------------------------------------------
-std::vector<uint8_t> FinishWmf(const WmfRecorder& rec, bool disk)
+std::vector<uint8_t> FinishWmf(const WmfRecorder& rec)
 {
     std::vector<uint8_t> v;
     uint32_t words = 9 + (uint32_t)rec.body.size() + 3;
     v.reserve((size_t)words * 2);
-    Put16(v, disk ? 2 : 1);
+    Put16(v, 1); // files carry the in-memory type too, as readers expect
     Put16(v, 9);
     Put16(v, 0x0300);
     Put32(v, words);
@@ -573,7 +573,7 @@ HMETAFILE CloseMetaFile(HDC hdc)
 {
     std::shared_ptr<WmfRecorder> rec = EndMetaDc(hdc, false);
     if (!rec) return nullptr;
-    std::vector<uint8_t> bits = FinishWmf(*rec, !rec->path.empty());
+    std::vector<uint8_t> bits = FinishWmf(*rec);
     if (!rec->path.empty() && !WriteWholeFile(rec->path.c_str(), bits)) return nullptr;
     return NewMetaHandle(std::move(bits));
 }
