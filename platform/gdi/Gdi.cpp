@@ -245,6 +245,7 @@ GdiRecord MakeRecord(Dc& dc, GdiOp op)
     }
     r.rop2 = s.rop2;
     r.fillMode = s.fillMode;
+    r.stretchMode = s.stretchMode;
     r.bkMode = s.bkMode;
     r.bkColor = s.bkColor;
     r.textColor = s.textColor;

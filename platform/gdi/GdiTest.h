@@ -59,6 +59,7 @@ struct GdiRecord {
     LOGFONT font{}; // height and width in device units
     int rop2 = R2_COPYPEN;
     int fillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE; // HALFTONE averages the source when shrinking
     int bkMode = OPAQUE;
     COLORREF bkColor = 0;
     COLORREF textColor = 0;

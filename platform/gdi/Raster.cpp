@@ -85,6 +85,53 @@ uint32_t Rop3(DWORD rop, uint32_t P, uint32_t S, uint32_t D)
     return r & 0xFFFFFF;
 }
 
+// The source cells [u0, u1) x [v0, v1) behind destination cell (i, j) of a stretch of an
+// sw x sh source onto dw x dh cells (mirrored when asked). Without averaging (or when not
+// shrinking) that is the one nearest cell.
+struct StretchCells {
+    int u0, u1, v0, v1;
+};
+static StretchCells CellsOf(int i, int j, int sw, int sh, int dw, int dh, bool mirrorX,
+                            bool mirrorY, bool average)
+{
+    StretchCells c;
+    if (average && sw > dw) {
+        c.u0 = (int)((long)i * sw / dw);
+        c.u1 = std::max(c.u0 + 1, (int)((long)(i + 1) * sw / dw));
+    } else {
+        c.u0 = sw == dw ? i : (int)((i + 0.5) * sw / dw);
+        c.u1 = c.u0 + 1;
+    }
+    if (average && sh > dh) {
+        c.v0 = (int)((long)j * sh / dh);
+        c.v1 = std::max(c.v0 + 1, (int)((long)(j + 1) * sh / dh));
+    } else {
+        c.v0 = sh == dh ? j : (int)((j + 0.5) * sh / dh);
+        c.v1 = c.v0 + 1;
+    }
+    if (mirrorX) c = StretchCells{sw - c.u1, sw - c.u0, c.v0, c.v1};
+    if (mirrorY) c = StretchCells{c.u0, c.u1, sh - c.v1, sh - c.v0};
+    return c;
+}
+// The mean colour of the cells that at() answers for (false: a cell outside the source).
+template <class At>
+static bool MeanOf(const StretchCells& c, At at, uint32_t* out)
+{
+    unsigned long r = 0, g = 0, b = 0, n = 0;
+    for (int v = c.v0; v < c.v1; ++v)
+        for (int u = c.u0; u < c.u1; ++u) {
+            uint32_t p;
+            if (!at(u, v, &p)) continue;
+            r += (p >> 16) & 0xFF;
+            g += (p >> 8) & 0xFF;
+            b += p & 0xFF;
+            ++n;
+        }
+    if (!n) return false;
+    *out = (uint32_t)(((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n));
+    return true;
+}
+
 static bool RopUsesSource(DWORD rop)
 {
     unsigned t = (rop >> 16) & 0xFF;
@@ -530,16 +577,19 @@ struct Painter {
             uint32_t srcBk = PixelOf(src->st.bkColor & 0xFFFFFF);
             bool toMono = s.mono && !ss.mono, fromMono = ss.mono && !s.mono;
             uint32_t fg = PixelOf(rec.textColor & 0xFFFFFF), bg = PixelOf(rec.bkColor & 0xFFFFFF);
+            bool average = rec.stretchMode == HALFTONE && !toMono && !fromMono;
             for (int j = 0; j < adh; ++j)
                 for (int i = 0; i < adw; ++i) {
-                    int u = (int)((i + 0.5) * asw / adw), v = (int)((j + 0.5) * ash / adh);
-                    if (asw == adw) u = i;
-                    if (ash == adh) v = j;
-                    if (mirrorX) u = asw - 1 - u;
-                    if (mirrorY) v = ash - 1 - v;
-                    int px = sxl + u + src->origin.x, py = syt + v + src->origin.y;
-                    if (!ss.Inside(px, py)) continue;
-                    uint32_t c = ss.Get(px, py) & 0xFFFFFF;
+                    StretchCells cells =
+                        CellsOf(i, j, asw, ash, adw, adh, mirrorX, mirrorY, average);
+                    uint32_t c;
+                    auto at = [&](int u, int v, uint32_t* p) {
+                        int px = sxl + u + src->origin.x, py = syt + v + src->origin.y;
+                        if (!ss.Inside(px, py)) return false;
+                        *p = ss.Get(px, py) & 0xFFFFFF;
+                        return true;
+                    };
+                    if (!MeanOf(cells, at, &c)) continue;
                     if (toMono) c = c == srcBk ? 0xFFFFFF : 0;
                     if (fromMono) c = c ? bg : fg;
                     buf[(size_t)j * adw + i] = c;
@@ -686,16 +736,20 @@ struct Painter {
         if (rec.text.size() < (size_t)sw * sh * 4) return;
         int x0 = std::min(dx, dx + dw), x1 = std::max(dx, dx + dw), y0 = std::min(dy, dy + dh),
             y1 = std::max(dy, dy + dh);
+        bool average = rec.stretchMode == HALFTONE;
+        auto at = [&](int u, int v, uint32_t* p) {
+            std::memcpy(p, px + (size_t)v * sw + u, 4);
+            *p &= 0xFFFFFF;
+            return true;
+        };
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 if (!In(x, y)) continue;
-                int u = (int)((x - x0 + 0.5) * sw / (x1 - x0)),
-                    v = (int)((y - y0 + 0.5) * sh / (y1 - y0));
-                if (dw < 0) u = sw - 1 - u;
-                if (dh < 0) v = sh - 1 - v;
-                uint32_t sp;
-                std::memcpy(&sp, px + (size_t)v * sw + u, 4);
-                Put(x, y, Rop3(rec.rop, 0, sp & 0xFFFFFF, Get(x, y) & 0xFFFFFF));
+                StretchCells cells =
+                    CellsOf(x - x0, y - y0, sw, sh, x1 - x0, y1 - y0, dw < 0, dh < 0, average);
+                uint32_t sp = 0;
+                MeanOf(cells, at, &sp);
+                Put(x, y, Rop3(rec.rop, 0, sp, Get(x, y) & 0xFFFFFF));
             }
     }
 };
