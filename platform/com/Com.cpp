@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/com/ObjBase.h"
+#include "platform/com/ComObject.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_IErrorInfo = {
@@ -60,36 +60,17 @@ thread_local int t_initCount = 0;
 thread_local DWORD t_mode = 0;
 thread_local IErrorInfo* t_error = nullptr;
 
-class ErrorInfo final : public IErrorInfo {
+class ErrorInfo final : public ComObject<IErrorInfo, &IID_IErrorInfo> {
 public:
     ErrorInfo(REFGUID iid, const char* source, const char* desc)
         : m_iid(iid), m_source(source ? source : ""), m_desc(desc ? desc : "")
     {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IErrorInfo) {
-            *ppv = static_cast<IErrorInfo*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        ULONG n = --m_refs;
-        if (n == 0) delete this;
-        return n;
-    }
     HRESULT GetGUID(GUID* g) override { return g ? (*g = m_iid, S_OK) : E_POINTER; }
     HRESULT GetSource(std::string* s) override { return s ? (*s = m_source, S_OK) : E_POINTER; }
     HRESULT GetDescription(std::string* s) override { return s ? (*s = m_desc, S_OK) : E_POINTER; }
 
 private:
-    ~ErrorInfo() = default;
-    ULONG m_refs = 1;
+    ~ErrorInfo() override = default;
     GUID m_iid;
     std::string m_source, m_desc;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/ComObject.h"
 #include "platform/com/WqPic.h"
 #include "platform/core/Memory.h"
 #include "platform/gdi/GdiTest.h"
@@ -260,27 +261,8 @@ uint32_t FromHsl(double h, double s, double l)
            Clamp8((b + m) * 255);
 }
 
-class PicComponent final : public IWqPic {
+class PicComponent final : public ComObject<IWqPic, &IID_IWqPic> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IWqPic) {
-            *ppv = static_cast<IWqPic*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        ULONG n = --m_refs;
-        if (n == 0) delete this;
-        return n;
-    }
-
     HRESULT LoadPic(const char* path, int* w, int* h) override { return Load(path, &m_pic, w, h); }
     HRESULT Draw(HDC hdc, int x, int y, double zoom, DWORD, DWORD, int) override
     {
@@ -373,7 +355,7 @@ public:
     }
 
 private:
-    ~PicComponent() = default;
+    ~PicComponent() override = default;
     HRESULT Fail(const char* what)
     {
         IErrorInfo* e = PlatformComMakeErrorInfo(IID_IWqPic, "WqPic", what);
@@ -419,7 +401,6 @@ private:
         return ok ? S_OK : Fail("The blend picture cannot be drawn on the device context.");
     }
 
-    std::atomic<ULONG> m_refs{1};
     Picture m_pic, m_blend;
 };
 
