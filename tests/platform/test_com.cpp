@@ -230,7 +230,9 @@ TEST(WqPicComponent, WithoutTheModuleNoComponent)
     EXPECT_EQ(CoCreateInstance(CLSID_WqPic, nullptr, CLSCTX_INPROC_SERVER, IID_IWqPic, &p),
               REGDB_E_CLASSNOTREG);
     PlatformRegisterWqPic();
-    EXPECT_NE(MakePic(), nullptr) << "the module is back";
+    IWqPic* back = MakePic();
+    ASSERT_NE(back, nullptr) << "the module is back";
+    back->Release();
     PlatformComUnregisterClass(CLSID_WqPic);
 }
 
