@@ -117,7 +117,10 @@ int64_t GeoPointSet::Cell(double v) const
 
 uint64_t GeoPointSet::Key(int64_t i, int64_t j) const
 {
-    return static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(j);
+    // Two cells may share a key: their points are then searched together, which changes no
+    // answer. The table's empty mark is never a key.
+    const uint64_t k = static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(j);
+    return k == ~0ull ? 0 : k;
 }
 
 int GeoPointSet::FindOrAddAt(const CGeoVertex& p)
@@ -125,12 +128,10 @@ int GeoPointSet::FindOrAddAt(const CGeoVertex& p)
     const int64_t ci = Cell(p.x), cj = Cell(p.y);
     for (int64_t i = ci - 1; i <= ci + 1; ++i)
         for (int64_t j = cj - 1; j <= cj + 1; ++j) {
-            auto it = m_cells.find(Key(i, j));
-            if (it == m_cells.end()) continue;
-            for (int k : it->second)
+            for (int k = m_cells.First(Key(i, j)); k >= 0; k = m_cells.Next(k))
                 if (m_points[k] == p) return k;
         }
-    m_cells[Key(ci, cj)].push_back(static_cast<int>(m_points.size()));
+    m_cells.Insert(Key(ci, cj), static_cast<int>(m_points.size()));
     m_points.push_back(p);
     return -1;
 }

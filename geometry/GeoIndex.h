@@ -2,6 +2,7 @@
 // scans over every vertex or side answer, only faster; not part of the folder's public headers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <unordered_map>
@@ -31,6 +32,115 @@ int geo_point_in_triangle(const CGeoVertex& a, const CGeoVertex& b, const CGeoVe
 // Signed area of a closed ring, summed as the polygon's Area does.
 double geo_ring_area(int n, const CGeoVertex* const* v);
 
+// Numbers (slots) by 64-bit key: for each key, a chain of the slots filed under it, in slot
+// order. Used for mesh edges by the pair of vertices they join and for points by grid cell.
+class GeoChainTable {
+public:
+    void Clear(size_t expected)
+    {
+        size_t cap = 64;
+        while (cap < 2 * expected) cap *= 2;
+        m_table.assign(cap, Entry{kEmpty, -1, -1});
+        m_used = 0;
+        m_next.clear();
+    }
+    int First(uint64_t key) const
+    {
+        const Entry* e = Find(key);
+        return e ? e->head : -1;
+    }
+    int Next(int slot) const { return m_next[slot]; }
+    // Adds slot to the chain of key, in slot order.
+    void Insert(uint64_t key, int slot)
+    {
+        if (static_cast<size_t>(slot) >= m_next.size()) m_next.resize(slot + 1, -1);
+        Entry& e = Place(key);
+        if (e.head < 0 || e.tail < slot) { // the usual case: after every slot held
+            m_next[slot] = -1;
+            if (e.head < 0)
+                e.head = slot;
+            else
+                m_next[e.tail] = slot;
+            e.tail = slot;
+            return;
+        }
+        int* link = &e.head;
+        while (*link >= 0 && *link < slot) link = &m_next[*link];
+        m_next[slot] = *link;
+        *link = slot;
+    }
+    void Remove(uint64_t key, int slot)
+    {
+        Entry* e = const_cast<Entry*>(Find(key));
+        if (!e) return;
+        int prev = -1;
+        for (int* link = &e->head; *link >= 0; link = &m_next[*link]) {
+            if (*link != slot) {
+                prev = *link;
+                continue;
+            }
+            *link = m_next[slot];
+            if (e->tail == slot) e->tail = prev;
+            return;
+        }
+    }
+    // Makes room for n keys in all without growing.
+    void Reserve(size_t n)
+    {
+        while (2 * n > m_table.size()) Grow();
+    }
+    // Empties the chain of key.
+    void Drop(uint64_t key)
+    {
+        if (Entry* e = const_cast<Entry*>(Find(key))) e->head = e->tail = -1;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~0ull;
+    struct Entry {
+        uint64_t key;
+        int32_t head, tail;
+    };
+    size_t Hash(uint64_t key) const
+    {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (m_table.size() - 1);
+    }
+    const Entry* Find(uint64_t key) const
+    {
+        for (size_t h = Hash(key);; h = (h + 1) & (m_table.size() - 1)) {
+            if (m_table[h].key == key) return &m_table[h];
+            if (m_table[h].key == kEmpty) return nullptr;
+        }
+    }
+    Entry& Place(uint64_t key)
+    {
+        if (2 * (m_used + 1) > m_table.size()) Grow();
+        size_t h = Hash(key);
+        for (; m_table[h].key != key; h = (h + 1) & (m_table.size() - 1))
+            if (m_table[h].key == kEmpty) {
+                m_table[h] = Entry{key, -1, -1};
+                ++m_used;
+                break;
+            }
+        return m_table[h];
+    }
+    void Grow()
+    {
+        std::vector<Entry> old;
+        old.swap(m_table);
+        m_table.assign(old.size() * 2, Entry{kEmpty, -1, -1});
+        for (const Entry& e : old) {
+            if (e.key == kEmpty) continue;
+            size_t h = Hash(e.key);
+            while (m_table[h].key != kEmpty) h = (h + 1) & (m_table.size() - 1);
+            m_table[h] = e;
+        }
+    }
+    std::vector<Entry> m_table = std::vector<Entry>(64, Entry{kEmpty, -1, -1});
+    size_t m_used = 0;
+    std::vector<int32_t> m_next;
+};
+
 // Points kept so far, for the "already present within the tolerance" test of AddVertex.
 class GeoPointSet {
 public:
@@ -46,7 +156,7 @@ private:
     int64_t Cell(double v) const;
     double m_cell;
     std::vector<CGeoVertex> m_points;
-    std::unordered_map<uint64_t, std::vector<int>> m_cells;
+    GeoChainTable m_cells; // point numbers by cell
 };
 
 // A closed ring prepared for many point-in tests; the answers equal geo_point_in_ring's.

@@ -172,32 +172,14 @@ int incircle_exact(double ax, double ay, double bx, double by, double cx, double
 
 } // namespace
 
-int geo_orient(double ax, double ay, double bx, double by, double cx, double cy)
+int geo_orient_exact(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    const double left = (ax - cx) * (by - cy), right = (ay - cy) * (bx - cx);
-    const double det = left - right;
-    const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
     return orient_exact(ax, ay, bx, by, cx, cy);
 }
 
-int geo_incircle(double ax, double ay, double bx, double by, double cx, double cy, double dx,
-                 double dy)
+int geo_incircle_exact(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                       double dy)
 {
-    const double adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy;
-    const double cdx = cx - dx, cdy = cy - dy;
-    const double bc1 = bdx * cdy, bc2 = cdx * bdy, ca1 = cdx * ady, ca2 = adx * cdy;
-    const double ab1 = adx * bdy, ab2 = bdx * ady;
-    const double alift = adx * adx + ady * ady, blift = bdx * bdx + bdy * bdy,
-                 clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bc1 - bc2) + blift * (ca1 - ca2) + clift * (ab1 - ab2);
-    const double permanent = (std::fabs(bc1) + std::fabs(bc2)) * alift +
-                             (std::fabs(ca1) + std::fabs(ca2)) * blift +
-                             (std::fabs(ab1) + std::fabs(ab2)) * clift;
-    const double bound = kInCircleBound * permanent;
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
     return incircle_exact(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
