@@ -84,6 +84,9 @@ struct CGeoCDT::sIndex {
     std::unique_ptr<v3d_internal::GeoExactDelaunay> mesh;
     std::vector<int> order;
     std::vector<std::array<int32_t, 3>> tris;
+    // For the triangle list the last triangulation made: the triangle across each side
+    // (corner k to k + 1), or -1; empty when the list has changed since.
+    std::vector<std::array<int32_t, 3>> across;
 
     // The points a refinement pass inserted, and their mesh vertex indices.
     std::unique_ptr<GeoPointSet> placed;
@@ -474,15 +477,18 @@ int CGeoCDT::Form_Delaunay_P()
     if (spread) {
         ix.mesh->InsertionOrder(ix.order);
         for (int i : ix.order) Insert_Pt_IntoMesh(i);
-        ix.mesh->Triangles(ix.tris, inside);
+        ix.mesh->Triangles(ix.tris, inside, &ix.across);
     } else {
         tell_error(202, "网格顶点全部重合, 无法形成三角网格 !");
         ix.tris.clear();
+        ix.across.clear();
     }
     ix.mesh.reset();
 
     m_Triangles.reserve(ix.tris.size());
-    for (const std::array<int32_t, 3>& c : ix.tris) {
+    std::vector<int32_t> number(ix.holes.empty() ? 0 : ix.tris.size(), -1);
+    for (size_t t = 0; t < ix.tris.size(); ++t) {
+        const std::array<int32_t, 3>& c = ix.tris[t];
         bool keep = true;
         if (!ix.holes.empty()) {
             const CGeoVertex centroid((ix.xs[c[0]] + ix.xs[c[1]] + ix.xs[c[2]]) / 3.0,
@@ -492,8 +498,20 @@ int CGeoCDT::Form_Delaunay_P()
                     keep = false;
                     break;
                 }
+            if (keep) number[t] = static_cast<int32_t>(m_Triangles.size());
         }
         if (keep) m_Triangles.push_back(new sTri{{c[0], c[1], c[2]}, {0, 0, 0}});
+    }
+    if (!ix.holes.empty()) { // renumber the neighbours for the triangles kept
+        std::vector<std::array<int32_t, 3>> kept;
+        kept.reserve(m_Triangles.size());
+        for (size_t t = 0; t < ix.tris.size(); ++t) {
+            if (number[t] < 0) continue;
+            std::array<int32_t, 3> a = ix.across[t];
+            for (int32_t& o : a) o = o >= 0 ? number[o] : -1;
+            kept.push_back(a);
+        }
+        ix.across.swap(kept);
     }
 
     for (int k = static_cast<int>(m_MeshVertices.size()) - 1; k >= n; --k) delete m_MeshVertices[k];
@@ -517,7 +535,13 @@ static double corner_angle(const CGeoCDT::sVertex* a, const CGeoCDT::sVertex* p,
 int CGeoCDT::Form_Edge_List()
 {
     SyncEdges();
+    sIndex& ix = *m_pIndex;
     m_pIndex->byPair.Reserve(m_MeshEdges.size() + 2 * m_Triangles.size());
+    // Right after a triangulation the triangle across each side is known: the edge that
+    // FindeEdge gave that triangle for the side (found, or made for it) is the one it would
+    // give this one, since the edges added between are for other pairs.
+    const bool known = ix.across.size() == m_Triangles.size();
+    std::vector<sEdge*> sideEdge(known ? 3 * m_Triangles.size() : 0, nullptr);
     for (size_t t = 0; t < m_Triangles.size(); ++t) {
         sTri* tri = m_Triangles[t];
         const sVertex* p[3] = {m_MeshVertices[tri->v[0]], m_MeshVertices[tri->v[1]],
@@ -527,13 +551,24 @@ int CGeoCDT::Form_Edge_List()
         tri->angle[2] = corner_angle(p[2], p[0], p[1]);
         for (int k = 0; k < 3; ++k) {
             const int a = tri->v[k], b = tri->v[(k + 1) % 3];
-            sEdge* e = FindeEdge(m_MeshEdges, a, b);
-            if (!e)
-                Insert_NewEdge(a, b)->t1 = static_cast<int32_t>(t);
-            else
+            sEdge* e = nullptr;
+            const int o = known ? ix.across[t][k] : -1;
+            if (o >= 0 && static_cast<size_t>(o) < t) {
+                for (int j = 0; j < 3 && !e; ++j)
+                    if (ix.across[o][j] == static_cast<int32_t>(t)) e = sideEdge[3 * o + j];
+            } else {
+                e = FindeEdge(m_MeshEdges, a, b);
+            }
+            if (!e) {
+                e = Insert_NewEdge(a, b);
+                e->t1 = static_cast<int32_t>(t);
+            } else {
                 e->t2 = static_cast<int32_t>(t);
+            }
+            if (known) sideEdge[3 * t + k] = e;
         }
     }
+    ix.across.clear();
     return 1;
 }
 

@@ -236,13 +236,19 @@ bool GeoExactDelaunay::Build()
 }
 
 void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out,
-                                 const std::function<bool(int, int)>& keepSide) const
+                                 const std::function<bool(int, int)>& keepSide,
+                                 std::vector<std::array<int32_t, 3>>* across) const
 {
     out.clear();
     // Answers of keepSide by triangle side (-1 not asked yet), shared by the two triangles of
     // a side.
     std::vector<int8_t> side(keepSide ? m_tris.size() * 3 : 0, -1);
-    std::vector<std::pair<uint64_t, std::array<int32_t, 3>>> keyed;
+    struct Kept {
+        uint64_t key;
+        std::array<int32_t, 3> cw;
+        int32_t slot;
+    };
+    std::vector<Kept> keyed;
     keyed.reserve(m_live);
     for (size_t t = 0; t < m_tris.size(); ++t) {
         const Tri& tri = m_tris[t];
@@ -263,12 +269,26 @@ void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out,
         std::array<int32_t, 3> cw = {tri.v[0], tri.v[2], tri.v[1]};
         const int newest = static_cast<int>(std::max_element(cw.begin(), cw.end()) - cw.begin());
         std::rotate(cw.begin(), cw.begin() + (newest + 1) % 3, cw.end());
-        keyed.push_back({(static_cast<uint64_t>(cw[2]) << 32) | static_cast<uint32_t>(cw[0]), cw});
+        keyed.push_back({(static_cast<uint64_t>(cw[2]) << 32) | static_cast<uint32_t>(cw[0]), cw,
+                         static_cast<int32_t>(t)});
     }
     std::sort(keyed.begin(), keyed.end(),
-              [](const auto& l, const auto& r) { return l.first < r.first; });
+              [](const Kept& l, const Kept& r) { return l.key < r.key; });
     out.reserve(keyed.size());
-    for (const auto& k : keyed) out.push_back(k.second);
+    for (const Kept& k : keyed) out.push_back(k.cw);
+    if (!across) return;
+    std::vector<int32_t> number(m_tris.size(), -1);
+    for (size_t i = 0; i < keyed.size(); ++i) number[keyed[i].slot] = static_cast<int32_t>(i);
+    across->resize(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        const Tri& tri = m_tris[keyed[i].slot];
+        for (int k = 0; k < 3; ++k) {
+            // The side from corner k to corner k + 1 lies opposite the third corner.
+            const int32_t third = keyed[i].cw[(k + 2) % 3];
+            const int j = tri.v[0] == third ? 0 : (tri.v[1] == third ? 1 : 2);
+            (*across)[i][k] = tri.n[j] >= 0 ? number[tri.n[j]] : -1;
+        }
+    }
 }
 
 } // namespace v3d_internal

@@ -44,9 +44,12 @@ public:
     bool Build();
     // The triangles whose corners are all among the n points and each of whose sides passes
     // keepSide (when given; asked once per side, with the side's ends in either order):
-    // clockwise, newest corner last, in the listing order above.
+    // clockwise, newest corner last, in the listing order above. With across, also for each
+    // triangle and each side k (corner k to corner k + 1) the number in out of the triangle on
+    // its other side, or -1.
     void Triangles(std::vector<std::array<int32_t, 3>>& out,
-                   const std::function<bool(int, int)>& keepSide = nullptr) const;
+                   const std::function<bool(int, int)>& keepSide = nullptr,
+                   std::vector<std::array<int32_t, 3>>* across = nullptr) const;
     // Number of live triangles, those touching the first triangle's corners included.
     int Live() const { return m_live; }
 
