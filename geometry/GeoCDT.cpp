@@ -660,6 +660,7 @@ int CGeoCDT::Refine_Delaunay_T()
         }
         if (bad.empty() || pass == 3) break;
         ix.placed.reset(new GeoPointSet(0.0));
+        ix.placed->Reserve(2 * bad.size());
         ix.placedIndex.clear();
         for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
             const sTri* t = *it;

@@ -150,6 +150,12 @@ public:
     // The number (in the order added) of the first point found equal to p; otherwise adds p
     // and answers -1.
     int FindOrAddAt(const CGeoVertex& p);
+    // Makes room for n points in all.
+    void Reserve(size_t n)
+    {
+        m_points.reserve(n);
+        m_cells.Reserve(n);
+    }
 
 private:
     uint64_t Key(int64_t i, int64_t j) const;
