@@ -130,6 +130,15 @@ void AppendBand(Region& g, int top, int bottom, const Spans& s, int& lastBandSta
 Region Combine(const Region& a, const Region& b, int mode)
 {
     if (mode == RGN_COPY) return a;
+    if (mode == RGN_AND && (a.rects.empty() || b.rects.empty())) return Region();
+    if (mode == RGN_AND && a.rects.size() == 1 && b.rects.size() == 1) { // the common clip case
+        const RECT &p = a.rects[0], &q = b.rects[0];
+        RECT r{std::max(p.left, q.left), std::max(p.top, q.top), std::min(p.right, q.right),
+               std::min(p.bottom, q.bottom)};
+        Region g;
+        if (r.left < r.right && r.top < r.bottom) g.rects.push_back(r);
+        return g;
+    }
     std::vector<int> ys;
     for (const RECT& r : a.rects) ys.insert(ys.end(), {(int)r.top, (int)r.bottom});
     for (const RECT& r : b.rects) ys.insert(ys.end(), {(int)r.top, (int)r.bottom});

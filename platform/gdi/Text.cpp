@@ -9,6 +9,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -59,6 +61,8 @@ std::string Convert(const char* from, const char* to, const std::string& in)
 
 std::vector<uint32_t> Decode(const std::string& gbk)
 {
+    if (std::all_of(gbk.begin(), gbk.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return std::vector<uint32_t>(gbk.begin(), gbk.end());
     std::string u = Convert("GBK", "UTF-32LE", gbk);
     std::vector<uint32_t> codes(u.size() / 4);
     if (!codes.empty()) std::memcpy(codes.data(), u.data(), codes.size() * 4);
@@ -173,13 +177,26 @@ void WinMetrics(FT_Face face, double ppem, int& asc, int& desc)
 
 bool Prepare(const LOGFONT& lf, Sized& z)
 {
-    std::string face =
-        Convert("GBK", "UTF-8", std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
-    bool cjk = false;
-    std::string fam = FamilyFor(face, lf.lfCharSet, &cjk);
-    z.primary = Match(fam, cjk);
+    // The faces of a name and character set are looked up once.
+    struct Faces {
+        FaceFile *primary, *other;
+        bool cjk;
+    };
+    static auto* known = new std::map<std::pair<std::string, int>, Faces>;
+    std::pair<std::string, int> key{std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)),
+                                    lf.lfCharSet};
+    auto it = known->find(key);
+    if (it == known->end()) {
+        bool cjk = false;
+        std::string fam = FamilyFor(Convert("GBK", "UTF-8", key.first), lf.lfCharSet, &cjk);
+        FaceFile* primary = Match(fam, cjk);
+        FaceFile* other = cjk ? Match("Liberation Sans", false) : Match(kCjkFamily, true);
+        it = known->emplace(key, Faces{primary, other, cjk}).first;
+    }
+    bool cjk = it->second.cjk;
+    z.primary = it->second.primary;
     if (!z.primary) return false;
-    z.other = cjk ? Match("Liberation Sans", false) : Match(kCjkFamily, true);
+    z.other = it->second.other;
     FT_Face f = z.primary->face;
     double upem = f->units_per_EM ? f->units_per_EM : 1000;
     TT_OS2* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
@@ -226,19 +243,57 @@ FT_Face Pick(Sized& z, uint32_t code, FT_UInt* glyph)
 }
 
 // The advance of each character in whole pixels (unrotated, hinted).
+// A rendered one-bit glyph.
+struct GlyphImage {
+    int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
+    int advance = 0; // pixels along the baseline (unrotated)
+    std::vector<unsigned char> bits;
+};
+
+bool RenderGlyph(FT_Face f, FT_UInt g, bool bold, FT_Matrix* m, GlyphImage* out)
+{
+    FT_Set_Transform(f, m, nullptr);
+    if (FT_Load_Glyph(f, g, FT_LOAD_TARGET_MONO | (m ? FT_LOAD_NO_HINTING : 0)) != 0) return false;
+    if (bold) FT_GlyphSlot_Embolden(f->glyph);
+    out->advance = (int)((f->glyph->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0) return true; // advance only
+    const FT_Bitmap& b = f->glyph->bitmap;
+    out->left = f->glyph->bitmap_left;
+    out->top = f->glyph->bitmap_top;
+    out->width = (int)b.width;
+    out->rows = (int)b.rows;
+    out->pitch = (int)((b.width + 7) / 8);
+    out->bits.assign((size_t)out->pitch * b.rows, 0);
+    for (unsigned row = 0; row < b.rows; ++row)
+        std::memcpy(&out->bits[(size_t)row * out->pitch], b.buffer + (long)row * b.pitch,
+                    (size_t)out->pitch);
+    return true;
+}
+
+// Upright glyphs are rendered once per face, size and weight (the cache is emptied when full).
+const GlyphImage* CachedGlyph(FT_Face f, FT_UInt g, const Sized& z)
+{
+    using Key = std::tuple<FT_Face, FT_UInt, long, long, bool>;
+    static auto* cache = new std::map<Key, GlyphImage>;
+    Key k{f, g, std::lround(z.ppemX * 64), std::lround(z.ppemY * 64), z.bold};
+    auto it = cache->find(k);
+    if (it != cache->end()) return &it->second;
+    GlyphImage img;
+    if (!RenderGlyph(f, g, z.bold, nullptr, &img)) return nullptr;
+    if (cache->size() >= 20000) cache->clear();
+    GlyphImage& slot = (*cache)[k];
+    slot = std::move(img);
+    return &slot;
+}
+
 std::vector<int> Advances(Sized& z, const std::vector<uint32_t>& codes, int extra)
 {
     std::vector<int> adv;
     for (uint32_t c : codes) {
         FT_UInt g;
         FT_Face f = Pick(z, c, &g);
-        FT_Set_Transform(f, nullptr, nullptr);
-        int a = 0;
-        if (FT_Load_Glyph(f, g, FT_LOAD_TARGET_MONO) == 0) {
-            if (z.bold) FT_GlyphSlot_Embolden(f->glyph);
-            a = (int)((f->glyph->advance.x + 32) >> 6);
-        }
-        adv.push_back(a + extra);
+        const GlyphImage* gi = CachedGlyph(f, g, z);
+        adv.push_back((gi ? gi->advance : 0) + extra);
     }
     return adv;
 }
@@ -403,19 +458,15 @@ void RasterText(Dc& dc, const GdiRecord& rec)
         }
         FT_UInt g;
         FT_Face f = Pick(z, codes[i], &g);
-        FT_Set_Transform(f, rotated ? &m : nullptr, nullptr);
-        if (FT_Load_Glyph(f, g, FT_LOAD_TARGET_MONO | (rotated ? FT_LOAD_NO_HINTING : 0)) == 0) {
-            if (z.bold) FT_GlyphSlot_Embolden(f->glyph);
-            if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) == 0) {
-                const FT_Bitmap& b = f->glyph->bitmap;
-                int bx = (int)std::lround(px) + f->glyph->bitmap_left,
-                    by = (int)std::lround(py) - f->glyph->bitmap_top;
-                for (unsigned row = 0; row < b.rows; ++row) {
-                    const unsigned char* line = b.buffer + (long)row * b.pitch;
-                    for (unsigned col = 0; col < b.width; ++col)
-                        if (line[col >> 3] & (0x80 >> (col & 7)))
-                            put(bx + (int)col, by + (int)row, fg);
-                }
+        const GlyphImage* gi = rotated ? nullptr : CachedGlyph(f, g, z);
+        GlyphImage fresh;
+        if (!gi && RenderGlyph(f, g, z.bold, rotated ? &m : nullptr, &fresh)) gi = &fresh;
+        if (gi) {
+            int bx = (int)std::lround(px) + gi->left, by = (int)std::lround(py) - gi->top;
+            for (int row = 0; row < gi->rows; ++row) {
+                const unsigned char* line = gi->bits.data() + (size_t)row * gi->pitch;
+                for (int col = 0; col < gi->width; ++col)
+                    if (line[col >> 3] & (0x80 >> (col & 7))) put(bx + col, by + row, fg);
             }
         }
         px += ux * adv[i];
