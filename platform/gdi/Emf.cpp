@@ -6,6 +6,8 @@
 #include <map>
 
 #include "platform/core/Gbk.h"
+#include "platform/core/Memory.h"
+#include "platform/wnd/Clipboard.h"
 #include "platform/gdi/MetaInternal.h"
 
 namespace v3d_internal {
@@ -1164,3 +1166,27 @@ BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE h, ENHMFENUMPROC proc, LPVOID param, 
     if (end + 8 <= b->size()) return call(base + end, Get32(base + end + 4)) ? TRUE : FALSE;
     return TRUE;
 }
+
+// ---- The clipboard's metafile formats --------------------------------------------------------
+namespace v3d_internal {
+namespace {
+void ReleasePict(HANDLE h)
+{
+    if (auto* p = static_cast<METAFILEPICT*>(GlobalLock(h))) {
+        DeleteMetaFile(p->hMF);
+        GlobalUnlock(h);
+    }
+    GlobalFree(h);
+}
+struct ClipboardFormats {
+    ClipboardFormats()
+    {
+        // CF_METAFILEPICT is a memory block holding a METAFILEPICT whose metafile the
+        // clipboard owns too; CF_ENHMETAFILE an enhanced metafile handle.
+        PlatformSetClipboardReleaser(CF_METAFILEPICT, &ReleasePict);
+        PlatformSetClipboardReleaser(CF_ENHMETAFILE,
+                                     [](HANDLE h) { DeleteEnhMetaFile((HENHMETAFILE)h); });
+    }
+} g_clipboardFormats;
+} // namespace
+} // namespace v3d_internal

@@ -182,6 +182,44 @@ TEST(Emf, ContextFilesAndTheWayBack)
         << s;
 }
 
+TEST(Emf, ClipboardOwnsMetafilesHandedToIt)
+{
+    std::vector<uint8_t> wmf = Picture();
+    HENHMETAFILE emf = Enhanced(wmf);
+    HMETAFILE mf = SetMetaFileBitsEx((UINT)wmf.size(), wmf.data());
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+    *static_cast<METAFILEPICT*>(GlobalLock(g)) = METAFILEPICT{MM_ANISOTROPIC, 2540, 1270, mf};
+    GlobalUnlock(g);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    EXPECT_NE(SetClipboardData(CF_ENHMETAFILE, emf), nullptr);
+    EXPECT_NE(SetClipboardData(CF_METAFILEPICT, g), nullptr);
+    CloseClipboard();
+
+    // A reader takes the picture description and its metafile from the clipboard.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(GetClipboardData(CF_ENHMETAFILE), emf);
+    HANDLE pict = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_NE(pict, nullptr);
+    const METAFILEPICT* p = static_cast<const METAFILEPICT*>(GlobalLock(pict));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->xExt, 2540);
+    std::vector<uint8_t> bits = BitsOf(p->hMF);
+    HENHMETAFILE fromPict = SetWinMetaFileBits((UINT)bits.size(), bits.data(), nullptr, p);
+    GlobalUnlock(pict);
+    GdiCanvas a, b;
+    RECT rc{0, 0, 64, 32};
+    EXPECT_TRUE(PlayEnhMetaFile(a.dc, emf, &rc));
+    EXPECT_TRUE(PlayEnhMetaFile(b.dc, fromPict, &rc));
+    EXPECT_EQ(a.Image().pixels, b.Image().pixels);
+    DeleteEnhMetaFile(fromPict);
+    // Emptying releases both metafiles.
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(DeleteEnhMetaFile(emf));
+    EXPECT_FALSE(DeleteMetaFile(mf));
+}
+
 std::vector<uint8_t> Emf(const std::vector<std::vector<uint32_t>>& recs)
 {
     HENHMETAFILE h = Enhanced(Picture());
