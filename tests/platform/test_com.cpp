@@ -217,6 +217,34 @@ TEST(WqPicComponent, BlendsCopiesAndPastes)
     pic->Release();
 }
 
+TEST(WqPicComponent, WritesABitmapAsAMetafile)
+{
+    HMODULE m = LoadLibrary("WqPic.dll");
+    ASSERT_NE(m, nullptr);
+    using Fn = BOOL (*)(const char*, HBITMAP, int, int*, int*);
+    auto write =
+        reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(m, "WriteHBitmapToWMF")));
+    ASSERT_NE(write, nullptr);
+    GdiCanvas src(5, 3);
+    SetPixel(src.dc, 4, 2, RGB(9, 99, 199));
+    std::string path = TmpPath("bitmap.wmf");
+    int w = 0, h = 0;
+    EXPECT_TRUE(write(path.c_str(), src.bmp, 0, &w, &h));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
+    HMETAFILE mf = GetMetaFile(path.c_str());
+    ASSERT_NE(mf, nullptr);
+    std::vector<MetaRecord16> recs = RecordsOf(BitsOf(mf));
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].fn, META_STRETCHDIB);
+    GdiCanvas dst(5, 3);
+    EXPECT_TRUE(PlayMetaFile(dst.dc, mf));
+    EXPECT_EQ(dst.At(4, 2), RGB(9, 99, 199));
+    DeleteMetaFile(mf);
+    EXPECT_FALSE(write(path.c_str(), nullptr, 0, &w, &h));
+    FreeLibrary(m);
+}
+
 TEST(WqPicComponent, WithoutTheModuleNoComponent)
 {
     ComOn com;

@@ -320,6 +320,20 @@ TEST(WmfPlay, PlaceableFileReadElsewhere)
     std::string text = ReadText(path);
     file.assign(text.begin() + 22, text.end());
     EXPECT_EQ(file, bits);
+    // Read as a reader of placeable files does: the records after the header play.
+    HMETAFILE h = SetMetaFileBitsEx((UINT)file.size(), file.data());
+    ASSERT_NE(h, nullptr);
+    GdiCanvas cv;
+    SetMapMode(cv.dc, MM_ANISOTROPIC);
+    SetViewportExtEx(cv.dc, 40, 20, nullptr);
+    EXPECT_TRUE(PlayMetaFile(cv.dc, h));
+    SetMapMode(cv.dc, MM_TEXT);
+    RECT ink = cv.InkBox();
+    EXPECT_EQ(ink.left, 0);
+    EXPECT_EQ(ink.top, 0);
+    EXPECT_NEAR(ink.right, 39, 1);
+    EXPECT_NEAR(ink.bottom, 19, 1);
+    DeleteMetaFile(h);
 }
 
 TEST(WmfPlay, OtherRendererDrawsTheFile)
@@ -359,6 +373,31 @@ TEST(WmfPlay, OtherRendererDrawsTheFile)
     ASSERT_GT(w, 0);
     EXPECT_LT(num("<rect", "x"), w / 2);
     EXPECT_NEAR(num("<ellipse", "cx"), w * 0.75, w * 0.02);
+}
+
+TEST(Stretch, HalftoneAveragesAndColourOnColourPicks)
+{
+    GdiCanvas src(4, 4), half(4, 4), pick(4, 4);
+    SetPixel(src.dc, 0, 0, RGB(255, 0, 0));
+    SetPixel(src.dc, 1, 0, RGB(0, 0, 255));
+    SetPixel(src.dc, 0, 1, RGB(0, 0, 255));
+    SetPixel(src.dc, 1, 1, RGB(255, 0, 0));
+    struct Case {
+        GdiCanvas* dst;
+        int mode;
+    } cases[] = {{&half, HALFTONE}, {&pick, COLORONCOLOR}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SetStretchBltMode(c.dst->dc, c.mode);
+        EXPECT_EQ(GetStretchBltMode(c.dst->dc), c.mode);
+        ASSERT_TRUE(StretchBlt(c.dst->dc, 0, 0, 1, 1, src.dc, 0, 0, 2, 2, SRCCOPY));
+        // Enlarging copies pixels in both modes.
+        ASSERT_TRUE(StretchBlt(c.dst->dc, 2, 0, 2, 2, src.dc, 0, 0, 1, 1, SRCCOPY));
+        EXPECT_EQ(c.dst->At(3, 1), RGB(255, 0, 0));
+    }
+    EXPECT_EQ(half.At(0, 0), RGB(128, 0, 128));
+    COLORREF p = pick.At(0, 0);
+    EXPECT_TRUE(p == RGB(255, 0, 0) || p == RGB(0, 0, 255));
 }
 
 // Bits with a header of n objects and the given records (words of size, function, params).
