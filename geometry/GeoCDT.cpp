@@ -88,6 +88,36 @@ struct CGeoCDT::sIndex {
     // (corner k to k + 1), or -1; empty when the list has changed since.
     std::vector<std::array<int32_t, 3>> across;
 
+    // Released triangle and edge records, made again from here before anything is allocated.
+    std::vector<CGeoCDT::sTri*> spareTris;
+    std::vector<CGeoCDT::sEdge*> spareEdges;
+    ~sIndex()
+    {
+        for (CGeoCDT::sTri* t : spareTris) delete t;
+        for (CGeoCDT::sEdge* e : spareEdges) delete e;
+    }
+    CGeoCDT::sTri* MakeTri(int a, int b, int c)
+    {
+        if (spareTris.empty()) return new CGeoCDT::sTri{{a, b, c}, {0, 0, 0}};
+        CGeoCDT::sTri* t = spareTris.back();
+        spareTris.pop_back();
+        *t = CGeoCDT::sTri{{a, b, c}, {0, 0, 0}};
+        return t;
+    }
+    void ReleaseTris(std::vector<CGeoCDT::sTri*>& list)
+    {
+        spareTris.insert(spareTris.end(), list.begin(), list.end());
+        list.clear();
+    }
+    CGeoCDT::sEdge* MakeEdge(const CGeoCDT::sEdge& from)
+    {
+        if (spareEdges.empty()) return new CGeoCDT::sEdge(from);
+        CGeoCDT::sEdge* e = spareEdges.back();
+        spareEdges.pop_back();
+        *e = from;
+        return e;
+    }
+
     // The points a refinement pass inserted, and their mesh vertex indices.
     std::unique_ptr<GeoPointSet> placed;
     std::vector<int> placedIndex;
@@ -175,7 +205,7 @@ CGeoCDT::sVertex* CGeoCDT::Insert_NewVertex(double x, double y)
 
 CGeoCDT::sEdge* CGeoCDT::Insert_NewEdge(int a, int b)
 {
-    sEdge* e = new sEdge{a, b, 1, -1, -1};
+    sEdge* e = m_pIndex->MakeEdge(sEdge{a, b, 1, -1, -1});
     m_MeshEdges.push_back(e);
     if (m_pIndex->edgesValid)
         m_pIndex->byPair.Insert(pair_key(a, b), static_cast<int>(m_MeshEdges.size()) - 1);
@@ -220,7 +250,7 @@ void CGeoCDT::SplitEdgeRecord(int k, int m)
     e->v2 = m;
     e->t1 = e->t2 = -1;
     ix.byPair.Insert(pair_key(p, m), k);
-    sEdge* half = new sEdge(*e);
+    sEdge* half = ix.MakeEdge(*e);
     half->v1 = m;
     half->v2 = q;
     m_MeshEdges.push_back(half);
@@ -236,7 +266,7 @@ void CGeoCDT::DeleteEdge(int a, int b)
         sEdge* e = m_MeshEdges[k];
         m_MeshEdges[k] = nullptr;
         // An input edge stays owned by the input list.
-        if (!ix.input.count(e)) delete e;
+        if (!ix.input.count(e)) ix.spareEdges.push_back(e);
     }
     ix.byPair.Drop(key);
 }
@@ -436,8 +466,7 @@ int CGeoCDT::Insert_Pt_IntoMesh(int i)
 
 int CGeoCDT::Form_Delaunay_P()
 {
-    for (sTri* t : m_Triangles) delete t;
-    m_Triangles.clear();
+    m_pIndex->ReleaseTris(m_Triangles);
     const int n = static_cast<int>(m_MeshVertices.size());
     if (n < 3) return 0;
     // Vertices inserted since Prepare widen the box, so that the first triangle holds them all.
@@ -500,7 +529,7 @@ int CGeoCDT::Form_Delaunay_P()
                 }
             if (keep) number[t] = static_cast<int32_t>(m_Triangles.size());
         }
-        if (keep) m_Triangles.push_back(new sTri{{c[0], c[1], c[2]}, {0, 0, 0}});
+        if (keep) m_Triangles.push_back(ix.MakeTri(c[0], c[1], c[2]));
     }
     if (!ix.holes.empty()) { // renumber the neighbours for the triangles kept
         std::vector<std::array<int32_t, 3>> kept;
@@ -681,8 +710,7 @@ int CGeoCDT::Refine_Delaunay_T()
             DeleteEdge(a, c);
         }
         ix.placed.reset();
-        for (sTri* t : m_Triangles) delete t;
-        m_Triangles.clear();
+        ix.ReleaseTris(m_Triangles);
         SyncEdges();
         if (!Form_Delaunay_P()) return 0;
     }

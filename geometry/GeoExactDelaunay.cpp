@@ -272,8 +272,18 @@ void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out,
         keyed.push_back({(static_cast<uint64_t>(cw[2]) << 32) | static_cast<uint32_t>(cw[0]), cw,
                          static_cast<int32_t>(t)});
     }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const Kept& l, const Kept& r) { return l.key < r.key; });
+    // In key order: counted out by newest corner, then each (short) run by first corner.
+    std::vector<int32_t> start(m_n + 1, 0);
+    for (const Kept& k : keyed) ++start[k.cw[2] + 1];
+    for (int i = 0; i < m_n; ++i) start[i + 1] += start[i];
+    std::vector<Kept> sorted(keyed.size());
+    for (const Kept& k : keyed) sorted[start[k.cw[2]]++] = k;
+    keyed.swap(sorted);
+    for (size_t i = 0, j; i < keyed.size(); i = j) {
+        for (j = i + 1; j < keyed.size() && keyed[j].cw[2] == keyed[i].cw[2]; ++j) {}
+        std::sort(keyed.begin() + i, keyed.begin() + j,
+                  [](const Kept& l, const Kept& r) { return l.key < r.key; });
+    }
     out.reserve(keyed.size());
     for (const Kept& k : keyed) out.push_back(k.cw);
     if (!across) return;

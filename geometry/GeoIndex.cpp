@@ -59,13 +59,15 @@ static int quick_side_vote(const CGeoVertex& a, const CGeoVertex& b, const CGeoV
 }
 
 // IsVertexOn_InCludeNode of the side (a, b), answered at once for a point clear of its line.
-static int on_side(const CGeoEdge2D& e, const CGeoVertex& p)
+static int on_side(const CGeoVertex& a, const CGeoVertex& b, const CGeoVertex& p)
 {
     // Outside the side's box grown by more than the tolerance: neither end equals p and the
     // kernel's box test fails.
-    if (p.x < e.GetMinX() - GEO_INDEX_MARGIN || p.x > e.GetMaxX() + GEO_INDEX_MARGIN ||
-        p.y < e.GetMinY() - GEO_INDEX_MARGIN || p.y > e.GetMaxY() + GEO_INDEX_MARGIN)
+    if (p.x < std::min(a.x, b.x) - GEO_INDEX_MARGIN ||
+        p.x > std::max(a.x, b.x) + GEO_INDEX_MARGIN ||
+        p.y < std::min(a.y, b.y) - GEO_INDEX_MARGIN || p.y > std::max(a.y, b.y) + GEO_INDEX_MARGIN)
         return 0;
+    const CGeoEdge2D e(a, b);
     if (!near_point(e.m_Start, p) && !near_point(e.m_End, p) &&
         std::fabs(side_cross(e.m_Start, e.m_End, p)) > kClearCross)
         return 0;
@@ -220,17 +222,15 @@ int GeoRingIndex::IsPointIn(const CGeoVertex& p) const
     const int ci = clamp_cell((p.x - m_xmin) / m_cw, m_gx),
               cj = clamp_cell((p.y - m_ymin) / m_ch, m_gy);
     if (p.x <= m_xmax) {
-        for (int s : m_grid[static_cast<size_t>(cj) * m_gx + ci]) {
-            const CGeoEdge2D e(m_ring[s], m_ring[(s + 1) % n]);
-            if (on_side(e, p)) return 1;
-        }
+        for (int s : m_grid[static_cast<size_t>(cj) * m_gx + ci])
+            if (on_side(m_ring[s], m_ring[s + 1 < n ? s + 1 : 0], p)) return 1;
     }
     const CGeoEdge2D ray = geo_left_ray(p);
     const int slab = clamp_cell((p.y - m_ymin) / m_slabH, m_slabs);
     int count = 0;
     for (int s : m_slab[slab]) {
         const CGeoVertex& a = m_ring[s];
-        const CGeoVertex& b = m_ring[(s + 1) % n];
+        const CGeoVertex& b = m_ring[s + 1 < n ? s + 1 : 0];
         if (std::min(a.x, b.x) - GEO_INDEX_MARGIN > p.x) continue;
         if (std::min(a.y, b.y) - GEO_INDEX_MARGIN > p.y ||
             std::max(a.y, b.y) + GEO_INDEX_MARGIN < p.y)
