@@ -24,7 +24,7 @@ bool CanRead(const DXF* d)
 // Reads the next pair into the document's pair lines; false at the end of the file.
 bool ReadPair(DXF* d)
 {
-    if (!d->m_CodeLine.Read(d->m_fp)) return false;
+    if (!d->m_CodeLine.ReadCode(d->m_fp)) return false;
     d->m_ValueLine.Read(d->m_fp);
     return true;
 }
@@ -191,6 +191,18 @@ ACAD_ENTITY* CopyEntity(DXF* d, ACAD_Entity_Type type)
     return DxfCloneEntity(DxfScratchRecord(*d, type));
 }
 
+// Reports a code line of the document's file that held no group code (its reading ended there);
+// true when there was one.
+bool ReportCodeLineFault(DXF* d)
+{
+    long pos = -1;
+    if (d->m_fp == nullptr || !DxfCodeLineFault(d->m_fp, pos)) return false;
+    DxfClearCodeLineFault(d->m_fp);
+    tell_error1(301, "DXF group code expected at line %ld: the file is read up to there.",
+                LineNumberAt(d->m_fp, pos));
+    return true;
+}
+
 // Clears the document after a failed opening: no file, no tables, no lists.
 void ClearAll(DXF* d)
 {
@@ -354,7 +366,7 @@ ACAD_Entity_Type DXF::Read_One_Entity()
     switch (ReadEntity(this, type)) {
     case ENTITY_READ: return type;
     case ENTITY_FAILED: return ACAD_NONE_TYPE;
-    default: return ACAD_END_TYPE;
+    default: ReportCodeLineFault(this); return ACAD_END_TYPE;
     }
 }
 
@@ -370,8 +382,10 @@ int DXF::Open(const char* path)
     if (fp == nullptr) return 0;
     m_fp = fp;
     m_Mode = 1;
+    DxfClearCodeLineFault(fp);
     Read_Head();
     if (!Read_Tables()) {
+        ReportCodeLineFault(this);
         tell_error(301, "读入表段时错误");
         ClearAll(this);
         return 0;
@@ -379,6 +393,7 @@ int DXF::Open(const char* path)
     // The entities follow the tables (and the blocks); a file in another order is searched
     // from its start.
     if (!FindSection(this, "ENTITIES", false, nullptr) && !Find_Start_Entities()) {
+        ReportCodeLineFault(this);
         tell_error(301, "找不到实体段的开始标志 !");
         ClearAll(this);
         return 0;
@@ -412,8 +427,10 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
     ClearAll(this);
     m_fp = fp;
     m_Mode = 1;
+    DxfClearCodeLineFault(fp);
     Read_Head();
     if (!Read_Tables()) {
+        ReportCodeLineFault(this);
         tell_error(301, "读入表段时错误");
         m_fp = nullptr;
         return 0;
@@ -430,6 +447,7 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
     }
     if (!FindSection(this, "ENTITIES", false, nullptr) &&
         !FindSection(this, "ENTITIES", true, nullptr)) {
+        ReportCodeLineFault(this);
         tell_error(301, "找不到实体段的开始标志 !");
         m_fp = nullptr;
         return 0;
@@ -451,8 +469,9 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
             m_BlockList.AddTail(b);
         }
     }
-    const int ok = ferror(fp) ? 0 : 1;
+    int ok = ferror(fp) ? 0 : 1;
     if (!ok) tell_error1(301, "Error reading DXF file %s !", m_FileName);
+    if (ReportCodeLineFault(this)) ok = 0;
     m_fp = nullptr;
     return ok;
 }

@@ -103,7 +103,7 @@ ACAD_Entity_Type ACAD_BLOCK::Read_One_Entity(FILE* fp)
     DxfLine code, value;
     for (;;) {
         const long pos = DxfTell(fp);
-        if (!code.Read(fp)) return ACAD_END_TYPE;
+        if (!code.ReadCode(fp)) return ACAD_END_TYPE;
         value.Read(fp);
         if (!code.Is("  0")) continue;
         if (value.Is("ENDSEC") || value.Is("EOF") || value.Is("ENDBLK")) return ACAD_END_TYPE;

@@ -1,11 +1,13 @@
 #include "dxf/model/DxfLineReader.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <sys/types.h>
 
+#include "dxf/model/DxfPairReader.h"
 #include "dxf/model/StreamBuffer.h"
 
 namespace {
@@ -176,6 +178,72 @@ bool DxfLine::TakeBufferedLine(FILE* fp)
     if (!Reserve(n + 1)) return false;
     memcpy(m_buf, p, n);
     return take(n);
+}
+
+namespace {
+
+// The stream whose reading a bad code line ended, and where that line starts.
+struct CodeFault {
+    FILE* fp = nullptr;
+    long pos = -1;
+};
+thread_local CodeFault t_fault;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+} // namespace
+
+bool DxfLine::ReadCode(FILE* fp)
+{
+    if (!Read(fp)) return false;
+    // [blanks] [sign] digits [blanks]
+    const char* p = m_buf;
+    const char* const end = m_buf + m_len;
+    while (p < end && IsBlank(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    long v = 0;
+    int digits = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (v < 100000000) v = v * 10 + (*p - '0');
+    }
+    while (p < end && IsBlank(*p)) ++p;
+    if (digits == 0 || p != end || v >= 100000000) {
+        // Not a group code: the pairs are out of step, and the reading ends here.
+        const long here = DxfTell(fp);
+        t_fault.fp = fp;
+        t_fault.pos = here >= 0 ? here - static_cast<long>(m_raw) : -1;
+        fseek(fp, 0, SEEK_END);
+        m_len = 0;
+        m_buf[0] = '\0';
+        return false;
+    }
+    m_code = static_cast<int>(negative ? -v : v);
+    // The record's form of the code: at least three columns, right-aligned.
+    char tmp[16];
+    char* e = std::to_chars(tmp, tmp + sizeof tmp, m_code).ptr;
+    size_t n = static_cast<size_t>(e - tmp);
+    size_t pad = n < 3 ? 3 - n : 0;
+    memset(m_buf, ' ', pad);
+    memcpy(m_buf + pad, tmp, n);
+    m_len = pad + n;
+    m_buf[m_len] = '\0';
+    return true;
+}
+
+bool DxfCodeLineFault(FILE* fp, long& pos)
+{
+    if (fp == nullptr || t_fault.fp != fp) return false;
+    pos = t_fault.pos;
+    return true;
+}
+
+void DxfClearCodeLineFault(FILE* fp)
+{
+    if (fp == nullptr || t_fault.fp == fp) t_fault = CodeFault();
 }
 
 int DxfLine::ToInt() const

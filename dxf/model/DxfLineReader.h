@@ -28,6 +28,14 @@ public:
 
     // Reads the next line; false (and an empty line) at the end of the stream.
     bool Read(FILE* fp);
+    // Reads the next line as a group-code line: an integer whatever blanks and tabs stand
+    // around it, kept in the form the records compare with (right-aligned in three columns up
+    // to 999: "  0", " 10", "100", "1000"). A line that holds no integer ends the stream's
+    // reading: the stream is moved to its end, the answer is false as at the end of the stream,
+    // and DxfCodeLineFault tells where the line stands. false at the end of the stream too.
+    bool ReadCode(FILE* fp);
+    // The group code of the last line ReadCode read.
+    int Code() const { return m_code; }
     const char* c_str() const { return m_buf; }
     size_t size() const { return m_len; }
     // Whole-string comparison with text given without its line end.
@@ -58,6 +66,13 @@ private:
     size_t m_cap;
     size_t m_len;
     size_t m_raw;      // bytes the last Read took from the stream, line end included
+    int m_code = 0;    // the group code of the last ReadCode
     bool m_fromBuffer; // the last line was taken from the stream's buffer directly
     char m_small[64];
 };
+
+// The position of the code line of fp that held no integer (the stream's reading ended there);
+// false when there was none. Kept for the last stream that had one, per thread, until
+// DxfClearCodeLineFault: a reader clears it before it starts on a stream.
+V3D_API bool DxfCodeLineFault(FILE* fp, long& pos);
+V3D_API void DxfClearCodeLineFault(FILE* fp);

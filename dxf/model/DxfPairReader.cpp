@@ -53,14 +53,14 @@ int strcmp_trim(const char* a, const char* b)
 
 bool DxfPairReader::Open(const char* keyword)
 {
-    const bool haveCode = code.Read(m_fp);
+    const bool haveCode = code.ReadCode(m_fp);
     value.Read(m_fp);
     return haveCode && code.Is("  0") && value.Is(keyword);
 }
 
 bool DxfPairReader::Next()
 {
-    if (!code.Read(m_fp)) return false;
+    if (!code.ReadCode(m_fp)) return false;
     if (code.Is("  0")) {
         // Back to the start of the line: within the buffer it came from, else by its length
         // from where the stream stands.
@@ -80,7 +80,7 @@ bool DxfPairReader::Next()
 
 bool DxfPairReader::NextAny()
 {
-    if (!code.Read(m_fp)) return false;
+    if (!code.ReadCode(m_fp)) return false;
     value.Read(m_fp);
     return true;
 }
@@ -103,7 +103,7 @@ int DxfSeek(FILE* fp, long pos)
 bool DxfReadPair(FILE* fp, DxfLine& code, DxfLine& value, long& pos)
 {
     pos = DxfTell(fp);
-    if (!code.Read(fp)) return false;
+    if (!code.ReadCode(fp)) return false;
     value.Read(fp);
     return true;
 }

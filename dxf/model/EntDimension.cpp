@@ -96,7 +96,7 @@ void ACAD_DIMENSION::ReadStyleBlock(FILE* fp)
     DxfLine code, value;
     for (;;) {
         const long pos = DxfTell(fp);
-        if (!code.Read(fp)) return;
+        if (!code.ReadCode(fp)) return;
         if (code.Is("  0")) {
             if (pos >= 0) DxfSeek(fp, pos);
             return;

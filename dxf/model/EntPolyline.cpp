@@ -154,7 +154,7 @@ void ACAD_POLYLINE::Ini()
     ACAD_ENTITY::Ini();
     IniCommon();
     x1 = y1 = z1 = 0;
-    x2 = y2 = z2 = 1.0f;
+    x2 = y2 = z2 = 0; // a coordinate group the file leaves out means 0
     StartWidth = EndWidth = 0;
     Flag = 0;
     LTScale = 1.0f;
@@ -211,7 +211,7 @@ int ACAD_POLYLINE::Read(FILE* fp)
 {
     Ini();
     DxfPairReader in(fp);
-    const bool haveCode = in.code.Read(fp);
+    const bool haveCode = in.code.ReadCode(fp);
     in.value.Read(fp);
     if (!haveCode || !in.code.Is("  0")) return 0;
     if (in.value.Is("POLYLINE")) return ReadR12(in);
@@ -274,7 +274,7 @@ int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
     // SEQEND is missing): the stream is left at its "  0" line.
     for (;;) {
         const long pos = DxfTell(fp);
-        if (!in.code.Read(fp)) return 1;
+        if (!in.code.ReadCode(fp)) return 1;
         in.value.Read(fp);
         if (!in.code.Is("  0")) continue;
         if (in.value.Is("SEQEND")) return 1;

@@ -108,7 +108,7 @@ void ACAD_LINE::Ini()
     ACAD_ENTITY::Ini();
     IniCommon();
     x1 = y1 = z1 = 0;
-    x2 = y2 = z2 = 1.0f;
+    x2 = y2 = z2 = 0; // a coordinate group the file leaves out means 0
     LTScale = 1.0f;
 }
 

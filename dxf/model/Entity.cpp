@@ -147,7 +147,7 @@ int ACAD_ENTITY::ReadExtData(const char* codeLine, const char* valueLine, FILE* 
     int count = 0;
     for (;;) {
         const long pos = DxfTell(fp);
-        if (!code.Read(fp)) break;
+        if (!code.ReadCode(fp)) break;
         if (code.Is("  0")) {
             if (pos >= 0) DxfSeek(fp, pos);
             break;

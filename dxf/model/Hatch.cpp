@@ -63,7 +63,7 @@ void ACAD_HATCH::Ini()
     ACAD_ENTITY::Ini();
     DxfCopyText(m_Layer, "0");
     m_Color = -1;
-    x = 0, y = 0, z = 1;
+    x = 0, y = 0, z = 0; // the elevation point: a group the file leaves out means 0
     ExtX = 0, ExtY = 0, ExtZ = 1;
     memset(PatternName, 0, sizeof PatternName);
     SolidFlag = 1;

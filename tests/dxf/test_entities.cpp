@@ -192,10 +192,11 @@ std::vector<RecordCase> RecordCases()
                  "  0\nPOINT\n" + kHead2000 +
                      "  8\nPT\n100\nAcDbPoint\n 10\n-1.500000\n 20\n2.250000\n 30\n3.000000\n" +
                      kTags7});
-    v.push_back({"line", Default<ACAD_LINE>, Default<ACAD_LINE>,
-                 "  0\nLINE\n  8\n0\n" + kZero3_2 + Same({" 11", " 21", " 31", " 48"}, "1.00"),
-                 "  0\nLINE\n" + kHead2000 + "  8\n0\n100\nAcDbLine\n" + kZero3_6 +
-                     Same({" 11", " 21", " 31", " 48"}, "1.000000")});
+    v.push_back(
+        {"line", Default<ACAD_LINE>, Default<ACAD_LINE>,
+         "  0\nLINE\n  8\n0\n" + kZero3_2 + Same({" 11", " 21", " 31"}, "0.00") + " 48\n1.00\n",
+         "  0\nLINE\n" + kHead2000 + "  8\n0\n100\nAcDbLine\n" + kZero3_6 +
+             Same({" 11", " 21", " 31"}, "0.000000") + " 48\n1.000000\n"});
     v.push_back(
         {"filled line", FilledLine, Default<ACAD_LINE>,
          "  0\nLINE\n  8\nWALL\n  6\nDASHED\n 62\n256\n 10\n1.00\n 20\n2.50\n 30\n0.00\n"
@@ -335,7 +336,7 @@ TEST(EntityRecords, WrongFirstPairAnswersZeroAfterTwoLines)
         const char* text;
     } cases[] = {
         {Default<ACAD_LINE>, "  0\nPOINT\n  8\nA\n"},
-        {Default<ACAD_POINT>, " 0\nPOINT\n  8\nA\n"},
+        {Default<ACAD_POINT>, " 2\nPOINT\n  8\nA\n"},
         {Default<ACAD_TEXT>, "  0\nTEXT \n  8\nA\n"},
         {Default<ACAD_POLYLINE>, "  0\nVERTEX\n  8\nA\n"},
         {Default<ACAD_DIMENSION>, "  0\ndimension\n  8\nA\n"},
@@ -357,8 +358,9 @@ TEST(EntityRecords, MissingGroupsKeepTheResetValues)
     EXPECT_STREQ(line.m_Layer, "L");
     EXPECT_FLOAT_EQ(line.x1, 1);
     EXPECT_FLOAT_EQ(line.LTScale, 3);
-    EXPECT_FLOAT_EQ(line.x2, 1.0f);
-    EXPECT_FLOAT_EQ(line.z2, 1.0f);
+    // A coordinate the record leaves out is 0 (a two-dimensional line has no 31).
+    EXPECT_FLOAT_EQ(line.x2, 0.0f);
+    EXPECT_FLOAT_EQ(line.z2, 0.0f);
     ACAD_ARC arc;
     ASSERT_EQ(arc.Read(in.fp()), 1);
     EXPECT_FLOAT_EQ(arc.StartAngle, 0);

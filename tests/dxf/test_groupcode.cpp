@@ -108,9 +108,10 @@ TEST(GroupCode, RecordEndsAtEveryCodeZero)
          "A", "  0\nEOF\n"},
         {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_DIMENSION); },
          "  0\nDIMENSION\n  8\nA\n  0\nATTRIB\n  8\nB\n", "A", "  0\nATTRIB\n  8\nB\n"},
-        // " 0" and "0" are other codes: their pairs belong to the record.
+        // " 0" and "0" are code 0 as well: the record ends at the first of them, which stays
+        // as the file wrote it.
         {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_POINT); },
-         "  0\nPOINT\n 0\nLINE\n0\nLINE\n  8\nA\n", "A", ""},
+         "  0\nPOINT\n 0\nLINE\n0\nLINE\n  8\nA\n", "0", " 0\nLINE\n0\nLINE\n  8\nA\n"},
         {[] { return std::unique_ptr<ACAD_ENTITY>(new ACAD_SOLID); },
          "  0\r\nSOLID\r\n  8\r\nA\r\n  0\r\nSPLINE\r\n", "A", "  0\r\nSPLINE\r\n"},
     };
@@ -446,3 +447,75 @@ TEST(GroupCode, KeywordsAreWholeLinesWithTheirLineEnd)
 }
 
 } // namespace
+
+// A code line is an integer whatever blanks and tabs stand around it; the records see it in
+// their own form. A line that holds no integer ends the stream's reading where it stands.
+TEST(GroupCode, CodeLinesAreIntegersWhateverTheirPadding)
+{
+    const struct {
+        const char* line;
+        const char* form; // nullptr: refused
+        int code;
+    } cases[] = {
+        {"  0", "  0", 0},     {"0", "  0", 0},        {"0  ", "  0", 0},
+        {"\t0", "  0", 0},     {" 0\t", "  0", 0},     {"  0\r", "  0", 0},
+        {"10", " 10", 10},     {" 10", " 10", 10},     {"10   ", " 10", 10},
+        {"  100", "100", 100}, {"1000", "1000", 1000}, {" 1071 ", "1071", 1071},
+        {"+5", "  5", 5},      {"-1", " -1", -1},      {"007", "  7", 7},
+        {"", nullptr, 0},      {"  ", nullptr, 0},     {"x", nullptr, 0},
+        {"1 0", nullptr, 0},   {"0x10", nullptr, 0},   {"1.5", nullptr, 0},
+        {"--1", nullptr, 0},   {"LINE", nullptr, 0},   {"999999999", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("  0\nLINE\n") + c.line + "\nvalue\n  8\nA\n";
+        TextStream in(text);
+        DxfLine code, value;
+        ASSERT_TRUE(code.ReadCode(in.fp()));
+        value.Read(in.fp());
+        DxfClearCodeLineFault(in.fp());
+        const bool read = code.ReadCode(in.fp());
+        long pos = -1;
+        if (c.form == nullptr) {
+            EXPECT_FALSE(read) << '"' << c.line << '"';
+            ASSERT_TRUE(DxfCodeLineFault(in.fp(), pos)) << '"' << c.line << '"';
+            EXPECT_EQ(pos, 9) << '"' << c.line << '"';
+            // The reading ends there: nothing more is read from the stream.
+            EXPECT_FALSE(code.ReadCode(in.fp())) << '"' << c.line << '"';
+            DxfClearCodeLineFault(in.fp());
+            EXPECT_FALSE(DxfCodeLineFault(in.fp(), pos));
+        } else {
+            ASSERT_TRUE(read) << '"' << c.line << '"';
+            EXPECT_STREQ(code.c_str(), c.form) << '"' << c.line << '"';
+            EXPECT_EQ(code.Code(), c.code) << '"' << c.line << '"';
+            EXPECT_FALSE(DxfCodeLineFault(in.fp(), pos)) << '"' << c.line << '"';
+        }
+    }
+}
+
+// Records read the same from files that pad their codes in other ways; a record ends at a code
+// 0 line whatever its padding and leaves that line as the file wrote it.
+TEST(GroupCode, RecordsReadTheSameWhateverTheCodesPadding)
+{
+    const char* const forms[] = {"%3d", "%d", "%-3d", "\t%d", "%d\t", "%5d"};
+    for (const char* f : forms) {
+        auto pair = [&](int code, const char* value) {
+            char c[16];
+            snprintf(c, sizeof c, f, code);
+            return std::string(c) + "\n" + value + "\n";
+        };
+        const std::string text = pair(0, "LINE") + pair(8, "WALL") + pair(62, "3") +
+                                 pair(10, "1.5") + pair(20, "2.5") + pair(11, "4") + pair(21, "5") +
+                                 pair(1001, "DEZUDO") + pair(1000, "WQEX") + pair(1002, "{") +
+                                 pair(1071, "7") + pair(1002, "}") + pair(0, "CIRCLE");
+        TextStream in(text);
+        ACAD_LINE line;
+        ASSERT_EQ(line.Read(in.fp()), 1) << f;
+        EXPECT_STREQ(line.m_Layer, "WALL") << f;
+        EXPECT_EQ(line.m_Color, 3) << f;
+        EXPECT_FLOAT_EQ(line.x1, 1.5f) << f;
+        EXPECT_FLOAT_EQ(line.y2, 5.0f) << f;
+        EXPECT_EQ(line.z2, 0.0f) << f; // a two-dimensional line
+        EXPECT_EQ(line.GetGJIndex(), 7) << f;
+        EXPECT_EQ(in.Rest(), pair(0, "CIRCLE")) << f;
+    }
+}

@@ -72,13 +72,13 @@ std::string HatchRecord(const std::string& path, const std::string& tail = "")
 }
 
 const char kDefaultR12[] = "  0\nHATCH\n  5\nFF\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n"
-                           " 10\n0.00\n 20\n0.00\n 30\n1.00\n210\n0.00\n220\n0.00\n230\n1.00\n"
+                           " 10\n0.00\n 20\n0.00\n 30\n0.00\n210\n0.00\n220\n0.00\n230\n1.00\n"
                            "  2\n\n 70\n1\n 71\n1\n 91\n1\n 92\n0\n 93\n0\n 97\n0\n"
                            " 75\n1\n 76\n1\n 52\n0.000000\n 41\n1.000000\n 77\n0\n 78\n0\n 98\n0\n";
 
 const char kDefaultAC1015[] =
     "  0\nHATCH\n  5\nFF\n  330\n100\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n"
-    " 10\n0.000000\n 20\n0.000000\n 30\n1.000000\n210\n0.000000\n220\n0.000000\n230\n1.000000\n"
+    " 10\n0.000000\n 20\n0.000000\n 30\n0.000000\n210\n0.000000\n220\n0.000000\n230\n1.000000\n"
     "  2\n\n 70\n1\n 71\n1\n 91\n1\n 92\n0\n 93\n0\n 97\n0\n"
     " 75\n1\n 76\n1\n 52\n0.000000\n 41\n1.000000\n 77\n0\n 78\n0\n 98\n0\n";
 

@@ -1,5 +1,6 @@
 // The text DXF reader on small fixtures: objects it does not keep, long lines, table counts,
 // section search, failed openings, read errors, the header and text widths.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -264,18 +265,24 @@ TEST_F(Reader, FailedOpeningsCloseTheFileAndKeepNoTables)
     struct Row {
         const char* name;
         std::string text;
-        const char* report;
+        std::vector<std::string> reports;
     };
+    // Codes without their blanks are codes all the same: this file has its tables but no
+    // entities.
     const std::string noBlanks =
         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nENDTAB\n0\nENDSEC\n";
     const Row rows[] = {
-        {"no tables", Section("ENTITIES", LineEnt("0", 0, 0, 1, 1)) + P("  0", "EOF"),
-         "读入表段时错误"},
-        {"no entities", Section("TABLES", DefaultTables()) + P("  0", "EOF"),
-         "找不到实体段的开始标志 !"},
-        {"codes without their blanks", noBlanks, "读入表段时错误"},
-        {"a file ending inside its tables", Section("TABLES", DefaultTables()).substr(0, 60),
-         "读入表段时错误"},
+        {"no tables",
+         Section("ENTITIES", LineEnt("0", 0, 0, 1, 1)) + P("  0", "EOF"),
+         {"读入表段时错误"}},
+        {"no entities",
+         Section("TABLES", DefaultTables()) + P("  0", "EOF"),
+         {"找不到实体段的开始标志 !"}},
+        {"codes without their blanks", noBlanks, {"找不到实体段的开始标志 !"}},
+        // The file ends in the middle of a code line, which holds no code.
+        {"a file ending inside its tables",
+         Section("TABLES", DefaultTables()).substr(0, 60),
+         {"DXF group code expected at line 13: the file is read up to there.", "读入表段时错误"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -284,7 +291,7 @@ TEST_F(Reader, FailedOpeningsCloseTheFileAndKeepNoTables)
         EXPECT_EQ(d.Open(path.c_str()), 0);
         EXPECT_EQ(d.m_fp, nullptr);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(d.m_Num[i], 0) << i;
-        EXPECT_EQ(Boxes(), std::vector<std::string>{r.report});
+        EXPECT_EQ(Boxes(), r.reports);
         EXPECT_EQ(d.Read_One_Entity(), ACAD_NONE_TYPE);
         EXPECT_EQ(d.Read_One_Block(), 0);
 
@@ -292,7 +299,7 @@ TEST_F(Reader, FailedOpeningsCloseTheFileAndKeepNoTables)
         m.Open_MemDxf();
         EXPECT_EQ(m.Read_FileDxf_To_Mem(path.c_str()), 0);
         EXPECT_EQ(m.m_fp, nullptr);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{r.report});
+        EXPECT_EQ(Boxes(), r.reports);
     }
     // A missing file: 0 without a message.
     DXF d;
@@ -454,6 +461,55 @@ TEST_F(Reader, BlocksAreReadWhereverTheirSectionStands)
         EXPECT_EQ(b[0]->Entities.GetCount(), 1);
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// Files whose codes are not right-aligned (many writers put "0" and "10") read as the aligned
+// ones do; a code line that holds no code ends the reading with its line number, and the
+// entities before it stay.
+TEST_F(Reader, CodesReadWhateverTheirPaddingAndABadCodeLineEndsTheReading)
+{
+    auto unpadded = [](const std::string& text) {
+        std::string out;
+        size_t line = 0;
+        for (size_t p = 0; p < text.size(); ++line) {
+            const size_t e = text.find('\n', p);
+            std::string l = text.substr(p, e - p);
+            if (line % 2 == 0) l.erase(0, l.find_first_not_of(' '));
+            out += l + "\n";
+            p = e + 1;
+        }
+        return out;
+    };
+    const std::string text =
+        DxfFile(DefaultTables(), LineEnt("WALL", 1, 2, 3, 4) + TextEnt("T", "STANDARD"));
+    for (const std::string& file : {text, unpadded(text)}) {
+        const std::string path = tmp.Write("codes.dxf", file);
+        DXF d;
+        d.Open_MemDxf();
+        ASSERT_EQ(d.Read_FileDxf_To_Mem(path.c_str()), 1);
+        EXPECT_EQ(d.m_Num[DXF_TABLE_LAYER], 2);
+        ASSERT_EQ(d.m_EntityList.GetCount(), 2);
+        EXPECT_STREQ(Entities(d)[0]->m_Layer, "WALL");
+        EXPECT_TRUE(Boxes().empty());
+    }
+
+    const std::string bad = DxfFile(DefaultTables(), LineEnt("WALL", 1, 2, 3, 4) + "LINE\nWALL\n" +
+                                                         LineEnt("AXIS", 1, 2, 3, 4));
+    const std::string path = tmp.Write("bad.dxf", bad);
+    const long badLine =
+        1 + static_cast<long>(std::count(bad.begin(), bad.begin() + bad.find("LINE\nWALL"), '\n'));
+    DXF d;
+    d.Open_MemDxf();
+    EXPECT_EQ(d.Read_FileDxf_To_Mem(path.c_str()), 0);
+    EXPECT_EQ(d.m_EntityList.GetCount(), 1);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"DXF group code expected at line " +
+                                                std::to_string(badLine) +
+                                                ": the file is read up to there."});
+    DXF f;
+    ASSERT_EQ(f.Open(path.c_str()), 1);
+    EXPECT_EQ(f.Read_One_Entity(), ACAD_LINE_TYPE);
+    EXPECT_EQ(f.Read_One_Entity(), ACAD_END_TYPE);
+    EXPECT_EQ(Boxes().size(), 1u);
 }
 
 } // namespace
