@@ -9,7 +9,9 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "dxf/model/DxfCodePage.h"
 #include "dxf/model/Document.h"
 #include "dxf/model/EntityClone.h"
 #include "foundation/Reporter.h"
@@ -249,17 +251,38 @@ int DXF::Find_Start_Entities()
 int DXF::Read_Head()
 {
     if (!CanRead(this)) return 0;
+    // Text values are taken as GBK unless the header names another code page.
+    DxfSetSourceCodePage(m_fp, nullptr);
     // The header stands before the entities: the search ends at the ENTITIES section.
     if (!FindSection(this, "HEADER", true, "ENTITIES")) return 0;
     const DxfLine& c = m_CodeLine;
     const DxfLine& v = m_ValueLine;
-    while (ReadPair(this)) {
-        if (c.Is("  0") && v.Is("ENDSEC")) return 1;
-        if (c.Is("  9") && v.Is("$LTSCALE")) {
-            if (ReadPair(this) && c.Is(" 40")) m_LTScale = static_cast<float>(atof(v.c_str()));
-            return 1;
+    std::string version, codePage;
+    bool more = ReadPair(this);
+    while (more && !(c.Is("  0") && v.Is("ENDSEC"))) {
+        if (!c.Is("  9")) {
+            more = ReadPair(this);
+            continue;
         }
+        const bool ltscale = v.Is("$LTSCALE");
+        const bool acadver = v.Is("$ACADVER");
+        const bool dwgcodepage = v.Is("$DWGCODEPAGE");
+        more = ReadPair(this);
+        if (!more) break;
+        if (ltscale && c.Is(" 40"))
+            m_LTScale = static_cast<float>(atof(v.c_str()));
+        else if (acadver && c.Is("  1"))
+            version = v.c_str();
+        else if (dwgcodepage && c.Is("  3"))
+            codePage = v.c_str();
+        else
+            continue; // the pair is read again as the next variable's start
+        more = ReadPair(this);
     }
+    const std::string source = DxfSourceCodePage(version.c_str(), codePage.c_str());
+    if (!DxfSetSourceCodePage(m_fp, source.c_str()))
+        tell_error1(201, "The DXF file's code page %s is not known: its texts are taken as GBK.",
+                    source.c_str());
     return 1;
 }
 
@@ -432,6 +455,7 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
     if (!Read_Tables()) {
         ReportCodeLineFault(this);
         tell_error(301, "读入表段时错误");
+        DxfSetSourceCodePage(fp, nullptr);
         m_fp = nullptr;
         return 0;
     }
@@ -449,6 +473,7 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
         !FindSection(this, "ENTITIES", true, nullptr)) {
         ReportCodeLineFault(this);
         tell_error(301, "找不到实体段的开始标志 !");
+        DxfSetSourceCodePage(fp, nullptr);
         m_fp = nullptr;
         return 0;
     }
@@ -472,6 +497,7 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
     int ok = ferror(fp) ? 0 : 1;
     if (!ok) tell_error1(301, "Error reading DXF file %s !", m_FileName);
     if (ReportCodeLineFault(this)) ok = 0;
+    DxfSetSourceCodePage(fp, nullptr);
     m_fp = nullptr;
     return ok;
 }

@@ -212,7 +212,10 @@ int DXF::Write_Tables()
     if (m_Mode != 0 || m_fp == nullptr) return 0;
     FILE* fp = m_fp;
     // Six decimals: a small scale such as 0.004 must not become 0.
-    fprintf(fp, "  0\nSECTION\n  2\nHEADER\n  9\n$LTSCALE\n 40\n%.6f\n  0\nENDSEC\n",
+    // The code page tells other readers that the texts are GBK.
+    fprintf(fp,
+            "  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nANSI_936\n  9\n$LTSCALE\n"
+            " 40\n%.6f\n  0\nENDSEC\n",
             (double)m_LTScale);
     fputs("  0\nSECTION\n  2\nTABLES\n", fp);
     long h = static_cast<long>(ACAD_ENTITY::NewHandle());

@@ -374,8 +374,8 @@ int DXF::Write_MemDxf_To_File2000(const char* path)
     FILE* fp = m_fp;
 
     fprintf(fp,
-            "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n 1\nAC1015\n  9\n$LTSCALE\n"
-            " 40\n%.6f\n  0\nENDSEC\n",
+            "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n 1\nAC1015\n  9\n$DWGCODEPAGE\n"
+            "  3\nANSI_936\n  9\n$LTSCALE\n 40\n%.6f\n  0\nENDSEC\n",
             static_cast<double>(m_LTScale));
 
     long next = FirstHandle();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "dxf/model/DxfCodePage.h"
 #include "foundation/QuadTree.h"
 #include "foundation/Reporter.h"
 
@@ -62,6 +63,7 @@ void DXF::FreeTables()
 void DXF::Clear()
 {
     if (m_fp != nullptr) {
+        DxfSetSourceCodePage(m_fp, nullptr);
         fclose(m_fp);
         m_fp = nullptr;
     }

@@ -7,6 +7,7 @@
 #include <langinfo.h>
 #include <sys/types.h>
 
+#include "dxf/model/DxfCodePage.h"
 #include "dxf/model/DxfPairReader.h"
 #include "dxf/model/StreamBuffer.h"
 
@@ -101,6 +102,7 @@ bool DxfLine::Reserve(size_t n)
 
 bool DxfLine::Read(FILE* fp)
 {
+    m_src = fp;
     // A line wholly inside the stream's buffer is taken from it directly.
     if (fp != nullptr && TakeBufferedLine(fp)) return true;
     m_len = 0;
@@ -244,6 +246,20 @@ bool DxfCodeLineFault(FILE* fp, long& pos)
 void DxfClearCodeLineFault(FILE* fp)
 {
     if (fp == nullptr || t_fault.fp == fp) t_fault = CodeFault();
+}
+
+void DxfLine::CopyText(char* field, size_t size) const
+{
+    std::string converted;
+    if (DxfDecodeText(m_src, m_buf, m_len, converted))
+        DxfCopyText(field, size, converted.c_str());
+    else
+        DxfCopyText(field, size, m_buf);
+}
+
+void DxfLine::GetText(std::string& out) const
+{
+    if (!DxfDecodeText(m_src, m_buf, m_len, out)) out.assign(m_buf, m_len);
 }
 
 int DxfLine::ToInt() const

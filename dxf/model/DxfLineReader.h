@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Export.h"
 
@@ -48,11 +49,16 @@ public:
     float ToFloat() const; // atof of the line as a 32-bit float
     // The line as a 32-bit pattern: a signed or unsigned decimal, cut to its low 32 bits.
     unsigned int ToBits() const;
+    // Copies the line into a text field of size bytes, in GBK: a line of a stream of another
+    // code page is converted, and "\U+XXXX" escapes become the characters GBK has.
+    void CopyText(char* field, size_t size) const;
     template <size_t N>
     void CopyTo(char (&field)[N]) const
     {
-        DxfCopyText(field, N, c_str());
+        CopyText(field, N);
     }
+    // The line in GBK as CopyText converts it.
+    void GetText(std::string& out) const;
 
 private:
     friend class DxfPairReader;
@@ -67,6 +73,7 @@ private:
     size_t m_len;
     size_t m_raw;      // bytes the last Read took from the stream, line end included
     int m_code = 0;    // the group code of the last ReadCode
+    FILE* m_src = nullptr; // the stream the line came from
     bool m_fromBuffer; // the last line was taken from the stream's buffer directly
     char m_small[64];
 };

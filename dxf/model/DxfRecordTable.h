@@ -100,7 +100,7 @@ bool DxfReadGroup(R& r, const DxfGroup<R> (&rows)[N], const DxfLine& code, const
         switch (g.kind) {
         case DxfKind::Int: r.*g.i = value.ToInt(); break;
         case DxfKind::Real: r.*g.f = value.ToFloat(); break;
-        case DxfKind::Text: DxfCopyText(g.text(r), g.size, value.c_str()); break;
+        case DxfKind::Text: value.CopyText(g.text(r), g.size); break;
         case DxfKind::Literal:
         case DxfKind::Skip: break;
         }

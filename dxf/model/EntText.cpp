@@ -6,6 +6,7 @@
 
 #include "dxf/model/DxfRecordTable.h"
 #include "foundation/Foundation.h"
+#include "platform/core/Gbk.h"
 
 using namespace v3d_internal;
 
@@ -85,8 +86,14 @@ void ACAD_TEXT::DecodeSymbols(char* text)
 void ACAD_TEXT::EncodeSymbols(const char* text, std::string& out)
 {
     out.clear();
-    for (const char* p = text; *p; ++p) {
+    for (const char* p = text; *p;) {
         const unsigned char c = static_cast<unsigned char>(*p);
+        // A byte of a double-byte character stays as it is: only a lone symbol byte is escaped.
+        if (GbkCharLen(p) == 2) {
+            out.append(p, 2);
+            p += 2;
+            continue;
+        }
         if (c >= 130 && c <= 143) {
             char esc[8];
             snprintf(esc, sizeof esc, "%%%%%03d", c);
@@ -96,6 +103,7 @@ void ACAD_TEXT::EncodeSymbols(const char* text, std::string& out)
         } else {
             out += *p;
         }
+        ++p;
     }
 }
 
@@ -111,7 +119,7 @@ int ACAD_TEXT::Read(FILE* fp)
         if (DxfReadCommonGroup(*this, c, v)) continue;
         if (c.Is("  1")) {
             // Decode the whole line first: an escaped text is up to five times its stored length.
-            decoded.assign(v.c_str(), v.size());
+            v.GetText(decoded);
             DecodeSymbols(&decoded[0]);
             DxfCopyText(Text, decoded.c_str());
         } else if (DxfReadGroup(*this, kTextGroups, c, v)) {

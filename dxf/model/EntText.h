@@ -26,7 +26,8 @@ public:
 
     // Turns every "%%nnn" with nnn from 130 to 143 into the byte nnn, in place.
     static void DecodeSymbols(char* text);
-    // The text as a group value: symbols 130..143 as "%%nnn", line feeds as blanks.
+    // The text as a group value: lone symbol bytes 130..143 as "%%nnn" (a byte of a double-byte
+    // character is never one), line feeds as blanks.
     static void EncodeSymbols(const char* text, std::string& out);
 
     int WidthFlag;              // 1 once a group 41 has been read; the document's reader clears it

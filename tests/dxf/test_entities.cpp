@@ -78,8 +78,7 @@ std::unique_ptr<ACAD_ENTITY> FilledText()
     e->m_Color = 3;
     e->x = 10, e->y = 20;
     e->Height = 2.5f;
-    strcpy(e->Text, "A\x84"
-                    "B");
+    strcpy(e->Text, "A\x84 B"); // a lone symbol byte
     strcpy(e->Style, "HZ");
     e->Angle = 90;
     e->Width = 0.8f;
@@ -226,11 +225,11 @@ std::vector<RecordCase> RecordCases()
     v.push_back(
         {"filled text", FilledText, Default<ACAD_TEXT>,
          "  0\nTEXT\n  8\nTXT\n 62\n3\n 10\n10.00\n 20\n20.00\n 30\n0.00\n 40\n2.50\n"
-         " 11\n12.00\n 21\n20.00\n 31\n0.00\n 41\n0.80\n 72\n1\n 73\n2\n  1\nA%%132B\n"
+         " 11\n12.00\n 21\n20.00\n 31\n0.00\n 41\n0.80\n 72\n1\n 73\n2\n  1\nA%%132 B\n"
          "  7\nHZ\n 50\n90.00\n",
          "  0\nTEXT\n" + kHead2000 +
              "  8\nTXT\n 62\n3\n100\nAcDbText\n 10\n10.000000\n 20\n20.000000\n 30\n0.000000\n"
-             " 40\n2.500000\n 41\n0.800000\n  1\nA%%132B\n  7\nHZ\n 50\n90.000000\n 72\n1\n"
+             " 40\n2.500000\n 41\n0.800000\n  1\nA%%132 B\n  7\nHZ\n 50\n90.000000\n 72\n1\n"
              " 11\n12.000000\n 21\n20.000000\n 31\n0.000000\n100\nAcDbText\n 73\n2\n"});
     v.push_back({"circle", Default<ACAD_CIRCLE>, Default<ACAD_CIRCLE>,
                  "  0\nCIRCLE\n  8\n0\n" + kZero3_6 + " 40\n1.000000\n 48\n1.000000\n",
@@ -571,19 +570,30 @@ TEST(MemberTags, BlockReading)
 
 TEST(TextRecord, SymbolEscapes)
 {
+    // Reading turns every "%%nnn" of 130..143 into its byte; writing escapes only a byte that
+    // stands alone, never one of a double-byte character (們 is 82 83, 宋 CB CE).
     const struct {
         const char* file;
         const char* memory;
+        const char* written;
     } cases[] = {
-        {"A%%132B", "A\x84"
-                    "B"},
-        {"%%130%%143", "\x82\x8F"},
-        {"%%1305", "\x82"
-                   "5"},
-        {"%%129 %%144", "%%129 %%144"},
-        {"%%d45%%c", "%%d45%%c"},
-        {"x%%13", "x%%13"},
-        {"宋体%%131", "宋体\x83"},
+        {"A%%132 B", "A\x84 B", "A%%132 B"},
+        {"A%%132B",
+         "A\x84"
+         "B",
+         "A\x84"
+         "B"}, // 84 42 is a double-byte character
+        {"%%130%%143", "\x82\x8F", "\x82\x8F"},
+        {"%%1305",
+         "\x82"
+         "5",
+         "%%1305"},
+        {"%%129 %%144", "%%129 %%144", "%%129 %%144"},
+        {"%%d45%%c", "%%d45%%c", "%%d45%%c"},
+        {"x%%13", "x%%13", "x%%13"},
+        {"宋体%%131", "宋体\x83", "宋体%%131"},
+        {"們", "們", "們"},
+        {"\x82\x83\x8F", "\x82\x83\x8F", "\x82\x83%%143"},
     };
     for (const auto& c : cases) {
         TextStream in(std::string("  0\nTEXT\n  1\n") + c.file + "\n");
@@ -592,8 +602,7 @@ TEST(TextRecord, SymbolEscapes)
         EXPECT_STREQ(t.Text, c.memory) << c.file;
         std::string out;
         ACAD_TEXT::EncodeSymbols(t.Text, out);
-        // Only complete escapes of 130..143 change, so the file text comes back as it was.
-        EXPECT_EQ(out, c.file);
+        EXPECT_EQ(out, c.written) << c.file;
     }
 }
 

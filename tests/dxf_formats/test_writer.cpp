@@ -101,8 +101,9 @@ TEST_F(Writer, HeaderTablesAndBlockBrackets)
     ASSERT_EQ(d.Begin_Entity(), 1);
     ASSERT_EQ(d.Close(), 1);
     const std::string t = tmp.Read("t.dxf");
-    const std::string head =
-        "  0\nSECTION\n  2\nHEADER\n  9\n$LTSCALE\n 40\n1.000000\n  0\nENDSEC\n  0\nSECTION\n";
+    const std::string head = "  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nANSI_936\n  "
+                             "9\n$LTSCALE\n 40\n1.000000\n"
+                             "  0\nENDSEC\n  0\nSECTION\n";
     EXPECT_EQ(t.substr(0, head.size()), head);
     // Four tables of a new document, each with its one record, after the APPID table.
     for (const char* name : {"APPID", "LTYPE", "LAYER", "STYLE", "DIMSTYLE"})
