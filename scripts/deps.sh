@@ -5,7 +5,7 @@
 V3D_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-ezdxf
+  python3-ezdxf librecad-data libdxflib-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-wqy-zenhei fonts-liberation
   libcgal-dev
   libwmf-bin gsfonts emf2svg python3-pil
