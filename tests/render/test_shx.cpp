@@ -38,6 +38,8 @@ std::vector<Glyph> TextGlyphs()
         {'P', "P", {1, 13, 4, 0, 127, 4, 0, B(-127), 0, 0, 0}}, // two halves
         {'C', "C", {1, 11, 128, 128, 0, 4, 0x14, 0}},           // 67.5..202.5
         {'R', "R", {1, 0x10, 0x10, 0x10, 0}},
+        {'K', "SELF", {7, 'K', 0x10, 0}}, // nested 8 deep
+        {'J', "FOURFOLD", {7, 'J', 7, 'J', 7, 'J', 7, 'J', 0x10, 0}},
     };
 }
 
@@ -213,6 +215,12 @@ TEST_F(ShxTest, SubshapesArcsAndTheStackAreInterpreted)
     LoadBoth(font);
     // Code 7: the subshape's strokes, then the rest of the glyph.
     EXPECT_EQ(Draw(font, "1", 8), Draw(font, "L", 8));
+    // Subshapes nest at most 8 deep, and a glyph runs a bounded number of commands however its
+    // subshapes multiply.
+    EXPECT_FLOAT_EQ(font.GetTxtWidth("K", 8, 1), 9);
+    const float fourfold = font.GetTxtWidth("J", 8, 1);
+    EXPECT_GT(fourfold, 1000);
+    EXPECT_LT(fourfold, 20000);
     // The stack keeps four positions; each pop moves the pen there.
     EXPECT_EQ(Draw(font, "5", 8), (std::vector<Seg>{{100, 100, 101, 100},
                                                     {101, 100, 102, 100},
