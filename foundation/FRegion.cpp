@@ -1,4 +1,5 @@
 #include "foundation/FRegion.h"
+#include "foundation/OutOfMemory.h"
 
 #include <cmath>
 #include <cstdint>
@@ -194,7 +195,7 @@ int CFRegion::HitTest(const CFPoint& p, float) const
 }
 
 int CFRegion::InRegion(const CFShape& s) const
-{
+try {
     INT_PTR n = GetSize();
     if (n == 0) return 0;
     if (s.IsPoint()) return InRegion(static_cast<const CFPoint&>(s));
@@ -203,6 +204,9 @@ int CFRegion::InRegion(const CFShape& s) const
     // A connected curve with a point inside that never meets the boundary stays inside.
     std::vector<CFPoint> pts(static_cast<size_t>(2 * n));
     return Intersect(s, pts.data()) == 0 ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CFRegion::InRegion");
+    return 0;
 }
 
 int CFRegion::Similar(const CFRegion& r, float tol) const
@@ -218,7 +222,7 @@ int CFRegion::Similar(const CFRegion& r, float tol) const
 }
 
 int CFRegion::Intersect(const CFShape& s, CFPoint* pts) const
-{
+try {
     INT_PTR n = GetSize();
     if (n == 0) return 0;
     int total = Edge(n - 1).Intersect(s, pts, 0, 0);
@@ -229,10 +233,13 @@ int CFRegion::Intersect(const CFShape& s, CFPoint* pts) const
         total += k;
     }
     return total;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CFRegion::Intersect");
+    return 0;
 }
 
 int CFRegion::Intersect(const CFRegion& r, CFPoint* pts, int first) const
-{
+try {
     INT_PTR m = r.GetSize();
     if (m == 0 || GetSize() == 0) return 0;
     int total = 0;
@@ -244,10 +251,13 @@ int CFRegion::Intersect(const CFRegion& r, CFPoint* pts, int first) const
         if (first != 0 && total > 0) return total;
     }
     return total;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CFRegion::Intersect");
+    return 0;
 }
 
 int CFRegion::Intersect(const CFRegion& r, int whole) const
-{
+try {
     INT_PTR n = GetSize(), m = r.GetSize();
     if (n == 0) return 0;
     bool any = false, all = true;
@@ -267,6 +277,9 @@ int CFRegion::Intersect(const CFRegion& r, int whole) const
     int k = Intersect(r, scratch.data(), 1);
     if (k == -1) return 1;
     return k >= 1 ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CFRegion::Intersect");
+    return 0;
 }
 
 int CFRegion::Contain(const CFPoint& p1, const CFPoint& p2) const
@@ -371,12 +384,17 @@ void CFRegion::Serialize(CArchive& ar)
     if (BytesLeft(ar, left) && static_cast<uint64_t>(count) * 16u > left)
         AfxThrowArchiveException(CArchiveException::endOfFile);
     // The vertices are read before the region changes, so a short archive leaves it as it was.
+    // Without memory for them this raises the framework's memory exception, as the archive does.
     std::vector<CFShoot> loaded;
-    loaded.reserve(count < 4096u ? count : 4096u);
-    for (DWORD i = 0; i < count; ++i) {
-        CFShoot v;
-        v.Serialize(ar);
-        loaded.push_back(v);
+    try {
+        loaded.reserve(count < 4096u ? count : 4096u);
+        for (DWORD i = 0; i < count; ++i) {
+            CFShoot v;
+            v.Serialize(ar);
+            loaded.push_back(v);
+        }
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
     }
     SetSize(static_cast<INT_PTR>(count));
     for (DWORD i = 0; i < count; ++i) ElementAt(static_cast<INT_PTR>(i)) = loaded[i];

@@ -13,6 +13,7 @@
 
 #include "foundation/Module.h"
 #include "foundation/Reporter.h"
+#include "foundation/OutOfMemory.h"
 
 namespace {
 
@@ -81,10 +82,13 @@ int if_file_exist(const char* path)
 }
 
 int FileCompare(const char* path1, const char* path2)
-{
+try {
     std::vector<char> a, b;
     if (!read_whole(path1, a) || !read_whole(path2, b)) return 0;
     return a == b ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("FileCompare");
+    return 0;
 }
 
 int remove_files(CString folder, const char* pattern)
@@ -191,7 +195,7 @@ CString ConfirmFileExt(CString path, CString ext)
 }
 
 int MakeDirectory(CString path)
-{
+try {
     std::string p(static_cast<const char*>(path));
     // Index of the last separator and the last ':' found character by character.
     auto scan = [](const std::string& s, long& lastSep, long& lastColon) {
@@ -219,10 +223,13 @@ int MakeDirectory(CString path)
         if (!MakeDirectory(CString(p.substr(0, static_cast<size_t>(lastSep))))) return 0;
     }
     return CreateDirectory(p.c_str(), nullptr) ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("MakeDirectory");
+    return 0;
 }
 
 int MakeMutDir(const char* path)
-{
+try {
     if (!path) return 0;
     std::string prefix;
     for (const char* p = path; *p;) {
@@ -237,4 +244,7 @@ int MakeMutDir(const char* path)
         p += len;
     }
     return is_folder(path) ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("MakeMutDir");
+    return 0;
 }

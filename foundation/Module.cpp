@@ -1,5 +1,7 @@
 #include "foundation/Module.h"
 
+#include <new>
+
 #include "foundation/Reporter.h"
 
 namespace {
@@ -72,8 +74,9 @@ BOOL DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 {
     if (dwReason == DLL_PROCESS_ATTACH) {
         AfxInitExtensionModule(g_extModule, hInstance);
-        // The module state owns the link record from here on.
-        new CDynLinkLibrary(g_extModule);
+        // The module state owns the link record from here on (without memory the library
+        // stays out of the module chain).
+        new (std::nothrow) CDynLinkLibrary(g_extModule);
     }
     return TRUE;
 }

@@ -1,4 +1,5 @@
 #include "foundation/Offset.h"
+#include "foundation/OutOfMemory.h"
 
 #include <cmath>
 #include <vector>
@@ -93,7 +94,7 @@ void OffsetArrays(int n, const float* x, const float* y, float* ox, float* oy, f
 } // namespace
 
 void offset(CFRegion src, CFRegion& dst, float d)
-{
+try {
     dst.RemoveAll();
     int n = static_cast<int>(src.GetSize());
     if (n <= 0) return;
@@ -104,10 +105,14 @@ void offset(CFRegion src, CFRegion& dst, float d)
     }
     OffsetArrays(n, x.data(), y.data(), ox.data(), oy.data(), d);
     for (int i = 0; i < n; ++i) dst.Add(CFShoot(ox[i], oy[i], 0));
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("offset");
 }
 
 void offset(int n, float* x, float* y, float* ox, float* oy, float d)
-{
+try {
     if (n <= 0) return;
     OffsetArrays(n, x, y, ox, oy, d);
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("offset");
 }

@@ -1,5 +1,7 @@
 #include "foundation/QuadTree.h"
 
+#include "foundation/OutOfMemory.h"
+
 CWqQuadBox::CWqQuadBox(double ax1, double ay1, double ax2, double ay2)
     : x1(ax1), y1(ay1), x2(ax2), y2(ay2)
 {}
@@ -61,8 +63,8 @@ CWqQuadNode::~CWqQuadNode()
 
 CWqQuadNode* CWqQuadNode::CreateNode(const CWqQuadBox& box)
 {
-    CWqQuadNode* node = new CWqQuadNode;
-    node->m_box = box;
+    CWqQuadNode* node = v3d_internal::NewObject<CWqQuadNode>("CWqQuadNode::CreateNode");
+    if (node) node->m_box = box;
     return node;
 }
 
@@ -70,10 +72,17 @@ void CWqQuadNode::CreateSubNode(float ratio, int /*depth*/)
 {
     CWqQuadBox ur, ul, lr, ll;
     m_box.Split(ur, ul, lr, ll, ratio);
-    m_pChild[0] = CreateNode(ur);
-    m_pChild[1] = CreateNode(ul);
-    m_pChild[2] = CreateNode(ll);
-    m_pChild[3] = CreateNode(lr);
+    const CWqQuadBox* boxes[4] = {&ur, &ul, &ll, &lr};
+    for (int i = 0; i < 4; ++i) {
+        m_pChild[i] = CreateNode(*boxes[i]);
+        if (m_pChild[i]) continue;
+        // Out of memory: the node stays a leaf.
+        for (CWqQuadNode*& child : m_pChild) {
+            delete child;
+            child = nullptr;
+        }
+        return;
+    }
 }
 
 CWqQuadTree::CWqQuadTree() = default;
@@ -111,7 +120,10 @@ CWqQuadNode* CWqQuadTree::InsertNode(CWqQuadNode* node, void* item, const CWqQua
     if (!box.IsInside(node->m_box)) return nullptr;
     ++depth;
     if (depth < m_nMaxDepth) {
-        if (!node->HasChild()) node->CreateSubNode(static_cast<float>(m_dRatio), depth);
+        if (!node->HasChild()) {
+            node->CreateSubNode(static_cast<float>(m_dRatio), depth);
+            if (!node->HasChild()) return nullptr; // out of memory, reported
+        }
         for (CWqQuadNode* child : node->m_pChild) {
             if (box.IsInside(child->m_box)) return InsertNode(child, item, box, depth);
         }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <new>
 
 #include "platform/core/RuntimeCompat.h"
 #include "platform/core/TextFile.h"
@@ -39,9 +40,14 @@ void format_bounded(char* out, size_t limit, const char* format, va_list ap)
         out[0] = '\0';
         return;
     }
-    std::string full(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(&full[0], full.size(), format, ap);
-    GbkCopyTruncate(out, limit, full.c_str());
+    // The reporter reports nothing about itself: without memory the text is empty.
+    try {
+        std::string full(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(&full[0], full.size(), format, ap);
+        GbkCopyTruncate(out, limit, full.c_str());
+    } catch (const std::bad_alloc&) {
+        out[0] = '\0';
+    }
 }
 
 void pump_messages()
@@ -81,7 +87,9 @@ CDlgPrompt* ensure_window()
             if (probe) ::DestroyWindow(probe);
             std::atexit(destroy_window_at_exit);
         }
-        dlg = new CDlgPrompt(nullptr);
+        // The reporter reports nothing about itself: without memory there is no window.
+        dlg = new (std::nothrow) CDlgPrompt(nullptr);
+        if (!dlg) return nullptr;
         AfxInitRichEdit();
         // No parent (an empty window object stands for none).
         static CWnd noParent;

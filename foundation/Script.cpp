@@ -1,4 +1,5 @@
 #include "foundation/Script.h"
+#include "foundation/OutOfMemory.h"
 
 #include <string>
 
@@ -20,7 +21,7 @@ int MorvekScript(FILE* file, const char* body)
 }
 
 int MorvekScript_Text(FILE* file, const char* text, DWORD colour, float height)
-{
+try {
     if (!file) return 0;
     // The body is built at whatever length the text needs.
     char head[128];
@@ -29,6 +30,9 @@ int MorvekScript_Text(FILE* file, const char* text, DWORD colour, float height)
     std::string body(head);
     body += text ? text : "";
     return write_inline_block(file, body.c_str());
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("MorvekScript_Text");
+    return 0;
 }
 
 int ColorText(FILE* file, const char* text, int ok)

@@ -16,6 +16,7 @@
 #include "foundation/Reporter.h"
 #include "foundation/Scanner.h"
 #include "foundation/TextFile.h"
+#include "foundation/OutOfMemory.h"
 
 Node* Node::insert(Node* b)
 {
@@ -120,7 +121,7 @@ int StringListToIntArray(CString list, CArray<int, int>& values)
 }
 
 void FenXi_String1(const char* text, CArray<int, int>* values)
-{
+try {
     char item[SCANNER_FIELD_SIZE];
     char unit[101];
     // The values are gathered first (the vector grows geometrically) and appended in one step:
@@ -158,6 +159,8 @@ void FenXi_String1(const char* text, CArray<int, int>* values)
     const INT_PTR start = values->GetSize();
     values->SetSize(start + static_cast<INT_PTR>(got.size()));
     for (size_t i = 0; i < got.size(); ++i) values->SetAt(start + static_cast<INT_PTR>(i), got[i]);
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("FenXi_String1");
 }
 
 float PinMianChaZhi(float x[3], float y[3], float z[3], float px, float py)
@@ -174,7 +177,7 @@ float PinMianChaZhi(float x[3], float y[3], float z[3], float px, float py)
 }
 
 int RandomArray(int n, int* order)
-{
+try {
     if (n <= 0) return 0;
     static std::mt19937 generator(static_cast<unsigned>(v3d_now_ms()));
     std::vector<std::pair<int64_t, int>> pairs(static_cast<size_t>(n));
@@ -184,6 +187,9 @@ int RandomArray(int n, int* order)
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int i = 0; i < n; ++i) order[i] = pairs[i].second;
     return 0;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("RandomArray");
+    return -1;
 }
 
 CString GetTimeString()

@@ -52,7 +52,7 @@ V3D_API void FenXi_String1(const char* text, CArray<int, int>* values);
 // z of the plane through the three points at (px, py).
 V3D_API float PinMianChaZhi(float x[3], float y[3], float z[3], float px, float py);
 
-// A random permutation of 0..n-1 in order[0..n-1]; returns 0. Draws from a generator of its
+// A random permutation of 0..n-1 in order[0..n-1]; returns 0 (-1, reported, without memory). Draws from a generator of its
 // own, so the library's rand() sequence is left alone.
 V3D_API int RandomArray(int n, int* order);
 

@@ -9,11 +9,22 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
 #include "geometry/GeoExactDelaunay.h"
 #include "geometry/GeoIndex.h"
 
 namespace {
+
+// Appends a record made by new to a list that owns its records; the record is deleted when
+// the list cannot grow, so that running out of memory loses nothing.
+template <class T>
+T* push_owned(std::vector<T*>& list, T* record)
+{
+    std::unique_ptr<T> owner(record);
+    list.push_back(record);
+    return owner.release();
+}
 
 uint64_t pair_key(int a, int b)
 {
@@ -139,26 +150,37 @@ CGeoCDT::~CGeoCDT()
 }
 
 int CGeoCDT::Add_Vertex(double x, double y)
-{
-    m_InputVertices.push_back(new sVertex{x, y, 0});
+try {
+    push_owned(m_InputVertices, new sVertex{x, y, 0});
     return static_cast<int>(m_InputVertices.size()) - 1;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoCDT::Add_Vertex");
+    return -1;
 }
 
 int CGeoCDT::Add_Edge(int a, int b)
-{
-    m_InputEdges.push_back(new sEdge{a, b, 0, -1, -1});
+try {
+    push_owned(m_InputEdges, new sEdge{a, b, 0, -1, -1});
     return static_cast<int>(m_InputEdges.size()) - 1;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoCDT::Add_Edge");
+    return -1;
 }
 
 void CGeoCDT::Input_Boundary(int n, const int* indices)
-{
+try {
     for (int i = 0; i < n; ++i) m_Boundary.push_back(indices[i]);
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoCDT::Input_Boundary");
 }
 
 int CGeoCDT::Add_Hole(int n, const int* indices)
-{
+try {
     m_Holes.emplace_back(indices, indices + std::max(n, 0));
     return static_cast<int>(m_Holes.size());
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoCDT::Add_Hole");
+    return 0;
 }
 
 int CGeoCDT::Insert_Constrain_Edge()
@@ -198,15 +220,12 @@ int CGeoCDT::Generate()
 
 CGeoCDT::sVertex* CGeoCDT::Insert_NewVertex(double x, double y)
 {
-    sVertex* v = new sVertex{x, y, 1};
-    m_MeshVertices.push_back(v);
-    return v;
+    return push_owned(m_MeshVertices, new sVertex{x, y, 1});
 }
 
 CGeoCDT::sEdge* CGeoCDT::Insert_NewEdge(int a, int b)
 {
-    sEdge* e = m_pIndex->MakeEdge(sEdge{a, b, 1, -1, -1});
-    m_MeshEdges.push_back(e);
+    sEdge* e = push_owned(m_MeshEdges, m_pIndex->MakeEdge(sEdge{a, b, 1, -1, -1}));
     if (m_pIndex->edgesValid)
         m_pIndex->byPair.Insert(pair_key(a, b), static_cast<int>(m_MeshEdges.size()) - 1);
     return e;
@@ -250,10 +269,9 @@ void CGeoCDT::SplitEdgeRecord(int k, int m)
     e->v2 = m;
     e->t1 = e->t2 = -1;
     ix.byPair.Insert(pair_key(p, m), k);
-    sEdge* half = ix.MakeEdge(*e);
+    sEdge* half = push_owned(m_MeshEdges, ix.MakeEdge(*e));
     half->v1 = m;
     half->v2 = q;
-    m_MeshEdges.push_back(half);
     ix.byPair.Insert(pair_key(m, q), static_cast<int>(m_MeshEdges.size()) - 1);
 }
 
@@ -292,8 +310,7 @@ CGeoCDT::sTri* CGeoCDT::Add_Triangle(int a, int b, int c)
             break;
         }
     }
-    m_Triangles.push_back(t);
-    return t;
+    return push_owned(m_Triangles, t);
 }
 
 int CGeoCDT::IsPtVisible(std::vector<sEdge*>& list, int j, int k)
@@ -363,14 +380,14 @@ static void build_ring(const std::vector<CGeoCDT::sVertex*>& verts, const std::v
         if (taken.FindOrAdd(p)) continue;
         out.index.push_back(i);
         pts.push_back(p);
-        if (polygon) polygon->m_Vertices.push_back(new CGeoVertex(p));
+        if (polygon) push_owned(polygon->m_Vertices, new CGeoVertex(p));
     }
     out.split.assign(pts.size(), 0);
     out.ring.Build(pts);
 }
 
 int CGeoCDT::Prepare()
-{
+try {
     ReleaseGenerated();
     m_MeshVertices = m_InputVertices;
     m_pIndex->meshInputs = m_InputVertices.size();
@@ -416,10 +433,13 @@ int CGeoCDT::Prepare()
         m_MinY = std::min(m_MinY, v->y);
     }
     return 1;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoCDT::Prepare");
+    return 0;
 }
 
 int CGeoCDT::Split_Edge()
-{
+try {
     const size_t count = m_MeshEdges.size();
     if (count == 0) return 1; // nothing to split
     PointGrid grid(m_MinX, m_MinY, m_MaxX, m_MaxY, static_cast<int>(m_MeshVertices.size() + count));
@@ -445,17 +465,24 @@ int CGeoCDT::Split_Edge()
         Insert_NewVertex(mx, my);
         const int mid = static_cast<int>(m_MeshVertices.size()) - 1;
         grid.Add(mid, mx, my);
-        sEdge* half = new sEdge(*e);
+        sEdge* half = push_owned(halves, new sEdge(*e));
         e->v2 = mid;
         e->t1 = e->t2 = -1;
         half->v1 = mid;
         half->v2 = b;
         half->t1 = half->t2 = -1;
-        halves.push_back(half);
     }
-    m_MeshEdges.insert(m_MeshEdges.end(), halves.begin(), halves.end());
+    try {
+        m_MeshEdges.insert(m_MeshEdges.end(), halves.begin(), halves.end());
+    } catch (const std::bad_alloc&) {
+        for (sEdge* h : halves) delete h;
+        throw;
+    }
     m_pIndex->edgesValid = false;
     return 1;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoCDT::Split_Edge");
+    return 0;
 }
 
 int CGeoCDT::Insert_Pt_IntoMesh(int i)
@@ -465,7 +492,7 @@ int CGeoCDT::Insert_Pt_IntoMesh(int i)
 }
 
 int CGeoCDT::Form_Delaunay_P()
-{
+try {
     m_pIndex->ReleaseTris(m_Triangles);
     const int n = static_cast<int>(m_MeshVertices.size());
     if (n < 3) return 0;
@@ -529,7 +556,7 @@ int CGeoCDT::Form_Delaunay_P()
                 }
             if (keep) number[t] = static_cast<int32_t>(m_Triangles.size());
         }
-        if (keep) m_Triangles.push_back(ix.MakeTri(c[0], c[1], c[2]));
+        if (keep) push_owned(m_Triangles, ix.MakeTri(c[0], c[1], c[2]));
     }
     if (!ix.holes.empty()) { // renumber the neighbours for the triangles kept
         std::vector<std::array<int32_t, 3>> kept;
@@ -547,6 +574,9 @@ int CGeoCDT::Form_Delaunay_P()
     m_MeshVertices.resize(n);
     Form_Edge_List();
     return spread ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoCDT::Form_Delaunay_P");
+    return 0;
 }
 
 // The angle at a between the sides to p and q, as the kernel's vector operations compute it
@@ -676,7 +706,7 @@ int CGeoCDT::PlacePoint(double x, double y)
 }
 
 int CGeoCDT::Refine_Delaunay_T()
-{
+try {
     sIndex& ix = *m_pIndex;
     std::vector<sTri*> bad;
     for (int pass = 1;; ++pass) {
@@ -715,4 +745,7 @@ int CGeoCDT::Refine_Delaunay_T()
         if (!Form_Delaunay_P()) return 0;
     }
     return 1;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoCDT::Refine_Delaunay_T");
+    return 0;
 }

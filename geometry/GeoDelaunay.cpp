@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/GeoDelaunayEngine.h"
+#include "foundation/OutOfMemory.h"
 #include "geometry/GeoPolygon.h"
 
 int CGeoPolygon::IsInCircle_New(CGeoVertex a, CGeoVertex b, CGeoVertex c, CGeoVertex d)
@@ -40,7 +41,7 @@ int CGeoPolygon::IsInCircle(CGeoVertex a, CGeoVertex b, CGeoVertex c, CGeoVertex
 }
 
 int CGeoPolygon::Triangulate_Delauney()
-{
+try {
     ClearTriangles();
     const int n = Size();
     if (n < 3) return 0;
@@ -109,4 +110,7 @@ int CGeoPolygon::Triangulate_Delauney()
         m_TriP3.push_back(tri.c);
     }
     return 1;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoPolygon::Triangulate_Delauney");
+    return 0;
 }

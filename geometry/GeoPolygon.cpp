@@ -2,24 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "foundation/Reporter.h"
+#include "foundation/OutOfMemory.h"
 #include "geometry/GeoIndex.h"
+
+// Appends a copy of v; false, after reporting, when there is no memory for it (the polygon
+// keeps the vertices it has).
+static bool push_vertex(std::vector<CGeoVertex*>& vertices, const CGeoVertex& v)
+try {
+    std::unique_ptr<CGeoVertex> p(new CGeoVertex(v));
+    vertices.push_back(p.get());
+    p.release();
+    return true;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoPolygon::AddVertex");
+    return false;
+}
 
 CGeoPolygon::CGeoPolygon(int n, const CGeoVertex* points)
 {
-    for (int i = 0; i < n; ++i) m_Vertices.push_back(new CGeoVertex(points[i]));
+    for (int i = 0; i < n; ++i)
+        if (!push_vertex(m_Vertices, CGeoVertex(points[i]))) break;
 }
 
 CGeoPolygon::CGeoPolygon(int n, const float* x, const float* y, const float* z)
 {
-    for (int i = 0; i < n; ++i) m_Vertices.push_back(new CGeoVertex(x[i], y[i], z[i]));
+    for (int i = 0; i < n; ++i)
+        if (!push_vertex(m_Vertices, CGeoVertex(x[i], y[i], z[i]))) break;
 }
 
 CGeoPolygon::CGeoPolygon(int n, const double* x, const double* y, const double* z)
 {
-    for (int i = 0; i < n; ++i) m_Vertices.push_back(new CGeoVertex(x[i], y[i], z[i]));
+    for (int i = 0; i < n; ++i)
+        if (!push_vertex(m_Vertices, CGeoVertex(x[i], y[i], z[i]))) break;
 }
 
 CGeoPolygon::~CGeoPolygon()
@@ -32,7 +50,7 @@ int CGeoPolygon::AddVertex(const CGeoVertex& v)
 {
     for (const CGeoVertex* p : m_Vertices)
         if (p && *p == v) return 0;
-    m_Vertices.push_back(new CGeoVertex(v));
+    if (!push_vertex(m_Vertices, v)) return 0;
     return Size();
 }
 
@@ -352,7 +370,7 @@ private:
 } // namespace
 
 int CGeoPolygon::Triangulate_CutEar()
-{
+try {
     ClearTriangles();
     const int n = Size();
     if (n < 3) return 0;
@@ -398,4 +416,7 @@ int CGeoPolygon::Triangulate_CutEar()
         m_TriP3.push_back(index[after[k]]);
     }
     return 1;
+} catch (const std::bad_alloc&) {
+    v3d_internal::ReportOutOfMemory("CGeoPolygon::Triangulate_CutEar");
+    return 0;
 }

@@ -1,11 +1,14 @@
 #include "geometry/PointInDomain.h"
 
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "foundation/FShape.h"
 #include "foundation/PlaneGeom.h"
 #include "geometry/AcadScript.h"
 #include "geometry/PlaneHelpers.h"
+#include "foundation/OutOfMemory.h"
 
 namespace {
 
@@ -155,7 +158,8 @@ POSITION CPointInDomain::Add_OneBian_AfterPosition(CPtrList* list, int type, flo
                                                    float cx, float cy, int position, int direction,
                                                    POSITION after)
 {
-    CDomainEdge* e = new CDomainEdge;
+    std::unique_ptr<CDomainEdge> owner(new CDomainEdge);
+    CDomainEdge* e = owner.get();
     e->tag = 0;
     e->type = type;
     e->x = x;
@@ -164,7 +168,9 @@ POSITION CPointInDomain::Add_OneBian_AfterPosition(CPtrList* list, int type, flo
     e->cy = cy;
     e->position = position;
     e->direction = direction;
-    return list->InsertAfter(after, e);
+    POSITION pos = list->InsertAfter(after, e);
+    owner.release();
+    return pos;
 }
 
 int CPointInDomain::Break_The_Edge(POSITION pos, const CDomainEdge* e, const CDomainEdge* next,
@@ -242,51 +248,64 @@ int CPointInDomain::Find_Cross_Points_H(int n, const CDomainEdge* edges, float x
                                         float tol)
 {
     if (n < 1) return 0;
-    CPtrList list(10);
-    for (int i = 0; i < n; ++i) {
-        CDomainEdge* e = new CDomainEdge(edges[i]);
-        e->x -= x;
-        e->y -= y;
-        e->cx -= x;
-        e->cy -= y;
-        list.AddTail(e);
-    }
-
-    // Cut every original edge at the line; the pieces go in after it and are not revisited.
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        POSITION cur = pos;
-        const CDomainEdge* e = record(list, cur);
-        list.GetNext(pos);
-        const CDomainEdge* next = pos ? record(list, pos) : record(list, list.GetHeadPosition());
-        Break_The_Edge(cur, e, next, &list, tol);
-    }
-
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        CDomainEdge* e = static_cast<CDomainEdge*>(list.GetAt(pos));
-        Find_SegmentPosition(e, successor(list, pos), tol);
-        list.GetNext(pos);
-    }
-
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        POSITION cur = pos;
-        CDomainEdge* e = static_cast<CDomainEdge*>(list.GetNext(pos));
-        if (e->position == 0) {
-            delete e;
-            list.RemoveAt(cur);
+    // The edges are owned by the list; they are deleted however the count ends.
+    struct EdgeList : CPtrList {
+        EdgeList() : CPtrList(10) {}
+        ~EdgeList() override
+        {
+            for (POSITION pos = GetHeadPosition(); pos;)
+                delete static_cast<CDomainEdge*>(GetNext(pos));
         }
-    }
-
+    } list;
     int crossings = 0;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        const CDomainEdge* e = record(list, pos);
-        const CDomainEdge* s = successor(list, pos);
-        if (e->position != s->position && s->x > 0) ++crossings;
-        list.GetNext(pos);
+    try {
+        for (int i = 0; i < n; ++i) {
+            std::unique_ptr<CDomainEdge> e(new CDomainEdge(edges[i]));
+            e->x -= x;
+            e->y -= y;
+            e->cx -= x;
+            e->cy -= y;
+            list.AddTail(e.get());
+            e.release();
+        }
+
+        // Cut every original edge at the line; the pieces go in after it and are not revisited.
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            POSITION cur = pos;
+            const CDomainEdge* e = record(list, cur);
+            list.GetNext(pos);
+            const CDomainEdge* next =
+                pos ? record(list, pos) : record(list, list.GetHeadPosition());
+            Break_The_Edge(cur, e, next, &list, tol);
+        }
+
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            CDomainEdge* e = static_cast<CDomainEdge*>(list.GetAt(pos));
+            Find_SegmentPosition(e, successor(list, pos), tol);
+            list.GetNext(pos);
+        }
+
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            POSITION cur = pos;
+            CDomainEdge* e = static_cast<CDomainEdge*>(list.GetNext(pos));
+            if (e->position == 0) {
+                delete e;
+                list.RemoveAt(cur);
+            }
+        }
+
+        crossings = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const CDomainEdge* e = record(list, pos);
+            const CDomainEdge* s = successor(list, pos);
+            if (e->position != s->position && s->x > 0) ++crossings;
+            list.GetNext(pos);
+        }
+    } catch (const std::bad_alloc&) {
+        v3d_internal::ReportOutOfMemory("CPointInDomain::Find_Cross_Points_H");
+        crossings = 0;
     }
 
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        delete static_cast<CDomainEdge*>(list.GetNext(pos));
-    list.RemoveAll();
     return crossings;
 }
 
