@@ -44,7 +44,7 @@ GeoExactDelaunay::GeoExactDelaunay(const double* x, const double* y, int n) : m_
 
 int GeoExactDelaunay::Orient(int a, int b, int c) const
 {
-    return geo_orient(m_x[a], m_y[a], m_x[b], m_y[b], m_x[c], m_y[c]);
+    return geo_orient(m_px[a], m_py[a], m_px[b], m_py[b], m_px[c], m_py[c]);
 }
 
 // Point p inside the circle of the counter-clockwise triangle t. On the circle, the rank
@@ -55,7 +55,8 @@ int GeoExactDelaunay::Orient(int a, int b, int c) const
 bool GeoExactDelaunay::InCircle(const Tri& t, int p) const
 {
     const int a = t.v[0], b = t.v[1], c = t.v[2];
-    const int s = geo_incircle(m_x[a], m_y[a], m_x[b], m_y[b], m_x[c], m_y[c], m_x[p], m_y[p]);
+    const int s =
+        geo_incircle(m_px[a], m_py[a], m_px[b], m_py[b], m_px[c], m_py[c], m_px[p], m_py[p]);
     if (s != 0) return s > 0;
     int order[4] = {a, b, c, p};
     std::sort(order, order + 4, [&](int i, int j) { return Rank(i) > Rank(j); });
@@ -125,8 +126,9 @@ int GeoExactDelaunay::Locate(int p, int start)
 // triangle holding p; it is replaced by the fan of its sides to p. When the triangle holding p
 // does not take it (p equals a newer point already in place), no triangle does and p stays
 // out.
-bool GeoExactDelaunay::Insert(int p)
+bool GeoExactDelaunay::Insert(int point)
 {
+    const int p = m_int[point];
     const int start = Locate(p, m_last);
     if (start < 0 || !InCircle(m_tris[start], p)) return false;
     ++m_epoch;
@@ -187,6 +189,35 @@ bool GeoExactDelaunay::Insert(int p)
 
 bool GeoExactDelaunay::Begin()
 {
+    // Insertion order: along a Hilbert curve over the points' box.
+    m_ext.resize(m_n + 3);
+    if (m_n > 0) {
+        double x0 = m_x[0], x1 = m_x[0], y0 = m_y[0], y1 = m_y[0];
+        for (int i = 0; i < m_n; ++i) {
+            x0 = std::min(x0, m_x[i]);
+            x1 = std::max(x1, m_x[i]);
+            y0 = std::min(y0, m_y[i]);
+            y1 = std::max(y1, m_y[i]);
+        }
+        std::vector<uint64_t> keyed(m_n);
+        for (int i = 0; i < m_n; ++i)
+            keyed[i] = (static_cast<uint64_t>(hilbert_key(grid_cell(m_x[i], x0, x1 - x0),
+                                                          grid_cell(m_y[i], y0, y1 - y0)))
+                        << 32) |
+                       static_cast<uint32_t>(i);
+        std::sort(keyed.begin(), keyed.end());
+        for (int i = 0; i < m_n; ++i) m_ext[i] = static_cast<int32_t>(keyed[i] & 0xffffffffu);
+    }
+    for (int k = 0; k < 3; ++k) m_ext[m_n + k] = m_n + k;
+    m_int.resize(m_n + 3);
+    m_px.resize(m_n + 3);
+    m_py.resize(m_n + 3);
+    for (int i = 0; i < m_n + 3; ++i) {
+        m_int[m_ext[i]] = i;
+        m_px[i] = m_x[m_ext[i]];
+        m_py[i] = m_y[m_ext[i]];
+    }
+
     const int a = m_n, b = m_n + 1, c = m_n + 2;
     const int turn = Orient(a, b, c);
     if (turn == 0) return false;
@@ -206,24 +237,7 @@ bool GeoExactDelaunay::Begin()
 
 void GeoExactDelaunay::InsertionOrder(std::vector<int>& order) const
 {
-    order.clear();
-    if (m_n <= 0) return;
-    double x0 = m_x[0], x1 = m_x[0], y0 = m_y[0], y1 = m_y[0];
-    for (int i = 0; i < m_n; ++i) {
-        x0 = std::min(x0, m_x[i]);
-        x1 = std::max(x1, m_x[i]);
-        y0 = std::min(y0, m_y[i]);
-        y1 = std::max(y1, m_y[i]);
-    }
-    std::vector<uint64_t> keyed(m_n);
-    for (int i = 0; i < m_n; ++i)
-        keyed[i] = (static_cast<uint64_t>(
-                        hilbert_key(grid_cell(m_x[i], x0, x1 - x0), grid_cell(m_y[i], y0, y1 - y0)))
-                    << 32) |
-                   static_cast<uint32_t>(i);
-    std::sort(keyed.begin(), keyed.end());
-    order.resize(m_n);
-    for (int i = 0; i < m_n; ++i) order[i] = static_cast<int>(keyed[i] & 0xffffffffu);
+    order.assign(m_ext.begin(), m_ext.begin() + std::max(0, std::min<int>(m_n, m_ext.size())));
 }
 
 bool GeoExactDelaunay::Build()
@@ -257,7 +271,7 @@ void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out,
         for (int k = 0; k < 3 && keep && keepSide; ++k) {
             int8_t& s = side[t * 3 + k];
             if (s < 0) {
-                s = keepSide(tri.v[(k + 1) % 3], tri.v[(k + 2) % 3]) ? 1 : 0;
+                s = keepSide(m_ext[tri.v[(k + 1) % 3]], m_ext[tri.v[(k + 2) % 3]]) ? 1 : 0;
                 if (const int o = tri.n[k]; o >= 0)
                     for (int j = 0; j < 3; ++j)
                         if (m_tris[o].n[j] == static_cast<int>(t)) side[o * 3 + j] = s;
@@ -266,7 +280,7 @@ void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out,
         }
         if (!keep) continue;
         // Clockwise: (v0, v2, v1), turned so that the newest corner comes last.
-        std::array<int32_t, 3> cw = {tri.v[0], tri.v[2], tri.v[1]};
+        std::array<int32_t, 3> cw = {m_ext[tri.v[0]], m_ext[tri.v[2]], m_ext[tri.v[1]]};
         const int newest = static_cast<int>(std::max_element(cw.begin(), cw.end()) - cw.begin());
         std::rotate(cw.begin(), cw.begin() + (newest + 1) % 3, cw.end());
         keyed.push_back({(static_cast<uint64_t>(cw[2]) << 32) | static_cast<uint32_t>(cw[0]), cw,
@@ -295,7 +309,7 @@ void GeoExactDelaunay::Triangles(std::vector<std::array<int32_t, 3>>& out,
         for (int k = 0; k < 3; ++k) {
             // The side from corner k to corner k + 1 lies opposite the third corner.
             const int32_t third = keyed[i].cw[(k + 2) % 3];
-            const int j = tri.v[0] == third ? 0 : (tri.v[1] == third ? 1 : 2);
+            const int j = m_ext[tri.v[0]] == third ? 0 : (m_ext[tri.v[1]] == third ? 1 : 2);
             (*across)[i][k] = tri.n[j] >= 0 ? number[tri.n[j]] : -1;
         }
     }

@@ -33,7 +33,8 @@ public:
     // x, y: n + 3 points; the last three are the corners of the first triangle, which must
     // hold every other point strictly inside.
     GeoExactDelaunay(const double* x, const double* y, int n);
-    // Makes the first triangle; false when it has no area.
+    // Makes the first triangle and chooses the order of insertion; false when the first
+    // triangle has no area.
     bool Begin();
     // The n points in the order of insertion: along a Hilbert curve over their box.
     void InsertionOrder(std::vector<int>& order) const;
@@ -58,7 +59,13 @@ private:
         int32_t v[3]; // counter-clockwise; v[0] < 0 for a free slot
         int32_t n[3]; // neighbour across the side opposite v[k], -1 for none
     };
-    int Rank(int i) const { return i >= m_n ? i - m_n : i + 3; }
+    // Points are numbered inside in the order of insertion (the first triangle's corners keep
+    // theirs), so that points near one another lie near one another in memory.
+    int Rank(int i) const
+    {
+        const int e = m_ext[i];
+        return e >= m_n ? e - m_n : e + 3;
+    }
     bool InCircle(const Tri& t, int p) const;
     int Orient(int a, int b, int c) const;
     int Locate(int p, int start);
@@ -67,6 +74,9 @@ private:
     const double* m_x;
     const double* m_y;
     int m_n;
+    std::vector<double> m_px, m_py; // coordinates by inside number
+    std::vector<int32_t> m_ext;     // point number of each inside number
+    std::vector<int32_t> m_int;     // inside number of each point
     std::vector<Tri> m_tris;
     std::vector<int> m_free;
     int m_live = 0;
