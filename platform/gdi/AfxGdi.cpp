@@ -1082,6 +1082,9 @@ HENHMETAFILE CMetaFileDC::CloseEnhanced()
 
 // ---- The window system's provider ----------------------------------------------------------
 namespace {
+// Pixels all window surfaces together may hold (256 MB at 32 bits a pixel).
+constexpr long kWindowSurfacePixels = 1L << 26;
+
 struct WindowSurfaces : v3d_internal::IDcProvider {
     std::map<HWND, std::shared_ptr<v3d_internal::Surface>> surfaces;
     std::shared_ptr<v3d_internal::Surface> screen;
@@ -1091,6 +1094,13 @@ struct WindowSurfaces : v3d_internal::IDcProvider {
         int cx = std::max(1, (int)(wr.right - wr.left)),
             cy = std::max(1, (int)(wr.bottom - wr.top));
         v3d_internal::FitSurfaceSize(&cx, &cy);
+        // Every window has a surface of its own (child windows too): together they stay within
+        // kWindowSurfacePixels, a window beyond it getting the rows that are left (at least one).
+        long others = 0;
+        for (const auto& e : surfaces)
+            if (e.first != w && e.second) others += (long)e.second->width * e.second->height;
+        const long room = std::max(kWindowSurfacePixels - others, (long)cx);
+        if ((long)cx * cy > room) cy = std::max(1, (int)(room / cx));
         auto& s = surfaces[w];
         if (!s || s->width != cx || s->height != cy) {
             auto n = std::make_shared<v3d_internal::Surface>();
