@@ -9,6 +9,7 @@ V3D_PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev fonts-wqy-zenhei fonts-liberation
   libcgal-dev
   libwmf-bin gsfonts emf2svg python3-pil
+  clang libclang-rt-14-dev
 )
 # Optional for the benchmarks: bench/mesh_bench measures CGAL's mesher beside the library's
 # when libcgal-dev is installed, and reports that side as skipped otherwise.

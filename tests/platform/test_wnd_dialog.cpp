@@ -19,18 +19,6 @@ protected:
     void TearDown() override { PlatformResetWindows(); }
 };
 
-// The table dialog's shape: two buttons, no font, centred, modal frame; plus an edit.
-TemplateWriter InputTemplate()
-{
-    TemplateWriter t;
-    t.Header(0x10C80880 | DS_SETFONT, 3, 10, 10, 100, 100, "测试对话框", 9, "宋体");
-    t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 80, 12, 100,
-           0x0081, nullptr, "");
-    t.Item(0x50000000 | WS_TABSTOP, 10, 70, 40, 12, IDOK, 0x0080, nullptr, "确定");
-    t.Item(0x50000000 | WS_TABSTOP, 60, 70, 40, 12, IDCANCEL, 0x0080, nullptr, "取消");
-    return t;
-}
-
 class CInputDlg : public CDialog {
 public:
     int m_nValue = 5;

@@ -1,0 +1,220 @@
+// Writes the seed corpora of the fuzz targets into the folder given (fuzz/corpus): files the
+// library writes itself (drawings, regions, one-string records, dialog templates as programs
+// build them) and small hand-made cases of each format.
+//
+//   make_seeds OUTPUT_DIR
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzUtil.h"
+#include "tests/dxf_formats/MemDrawing.h"
+#include "tests/platform/DialogTemplate.h"
+
+namespace {
+
+std::string g_out;
+
+void Put(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    const std::string dir = g_out + "/" + target;
+    mkdir(dir.c_str(), 0755);
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A name, its NUL byte and the file: the input form of the .lin and .pat targets.
+std::string Named(const char* name, const std::string& file)
+{
+    return std::string(name) + '\0' + file;
+}
+
+void DxfSeeds(const std::string& tmp)
+{
+    const std::string pat = v3dtest::WritePatternFile(tmp + "/");
+    DXF d;
+    if (!v3dtest::Build(d, pat)) std::fprintf(stderr, "make_seeds: the drawing failed\n");
+    d.Write_MemDxf_To_File((tmp + "/r12.dxf").c_str());
+    d.Write_MemDxf_To_File2000((tmp + "/2000.dxf").c_str());
+    d.Clear();
+    Put("dxf", "drawing-r12.dxf", Slurp(tmp + "/r12.dxf"));
+    Put("dxf", "drawing-2000.dxf", Slurp(tmp + "/2000.dxf"));
+    Put("dxf", "empty-sections.dxf",
+        "  0\nSECTION\n  2\nHEADER\n  9\n$LTSCALE\n 40\n2.5\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nTABLES\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n"
+        "  0\nEOF\n");
+    Put("dxf", "vertex-flags.dxf",
+        "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n1\n"
+        "  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n 70\n1e11\n  0\nVERTEX\n  8\n0\n 10\n3\n 20\n4\n"
+        " 70\nnan\n 42\ninf\n  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n");
+    Put("dxf", "crlf-no-end.dxf",
+        "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\nWALL\r\n 10\r\n1e39\r\n"
+        " 11\r\n-0\r\n  0\r\nTEXT\r\n  1\r\n");
+}
+
+void LinSeeds()
+{
+    const std::string lin = ";; Line types\n;;\n*DASHED,Dashed __ __ __\nA,.5,-.25\n"
+                            "*SPACED,Blank after commas\nA, .5, -.25,0\n"
+                            "*BLANKLINE,An empty line\n\nA,1.0,-0.5\n*NODESC\nA,4,-4\n";
+    Put("lin", "dashed.lin", Named("DASHED", lin));
+    Put("lin", "nodesc.lin", Named("NODESC", lin));
+    std::string many = "*MANY,Many dashes\nA";
+    for (int i = 0; i < 40; ++i) many += i % 2 ? ",-0.1" : ",0.2";
+    Put("lin", "many.lin", Named("MANY", many + "\n"));
+    Put("lin", "crlf.lin", Named("X", "*X,desc\r\nA,1e30,-nan,inf\r\n"));
+}
+
+void PatSeeds()
+{
+    const std::string pat = "*ANSI31, ANSI Iron, Brick, Stone masonry\n45, 0,0, 0,3.175\n"
+                            "*ANSI32,Steel\n45, 0,0, 0,9.525\n45, 4.49,0, 0,9.525\n"
+                            ";; a comment\n*DASH,Dashed lines\n0, 0,0, 0,3.175, 3.175,-1.5875\n"
+                            "*BRICK\n0,0,0,0,6.35\n90,0,0,6.35,6.35,6.35,-6.35\n";
+    Put("pat", "ansi31.pat", Named("ANSI31", pat));
+    Put("pat", "dash.pat", Named("DASH", pat));
+    Put("pat", "brick.pat", Named("BRICK", pat));
+    Put("pat", "odd.pat", Named("X", "*X\n1e39,nan,inf,-0,1,2,3\n45\n"));
+}
+
+void ScannerSeeds()
+{
+    Put("scanner", "fields.txt", "1, 2.5, abc\t-3\n## comment\n// comment\n7,,9\n");
+    Put("scanner", "lists.txt", "1,3~5,8\n5~3\n-2~0\t7\n2147483600~2147483647\nEND\n");
+    Put("scanner", "units.txt", ";; marker comment\nEND 1 2\nlong " + std::string(300, 'x') + "\n");
+}
+
+void OneStringSeeds(const std::string& tmp)
+{
+    for (int binary = 0; binary < 2; ++binary) {
+        const std::string path = tmp + "/one.bin";
+        FILE* fp = std::fopen(path.c_str(), "wb");
+        SaveOneCString(fp, CString("first record"), binary);
+        SaveOneCString(fp, CString(""), binary);
+        SaveOneCString(fp, CString(std::string(1100, 'y').c_str()), binary);
+        std::fclose(fp);
+        Put("one_string", binary ? "binary" : "text",
+            std::string(1, static_cast<char>(binary)) + Slurp(path));
+    }
+    Put("one_string", "binary-negative", std::string("\x01\xff\xff\xff\xff", 5));
+}
+
+void RegionSeeds()
+{
+    const CFPoint pts[4] = {CFPoint(0, 0, 0), CFPoint(10, 0, 0), CFPoint(10, 5, 0),
+                            CFPoint(0, 5, 0)};
+    CFRegion r(pts, 4);
+    r[1].c = 0.5f; // an arc edge
+    CMemFile f;
+    {
+        CArchive ar(&f, CArchive::store);
+        r.Serialize(ar);
+        ar.Close();
+    }
+    const ULONGLONG n = f.GetLength();
+    BYTE* bytes = f.Detach();
+    Put("region_archive", "square", std::string(reinterpret_cast<char*>(bytes), n));
+    free(bytes);
+    Put("region_archive", "empty", std::string(4, '\0'));
+    Put("region_archive", "short", std::string("\x03\0\0\0\0\0\x80\x7f", 8));
+}
+
+void DialogSeeds()
+{
+    const TemplateWriter input = InputTemplate();
+    TemplateWriter info;
+    info.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT, 1, 0, 400, 179, 76,
+                "Info", 10, "Song");
+    info.Item(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE, 0, 0, 179, 76, 32728,
+              0, "RICHEDIT", "");
+    TemplateWriter plain; // no font, a static and a list box by atom
+    plain.Header(WS_POPUP | DS_CENTER | DS_MODALFRAME, 2, 0, 0, 60, 40, "Plain");
+    plain.Item(WS_CHILD | WS_VISIBLE, 2, 2, 50, 8, 0xFFFF, 0x0082, nullptr, "Label");
+    plain.Item(WS_CHILD | WS_VISIBLE | WS_VSCROLL, 2, 12, 50, 20, 200, 0x0083, nullptr, "");
+    TemplateWriter ex; // the extended form: version 1, signature 0xFFFF
+    ex.Word(1), ex.Word(0xFFFF), ex.Dword(0), ex.Dword(0);
+    ex.Dword(WS_POPUP | WS_CAPTION | DS_SETFONT);
+    ex.Word(1), ex.Word(0), ex.Word(0), ex.Word(80), ex.Word(40);
+    ex.Word(0), ex.Word(0), ex.Text("Ex");
+    ex.Word(9), ex.Word(400), ex.Word(0x0100), ex.Text("Song");
+    ex.Align();
+    ex.Dword(0), ex.Dword(0), ex.Dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    ex.Word(5), ex.Word(5), ex.Word(40), ex.Word(12), ex.Dword(IDOK);
+    ex.Word(0xFFFF), ex.Word(0x0080), ex.Text("OK"), ex.Word(0);
+    const struct {
+        const char* name;
+        const TemplateWriter* t;
+    } all[] = {{"input", &input}, {"info", &info}, {"plain", &plain}, {"extended", &ex}};
+    for (const auto& a : all) {
+        const std::string bytes(reinterpret_cast<const char*>(a.t->Get()), a.t->Bytes());
+        Put("dialog_memory", a.name, bytes);
+        Put("dialog_resource", a.name, bytes);
+    }
+}
+
+// Coordinates in the form of CoordReader: sixteenths as little-endian 16-bit counts.
+void Coord(std::string& s, double v)
+{
+    const int16_t c = static_cast<int16_t>(v * 16);
+    s += static_cast<char>(c & 0xFF);
+    s += static_cast<char>((c >> 8) & 0xFF);
+}
+
+void GeometrySeeds()
+{
+    const double square[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const double ell[][2] = {{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}};
+    const double hole[][2] = {{3, 3}, {3, 6}, {6, 6}, {6, 3}};
+    std::string sq(1, 4), l(1, 6);
+    for (const auto& p : square) Coord(sq, p[0]), Coord(sq, p[1]);
+    for (const auto& p : ell) Coord(l, p[0]), Coord(l, p[1]);
+    Put("polygon", "square", sq);
+    Put("polygon", "ell", l);
+    std::string inf(1, 3);
+    inf += std::string("\0\0\0\0\xff\x7f\0\0\0\x01\x01\x01", 12);
+    Put("polygon", "infinite", inf);
+    std::string m = {4, 4, 1};
+    for (const auto& p : square) Coord(m, p[0]), Coord(m, p[1]);
+    for (const auto& p : hole) Coord(m, p[0] / 1.5), Coord(m, p[1] / 1.5);
+    Coord(m, 8), Coord(m, 8);
+    Put("mesher", "square-hole", m);
+    std::string m2 = {6, 0, 0};
+    for (const auto& p : ell) Coord(m2, p[0]), Coord(m2, p[1]);
+    Put("mesher", "ell", m2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds OUTPUT_DIR\n");
+        return 2;
+    }
+    fuzz::QuietReports();
+    g_out = argv[1];
+    mkdir(g_out.c_str(), 0755);
+    char tmpl[] = "/tmp/v3d_seeds_XXXXXX";
+    const char* tmp = mkdtemp(tmpl);
+    if (!tmp) return 1;
+    DxfSeeds(tmp);
+    LinSeeds();
+    PatSeeds();
+    ScannerSeeds();
+    OneStringSeeds(tmp);
+    RegionSeeds();
+    DialogSeeds();
+    GeometrySeeds();
+    std::filesystem::remove_all(tmp);
+    return 0;
+}
