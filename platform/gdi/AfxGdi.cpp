@@ -1082,8 +1082,9 @@ HENHMETAFILE CMetaFileDC::CloseEnhanced()
 
 // ---- The window system's provider ----------------------------------------------------------
 namespace {
-// Pixels all window surfaces together may hold (256 MB at 32 bits a pixel).
-constexpr long kWindowSurfacePixels = 1L << 26;
+// Pixels all window surfaces together may hold (128 MB at 32 bits a pixel: four screens of
+// 3840 x 2160).
+constexpr long kWindowSurfacePixels = 1L << 25;
 
 struct WindowSurfaces : v3d_internal::IDcProvider {
     std::map<HWND, std::shared_ptr<v3d_internal::Surface>> surfaces;

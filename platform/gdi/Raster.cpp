@@ -234,6 +234,16 @@ struct Painter {
     {
         if (lb.lbStyle == BS_NULL) return;
         Region r = Combine(g, clip, RGN_AND);
+        if (lb.lbStyle == BS_SOLID && rop == R2_COPYPEN && s.bpp == 32 && !s.mono) {
+            // The common case (a window's background, a filled rectangle) row by row.
+            const uint32_t px = PixelOf(lb.lbColor & 0xFFFFFF);
+            for (const RECT& q : r.rects)
+                for (int y = q.top; y < q.bottom; ++y) {
+                    uint8_t* row = s.Row(y + dc.origin.y) + (size_t)(q.left + dc.origin.x) * 4;
+                    for (int x = q.left; x < q.right; ++x, row += 4) std::memcpy(row, &px, 4);
+                }
+            return;
+        }
         for (const RECT& q : r.rects)
             for (int y = q.top; y < q.bottom; ++y)
                 for (int x = q.left; x < q.right; ++x) {

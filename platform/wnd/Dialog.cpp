@@ -325,8 +325,8 @@ BOOL PlatformGetDialogFont(HWND hDlg, std::string* pFace, int* pPointSize)
 
 // Greatest width or height, in pixels, of a dialog or of one of its controls: a template that
 // asks for more (a huge font point size, huge dialog units) is refused rather than given a
-// window whose drawing surface no memory holds.
-static const int kMaxDialogPixels = 16384;
+// window whose drawing surface no memory holds: no dialog is larger than a 3840 x 2160 screen.
+static const int kMaxDialogPixels = 4096;
 
 static bool DialogSizeFits(int cx, int cy)
 {

@@ -398,18 +398,18 @@ TEST(GdiContexts, HugeWindowGetsABoundedSurface)
     }
     w.DestroyWindow();
 
-    // Window surfaces together stay within 2^26 pixels: a window that comes when nearly all is
+    // Window surfaces together stay within 2^25 pixels: a window that comes when nearly all is
     // taken gets the rows that are left.
     PaintedWnd big, late;
     ASSERT_TRUE(big.CreateEx(0, AfxRegisterWndClass(0), "big", WS_POPUP | WS_VISIBLE,
-                             CRect(0, 0, 8192, 8000), nullptr, 0));
+                             CRect(0, 0, 4096, 8000), nullptr, 0));
     big.UpdateWindow();
     ASSERT_TRUE(late.CreateEx(0, AfxRegisterWndClass(0), "late", WS_POPUP | WS_VISIBLE,
                               CRect(0, 0, 2000, 2000), nullptr, 0));
     late.UpdateWindow();
     ASSERT_TRUE(PlatformGdiCaptureWindow(late.m_hWnd, &img));
     EXPECT_EQ(img.width, 2000);
-    EXPECT_EQ(img.height, ((1 << 26) - 8192 * 8000) / 2000);
+    EXPECT_EQ(img.height, ((1 << 25) - 4096 * 8000) / 2000);
     EXPECT_EQ(img.At(2, 2), RGB(255, 0, 0));
     big.DestroyWindow();
     late.Invalidate();

@@ -405,7 +405,9 @@ TEST_F(DialogTest, TemplatesOfAbsurdSizeAreRefused)
     TemplateWriter control;
     control.Header(0x10C80880 | DS_SETFONT, 1, 0, 0, 100, 100, "大", 9, "宋体");
     control.Item(0x50000000, 0, 0, 30000, 12, IDOK, 0x0080, nullptr, "确定");
-    for (const TemplateWriter* t : {&font, &units, &control}) {
+    TemplateWriter wide; // found by fuzzing: 83 points make 400 units 5,500 pixels wide
+    wide.Header(0x10C80880 | DS_SETFONT, 0, 0, 0, 400, 179, "宽", 83, "宋体");
+    for (const TemplateWriter* t : {&font, &units, &control, &wide}) {
         PlatformResetWindows();
         PlatformSetModalHook([](HWND) { ADD_FAILURE() << "a refused dialog ran"; });
         ::SetLastError(0);
@@ -418,6 +420,16 @@ TEST_F(DialogTest, TemplatesOfAbsurdSizeAreRefused)
         EXPECT_TRUE(PlatformModalLog().empty());
         PlatformSetModalHook(nullptr);
     }
+    // At the bound itself (9 points: 6 x 12 pixels a unit, 4,096 pixels = 2,730 units) the
+    // dialog is made.
+    TemplateWriter edge;
+    edge.Header(WS_POPUP | DS_SETFONT, 0, 0, 0, 2730, 2730, "边", 9, "宋体");
+    HWND h = ::CreateDialogIndirectParam(nullptr, edge.Get(), nullptr, nullptr, 0);
+    ASSERT_NE(h, nullptr);
+    RECT rc;
+    ::GetClientRect(h, &rc);
+    EXPECT_EQ(rc.right, 4095);
+    ::DestroyWindow(h);
 }
 
 // A registered template is read within the resource's bytes: a truncated or empty resource is
