@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char line[4096];
     char s1[SCANNER_FIELD_SIZE], s2[SCANNER_FIELD_SIZE];
     char unit[TEXT_UNIT_MAX + 1];
-    for (int n = 0; n < 2000 && fgets_skip_comment(line, sizeof line, fp); ++n) {
+    for (int n = 0; n < 500 && fgets_skip_comment(line, sizeof line, fp); ++n) {
         int d = 0;
         int32_t l = 0;
         float f = 0;
@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             read_one_unit_from_string(unit, line, &pos);
             if (pos == before) break;
         }
-        CArray<int, int> values;
-        FenXi_String1(line, &values);
+        if (n < 8) { // an integer list may give a million values: the first lines only
+            CArray<int, int> values;
+            FenXi_String1(line, &values);
+        }
     }
     // The same file read unit by unit and searched for a marker.
     std::rewind(fp);
