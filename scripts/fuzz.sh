@@ -5,7 +5,8 @@
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET [PARALLEL_TARGETS [TARGET...]]]
 #
-# Defaults: 60 seconds, 4 targets at a time, every fuzz/fuzz_*.cpp. Each run's work folder is
+# Defaults: 60 seconds, 4 targets at a time, every fuzz/fuzz_*.cpp; the build uses V3D_JOBS
+# jobs (all processors unless set). Each run's work folder is
 # build/fuzz/runs/NAME (its corpus grows there, fuzz/corpus stays as committed); findings are
 # left there as crash-*, leak-*, timeout-* or oom-* files, and the run's log as NAME.log. A
 # summary of seconds and executions per target is printed at the end (and kept in
@@ -25,7 +26,7 @@ else
 fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
+cmake --build --preset fuzz -j "${V3D_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 runs=build/fuzz/runs
 mkdir -p "$runs"
