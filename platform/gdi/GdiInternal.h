@@ -2,6 +2,7 @@
 // and the raster. Not installed for hosts.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,9 +35,13 @@ struct SpanRows {
     Region ToRegion() const;
 };
 Region Combine(const Region& a, const Region& b, int mode);
-SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& counts, int mode);
-SpanRows EllipseSpans(int l, int t, int r, int b);
-SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh);
+// Spans of filled shapes; only rows in [rowLo, rowHi) are made (a drawing passes its clip's
+// rows, so that a shape far larger than the device costs no more than the device).
+SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& counts, int mode,
+                      int rowLo = INT_MIN, int rowHi = INT_MAX);
+SpanRows EllipseSpans(int l, int t, int r, int b, int rowLo = INT_MIN, int rowHi = INT_MAX);
+SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh, int rowLo = INT_MIN,
+                        int rowHi = INT_MAX);
 
 // ---- Pixel surfaces ------------------------------------------------------------------------
 // Greatest pixel count of one surface (a bitmap larger than this is refused) and greatest width

@@ -435,8 +435,9 @@ struct Painter {
         int l = rec.args[0], t = rec.args[1], r = rec.args[2], b = rec.args[3];
         int ew = round ? rec.args[4] : 0, eh = round ? rec.args[5] : 0;
         auto make = [&](int a, int c, int d, int e) {
-            return round ? RoundRectSpans(a, c, d, e, ew, eh).ToRegion()
-                         : EllipseSpans(a, c, d, e).ToRegion();
+            RECT cb = clip.Box();
+            return round ? RoundRectSpans(a, c, d, e, ew, eh, cb.top, cb.bottom).ToRegion()
+                         : EllipseSpans(a, c, d, e, cb.top, cb.bottom).ToRegion();
         };
         if (NullPen()) {
             FillRegion(make(l, t, r - 1, b - 1), rec.brush, rec.rop2);
@@ -511,12 +512,16 @@ struct Painter {
         Sweep sw = MakeSweep(l, t, r, b);
         int w = PenWidth();
         int g1 = w / 2, g2 = (w - 1) / 2;
-        Region outer = EllipseSpans(l - g1, t - g1, r + g2, b + g2).ToRegion();
-        Region inner = EllipseSpans(l - g1 + w, t - g1 + w, r + g2 - w, b + g2 - w).ToRegion();
+        RECT cb = clip.Box();
+        Region outer = EllipseSpans(l - g1, t - g1, r + g2, b + g2, cb.top, cb.bottom).ToRegion();
+        Region inner =
+            EllipseSpans(l - g1 + w, t - g1 + w, r + g2 - w, b + g2 - w, cb.top, cb.bottom)
+                .ToRegion();
         POINT ps = OnEllipse(sw, sw.s), pe = OnEllipse(sw, sw.s + sw.span);
         POINT c{(int)std::lround(sw.cx), (int)std::lround(sw.cy)};
         if (op == GdiOp::Pie || op == GdiOp::Chord) {
-            Region body = NullPen() ? EllipseSpans(l, t, r - 1, b - 1).ToRegion() : inner;
+            Region body =
+                NullPen() ? EllipseSpans(l, t, r - 1, b - 1, cb.top, cb.bottom).ToRegion() : inner;
             Region fill;
             if (op == GdiOp::Pie) {
                 fill = Filter(body, [&](int x, int y) { return sw.In(x, y); });
@@ -548,7 +553,9 @@ struct Painter {
         std::vector<int> counts = rec.counts;
         if (counts.empty()) counts = {(int)rec.points.size()};
         if (rec.brush.lbStyle != BS_NULL) {
-            Region fill = PolygonSpans(rec.points, counts, rec.fillMode).ToRegion();
+            RECT cb = clip.Box();
+            Region fill =
+                PolygonSpans(rec.points, counts, rec.fillMode, cb.top, cb.bottom).ToRegion();
             FillRegion(fill, rec.brush, rec.rop2);
         }
         size_t at = 0;

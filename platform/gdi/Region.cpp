@@ -174,7 +174,8 @@ Region SpanRows::ToRegion() const
     return g;
 }
 
-SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& counts, int mode)
+SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& counts, int mode,
+                      int rowLo, int rowHi)
 {
     SpanRows out;
     if (pts.empty()) return out;
@@ -200,6 +201,8 @@ SpanRows PolygonSpans(const std::vector<POINT>& pts, const std::vector<int>& cou
         }
         at += (size_t)n;
     }
+    ymin = std::max(ymin, rowLo);
+    ymax = std::min(ymax, rowHi);
     out.y0 = ymin;
     out.rows.resize((size_t)std::max(0, ymax - ymin));
     std::vector<std::pair<double, int>> xs;
@@ -250,35 +253,37 @@ bool EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1)
 }
 } // namespace
 
-SpanRows EllipseSpans(int l, int t, int r, int b)
+SpanRows EllipseSpans(int l, int t, int r, int b, int rowLo, int rowHi)
 {
     SpanRows out;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
-    out.y0 = t;
-    out.rows.resize((size_t)std::max(0, b - t));
-    for (int y = t; y < b; ++y) {
+    int y0 = std::max(t, rowLo), y1 = std::min(b, rowHi);
+    out.y0 = y0;
+    out.rows.resize((size_t)std::max(0, y1 - y0));
+    for (int y = y0; y < y1; ++y) {
         int x0, x1;
-        if (EllipseRow(l, t, r, b, y, x0, x1)) out.rows[(size_t)(y - t)].emplace_back(x0, x1 + 1);
+        if (EllipseRow(l, t, r, b, y, x0, x1)) out.rows[(size_t)(y - y0)].emplace_back(x0, x1 + 1);
     }
     return out;
 }
 
-SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh)
+SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh, int rowLo, int rowHi)
 {
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     ew = std::min(std::abs(ew), r - l);
     eh = std::min(std::abs(eh), b - t);
     SpanRows out;
-    out.y0 = t;
-    out.rows.resize((size_t)std::max(0, b - t));
+    int y0 = std::max(t, rowLo), y1 = std::min(b, rowHi);
+    out.y0 = y0;
+    out.rows.resize((size_t)std::max(0, y1 - y0));
     if (ew < 2 || eh < 2) {
         for (auto& row : out.rows) row.emplace_back(l, r);
         return out;
     }
     int half = eh / 2;
-    for (int y = t; y < b; ++y) {
+    for (int y = y0; y < y1; ++y) {
         int x0 = l, x1 = r - 1, a0, a1, c0, c1;
         if (y < t + half) {
             if (EllipseRow(l, t, l + ew, t + eh, y, a0, a1)) x0 = a0;
@@ -288,7 +293,7 @@ SpanRows RoundRectSpans(int l, int t, int r, int b, int ew, int eh)
             if (EllipseRow(l, 0, l + ew, eh, yy, a0, a1)) x0 = a0;
             if (EllipseRow(r - ew, 0, r, eh, yy, c0, c1)) x1 = c1;
         }
-        if (x0 <= x1) out.rows[(size_t)(y - t)].emplace_back(x0, x1 + 1);
+        if (x0 <= x1) out.rows[(size_t)(y - y0)].emplace_back(x0, x1 + 1);
     }
     return out;
 }

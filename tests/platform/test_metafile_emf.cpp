@@ -279,3 +279,91 @@ TEST(Emf, HostileBitsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Deterministic damage of good files: bytes changed, runs cut out, sizes doubled. Each damaged
+// copy is loaded, played, enumerated and converted; nothing may crash or read out of bounds.
+TEST(Metafiles, DamagedCopiesArePlayedSafely)
+{
+    std::vector<uint8_t> wmf;
+    {
+        HDC d = CreateMetaFile(nullptr);
+        HFONT f = CreateFont(-12, 0, 0, 0, 0, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "Arial");
+        SelectObject(d, f);
+        HRGN rg = CreateRectRgn(1, 1, 9, 9);
+        HBRUSH br = CreateHatchBrush(HS_CROSS, RGB(1, 2, 3));
+        FillRgn(d, rg, br);
+        SelectClipRgn(d, rg);
+        const POINT pts[4] = {{0, 0}, {9, 0}, {9, 9}, {0, 9}};
+        const INT counts[2] = {2, 2};
+        PolyPolygon(d, pts, counts, 2);
+        RECT rc{0, 0, 20, 10};
+        INT dx[2] = {5, 5};
+        ExtTextOut(d, 1, 1, ETO_OPAQUE, &rc, "\xCB\xCE", 2, dx);
+        uint32_t px[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
+        BITMAPINFO bi{};
+        bi.bmiHeader = BITMAPINFOHEADER{40, 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        StretchDIBits(d, 0, 0, 4, 4, 0, 0, 2, 2, px, &bi, DIB_RGB_COLORS, SRCCOPY);
+        Pie(d, 0, 0, 9, 9, 9, 5, 0, 5);
+        DeleteObject(f);
+        DeleteObject(br);
+        DeleteObject(rg);
+        HMETAFILE h = CloseMetaFile(d);
+        wmf = BitsOf(h);
+        DeleteMetaFile(h);
+    }
+    HENHMETAFILE e = Enhanced(wmf);
+    std::vector<uint8_t> emf(GetEnhMetaFileBits(e, 0, nullptr));
+    GetEnhMetaFileBits(e, (UINT)emf.size(), emf.data());
+    DeleteEnhMetaFile(e);
+
+    const char* env = std::getenv("V3D_METAFILE_ROUNDS"); // more for a longer search
+    const int kRounds = env ? std::atoi(env) : 150;
+    uint32_t seed = env ? (uint32_t)std::atoi(env) : 12345;
+    auto next = [&]() { return seed = seed * 1103515245u + 12345u; };
+    GdiCanvas cv(32, 32);
+    RECT rc{0, 0, 32, 32};
+    auto enumAll = [](HDC, HANDLETABLE*, const ENHMETARECORD*, int, LPARAM) { return 1; };
+    for (int round = 0; round < kRounds; ++round) {
+        for (int kind = 0; kind < 2; ++kind) {
+            std::vector<uint8_t> b = kind ? emf : wmf;
+            int edits = 1 + (int)(next() % 4);
+            for (int k = 0; k < edits && !b.empty(); ++k) {
+                size_t at = next() % b.size();
+                switch (next() % 4) {
+                case 0: b[at] = (uint8_t)next(); break;
+                case 1: b[at] ^= 0x80; break;
+                case 2:
+                    b.erase(b.begin() + (long)at,
+                            b.begin() + (long)std::min(b.size(), at + 1 + next() % 8));
+                    break;
+                default: b[at] = 0xFF; break;
+                }
+            }
+            if (kind == 0) {
+                if (HMETAFILE h = SetMetaFileBitsEx((UINT)b.size(), b.data())) {
+                    PlayMetaFile(cv.dc, h);
+                    DeleteMetaFile(h);
+                }
+                if (HENHMETAFILE h2 =
+                        SetWinMetaFileBits((UINT)b.size(), b.data(), nullptr, nullptr)) {
+                    PlayEnhMetaFile(cv.dc, h2, &rc);
+                    DeleteEnhMetaFile(h2);
+                }
+            } else if (HENHMETAFILE h = SetEnhMetaFileBits((UINT)b.size(), b.data())) {
+                PlayEnhMetaFile(cv.dc, h, &rc);
+                EnumEnhMetaFile(cv.dc, h, enumAll, nullptr, &rc);
+                UINT n = GetWinMetaFileBits(h, 0, nullptr, MM_ANISOTROPIC, nullptr);
+                std::vector<uint8_t> back(n);
+                if (n) GetWinMetaFileBits(h, n, back.data(), MM_ANISOTROPIC, nullptr);
+                ENHMETAHEADER head;
+                GetEnhMetaFileHeader(h, sizeof head, &head);
+                DeleteEnhMetaFile(h);
+            }
+        }
+    }
+    SUCCEED();
+}
+
+} // namespace

@@ -400,6 +400,33 @@ TEST(Stretch, HalftoneAveragesAndColourOnColourPicks)
     EXPECT_TRUE(p == RGB(255, 0, 0) || p == RGB(0, 0, 255));
 }
 
+// A played picture may scale 16-bit coordinates far beyond the device: the raster works on the
+// device's rows only (a shape of millions of rows used to be built whole).
+TEST(WmfPlay, HugeScaledShapesCostTheDeviceOnly)
+{
+    std::vector<uint8_t> bits = Record([](HDC d) {
+        HBRUSH br = CreateSolidBrush(RGB(0, 0, 255));
+        SelectObject(d, br);
+        Ellipse(d, -30000, -30000, 30000, 30000);
+        const POINT tri[3] = {{-32768, -32768}, {32767, -32768}, {0, 32767}};
+        Polygon(d, tri, 3);
+        RoundRect(d, -32000, -32000, 32000, 32000, 30000, 30000);
+        DeleteObject(br);
+    });
+    HMETAFILE h = SetMetaFileBitsEx((UINT)bits.size(), bits.data());
+    GdiCanvas cv;
+    SetMapMode(cv.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(cv.dc, 1, 1, nullptr);
+    SetViewportExtEx(cv.dc, 300, 300, nullptr);
+    SetViewportOrgEx(cv.dc, 32, 32, nullptr);
+    EXPECT_TRUE(PlayMetaFile(cv.dc, h));
+    SetMapMode(cv.dc, MM_TEXT);
+    SetViewportOrgEx(cv.dc, 0, 0, nullptr);
+    EXPECT_EQ(cv.At(32, 32), RGB(0, 0, 255));
+    EXPECT_EQ(cv.At(0, 63), RGB(0, 0, 255));
+    DeleteMetaFile(h);
+}
+
 // Bits with a header of n objects and the given records (words of size, function, params).
 std::vector<uint8_t> Bits(uint16_t nObjects, const std::vector<std::vector<uint16_t>>& recs,
                           bool eof = true)
