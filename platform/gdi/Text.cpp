@@ -237,9 +237,7 @@ FT_Face Pick(Sized& z, uint32_t code, FT_UInt* glyph)
         }
     }
     *glyph = g;
-    FT_Set_Char_Size(f, (FT_F26Dot6)std::lround(z.ppemX * 64),
-                     (FT_F26Dot6)std::lround(z.ppemY * 64), 72, 72);
-    return f;
+    return f; // sized when a glyph is rendered (RenderGlyph)
 }
 
 // The advance of each character in whole pixels (unrotated, hinted).
@@ -250,8 +248,11 @@ struct GlyphImage {
     std::vector<unsigned char> bits;
 };
 
-bool RenderGlyph(FT_Face f, FT_UInt g, bool bold, FT_Matrix* m, GlyphImage* out)
+bool RenderGlyph(FT_Face f, FT_UInt g, const Sized& z, FT_Matrix* m, GlyphImage* out)
 {
+    bool bold = z.bold;
+    FT_Set_Char_Size(f, (FT_F26Dot6)std::lround(z.ppemX * 64),
+                     (FT_F26Dot6)std::lround(z.ppemY * 64), 72, 72);
     FT_Set_Transform(f, m, nullptr);
     if (FT_Load_Glyph(f, g, FT_LOAD_TARGET_MONO | (m ? FT_LOAD_NO_HINTING : 0)) != 0) return false;
     if (bold) FT_GlyphSlot_Embolden(f->glyph);
@@ -279,7 +280,7 @@ const GlyphImage* CachedGlyph(FT_Face f, FT_UInt g, const Sized& z)
     auto it = cache->find(k);
     if (it != cache->end()) return &it->second;
     GlyphImage img;
-    if (!RenderGlyph(f, g, z.bold, nullptr, &img)) return nullptr;
+    if (!RenderGlyph(f, g, z, nullptr, &img)) return nullptr;
     if (cache->size() >= 20000) cache->clear();
     GlyphImage& slot = (*cache)[k];
     slot = std::move(img);
@@ -460,13 +461,21 @@ void RasterText(Dc& dc, const GdiRecord& rec)
         FT_Face f = Pick(z, codes[i], &g);
         const GlyphImage* gi = rotated ? nullptr : CachedGlyph(f, g, z);
         GlyphImage fresh;
-        if (!gi && RenderGlyph(f, g, z.bold, rotated ? &m : nullptr, &fresh)) gi = &fresh;
+        if (!gi && RenderGlyph(f, g, z, rotated ? &m : nullptr, &fresh)) gi = &fresh;
         if (gi) {
             int bx = (int)std::lround(px) + gi->left, by = (int)std::lround(py) - gi->top;
+            // A glyph inside a one-rectangle clip needs no test per pixel.
+            bool inside = clip.rects.size() == 1 && bx >= cb.left && by >= cb.top &&
+                          bx + gi->width <= cb.right && by + gi->rows <= cb.bottom;
             for (int row = 0; row < gi->rows; ++row) {
                 const unsigned char* line = gi->bits.data() + (size_t)row * gi->pitch;
-                for (int col = 0; col < gi->width; ++col)
-                    if (line[col >> 3] & (0x80 >> (col & 7))) put(bx + col, by + row, fg);
+                for (int col = 0; col < gi->width; ++col) {
+                    if (!(line[col >> 3] & (0x80 >> (col & 7)))) continue;
+                    if (inside)
+                        s.Put(bx + col + dc.origin.x, by + row + dc.origin.y, fg);
+                    else
+                        put(bx + col, by + row, fg);
+                }
             }
         }
         px += ux * adv[i];
