@@ -111,6 +111,9 @@ V3D_API void PlatformClearModalLog();
 
 // ---- State readers -------------------------------------------------------------------------
 V3D_API HCURSOR PlatformCurrentCursor();
+// Where a cursor (or icon) handle came from: the module (null for a standard cursor) and the
+// resource id (0 for a named resource); FALSE for a handle no LoadCursor gave.
+V3D_API BOOL PlatformCursorResource(HCURSOR hCursor, HMODULE* pModule, UINT* pId);
 // Live windows (the desktop excluded), in creation order.
 V3D_API std::vector<HWND> PlatformAllWindows();
 // Resets the whole window system: destroys every window, forgets timers, messages, hooks,

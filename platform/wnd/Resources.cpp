@@ -1,5 +1,6 @@
 // The resource registry, named modules, string tables, cursors, the module state and the
 // extension-library chain, and the UTF-16 conversions.
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <map>
@@ -346,13 +347,39 @@ int LoadString(HINSTANCE hInstance, UINT uID, LPTSTR lpBuffer, int cchBufferMax)
 
 // ---- Cursors and icons ---------------------------------------------------------------------
 
+struct StableOrigin {
+    HMODULE module;
+    std::string name; // NameKey form
+};
+
+static std::map<const void*, StableOrigin>& Origins()
+{
+    static std::map<const void*, StableOrigin>* m = new std::map<const void*, StableOrigin>;
+    return *m;
+}
+
 static HANDLE StableHandle(HMODULE m, LPCTSTR name, char kind)
 {
     static std::map<std::string, std::unique_ptr<char>> handles;
     std::string key = std::string(1, kind) + std::to_string((uintptr_t)m) + ":" + NameKey(name);
     auto& slot = handles[key];
-    if (!slot) slot.reset(new char(kind));
+    if (!slot) {
+        slot.reset(new char(kind));
+        Origins()[slot.get()] = StableOrigin{m, NameKey(name)};
+    }
     return slot.get();
+}
+
+BOOL PlatformCursorResource(HCURSOR hCursor, HMODULE* pModule, UINT* pId)
+{
+    auto it = Origins().find(hCursor);
+    if (it == Origins().end()) return FALSE;
+    if (pModule) *pModule = it->second.module;
+    if (pId)
+        *pId = it->second.name.size() > 1 && it->second.name[0] == '#'
+                   ? (UINT)std::strtoul(it->second.name.c_str() + 1, nullptr, 10)
+                   : 0;
+    return TRUE;
 }
 
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName)

@@ -10,3 +10,4 @@
 #include "platform/wnd/Clipboard.h"
 #include "platform/wnd/AfxLists.h"
 #include "platform/wnd/AfxMenu.h"
+#include "platform/wnd/AfxApp.h"

@@ -1,0 +1,62 @@
+// The application object. A host makes one CWinApp (usually a global); AfxGetApp gives it, or
+// a default application object when the host made none. There is no registry: the profile
+// lives in one text file per application, "<profile name>.ini" in the profile folder
+// (PlatformSetProfileFolder; by default the folder named by the environment variable
+// V3D_PROFILE_DIR, else ~/.config/Vantrel3DBIM). The file has the usual sections and entries;
+// binary entries are written two letters per byte ('A' + low nibble, 'A' + high nibble).
+#pragma once
+
+#include "platform/wnd/AfxWnd.h"
+
+class V3D_API CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // The application name defaults to AfxGetAppName(); the profile name to "<name>.INI".
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return 0; }
+
+    HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
+    HCURSOR LoadOEMCursor(UINT nIDCursor) const;
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
+
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    // A null value removes the entry; a null entry removes the whole section.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    // *ppData is allocated with new[] (the caller deletes it); FALSE when the entry is absent or
+    // not binary.
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
+    BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes);
+    // Kept for hosts that call it; the profile stays in the application's file.
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+
+    // The profile file: the profile folder and "<m_pszProfileName>" (a name without folders).
+    CString GetProfilePath() const;
+
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszProfileName = nullptr;
+    LPCTSTR m_pszRegistryKey = nullptr;
+    LPCTSTR m_pszExeName = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    CWnd* m_pMainWnd = nullptr;
+
+private:
+    CString m_strAppName, m_strProfileName, m_strRegistryKey;
+};
+
+V3D_API CWinApp* AfxGetApp();
+
+// The folder of profile files (created when a profile is written); null or "" restores the
+// default.
+V3D_API void PlatformSetProfileFolder(const char* lpszFolder);
+V3D_API CString PlatformGetProfileFolder();
