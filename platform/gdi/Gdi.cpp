@@ -517,7 +517,25 @@ int GetObject(HANDLE h, int c, LPVOID pv)
         bm.bmBitsPixel = (WORD)(s.mono ? 1 : s.bpp);
         bm.bmWidthBytes = s.mono ? ((s.width + 15) / 16) * 2 : s.stride;
         bm.bmBits = o->dib ? s.bits : nullptr;
+        if (o->dib && pv && c >= (int)sizeof(DIBSECTION)) {
+            // a DIB section tells its header too
+            DIBSECTION ds{};
+            ds.dsBm = bm;
+            ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
+            ds.dsBmih.biWidth = s.width;
+            ds.dsBmih.biHeight = s.bottomUp ? s.height : -s.height;
+            ds.dsBmih.biPlanes = 1;
+            ds.dsBmih.biBitCount = (WORD)s.bpp;
+            ds.dsBmih.biCompression = BI_RGB;
+            ds.dsBmih.biSizeImage = (DWORD)(s.stride * s.height);
+            ds.dsBmih.biClrUsed = (DWORD)o->colors.size();
+            return put(&ds, (int)sizeof(DIBSECTION));
+        }
         return put(&bm, (int)sizeof(BITMAP));
+    }
+    case OBJ_PAL: {
+        WORD n = (WORD)o->palette.size();
+        return put(&n, (int)sizeof(WORD));
     }
     default: return 0;
     }

@@ -5,3 +5,4 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/WinMeta.h"
 #include "platform/gdi/AfxGdi.h"
+#include "platform/gdi/BmpFile.h"

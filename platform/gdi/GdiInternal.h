@@ -11,6 +11,7 @@
 
 #include "platform/gdi/GdiTest.h"
 #include "platform/gdi/WinGdi.h"
+#include "platform/gdi/BmpFile.h"
 
 namespace v3d_internal {
 
@@ -91,6 +92,8 @@ struct Obj {
     std::shared_ptr<Surface> surface; // bitmaps
     bool dib = false;
     HDC selectedInto = nullptr;
+    std::vector<RGBQUAD> colors;       // a DIB's colour table (paletted files)
+    std::vector<PALETTEENTRY> palette; // palettes
 };
 using ObjPtr = std::shared_ptr<Obj>;
 ObjPtr Lookup(HGDIOBJ h);
