@@ -10,3 +10,4 @@
 #include "dxf/model/DxfModel.h"
 #include "render/Render.h"
 #include "dxf/formats/DxfFormats.h"
+#include "builder/Builder.h"

@@ -1,0 +1,152 @@
+// The 2D drafting builder: a memory drawing with a drawing environment (colour, layer, style,
+// line type, scale and derived sizes, a transform, a pen) through which every point passes
+// before it is written.
+#pragma once
+
+#include "dxf/model/DxfModel.h"
+#include "platform/Platform.h"
+
+class V3D_API CBase_SGT : public DXF {
+public:
+    // One saved environment.
+    struct ENVINFO {
+        float fBiLiChi;
+        char szCurColor[100], szCurLayer[100], szCurStyle[100], szCurLType[100];
+        float fOrgX, fOrgY, fScale, fAngle, fTextScale, fWidthScale;
+        int nDimTextPos;
+        float fDimLineOffset, fDimExtLen[2], fDimTickSize, fDimTickWidth, fBiaoZhuTextHeight,
+            fDimExtOver, fTextGap;
+        int nDimDecimals;
+        int bRectEdge[4];
+        int bCutLine[2];
+        float fCutSymOver, fCutSymHeight, fCutSymStep, fPouXianLen, fPouXianWidth,
+            fPouXianTextHeight;
+        float fTuMingTextHeight, fTuMingWidth;
+        float fBand[5];
+        float fDotBarDiam, fGangJinWidth;
+        char szGangJinColor[100], szBiaoZhuColor[100];
+        float fArrowLen, fArrowHalfWidth;
+        float fPenX, fPenY;
+        // The sizes that follow from the scale travel with it, so that a restored scale and
+        // its pen widths, text sizes and axis decimals agree.
+        float fBiKuan[3], fZiGao[7], fZiKuan[7];
+        int nAxisDecimals[2];
+    };
+
+    CBase_SGT();
+    ~CBase_SGT() override;
+
+    // ---- environment ----
+    void SetBaseBiKuan(float w);
+    void SetBaseBiKuan(int i);
+    void SetBiLiChi(float s);
+    void SetCurColor(const char* s);
+    void SetCurColor(int n);
+    void SetCurLayer(const char* s);
+    void SetCurStyle(const char* s);
+    void SetCurLType(const char* s);
+    void Add_Default_LineType();
+    void Set_Default_ENV();
+    int Push_ENV();
+    int Pop_ENV();
+    int Set_ENV(CBase_SGT* other);
+    void Convert_XY(float& x, float& y);
+    int Add_DimBlock(const char* name, float width, float size, int flags, float x, float y,
+                     float z, const char* layer, const char* colour, const char* ltype);
+
+    // ---- primitives and pen ----
+    ACAD_POINT* Draw_Point(float x, float y);
+    ACAD_LINE* Draw_Line(float x1, float y1, float x2, float y2, float ltscale);
+    ACAD_TEXT* Draw_Text(float x, float y, float height, float angle, const char* text);
+    ACAD_CIRCLE* Draw_Circle(float cx, float cy, float r, float ltscale);
+    ACAD_ARC* Draw_Arc(float cx, float cy, float r, float a1, float a2, float ltscale);
+    ACAD_POLYLINE* Draw_Pline(float x1, float y1, float x2, float y2, float w1, float w2,
+                              float ltscale);
+    ACAD_POLYLINE* Draw_Pline(int n, float* xs, float* ys, float* bulges, int flag, float* starts,
+                              float* ends, float ltscale);
+    ACAD_POLYLINE* Draw_PArc(float cx, float cy, float r, float a1, float a2, float w1, float w2);
+    ACAD_SOLID* Draw_Solid(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                           float y4);
+    ACAD_3DFACE* Draw_3DFace(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                             float y4);
+    void MoveTo(float x, float y);
+    void MoveTo_Relative(float dx, float dy);
+    ACAD_LINE* LineTo(float x, float y);
+    ACAD_LINE* LineTo_Relative(float dx, float dy);
+    ACAD_POLYLINE* PlineTo(float x, float y, float w1, float w2);
+    ACAD_POLYLINE* PlineTo_Relative(float dx, float dy, float w1, float w2);
+    void Draw_Lines(int n, const float* xs, const float* ys);
+    void Draw_Rect_C(float w, float h, float cx, float cy, float angle);
+    void Draw_Rect_C(float w, float h, float cx, float cy, float angle, float width);
+    void Draw_Rect_LB(float w, float h, float x, float y, float angle);
+    void Draw_Rect_LB(float w, float h, float x, float y, float angle, float width);
+
+    // Exported tables of standard sizes in paper millimetres.
+    static float m_fGF_BiKuan[6];
+    static float m_fGF_ZiGao[7];
+    static float m_fGF_ZiKuan[7];
+
+    char m_szTextBuf[300];
+    char m_szFmtBuf[300];
+    float m_fBaseBiKuan;
+    float m_fBiKuan[3];
+    float m_fZiGao[7];
+    float m_fZiKuan[7];
+    float m_fBiLiChi;
+    char m_szCurColor[100];
+    char m_szCurLayer[100];
+    char m_szCurStyle[100];
+    char m_szCurLType[100];
+    float m_fOrgX, m_fOrgY;
+    float m_fScale;
+    float m_fAngle;
+    float m_fTextScale;
+    float m_fWidthScale;
+    CPtrList m_lstEnv;
+    float m_fPenX, m_fPenY;
+    int m_bRectEdge[4];
+    char m_szGangJinColor[100];
+    char m_szBiaoZhuColor[100];
+    int m_nDimTextPos;
+    float m_fDimLineOffset;
+    float m_fDimExtLen[2];
+    float m_fDimTickSize;
+    float m_fDimTickWidth;
+    float m_fBiaoZhuTextHeight;
+    float m_fDimExtOver;
+    float m_fTextGap;
+    int m_nDimDecimals;
+    float m_fCutSymOver;
+    float m_fCutSymHeight;
+    float m_fCutSymStep;
+    float m_fPouXianLen;
+    float m_fPouXianWidth;
+    float m_fPouXianTextHeight;
+    float m_fDotBarDiam;
+    float m_fGangJinWidth;
+    float m_fTuMingTextHeight;
+    float m_fTuMingWidth;
+    int m_bCutLine[2];
+    float m_fBand[5];
+    float m_fArrowLen;
+    float m_fArrowHalfWidth;
+    int m_nAxisDecimals[2];
+
+private:
+    // Copies the saved members into e (save) or back from e.
+    void ExchangeEnv(ENVINFO& e, bool save);
+};
+
+// A ready builder (text style "HZ", tick block "ARCHITECTURE", dimension style "WQ") whose
+// environment is copied from parent (may be null); the caller deletes it. Null when it cannot
+// be allocated.
+V3D_API CBase_SGT* NewMemDxf(CBase_SGT* parent);
+
+namespace v3d_internal {
+// The three default line types shared by the 2D and 3D builders.
+void AddBuilderLineTypes(DXF& doc);
+// Copies a string setter's argument when it has at most 98 characters.
+void SetBuilderString(char* dst, const char* src);
+// Sweep of an arc from a1 to a2 degrees counter-clockwise, in (0, 360].
+float ArcSweep(float a1, float a2);
+} // namespace v3d_internal
