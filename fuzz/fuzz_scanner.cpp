@@ -1,6 +1,6 @@
 // The field scanner and the line readers of the library's text files: each line of the input
-// (after comment skipping) is scanned with every conversion, field by field, as a unit list
-// and as an integer list.
+// (after comment skipping) is scanned with every conversion, field by field and as a unit
+// list; the first line also as an integer list.
 #include "fuzz/FuzzUtil.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             read_one_unit_from_string(unit, line, &pos);
             if (pos == before) break;
         }
-        if (n < 8) { // an integer list may give a million values: the first lines only
+        if (n == 0) { // an integer list may give a million values: the first line only
             CArray<int, int> values;
             FenXi_String1(line, &values);
         }
