@@ -15,6 +15,7 @@
 #include "fuzz/FuzzUtil.h"
 #include "tests/dxf_formats/MemDrawing.h"
 #include "tests/platform/DialogTemplate.h"
+#include "tests/render/ShxWriter.h"
 
 namespace {
 
@@ -193,6 +194,33 @@ void GeometrySeeds()
     Put("mesher", "ell", m2);
 }
 
+// SHX fonts in the input form of fuzz_shx: a form byte (0 text font, 1 big font, 2 both with the
+// text font's 2-byte length first), then the files.
+void ShxSeeds()
+{
+    const std::string text = shxtest::TextFont(shxtest::SampleTextGlyphs(), 8);
+    const std::string big = shxtest::BigFont(shxtest::SampleBigGlyphs(), 16);
+    Put("shx", "text", std::string(1, '\0') + text);
+    Put("shx", "big", std::string(1, '\1') + big);
+    std::string both(1, '\2');
+    both += static_cast<char>(text.size() & 0xFF);
+    both += static_cast<char>((text.size() >> 8) & 0xFF);
+    Put("shx", "both", both + text + big);
+    // A glyph whose strokes run to the end of the data, and an index that claims too much.
+    Put("shx", "unterminated",
+        std::string(1, '\0') + shxtest::TextFont({{'A', "A", {1, 0x40, 9, 1, 1}}}, 0));
+    std::string claims = text;
+    claims[28] = '\x30';
+    claims[29] = '\x75';
+    Put("shx", "too-many-entries", std::string(1, '\0') + claims);
+    // Big-font codes outside the GB2312 rows.
+    Put("shx", "low-codes",
+        std::string(1, '\1') + shxtest::BigFont({{0x4141, "LOW", {1, 0x40, 0}},
+                                                 {0xA1FF, "FF", {1, 0x40, 0}},
+                                                 {0xB0A1, "OK", {1, 0x44, 0}}},
+                                                0));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,6 +243,7 @@ int main(int argc, char** argv)
     RegionSeeds();
     DialogSeeds();
     GeometrySeeds();
+    ShxSeeds();
     std::filesystem::remove_all(tmp);
     return 0;
 }

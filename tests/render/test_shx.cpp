@@ -12,48 +12,14 @@ using shxtest::Glyph;
 
 namespace {
 
-uint8_t B(int v)
-{
-    return static_cast<uint8_t>(v);
-}
-
-// The text font of the tests, 8 units above the baseline.
 std::vector<Glyph> TextGlyphs()
 {
-    return {
-        {'?', "Q", {1, 0x30, 2, 0x10, 0}}, // width 4
-        {'A', "A", {1, 9, 2, 8, 2, B(-8), 0, 0, 2, 8, B(-3), 3, 1, 0x20, 2, 8, 3, B(-3), 0x20, 0}},
-        {'L', "L", {2, 8, 0, 8, 1, 0x8C, 0x40, 2, 0x20, 0}},         // width 6
-        {'O', "O", {2, 8, 6, 3, 1, 10, 3, 0x00, 2, 8, 2, B(-3), 0}}, // circle, 8
-        {'1', "ONE", {7, 'L', 0x10, 0}},                             // L, then 1
-        {'5', "STACK", {1, 5, 0x10, 5, 0x10, 5, 0x10, 5, 0x10, 5, 0x10, 6, 6, 6, 6, 6, 2, 0x80, 0}},
-        {'S', "SCALE", {3, 2, 0x40, 4, 2, 0x40, 3, 0, 0x40, 0}}, // 2 + 4 + 4
-        {'V', "V", {14, 8, 5, 5, 0x20, 0}},
-        {'W', "W", {14, 3, 2, 0x20, 0}},
-        {'X', "X", {14, 0x40, 0x20, 0}},
-        {'Y', "Y", {14, 9, 1, 1, 2, 2, 0, 0, 0x20, 0}},
-        {'Z', "Z", {14, 13, 1, 1, 10, 0, 0, 0x20, 0}},
-        {'M', "M", {1, 8, 0xFF, 0x81, 0}},                      // (-1, -127)
-        {'D', "D", {1, 12, 0, 8, 127, 2, 8, 6, B(-8), 0}},      // half circle
-        {'P', "P", {1, 13, 4, 0, 127, 4, 0, B(-127), 0, 0, 0}}, // two halves
-        {'C', "C", {1, 11, 128, 128, 0, 4, 0x14, 0}},           // 67.5..202.5
-        {'R', "R", {1, 0x10, 0x10, 0x10, 0}},
-        {'K', "SELF", {7, 'K', 0x10, 0}}, // nested 8 deep
-        {'J', "FOURFOLD", {7, 'J', 7, 'J', 7, 'J', 7, 'J', 0x10, 0}},
-    };
+    return shxtest::SampleTextGlyphs();
 }
 
-const unsigned kZhong = 0xD6D0; // GBK of the character written "中" below
-const unsigned kWen = 0xCEC4;   // "文"
-
-// The big font of the tests, 16 units high: a box for "中" (16 units wide), and "文" as that box
-// through a subshape followed by 4 more units.
 std::vector<Glyph> BigGlyphs()
 {
-    return {
-        {kZhong, "ZHONG", {2, 8, 2, 2, 1, 0xA4, 0xA0, 0xAC, 0xA8, 2, 8, 14, B(-2), 0}},
-        {kWen, "WEN", {7, 0xD6, 0xD0, 0x40, 0}},
-    };
+    return shxtest::SampleBigGlyphs();
 }
 
 class ShxTest : public RenderTest {
