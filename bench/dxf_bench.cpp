@@ -1,6 +1,8 @@
 // Writing and reading a drawing of about 200,000 entities (lines, texts, circles, polylines of
 // ten vertices, inserts) in the R12 and AC1015 forms: entities per second, megabytes per second
-// and, for the readers, the heap a read drawing takes against the file's size.
+// and, for the readers, the heap a read drawing takes against the file's size. Where dxflib is
+// installed (libdxflib-dev), a small reader of it that stores every entity reads the same R12
+// file, so that the two readers are compared in one run.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -13,6 +15,13 @@
 #include <string>
 
 #include "dxf/formats/DxfFormats.h"
+
+#ifdef V3D_HAVE_DXFLIB
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <vector>
+#endif
 
 namespace {
 
@@ -128,6 +137,93 @@ void ReadBench(benchmark::State& state, bool ac1015)
     remove(path.c_str());
 }
 
+#ifdef V3D_HAVE_DXFLIB
+// Keeps every entity dxflib reports, with its layer, as a program that shows the drawing does.
+class StoringReader : public DL_CreationAdapter {
+public:
+    struct Line {
+        DL_LineData d;
+        std::string layer;
+    };
+    struct Text {
+        DL_TextData d;
+        std::string layer;
+    };
+    struct Circle {
+        DL_CircleData d;
+        std::string layer;
+    };
+    struct Insert {
+        DL_InsertData d;
+        std::string layer;
+    };
+    struct Polyline {
+        DL_PolylineData d;
+        std::string layer;
+        std::vector<DL_VertexData> vertices;
+    };
+    void addLine(const DL_LineData& d) override { lines.push_back({d, attributes.getLayer()}); }
+    void addText(const DL_TextData& d) override { texts.push_back({d, attributes.getLayer()}); }
+    void addCircle(const DL_CircleData& d) override
+    {
+        circles.push_back({d, attributes.getLayer()});
+    }
+    void addInsert(const DL_InsertData& d) override
+    {
+        inserts.push_back({d, attributes.getLayer()});
+    }
+    void addPolyline(const DL_PolylineData& d) override
+    {
+        polylines.push_back({d, attributes.getLayer(), {}});
+    }
+    void addVertex(const DL_VertexData& d) override
+    {
+        if (!polylines.empty()) polylines.back().vertices.push_back(d);
+    }
+    size_t Count() const
+    {
+        return lines.size() + texts.size() + circles.size() + inserts.size() + polylines.size();
+    }
+
+    std::vector<Line> lines;
+    std::vector<Text> texts;
+    std::vector<Circle> circles;
+    std::vector<Insert> inserts;
+    std::vector<Polyline> polylines;
+};
+#endif
+
+void BM_ReadR12Dxflib(benchmark::State& state)
+{
+#ifdef V3D_HAVE_DXFLIB
+    DXF& d = Drawing();
+    const std::string path = TempPath("read12dxflib");
+    if (!d.Write_MemDxf_To_File(path.c_str())) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    const long size = FileSize(path);
+    size_t read = 0;
+    for (auto _ : state) {
+        std::unique_ptr<StoringReader> r(new StoringReader);
+        DL_Dxf dxf;
+        if (!dxf.in(path, r.get())) state.SkipWithError("dxflib did not read the file");
+        read = r->Count();
+        state.PauseTiming();
+        r.reset(); // freeing what was read is not part of the reading
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+    state.counters["entities/s"] = benchmark::Counter(
+        static_cast<double>(read), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_MB"] = static_cast<double>(size) / 1e6;
+    remove(path.c_str());
+#else
+    state.SkipWithError("dxflib is not installed (libdxflib-dev): no peer to compare with");
+    for (auto _ : state) {}
+#endif
+}
+
 void BM_WriteR12(benchmark::State& s)
 {
     WriteBench(s, false);
@@ -151,5 +247,6 @@ BENCHMARK(BM_WriteR12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Write2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadR12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Read2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadR12Dxflib)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
