@@ -12,17 +12,14 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// The stream whose text is converted on this thread, with its converter into UTF-32, and the
-// converter from UTF-32 into GBK (kept for the thread).
+// The stream whose text is converted on this thread and its converter into UTF-32 (closed when
+// another stream or none is set), and the converter from UTF-32 into GBK (kept for the thread).
+// The first two are looked at for every text value read: plain values in the initial-exec model.
 struct Source {
-    FILE* fp = nullptr;
-    iconv_t toUcs = kNoConverter;
-    ~Source()
-    {
-        if (toUcs != kNoConverter) iconv_close(toUcs);
-    }
+    FILE* fp;
+    iconv_t toUcs;
 };
-thread_local Source t_source;
+thread_local Source t_source __attribute__((tls_model("initial-exec"))) = {nullptr, kNoConverter};
 
 struct GbkOut {
     iconv_t cd = kNoConverter;

@@ -201,6 +201,22 @@ bool IsBlank(char c)
 bool DxfLine::ReadCode(FILE* fp)
 {
     if (!Read(fp)) return false;
+    // Most code lines are in the records' own form already: "  0", " 10", "100", "1000".
+    const char* b = m_buf;
+    if (m_len == 3 && b[2] >= '0' && b[2] <= '9') {
+        if (b[0] == ' ' && b[1] == ' ') {
+            m_code = b[2] - '0';
+            return true;
+        }
+        if (b[0] == ' ' && b[1] >= '1' && b[1] <= '9') {
+            m_code = (b[1] - '0') * 10 + (b[2] - '0');
+            return true;
+        }
+        if (b[0] >= '1' && b[0] <= '9' && b[1] >= '0' && b[1] <= '9') {
+            m_code = (b[0] - '0') * 100 + (b[1] - '0') * 10 + (b[2] - '0');
+            return true;
+        }
+    }
     // [blanks] [sign] digits [blanks]
     const char* p = m_buf;
     const char* const end = m_buf + m_len;

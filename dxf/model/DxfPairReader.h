@@ -58,13 +58,10 @@ V3D_API void DxfBack(FILE* fp, long pos);
 template <class E>
 bool DxfReadCommonGroup(E& e, const DxfLine& code, const DxfLine& value)
 {
-    if (code.Is("  8"))
-        value.CopyTo(e.m_Layer);
-    else if (code.Is("  6"))
-        value.CopyTo(e.m_LType);
-    else if (code.Is(" 62"))
-        e.m_Color = value.ToInt();
-    else
-        return false;
-    return true;
+    switch (code.Code()) {
+    case 8: value.CopyTo(e.m_Layer); return true;
+    case 6: value.CopyTo(e.m_LType); return true;
+    case 62: e.m_Color = value.ToInt(); return true;
+    default: return false;
+    }
 }

@@ -31,6 +31,15 @@ enum class DxfKind : unsigned char {
     Skip,    // read and passed over (not handed on as extended data)
 };
 
+// The group code a code line of a table states ("  8" is 8, "  105" is 105).
+constexpr int DxfCodeOf(const char* code)
+{
+    int v = 0;
+    for (; *code != '\0'; ++code)
+        if (*code >= '0' && *code <= '9') v = v * 10 + (*code - '0');
+    return v;
+}
+
 template <class R>
 struct DxfGroup {
     const char* code; // the code line without its line end
@@ -43,11 +52,13 @@ struct DxfGroup {
     char* (*text)(R&); // the text member
     size_t size;       // its size, terminator included
     const char* literal;
+    int number; // the group code of the code line
 
     static constexpr DxfGroup Int(const char* code, int R::*m, unsigned char forms = kBothForms,
                                   bool read = true)
     {
-        return {code, DxfKind::Int, forms, read, {0, 0}, m, nullptr, nullptr, 0, nullptr};
+        return {code,    DxfKind::Int, forms, read,    {0, 0},         m,
+                nullptr, nullptr,      0,     nullptr, DxfCodeOf(code)};
     }
     static constexpr DxfGroup Real(const char* code, float R::*m, int decimalsR12, int decimals2000,
                                    unsigned char forms = kBothForms, bool read = true)
@@ -61,26 +72,28 @@ struct DxfGroup {
                 m,
                 nullptr,
                 0,
-                nullptr};
+                nullptr,
+                DxfCodeOf(code)};
     }
     template <auto M>
     static constexpr DxfGroup Text(const char* code, unsigned char forms = kBothForms,
                                    bool read = true)
     {
-        return {code,    DxfKind::Text, forms,
-                read,    {0, 0},        nullptr,
-                nullptr, &TextOf<M>,    sizeof(std::declval<R&>().*M),
-                nullptr};
+        return {code,    DxfKind::Text,  forms,
+                read,    {0, 0},         nullptr,
+                nullptr, &TextOf<M>,     sizeof(std::declval<R&>().*M),
+                nullptr, DxfCodeOf(code)};
     }
     static constexpr DxfGroup Literal(const char* code, const char* value,
                                       unsigned char forms = kBothForms)
     {
-        return {code, DxfKind::Literal, forms, false, {0, 0}, nullptr, nullptr, nullptr, 0, value};
+        return {code,    DxfKind::Literal, forms, false, {0, 0},         nullptr,
+                nullptr, nullptr,          0,     value, DxfCodeOf(code)};
     }
     static constexpr DxfGroup Skip(const char* code)
     {
-        return {code,    DxfKind::Skip, kReadOnly, true, {0, 0},
-                nullptr, nullptr,       nullptr,   0,    nullptr};
+        return {code,    DxfKind::Skip, kReadOnly, true,    {0, 0},         nullptr,
+                nullptr, nullptr,       0,         nullptr, DxfCodeOf(code)};
     }
 
 private:
@@ -96,7 +109,7 @@ template <class R, size_t N>
 bool DxfReadGroup(R& r, const DxfGroup<R> (&rows)[N], const DxfLine& code, const DxfLine& value)
 {
     for (const DxfGroup<R>& g : rows) {
-        if (!g.read || !code.Is(g.code)) continue;
+        if (!g.read || code.Code() != g.number) continue;
         switch (g.kind) {
         case DxfKind::Int: r.*g.i = value.ToInt(); break;
         case DxfKind::Real: r.*g.f = value.ToFloat(); break;

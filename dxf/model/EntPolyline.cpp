@@ -10,6 +10,8 @@ using namespace v3d_internal;
 
 typedef ACAD_POLYLINE::ACAD_VERTEX Vertex;
 
+V3D_DXF_RECORD_STORAGE_OF(Vertex)
+
 namespace {
 
 // A vertex has no member tags. Its flags (70) are read as a real number below, and its true

@@ -16,6 +16,7 @@ public:
         ~ACAD_VERTEX();
         ACAD_VERTEX(const ACAD_VERTEX& src) = default;
         ACAD_VERTEX& operator=(const ACAD_VERTEX& src) = default;
+        V3D_DXF_RECORD_STORAGE
 
         void Ini();
         // Reads a VERTEX record; a record without 40 or 41 keeps the widths the vertex had.

@@ -27,6 +27,8 @@ int Extract(uint32_t tag, uint32_t mask, uint32_t shift)
 
 } // namespace
 
+V3D_DXF_RECORD_STORAGE_OF(ACAD_ENTITY)
+
 uint32_t ACAD_ENTITY::NewHandle()
 {
     return 5000u + static_cast<uint32_t>(rand() & 0x7FFF);

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "dxf/model/GroupCode.h"
+#include "dxf/model/RecordPool.h"
 
 #include "foundation/Foundation.h"
 
@@ -59,6 +60,8 @@ public:
     ACAD_ENTITY();
     ACAD_ENTITY(const ACAD_ENTITY& src) = default;
     ACAD_ENTITY& operator=(const ACAD_ENTITY& src) = default;
+    // Entities live in the records' pooled storage (each is still made and deleted on its own).
+    V3D_DXF_RECORD_STORAGE
 
     // Virtual operations, in this order.
     virtual int Read(FILE* fp);

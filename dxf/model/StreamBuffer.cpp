@@ -2,7 +2,8 @@
 
 namespace {
 
-thread_local bool t_use = true;
+// Looked at for every line read: in the initial-exec model, without a call per access.
+thread_local bool t_use __attribute__((tls_model("initial-exec"))) = true;
 
 } // namespace
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -305,3 +308,32 @@ TEST(RegionTests, ManyCrossings)
 }
 
 } // namespace
+
+// Entities and vertices live in pooled storage: made and deleted one by one, each on a boundary
+// of 16 bytes, and a deleted record's piece serves the next record of its size.
+TEST(RecordStorage, RecordsAreMadeAndDeletedOneByOneInPooledStorage)
+{
+    std::vector<ACAD_ENTITY*> made;
+    for (int i = 0; i < 5000; ++i) {
+        ACAD_ENTITY* e = (i % 3 == 0) ? static_cast<ACAD_ENTITY*>(new ACAD_LINE)
+                         : (i % 3 == 1)
+                             ? static_cast<ACAD_ENTITY*>(new ACAD_TEXT)
+                             : static_cast<ACAD_ENTITY*>(new (std::nothrow) ACAD_POLYLINE);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(e) % 16, 0u);
+        made.push_back(e);
+    }
+    auto* v = new ACAD_POLYLINE::ACAD_VERTEX;
+    v->x = 3;
+    static_cast<ACAD_POLYLINE*>(made[2])->AddVertex(*v);
+    delete v;
+    ACAD_ENTITY* last = made.back();
+    delete last;
+    made.pop_back();
+#if !defined(__SANITIZE_ADDRESS__)
+    ACAD_TEXT* again = new ACAD_TEXT; // the last one made was a text
+    EXPECT_EQ(static_cast<ACAD_ENTITY*>(again), last);
+    made.push_back(again);
+#endif
+    for (ACAD_ENTITY* e : made) delete e;
+}

@@ -1,0 +1,82 @@
+#include "dxf/model/RecordPool.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+const bool kPooled = false;
+#else
+const bool kPooled = true;
+#endif
+
+const size_t kGrain = 16;
+const size_t kLargest = 2048;
+const size_t kClasses = kLargest / kGrain;
+const size_t kBlockBytes = 256 * 1024;
+
+struct Piece {
+    Piece* next;
+};
+
+// One size class: the free pieces and the unused end of the current block.
+struct SizeClass {
+    std::mutex lock;
+    Piece* free = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+SizeClass g_classes[kClasses];
+
+// The pieces of a block are never given back to the C library: they serve the records that
+// follow. The sized delete of a record tells the class its piece belongs to.
+size_t ClassOf(size_t n)
+{
+    return (n + kGrain - 1) / kGrain - 1;
+}
+
+} // namespace
+
+namespace v3d_internal {
+
+void* DxfRecordAlloc(size_t n) noexcept
+{
+    if (n == 0) n = 1;
+    if (!kPooled || n > kLargest) return malloc(n);
+    SizeClass& c = g_classes[ClassOf(n)];
+    const size_t size = (ClassOf(n) + 1) * kGrain;
+    std::lock_guard<std::mutex> hold(c.lock);
+    if (c.free != nullptr) {
+        Piece* p = c.free;
+        c.free = p->next;
+        return p;
+    }
+    if (c.next == nullptr || c.next + size > c.end) {
+        char* block = static_cast<char*>(malloc(kBlockBytes));
+        if (block == nullptr) return nullptr;
+        c.next = block;
+        c.end = block + kBlockBytes;
+    }
+    void* p = c.next;
+    c.next += size;
+    return p;
+}
+
+void DxfRecordFree(void* p, size_t n) noexcept
+{
+    if (p == nullptr) return;
+    if (n == 0) n = 1;
+    if (!kPooled || n > kLargest) {
+        free(p);
+        return;
+    }
+    SizeClass& c = g_classes[ClassOf(n)];
+    std::lock_guard<std::mutex> hold(c.lock);
+    Piece* piece = static_cast<Piece*>(p);
+    piece->next = c.free;
+    c.free = piece;
+}
+
+} // namespace v3d_internal
