@@ -11,3 +11,4 @@
 #include "platform/wnd/AfxLists.h"
 #include "platform/wnd/AfxMenu.h"
 #include "platform/wnd/AfxApp.h"
+#include "platform/wnd/AfxBars.h"
