@@ -33,6 +33,16 @@ public:
         int nAxisDecimals[2];
     };
 
+    // Parameters of a value curve (Draw_XY).
+    struct CURVEINFO {
+        float fValueFactor;
+        float fLimitValue;
+        float fOffsetX;
+        float fBaseY;
+        float fMaxValue;
+        float fMaxHeight;
+    };
+
     CBase_SGT();
     ~CBase_SGT() override;
 
@@ -80,6 +90,51 @@ public:
     void Draw_Rect_C(float w, float h, float cx, float cy, float angle, float width);
     void Draw_Rect_LB(float w, float h, float x, float y, float angle);
     void Draw_Rect_LB(float w, float h, float x, float y, float angle, float width);
+
+    // ---- texts along lines and arcs ----
+    void Draw_Text_Along_Line(float x1, float y1, float x2, float y2, int n, int k,
+                              const char* text, float height, float offset);
+    void Draw_Text_Along_Line_Exact(float x1, float y1, float x2, float y2, float t, int align,
+                                    const char* text, float height, float offset);
+    void Draw_Text_Vertical_Line(float x1, float y1, float x2, float y2, int n, int k,
+                                 const char* text, float height, float offset);
+    void Draw_Text_Along_Arc(float cx, float cy, float r, float a1, float a2, int n, int k,
+                             const char* text, float height, float offset);
+
+    // ---- sheet furniture ----
+    void Draw_TuKuang(float x, float y, int size, int extra, int upright);
+    void Draw_BiaoTiLan(float x, float y, float width);
+    void Draw_HuiQianLan(float x, float y, float angle);
+
+    // ---- drawn dimensions and hatches ----
+    void Cal_Text_Position(int side, float length, float textWidth, float& x, float& y);
+    void Draw_Dim_Polar(float x, float y, float length, const char* text, float angle, int side,
+                        int flag);
+    void Draw_Dim_Polar(float x, float y, float length, float angle, int side, int flag);
+    void Draw_Dim_Points(float x1, float y1, float x2, float y2, int side, int flag);
+    void Draw_Dim_Points(float x1, float y1, float x2, float y2, const char* text, int side,
+                         int flag);
+    void Draw_Dim_Points(int n, const float* xs, const float* ys, int reverse, int side, int flag);
+    ACAD_HATCH* Draw_Hatch(CArray<float, float>& xs, CArray<float, float>& ys,
+                           CArray<float, float>& bulges, const char* patFile, const char* patName,
+                           float angle, float scale, bool doubleFlag, bool associative, int style);
+
+    // ---- arrows and charts ----
+    void DrawArrow(float x, float y, float angle);
+    void DrawLineArrow(float x1, float y1, float x2, float y2);
+    void ArrowTo(float x, float y);
+    void ArrowTo_Relative(float dx, float dy);
+    void DrawArcArrow(float cx, float cy, float r, float a1, float a2, int atStart);
+    void Draw_Axis(float x0, float y0, float xmin, float xmax, float ymin, float ymax, float width,
+                   float height, int nx, int ny, const char* title, const char* sideTitle);
+    void Draw_Curve(float x0, float y0, int n, const float* xs, const float* ys, float xmin,
+                    float xmax, float ymin, float ymax, float width, float height, int nx, int ny,
+                    const char* title, const char* sideTitle, int axes, int curve, int swap);
+    void Draw_Curve2(float x0, float y0, int n, const float* xs, const float* ys1, const float* ys2,
+                     float xmin, float xmax, float ymin, float ymax, float width, float height,
+                     int nx, int ny, const char* title, const char* sideTitle, int axes, int curve,
+                     int swap);
+    int Draw_XY(CURVEINFO info, CArray<float, float>& xs, CArray<float, float>& ys);
 
     // Exported tables of standard sizes in paper millimetres.
     static float m_fGF_BiKuan[6];
@@ -135,6 +190,8 @@ public:
 private:
     // Copies the saved members into e (save) or back from e.
     void ExchangeEnv(ENVINFO& e, bool save);
+    // Formats a length with m_nDimDecimals into m_szTextBuf.
+    const char* FormatLength(float len, int decimals);
 };
 
 // A ready builder (text style "HZ", tick block "ARCHITECTURE", dimension style "WQ") whose
