@@ -223,32 +223,31 @@ void CBase_SGT::Draw_Axis(float x0, float y0, float xmin, float xmax, float ymin
     if (!(stx > 0) || !(sty > 0) || !std::isfinite(stx) || !std::isfinite(sty)) return;
     float th = 0.3f * H / static_cast<float>(ny);
     if (H > W) th = 0.3f * W / static_cast<float>(ny);
-    char label[64];
-
-    const int ix0 = static_cast<int>(xmin / stx) - 1;
-    for (int k = 0; k < 2 * nx; ++k) {
-        const float v = static_cast<float>(ix0 + k) * stx;
-        if (v < xmin || v > xmax) continue;
-        const float px = x0 + (v - xmin) * sx;
-        Push_ENV();
-        SetCurColor("8");
-        Draw_Line(px, y0, px, y0 + H, 1);
-        Pop_ENV();
-        snprintf(label, sizeof label, AxisFormat(m_nAxisDecimals[0]), static_cast<double>(v));
-        Draw_Text(px, y0 - 2 * th, th, 0, label);
-    }
-    const int iy0 = static_cast<int>(ymin / sty) - 1;
-    for (int k = 0; k < 2 * ny; ++k) {
-        const float v = static_cast<float>(iy0 + k) * sty;
-        if (v < ymin || v > ymax) continue;
-        const float py = y0 + (v - ymin) * sy;
-        Push_ENV();
-        SetCurColor("8");
-        Draw_Line(x0, py, x0 + W, py, 1);
-        Pop_ENV();
-        snprintf(label, sizeof label, AxisFormat(m_nAxisDecimals[1]), static_cast<double>(v));
-        Draw_Text(x0 + W + th, py, th, 0, label);
-    }
+    // Ticks of one axis: a grey grid line across the frame and a label at each value.
+    auto ticks = [&](int axis, float vmin, float vmax, float step, int count, float scale) {
+        char label[64];
+        const int i0 = static_cast<int>(vmin / step) - 1;
+        for (int k = 0; k < 2 * count; ++k) {
+            const float v = static_cast<float>(i0 + k) * step;
+            if (v < vmin || v > vmax) continue;
+            const float p = (v - vmin) * scale;
+            Push_ENV();
+            SetCurColor("8");
+            if (axis == 0)
+                Draw_Line(x0 + p, y0, x0 + p, y0 + H, 1);
+            else
+                Draw_Line(x0, y0 + p, x0 + W, y0 + p, 1);
+            Pop_ENV();
+            snprintf(label, sizeof label, AxisFormat(m_nAxisDecimals[axis]),
+                     static_cast<double>(v));
+            if (axis == 0)
+                Draw_Text(x0 + p, y0 - 2 * th, th, 0, label);
+            else
+                Draw_Text(x0 + W + th, y0 + p, th, 0, label);
+        }
+    };
+    ticks(0, xmin, xmax, stx, nx, sx);
+    ticks(1, ymin, ymax, sty, ny, sy);
     MoveTo(x0, y0);
     LineTo_Relative(W, 0);
     LineTo_Relative(0, H);

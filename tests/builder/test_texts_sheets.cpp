@@ -65,6 +65,17 @@ struct Box {
     }
 };
 
+// Extent of the countersign block: the last nine lines written.
+Box LastNine(const std::vector<ACAD_LINE*>& ls)
+{
+    Box cs;
+    for (size_t i = ls.size() - 9; i < ls.size(); ++i) {
+        cs.Add(ls[i]->x1, ls[i]->y1);
+        cs.Add(ls[i]->x2, ls[i]->y2);
+    }
+    return cs;
+}
+
 TEST_F(TextSheet, SheetFrames)
 {
     b->SetBiLiChi(1);
@@ -85,12 +96,7 @@ TEST_F(TextSheet, SheetFrames)
     ASSERT_GE(ls.size(), 4u);
     EXPECT_FLOAT_EQ(ls[1]->x1, 594); // outer border 594 x 420
     EXPECT_FLOAT_EQ(ls[2]->y1, 420);
-    // The countersign block: the last nine lines.
-    Box cs;
-    for (size_t i = ls.size() - 9; i < ls.size(); ++i) {
-        cs.Add(ls[i]->x1, ls[i]->y1);
-        cs.Add(ls[i]->x2, ls[i]->y2);
-    }
+    Box cs = LastNine(ls);
     EXPECT_NEAR(cs.x0, 5, 1e-3);
     EXPECT_NEAR(cs.y0, 335, 1e-3);
     EXPECT_NEAR(cs.x1, 25, 1e-3);
@@ -108,11 +114,7 @@ TEST_F(TextSheet, SheetFrames)
     b->ClearAllEntity();
     b->Draw_TuKuang(0, 0, 3, 0, 1);
     ls = Lines();
-    cs = Box();
-    for (size_t i = ls.size() - 9; i < ls.size(); ++i) {
-        cs.Add(ls[i]->x1, ls[i]->y1);
-        cs.Add(ls[i]->x2, ls[i]->y2);
-    }
+    cs = LastNine(ls);
     EXPECT_NEAR(cs.x0, 217, 1e-3);
     EXPECT_NEAR(cs.y0, 395, 1e-3);
     EXPECT_NEAR(cs.x1, 292, 1e-3);
