@@ -4,3 +4,4 @@
 #pragma once
 
 #include "builder/Base_SGT.h"
+#include "builder/DXF_3D.h"

@@ -1,0 +1,271 @@
+// The 3D pen-style builder.
+#include "builder/DXF_3D.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "builder/Base_SGT.h"
+
+using v3d_internal::SetBuilderString;
+
+namespace {
+const float kDeg = 3.1415927f / 180;
+}
+
+CDXF_3D::CDXF_3D()
+{
+    Set_Default_ENV();
+}
+
+CDXF_3D::~CDXF_3D()
+{
+    while (!m_lstEnv.IsEmpty()) delete static_cast<ENVINFO*>(m_lstEnv.RemoveHead());
+}
+
+void CDXF_3D::SetCurColor(const char* s)
+{
+    SetBuilderString(m_szCurColor, s);
+}
+
+void CDXF_3D::SetCurColor(int n)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, "%d", n);
+    SetBuilderString(m_szCurColor, buf);
+}
+
+void CDXF_3D::SetCurLayer(const char* s)
+{
+    SetBuilderString(m_szCurLayer, s);
+}
+void CDXF_3D::SetCurStyle(const char* s)
+{
+    SetBuilderString(m_szCurStyle, s);
+}
+void CDXF_3D::SetCurLType(const char* s)
+{
+    SetBuilderString(m_szCurLType, s);
+}
+
+void CDXF_3D::Set_Default_ENV()
+{
+    strcpy(m_szCurColor, "7");
+    strcpy(m_szCurLayer, "0");
+    strcpy(m_szCurStyle, "STANDARD");
+    strcpy(m_szCurLType, "BYLAYER");
+    m_fTextScale = 1;
+    m_fWidthScale = 1;
+    m_fOrgX = m_fOrgY = m_fOrgZ = 0;
+    m_fScale = 1;
+    m_fAngle = 0;
+    for (int i = 0; i < 9; ++i) m_fMatrix[i] = (i % 4 == 0) ? 1.0f : 0.0f;
+    m_fPenX = m_fPenY = m_fPenZ = 0;
+}
+
+int CDXF_3D::Push_ENV()
+{
+    ENVINFO* e = new (std::nothrow) ENVINFO;
+    if (e == nullptr) return 0;
+    memcpy(e->szCurColor, m_szCurColor, 100);
+    memcpy(e->szCurLayer, m_szCurLayer, 100);
+    memcpy(e->szCurStyle, m_szCurStyle, 100);
+    memcpy(e->szCurLType, m_szCurLType, 100);
+    e->fTextScale = m_fTextScale;
+    e->fWidthScale = m_fWidthScale;
+    e->fOrgX = m_fOrgX;
+    e->fOrgY = m_fOrgY;
+    e->fOrgZ = m_fOrgZ;
+    e->fScale = m_fScale;
+    e->fAngle = m_fAngle;
+    memcpy(e->fMatrix, m_fMatrix, sizeof m_fMatrix);
+    e->fPenX = m_fPenX;
+    e->fPenY = m_fPenY;
+    e->fPenZ = m_fPenZ;
+    m_lstEnv.AddHead(e);
+    return 1;
+}
+
+int CDXF_3D::Pop_ENV()
+{
+    if (m_lstEnv.IsEmpty()) return 0;
+    ENVINFO* e = static_cast<ENVINFO*>(m_lstEnv.RemoveHead());
+    memcpy(m_szCurColor, e->szCurColor, 100);
+    memcpy(m_szCurLayer, e->szCurLayer, 100);
+    memcpy(m_szCurStyle, e->szCurStyle, 100);
+    memcpy(m_szCurLType, e->szCurLType, 100);
+    m_fTextScale = e->fTextScale;
+    m_fWidthScale = e->fWidthScale;
+    m_fOrgX = e->fOrgX;
+    m_fOrgY = e->fOrgY;
+    m_fOrgZ = e->fOrgZ;
+    m_fScale = e->fScale;
+    m_fAngle = e->fAngle;
+    memcpy(m_fMatrix, e->fMatrix, sizeof m_fMatrix);
+    m_fPenX = e->fPenX;
+    m_fPenY = e->fPenY;
+    m_fPenZ = e->fPenZ;
+    delete e;
+    return 1;
+}
+
+void CDXF_3D::Add_Default_LineType()
+{
+    v3d_internal::AddBuilderLineTypes(*this);
+}
+
+void CDXF_3D::Convert_XY(float& x, float& y, float& z)
+{
+    const float* M = m_fMatrix;
+    const float qx = M[0] * x + M[1] * y + M[2] * z;
+    const float qy = M[3] * x + M[4] * y + M[5] * z;
+    const float qz = M[6] * x + M[7] * y + M[8] * z;
+    x = qx * m_fScale + m_fOrgX;
+    y = qy * m_fScale + m_fOrgY;
+    z = qz * m_fScale + m_fOrgZ;
+}
+
+void CDXF_3D::Draw_Point(float x, float y, float z)
+{
+    Convert_XY(x, y, z);
+    Write_Point(x, y, z, m_szCurLayer);
+}
+
+void CDXF_3D::Draw_Line(float x1, float y1, float z1, float x2, float y2, float z2, float ltscale)
+{
+    Convert_XY(x1, y1, z1);
+    Convert_XY(x2, y2, z2);
+    Write_Line(x1, y1, z1, x2, y2, z2, ltscale, m_szCurLayer, m_szCurColor, m_szCurLType);
+}
+
+void CDXF_3D::Draw_Text(float x, float y, float z, float height, float angle, const char* text)
+{
+    if (text == nullptr) return;
+    Convert_XY(x, y, z);
+    Write_Text(x, y, z, height * m_fTextScale, angle + m_fAngle, text, m_szCurStyle, m_szCurLayer,
+               m_szCurColor, m_szCurLType);
+}
+
+void CDXF_3D::Draw_Circle(float cx, float cy, float cz, float r, float ltscale)
+{
+    Convert_XY(cx, cy, cz);
+    Write_Circle(cx, cy, cz, r * m_fScale, ltscale, m_szCurLayer, m_szCurColor, m_szCurLType);
+}
+
+void CDXF_3D::Draw_Arc(float cx, float cy, float cz, float r, float a1, float a2, float ltscale)
+{
+    Convert_XY(cx, cy, cz);
+    Write_Arc(cx, cy, cz, r * m_fScale, a1 + m_fAngle, a2 + m_fAngle, ltscale, m_szCurLayer,
+              m_szCurColor, m_szCurLType);
+}
+
+void CDXF_3D::Draw_Pline(float x1, float y1, float z1, float x2, float y2, float z2, float w1,
+                         float w2, float ltscale)
+{
+    Convert_XY(x1, y1, z1);
+    Convert_XY(x2, y2, z2);
+    Write_Pline(x1, y1, z1, x2, y2, z2, w1 * m_fWidthScale, w2 * m_fWidthScale, ltscale,
+                m_szCurLayer, m_szCurColor, m_szCurLType);
+}
+
+void CDXF_3D::Draw_Pline(int n, float* xs, float* ys, float* zs, float* bulges, int flag,
+                         float* starts, float* ends, float ltscale)
+{
+    if (n < 2 || xs == nullptr || ys == nullptr || zs == nullptr) return;
+    for (int i = 0; i < n; ++i) {
+        Convert_XY(xs[i], ys[i], zs[i]);
+        if (starts != nullptr) starts[i] *= m_fScale;
+        if (ends != nullptr && ends != starts) ends[i] *= m_fScale;
+    }
+    Write_Pline(n, xs, ys, zs, bulges, flag, starts, ends, ltscale, m_szCurLayer, m_szCurColor,
+                m_szCurLType);
+}
+
+void CDXF_3D::Draw_PArc(float cx, float cy, float cz, float r, float a1, float a2, float w1,
+                        float w2)
+{
+    Convert_XY(cx, cy, cz);
+    r *= m_fScale;
+    a1 += m_fAngle;
+    a2 = a1 + v3d_internal::ArcSweep(a1, a2 + m_fAngle);
+    float x[2] = {cx + r * std::cos(a2 * kDeg), cx + r * std::cos(a1 * kDeg)};
+    float y[2] = {cy + r * std::sin(a2 * kDeg), cy + r * std::sin(a1 * kDeg)};
+    float z[2] = {cz, cz};
+    float b[2] = {-std::tan((a2 - a1) * kDeg / 4), 0};
+    float s[2] = {w1, w1}, e[2] = {w2, w2};
+    Write_Pline(2, x, y, z, b, 0, s, e, 1.0f, m_szCurLayer, m_szCurColor, m_szCurLType);
+}
+
+void CDXF_3D::Draw_Solid(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                         float y3, float z3, float x4, float y4, float z4)
+{
+    Convert_XY(x1, y1, z1);
+    Convert_XY(x2, y2, z2);
+    Convert_XY(x3, y3, z3);
+    Convert_XY(x4, y4, z4);
+    Write_Solid(x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4, m_szCurLayer, m_szCurColor,
+                m_szCurLType);
+}
+
+void CDXF_3D::Draw_3DFace(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
+                          float y3, float z3, float x4, float y4, float z4)
+{
+    Convert_XY(x1, y1, z1);
+    Convert_XY(x2, y2, z2);
+    Convert_XY(x3, y3, z3);
+    Convert_XY(x4, y4, z4);
+    Write_3DFace(x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4, m_szCurLayer, m_szCurColor,
+                 m_szCurLType);
+}
+
+void CDXF_3D::Draw_Lines(int n, const float* xs, const float* ys, const float* zs)
+{
+    if (n < 2 || xs == nullptr || ys == nullptr || zs == nullptr) return;
+    for (int i = 0; i + 1 < n; ++i)
+        Draw_Line(xs[i], ys[i], zs[i], xs[i + 1], ys[i + 1], zs[i + 1], 1);
+}
+
+void CDXF_3D::MoveTo(float x, float y, float z)
+{
+    m_fPenX = x;
+    m_fPenY = y;
+    m_fPenZ = z;
+}
+
+void CDXF_3D::MoveTo_Relative(float dx, float dy, float dz)
+{
+    MoveTo(m_fPenX + dx, m_fPenY + dy, m_fPenZ + dz);
+}
+
+void CDXF_3D::LineTo(float x, float y, float z)
+{
+    Draw_Line(m_fPenX, m_fPenY, m_fPenZ, x, y, z, 1);
+    MoveTo(x, y, z);
+}
+
+void CDXF_3D::LineTo_Relative(float dx, float dy, float dz)
+{
+    LineTo(m_fPenX + dx, m_fPenY + dy, m_fPenZ + dz);
+}
+
+void CDXF_3D::PlineTo(float x, float y, float z, float w1, float w2)
+{
+    Draw_Pline(m_fPenX, m_fPenY, m_fPenZ, x, y, z, w1, w2, 1);
+    MoveTo(x, y, z);
+}
+
+void CDXF_3D::PlineTo_Relative(float dx, float dy, float dz, float w1, float w2)
+{
+    PlineTo(m_fPenX + dx, m_fPenY + dy, m_fPenZ + dz, w1, w2);
+}
+
+CDXF_3D* NewMem3DDxf()
+{
+    CDXF_3D* d = new (std::nothrow) CDXF_3D;
+    if (d == nullptr) return nullptr;
+    d->New_MemDxf();
+    d->Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
+    d->Write_Tables();
+    return d;
+}
