@@ -221,6 +221,98 @@ void ShxSeeds()
                                                 0));
 }
 
+// Metafiles as the library writes them: a scene of every kind of record through a metafile
+// context, its placeable form, the enhanced metafiles made from it and by an enhanced context,
+// and cut or unterminated copies.
+std::string Bits16(HMETAFILE h)
+{
+    std::string b(GetMetaFileBitsEx(h, 0, nullptr), '\0');
+    GetMetaFileBitsEx(h, static_cast<UINT>(b.size()), &b[0]);
+    DeleteMetaFile(h);
+    return b;
+}
+std::string Bits32(HENHMETAFILE h)
+{
+    std::string b(GetEnhMetaFileBits(h, 0, nullptr), '\0');
+    GetEnhMetaFileBits(h, static_cast<UINT>(b.size()), reinterpret_cast<BYTE*>(&b[0]));
+    DeleteEnhMetaFile(h);
+    return b;
+}
+void MetaScene(HDC d)
+{
+    SetMapMode(d, MM_ANISOTROPIC);
+    SetWindowExtEx(d, 100, 100, nullptr);
+    SetBkMode(d, TRANSPARENT);
+    HPEN pen = CreatePen(PS_DASH, 1, RGB(255, 255, 255));
+    HBRUSH br = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 128, 0));
+    HFONT f = CreateFont(-12, 0, 900, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,
+                         "\xCB\xCE\xCC\xE5");
+    SelectObject(d, pen);
+    SelectObject(d, br);
+    SelectObject(d, f);
+    Rectangle(d, 0, 0, 100, 100);
+    MoveToEx(d, 0, 0, nullptr);
+    LineTo(d, 99, 99);
+    const POINT pts[6] = {{1, 1}, {50, 5}, {20, 40}, {60, 60}, {90, 60}, {70, 90}};
+    const INT counts[2] = {3, 3};
+    PolyPolygon(d, pts, counts, 2);
+    Polyline(d, pts, 6);
+    Ellipse(d, 10, 10, 40, 30);
+    RoundRect(d, 50, 10, 90, 40, 8, 8);
+    Pie(d, 10, 50, 40, 80, 40, 65, 10, 65);
+    Chord(d, 50, 50, 80, 80, 80, 65, 50, 65);
+    Arc(d, 0, 0, 100, 100, 100, 50, 0, 50);
+    SetPixel(d, 5, 5, RGB(1, 2, 3));
+    TextOut(d, 10, 10, "Wq", 2);
+    RECT rc{0, 0, 50, 20};
+    INT dx[4] = {6, 6, 6, 6};
+    ExtTextOut(d, 5, 80, ETO_OPAQUE | ETO_CLIPPED, &rc,
+               "\xCB\xCE"
+               "ab",
+               4, dx);
+    HRGN rg = CreateRectRgn(0, 0, 30, 30);
+    HRGN r2 = CreateEllipticRgn(20, 20, 60, 60);
+    CombineRgn(rg, rg, r2, RGN_OR);
+    FillRgn(d, rg, br);
+    FrameRgn(d, rg, br, 2, 2);
+    InvertRgn(d, rg);
+    SelectClipRgn(d, rg);
+    uint32_t px[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
+    BITMAPINFO bi{};
+    bi.bmiHeader = BITMAPINFOHEADER{40, 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    StretchDIBits(d, 0, 0, 20, 20, 0, 0, 2, 2, px, &bi, DIB_RGB_COLORS, SRCCOPY);
+    PatBlt(d, 0, 0, 10, 10, PATINVERT);
+    SaveDC(d);
+    IntersectClipRect(d, 0, 0, 50, 50);
+    RestoreDC(d, -1);
+    DeleteObject(pen);
+    DeleteObject(br);
+    DeleteObject(f);
+    DeleteObject(rg);
+    DeleteObject(r2);
+}
+void MetafileSeeds()
+{
+    HDC d = CreateMetaFile(nullptr);
+    MetaScene(d);
+    std::string wmf = Bits16(CloseMetaFile(d));
+    Put("wmf", "scene.wmf", wmf);
+    uint16_t w[11] = {0xCDD7, 0x9AC6, 0, 0, 0, 100, 100, 96, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) w[10] ^= w[i];
+    Put("wmf", "placeable.wmf", std::string(reinterpret_cast<const char*>(w), 22) + wmf);
+    Put("wmf", "cut.wmf", wmf.substr(0, wmf.size() / 2));
+    Put("wmf", "no-end.wmf", wmf.substr(0, wmf.size() - 6));
+    METAFILEPICT mfp{MM_ANISOTROPIC, 2540, 2540, nullptr};
+    std::string emf = Bits32(SetWinMetaFileBits(
+        static_cast<UINT>(wmf.size()), reinterpret_cast<const BYTE*>(wmf.data()), nullptr, &mfp));
+    Put("emf", "scene.emf", emf);
+    Put("emf", "cut.emf", emf.substr(0, emf.size() / 2));
+    RECT frame{0, 0, 2540, 1270};
+    HDC e = CreateEnhMetaFile(nullptr, nullptr, &frame, "seed");
+    MetaScene(e);
+    Put("emf", "context.emf", Bits32(CloseEnhMetaFile(e)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -244,6 +336,7 @@ int main(int argc, char** argv)
     DialogSeeds();
     GeometrySeeds();
     ShxSeeds();
+    MetafileSeeds();
     std::filesystem::remove_all(tmp);
     return 0;
 }

@@ -985,8 +985,8 @@ bool EmfToWmf(const std::vector<uint8_t>& emf, int mapMode, bool window, std::ve
     if (window) { // the picture's box as the window, for mapping modes with extents
         c.Rec(META_SETMAPMODE, {mapMode});
         c.Rec(META_SETWINDOWORG, {h.rclBounds.top, h.rclBounds.left});
-        c.Rec(META_SETWINDOWEXT,
-              {h.rclBounds.bottom - h.rclBounds.top, h.rclBounds.right - h.rclBounds.left});
+        c.Rec(META_SETWINDOWEXT, {(long)h.rclBounds.bottom - h.rclBounds.top,
+                                  (long)h.rclBounds.right - h.rclBounds.left});
     }
     for (const EmrRec& r : recs)
         if (!c.Record(r)) return false;
@@ -1120,7 +1120,10 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE h, const RECT* rc)
     // The picture's box goes onto the rectangle; the picture's own window records may change
     // the window, its viewport records are not used.
     int saved = SaveDC(hdc);
-    const RECTL& bx = head.rclBounds;
+    // The bounds come from the file: they are taken within the 16-bit range of the records.
+    RECTL bx = head.rclBounds;
+    for (LONG* v : {&bx.left, &bx.top, &bx.right, &bx.bottom})
+        *v = std::clamp<LONG>(*v, -32768, 32767);
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowOrgEx(hdc, bx.left, bx.top, nullptr);
     SetWindowExtEx(hdc, std::max<LONG>(1, bx.right - bx.left),

@@ -160,39 +160,50 @@ static long Round(double v)
     return (long)std::floor(v + 0.5);
 }
 
+// Device coordinates are kept within +-2^29, so that sums of two of them stay in an int.
+static int DeviceRange(double v)
+{
+    const double lim = (double)(1 << 29);
+    return (int)(v < -lim ? -lim : v > lim ? lim : v);
+}
+
 void ToDevice(const Dc& dc, int& x, int& y)
 {
     const DcState& s = dc.st;
     if (s.mapMode == MM_TEXT) {
-        x = x - s.winOrg.x + s.vpOrg.x;
-        y = y - s.winOrg.y + s.vpOrg.y;
+        x = DeviceRange((double)x - s.winOrg.x + s.vpOrg.x);
+        y = DeviceRange((double)y - s.winOrg.y + s.vpOrg.y);
         return;
     }
-    x = (int)(Round((double)(x - s.winOrg.x) * s.vpExt.cx / s.winExt.cx) + s.vpOrg.x);
-    y = (int)(Round((double)(y - s.winOrg.y) * s.vpExt.cy / s.winExt.cy) + s.vpOrg.y);
+    x = DeviceRange(std::floor(((double)x - s.winOrg.x) * s.vpExt.cx / s.winExt.cx + 0.5) +
+                    (double)s.vpOrg.x);
+    y = DeviceRange(std::floor(((double)y - s.winOrg.y) * s.vpExt.cy / s.winExt.cy + 0.5) +
+                    (double)s.vpOrg.y);
 }
 
 void ToLogical(const Dc& dc, int& x, int& y)
 {
     const DcState& s = dc.st;
     if (s.mapMode == MM_TEXT) {
-        x = x - s.vpOrg.x + s.winOrg.x;
-        y = y - s.vpOrg.y + s.winOrg.y;
+        x = DeviceRange((double)x - s.vpOrg.x + s.winOrg.x);
+        y = DeviceRange((double)y - s.vpOrg.y + s.winOrg.y);
         return;
     }
-    x = (int)(Round((double)(x - s.vpOrg.x) * s.winExt.cx / s.vpExt.cx) + s.winOrg.x);
-    y = (int)(Round((double)(y - s.vpOrg.y) * s.winExt.cy / s.vpExt.cy) + s.winOrg.y);
+    x = DeviceRange(std::floor(((double)x - s.vpOrg.x) * s.winExt.cx / s.vpExt.cx + 0.5) +
+                    (double)s.winOrg.x);
+    y = DeviceRange(std::floor(((double)y - s.vpOrg.y) * s.winExt.cy / s.vpExt.cy + 0.5) +
+                    (double)s.winOrg.y);
 }
 
 int ScaleX(const Dc& dc, int v)
 {
     if (dc.st.mapMode == MM_TEXT) return v;
-    return (int)Round((double)v * dc.st.vpExt.cx / dc.st.winExt.cx);
+    return DeviceRange(std::floor((double)v * dc.st.vpExt.cx / dc.st.winExt.cx + 0.5));
 }
 int ScaleY(const Dc& dc, int v)
 {
     if (dc.st.mapMode == MM_TEXT) return v;
-    return (int)Round((double)v * dc.st.vpExt.cy / dc.st.winExt.cy);
+    return DeviceRange(std::floor((double)v * dc.st.vpExt.cy / dc.st.winExt.cy + 0.5));
 }
 
 static void FixedExtents(Dc& dc)
@@ -487,10 +498,10 @@ DWORD GetObjectType(HGDIOBJ h)
 {
     if (ObjPtr o = Lookup(h)) return o->type;
     if (Dc* dc = GetDc((HDC)h))
-        return dc->kind == DcKind::Memory     ? OBJ_MEMDC
+        return dc->kind == DcKind::Memory ? OBJ_MEMDC
                : dc->kind == DcKind::Metafile
                    ? (dc->wmf && dc->wmf->enhanced ? OBJ_ENHMETADC : OBJ_METADC)
-                                              : OBJ_DC;
+                   : OBJ_DC;
     return 0;
 }
 
@@ -541,7 +552,7 @@ int GetObject(HANDLE h, int c, LPVOID pv)
     }
 }
 
-#define STATE_SETTER(Name, Meta, field, Type)                                                            \
+#define STATE_SETTER(Name, Meta, field, Type)                                                      \
     Type Set##Name(HDC hdc, Type v)                                                                \
     {                                                                                              \
         DC_OR(hdc, (Type)0);                                                                       \
@@ -940,7 +951,10 @@ static BOOL PolyRecord(HDC hdc, GdiOp op, const POINT* apt, const int* counts, i
         total += (size_t)counts[i];
     }
     for (size_t i = 0; i < total; ++i) r.points.push_back(Dev(*dc, apt[i].x, apt[i].y));
-    MetaPoly(*dc, op == GdiOp::Polyline ? META_POLYLINE : nFigures == 1 ? META_POLYGON : META_POLYPOLYGON,
+    MetaPoly(*dc,
+             op == GdiOp::Polyline ? META_POLYLINE
+             : nFigures == 1       ? META_POLYGON
+                                   : META_POLYPOLYGON,
              apt, counts, nFigures);
     Submit(*dc, std::move(r));
     return TRUE;
@@ -1013,7 +1027,10 @@ static BOOL ArcRecord(HDC hdc, GdiOp op, int x1, int y1, int x2, int y2, int x3,
                       int y4)
 {
     DC_OR(hdc, FALSE);
-    MetaRecord(*dc, op == GdiOp::Arc ? META_ARC : op == GdiOp::Chord ? META_CHORD : META_PIE,
+    MetaRecord(*dc,
+               op == GdiOp::Arc     ? META_ARC
+               : op == GdiOp::Chord ? META_CHORD
+                                    : META_PIE,
                {y4, x4, y3, x3, y2, x2, y1, x1});
     GdiRecord rec = MakeRecord(*dc, op);
     POINT a = Dev(*dc, x1, y1), c = Dev(*dc, x2, y2);
@@ -1258,7 +1275,7 @@ static BOOL RgnRecord(HDC hdc, GdiOp op, HRGN h, HBRUSH hbr, int w, int ht)
     GdiRecord r = MakeRecord(*dc, op);
     if (op != GdiOp::InvertRgn && !BrushFor(hbr, &r.brush)) return FALSE;
     MetaRegion(*dc,
-               op == GdiOp::FillRgn   ? META_FILLREGION
+               op == GdiOp::FillRgn    ? META_FILLREGION
                : op == GdiOp::FrameRgn ? META_FRAMEREGION
                                        : META_INVERTREGION,
                *g, hbr, w, ht);

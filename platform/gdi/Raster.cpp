@@ -353,7 +353,8 @@ struct Painter {
     {
         int r0 = w / 2;
         double c = (w % 2) ? 0.0 : 0.5;
-        for (int dy = -r0; dy < w - r0; ++dy) {
+        int lo = std::max(-r0, y0 - cy), hi = std::min(w - r0, y0 + (int)rows.size() - cy);
+        for (int dy = lo; dy < hi; ++dy) {
             double yy = dy + c;
             double half = std::sqrt(std::max(0.0, (w / 2.0) * (w / 2.0) - yy * yy));
             int xa = (int)std::ceil(cx - c - half - 1e-9),
@@ -363,23 +364,55 @@ struct Painter {
                 rows[(size_t)row].emplace_back(xa, xb);
         }
     }
+    // The part [k0, k1] of a segment's steps within reach of the clip box grown by g.
+    static bool StepsNear(POINT a, POINT b, int steps, const RECT& cb, long g, int* k0, int* k1)
+    {
+        double t0 = 0, t1 = 1, dx = (double)b.x - a.x, dy = (double)b.y - a.y;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {(double)a.x - (cb.left - g), (double)(cb.right + g) - a.x,
+                             (double)a.y - (cb.top - g), (double)(cb.bottom + g) - a.y};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return false;
+                continue;
+            }
+            double t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return false;
+        *k0 = (int)std::floor(t0 * steps);
+        *k1 = (int)std::ceil(t1 * steps);
+        return true;
+    }
+
     void WideLines(const std::vector<POINT>& pts, bool closed)
     {
-        int w = PenWidth();
+        // Only the clip's rows are made, and only steps whose disc can reach the clip are taken;
+        // a pen wider than the clip's perimeter is drawn at that width.
+        RECT cb = clip.Box();
+        int w =
+            std::min(PenWidth(), (int)(2 * ((long)cb.right - cb.left + cb.bottom - cb.top) + 2));
         int ymin = pts[0].y, ymax = pts[0].y;
         for (auto& p : pts) {
             ymin = std::min<int>(ymin, p.y);
             ymax = std::max<int>(ymax, p.y);
         }
         SpanRows sr;
-        sr.y0 = ymin - w - 1;
-        sr.rows.resize((size_t)(ymax - ymin + 2 * w + 3));
+        sr.y0 = std::max(ymin - w - 1, (int)cb.top);
+        int yEnd = std::min(ymax + w + 2, (int)cb.bottom);
+        if (yEnd <= sr.y0) return;
+        sr.rows.resize((size_t)(yEnd - sr.y0));
         size_t n = pts.size(), segs = closed ? n : n - 1;
         for (size_t i = 0; i < segs; ++i) {
             POINT a = pts[i], b = pts[(i + 1) % n];
             int dx = std::abs((int)(b.x - a.x)), dy = std::abs((int)(b.y - a.y)),
                 steps = std::max(dx, dy);
-            for (int k = 0; k <= steps; ++k) {
+            int k0 = 0, k1 = steps;
+            if (!StepsNear(a, b, steps, cb, w + 1, &k0, &k1)) continue;
+            for (int k = std::max(0, k0); k <= std::min(steps, k1); ++k) {
                 int x = steps ? (int)std::lround(a.x + (double)(b.x - a.x) * k / steps) : (int)a.x;
                 int y = steps ? (int)std::lround(a.y + (double)(b.y - a.y) * k / steps) : (int)a.y;
                 Disc(sr.rows, sr.y0, x, y, w);

@@ -235,6 +235,49 @@ std::vector<uint8_t> Emf(const std::vector<std::vector<uint32_t>>& recs)
     return b;
 }
 
+// Found by fuzzing: bounds near the ends of the 32-bit range made the fitted play's mapping
+// overflow, and a pen scaled past the device took minutes and gigabytes. Bounds are taken within
+// the records' 16-bit range, device coordinates within +-2^29, and wide lines are made for the
+// clip's rows and the steps that can reach it.
+TEST(Emf, HugeBoundsPlayWithoutOverflow)
+{
+    GdiCanvas cv;
+    RECT rc{0, 0, 64, 64};
+    // The second: a pen scaled to millions of pixels drawn along a long line.
+    for (const char* name :
+         {"found-huge-bounds.emf", "found-wide-pen.emf", "found-bounds-extent.emf"}) {
+        SCOPED_TRACE(name);
+        std::string text = ReadText(std::string(V3D_TEST_DATA_DIR) + "/metafile/" + name);
+        ASSERT_FALSE(text.empty());
+        HENHMETAFILE h =
+            SetEnhMetaFileBits((UINT)text.size(), reinterpret_cast<const BYTE*>(text.data()));
+        ASSERT_NE(h, nullptr);
+        PlayEnhMetaFile(cv.dc, h, &rc);
+        // The third: bounds whose extent is beyond an int, taken back to 16-bit records.
+        UINT n = GetWinMetaFileBits(h, 0, nullptr, MM_ANISOTROPIC, nullptr);
+        std::vector<BYTE> back(n);
+        if (n) GetWinMetaFileBits(h, n, back.data(), MM_ANISOTROPIC, nullptr);
+        DeleteEnhMetaFile(h);
+    }
+    // A wide pen far larger than the device still covers what it should.
+    GdiCanvas wide;
+    HPEN pen = CreatePen(PS_SOLID, 30000, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(wide.dc, pen);
+    MoveToEx(wide.dc, -1000000, 32, nullptr);
+    LineTo(wide.dc, 1000000, 32);
+    SelectObject(wide.dc, old);
+    DeleteObject(pen);
+    EXPECT_EQ(wide.At(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(wide.At(63, 63), RGB(0, 0, 0));
+    // The mapping itself: a window origin at the end of the range maps without wrapping.
+    SetMapMode(cv.dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(cv.dc, -2000000000, 0, nullptr);
+    SetViewportExtEx(cv.dc, 1000, 1000, nullptr);
+    POINT p{2000000000, 0};
+    LPtoDP(cv.dc, &p, 1);
+    EXPECT_EQ(p.x, 1 << 29);
+}
+
 TEST(Emf, HostileBitsAreRefused)
 {
     std::vector<uint8_t> good = Emf({{EMR_LINETO, 16, 5, 5}});
