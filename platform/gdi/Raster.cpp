@@ -647,8 +647,9 @@ struct Painter {
                 }
         }
         bool usesPat = RopUsesPattern(rop);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
+        RECT cb = clip.Box(); // only the clip's part of a large destination is visited
+        for (int y = std::max(y0, (int)cb.top); y < std::min(y1, (int)cb.bottom); ++y)
+            for (int x = std::max(x0, (int)cb.left); x < std::min(x1, (int)cb.right); ++x) {
                 if (!In(x, y)) continue;
                 size_t k = (size_t)(y - y0) * adw + (x - x0);
                 if (src && !valid[k]) continue;
@@ -792,8 +793,9 @@ struct Painter {
             *p &= 0xFFFFFF;
             return true;
         };
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
+        RECT cb = clip.Box(); // only the clip's part of a large destination is visited
+        for (int y = std::max(y0, (int)cb.top); y < std::min(y1, (int)cb.bottom); ++y)
+            for (int x = std::max(x0, (int)cb.left); x < std::min(x1, (int)cb.right); ++x) {
                 if (!In(x, y)) continue;
                 StretchCells cells =
                     CellsOf(x - x0, y - y0, sw, sh, x1 - x0, y1 - y0, dw < 0, dh < 0, average);

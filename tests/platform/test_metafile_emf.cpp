@@ -238,14 +238,15 @@ std::vector<uint8_t> Emf(const std::vector<std::vector<uint32_t>>& recs)
 // Found by fuzzing: bounds near the ends of the 32-bit range made the fitted play's mapping
 // overflow, and a pen scaled past the device took minutes and gigabytes. Bounds are taken within
 // the records' 16-bit range, device coordinates within +-2^29, and wide lines are made for the
-// clip's rows and the steps that can reach it.
+// clip's rows and the steps that can reach it; stretched bitmaps and pattern blits visit only the
+// clip's part of their destination.
 TEST(Emf, HugeBoundsPlayWithoutOverflow)
 {
     GdiCanvas cv;
     RECT rc{0, 0, 64, 64};
     // The second: a pen scaled to millions of pixels drawn along a long line.
-    for (const char* name :
-         {"found-huge-bounds.emf", "found-wide-pen.emf", "found-bounds-extent.emf"}) {
+    for (const char* name : {"found-huge-bounds.emf", "found-wide-pen.emf",
+                             "found-bounds-extent.emf", "found-large-dib.emf"}) {
         SCOPED_TRACE(name);
         std::string text = ReadText(std::string(V3D_TEST_DATA_DIR) + "/metafile/" + name);
         ASSERT_FALSE(text.empty());
