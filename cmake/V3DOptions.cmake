@@ -1,7 +1,7 @@
 # Compile options shared by the library, its tests, benchmarks and examples.
 function(v3d_compile_options target)
     target_compile_options(${target} PRIVATE
-        -Wall -Wextra
+        -Wall -Wextra -Wshadow -Wformat=2
         -ffp-contract=off)
     # The fuzz build uses clang, which has no GBK execution character set: literals stay UTF-8
     # there, which the byte-oriented readers under fuzzing do not depend on.

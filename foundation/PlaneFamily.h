@@ -10,29 +10,55 @@
 
 namespace v3d_internal {
 
-#define V3D_PLANE_FUNCS(X)                                                                         \
-    X(MovePoint0)                                                                                  \
-    X(RotatePoint0) X(Set2PI) X(GetAngle) X(TestAngleInArc) X(GetDistance) X(GetDist)              \
-        X(GetDet_Tri) X(GetLenArc) X(GetMinDist_PointToLine) X(GetMinDist_PointToLineSection) X(   \
-            GetLineFunction) X(Update_OutLook_Rect) X(TestPointIn_Rect) X(TestCrossRegon_Rect)     \
-            X(GetCuiZu_PointToLine) X(GetCuiZu_PointToLineSection) X(GetCuiZu_PointToArc) X(       \
-                TestPointIn_TuPolygon) X(TestPointIn_Polygon) X(TestPointIn_Circle)                \
-                X(TestPointIn_LineSection) X(TestPointIn_Arc) X(TestCross_Circle_LineSection) X(   \
-                    TestCross_LineSection_Arc) X(TestCrossRegon_Circle_LineSection)                \
-                    X(TestCrossRegon_Circle_Circle) X(TestCrossRegon_Circle_Arc) X(                \
-                        TestCrossRegon_LineSection_LineSection) X(TestCrossRegon_LineSection_Arc)  \
-                        X(TestCrossRegon_Arc_Arc) X(TestCrossRegon_LineSection_TuPolygon)          \
-                            X(TestCrossRegon_Circle_TuPolygon) X(TestCrossRegon_Arc_TuPolygon)     \
-                                X(TestCrossRegon_TuPolygon_TuPolygon) X(GetInterPoint_Line_ByFunc) \
-                                    X(GetInterPoint_Line) X(GetInterPoint_LineSection_LineSection) \
-                                        X(GetInterPoint_LineSection)                               \
-                                            X(GetInterPoint_LineSection_Old)                       \
-                                                X(GetInterPoint_Circle_LineSection)                \
-                                                    X(GetInterPoint_LineSection_Arc)               \
-                                                        X(GetInterPoint_Circle_Circle)             \
-                                                            X(GetInterPoint_Circle_Arc)            \
-                                                                X(GetInterPoint_Arc_Arc)           \
-                                                                    X(TestPointIn_JvBuYuanHuan)
+// clang-format off
+#define V3D_PLANE_FUNCS(X)                    \
+    X(MovePoint0)                             \
+    X(RotatePoint0)                           \
+    X(Set2PI)                                 \
+    X(GetAngle)                               \
+    X(TestAngleInArc)                         \
+    X(GetDistance)                            \
+    X(GetDist)                                \
+    X(GetDet_Tri)                             \
+    X(GetLenArc)                              \
+    X(GetMinDist_PointToLine)                 \
+    X(GetMinDist_PointToLineSection)          \
+    X(GetLineFunction)                        \
+    X(Update_OutLook_Rect)                    \
+    X(TestPointIn_Rect)                       \
+    X(TestCrossRegon_Rect)                    \
+    X(GetCuiZu_PointToLine)                   \
+    X(GetCuiZu_PointToLineSection)            \
+    X(GetCuiZu_PointToArc)                    \
+    X(TestPointIn_TuPolygon)                  \
+    X(TestPointIn_Polygon)                    \
+    X(TestPointIn_Circle)                     \
+    X(TestPointIn_LineSection)                \
+    X(TestPointIn_Arc)                        \
+    X(TestCross_Circle_LineSection)           \
+    X(TestCross_LineSection_Arc)              \
+    X(TestCrossRegon_Circle_LineSection)      \
+    X(TestCrossRegon_Circle_Circle)           \
+    X(TestCrossRegon_Circle_Arc)              \
+    X(TestCrossRegon_LineSection_LineSection) \
+    X(TestCrossRegon_LineSection_Arc)         \
+    X(TestCrossRegon_Arc_Arc)                 \
+    X(TestCrossRegon_LineSection_TuPolygon)   \
+    X(TestCrossRegon_Circle_TuPolygon)        \
+    X(TestCrossRegon_Arc_TuPolygon)           \
+    X(TestCrossRegon_TuPolygon_TuPolygon)     \
+    X(GetInterPoint_Line_ByFunc)              \
+    X(GetInterPoint_Line)                     \
+    X(GetInterPoint_LineSection_LineSection)  \
+    X(GetInterPoint_LineSection)              \
+    X(GetInterPoint_LineSection_Old)          \
+    X(GetInterPoint_Circle_LineSection)       \
+    X(GetInterPoint_LineSection_Arc)          \
+    X(GetInterPoint_Circle_Circle)            \
+    X(GetInterPoint_Circle_Arc)               \
+    X(GetInterPoint_Arc_Arc)                  \
+    X(TestPointIn_JvBuYuanHuan)
+// clang-format on
 
 template <class T>
 struct Fam;

@@ -18,9 +18,9 @@ namespace {
 const int kHzRows = 94; // GB2312 rows and cells: 0xA1..0xFE
 const uint8_t kHzFirst = 0xA1;
 const uint8_t kHzLast = 0xFE;
-const int kStackDepth = 4;          // position stack of codes 5 and 6
-const int kSubshapeDepth = 8;       // nesting of code 7
-const long kCommandBudget = 20000;  // commands of one glyph, subshapes included
+const int kStackDepth = 4;         // position stack of codes 5 and 6
+const int kSubshapeDepth = 8;      // nesting of code 7
+const long kCommandBudget = 20000; // commands of one glyph, subshapes included
 const long kMaxFontFile = 64L * 1024 * 1024;
 
 int OutOfMemory(const char* where)

@@ -3,7 +3,7 @@
 # Sourced by the README's commands and by .ci/run.
 
 V3D_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-ezdxf librecad-data libdxflib-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-wqy-zenhei fonts-liberation

@@ -9,7 +9,8 @@
 
 // The opening of an entity record in the AC1015 form: object name, handle, entity marker and
 // layer.
-V3D_API void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle, const char* layer);
+V3D_API void DxfWriteEntityHead2000(FILE* fp, const char* keyword, unsigned int handle,
+                                    const char* layer);
 
 // Writes the colour groups of an entity with colour number color: group 62 with the number for
 // 0 and up, nothing for -1 (BYLAYER); for a negated RGB colour group 62 with the palette index

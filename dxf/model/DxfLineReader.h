@@ -71,10 +71,10 @@ private:
     char* m_buf; // m_small, or a heap block of m_cap bytes for longer lines
     size_t m_cap;
     size_t m_len;
-    size_t m_raw;      // bytes the last Read took from the stream, line end included
-    int m_code = 0;    // the group code of the last ReadCode
+    size_t m_raw;          // bytes the last Read took from the stream, line end included
+    int m_code = 0;        // the group code of the last ReadCode
     FILE* m_src = nullptr; // the stream the line came from
-    bool m_fromBuffer; // the last line was taken from the stream's buffer directly
+    bool m_fromBuffer;     // the last line was taken from the stream's buffer directly
     char m_small[64];
 };
 

@@ -18,3 +18,4 @@
 #include "dxf/model/EntityClone.h"
 #include "dxf/model/Document.h"
 #include "dxf/model/Lookup.h"
+#include "dxf/model/DxfCodePage.h"

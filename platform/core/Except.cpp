@@ -79,8 +79,8 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT 
                                         "%s 中含有版本不正确的对象。"};
     int i = (m_cause >= 0 && m_cause <= badSchema) ? m_cause : genericException;
     CString name = m_strFileName.IsEmpty() ? CString("未知文件") : m_strFileName;
-    CString msg;
-    msg.Format(texts[i], name.GetString());
+    CString msg(texts[i]);
+    msg.Replace("%s", name);
     return CopyMessage(msg, lpszError, nMaxError, pnHelpContext);
 }
 
@@ -107,8 +107,8 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
                                         "访问 %s 时越过文件结尾。"};
     int i = (m_cause >= 0 && m_cause <= endOfFile) ? m_cause : genericException;
     CString name = m_strFileName.IsEmpty() ? CString("未知文件") : m_strFileName;
-    CString msg;
-    msg.Format(texts[i], name.GetString());
+    CString msg(texts[i]);
+    msg.Replace("%s", name);
     return CopyMessage(msg, lpszError, nMaxError, pnHelpContext);
 }
 

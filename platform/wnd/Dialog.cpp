@@ -1,6 +1,7 @@
 // The dialog manager (templates, dialog windows, keyboard navigation, modal loops) and CDialog
 // with its data exchange.
 #include <cerrno>
+#include <cstdarg>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -717,8 +718,7 @@ static bool ParseDouble(const std::string& s, double* out)
 }
 
 template <class T>
-static void TextInt(CDataExchange* pDX, int nIDC, T& value, long long lo, long long hi,
-                    const char* fmt)
+static void TextInt(CDataExchange* pDX, int nIDC, T& value, long long lo, long long hi)
 {
     HWND h = pDX->PrepareEditCtrl(nIDC);
     if (!h) return;
@@ -731,30 +731,30 @@ static void TextInt(CDataExchange* pDX, int nIDC, T& value, long long lo, long l
         value = (T)v;
     } else {
         char buf[32];
-        std::snprintf(buf, sizeof buf, fmt, (long long)value);
+        std::snprintf(buf, sizeof buf, "%lld", (long long)value);
         SetWindowText(h, buf);
     }
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& v)
 {
-    TextInt(pDX, nIDC, v, INT32_MIN, INT32_MAX, "%lld");
+    TextInt(pDX, nIDC, v, INT32_MIN, INT32_MAX);
 }
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& v)
 {
-    TextInt(pDX, nIDC, v, 0, UINT32_MAX, "%lld");
+    TextInt(pDX, nIDC, v, 0, UINT32_MAX);
 }
 void DDX_Text(CDataExchange* pDX, int nIDC, long& v)
 {
-    TextInt(pDX, nIDC, v, INT64_MIN, INT64_MAX, "%lld");
+    TextInt(pDX, nIDC, v, INT64_MIN, INT64_MAX);
 }
 void DDX_Text(CDataExchange* pDX, int nIDC, short& v)
 {
-    TextInt(pDX, nIDC, v, INT16_MIN, INT16_MAX, "%lld");
+    TextInt(pDX, nIDC, v, INT16_MIN, INT16_MAX);
 }
 void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& v)
 {
-    TextInt(pDX, nIDC, v, 0, 255, "%lld");
+    TextInt(pDX, nIDC, v, 0, 255);
 }
 
 template <class T>
@@ -853,31 +853,42 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
     }
 }
 
-template <class T>
-static void MinMax(CDataExchange* pDX, T v, T lo, T hi, const char* fmt)
+// The range check of the DDV_MinMax functions: a value read back outside lo..hi shows the range
+// message and fails the exchange.
+__attribute__((format(printf, 2, 3))) static void FailRange(CDataExchange* pDX, const char* format,
+                                                            ...)
 {
-    if (!pDX->m_bSaveAndValidate || (v >= lo && v <= hi)) return;
     char buf[160];
-    std::snprintf(buf, sizeof buf, fmt, lo, hi);
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
     AfxMessageBox(buf, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 
+template <class T>
+static bool InRange(CDataExchange* pDX, T v, T lo, T hi)
+{
+    return !pDX->m_bSaveAndValidate || (v >= lo && v <= hi);
+}
+
 void DDV_MinMaxInt(CDataExchange* pDX, int v, int lo, int hi)
 {
-    MinMax(pDX, v, lo, hi, "Enter an integer between %d and %d.");
+    if (!InRange(pDX, v, lo, hi)) FailRange(pDX, "Enter an integer between %d and %d.", lo, hi);
 }
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT v, UINT lo, UINT hi)
 {
-    MinMax(pDX, v, lo, hi, "Enter an integer between %u and %u.");
+    if (!InRange(pDX, v, lo, hi)) FailRange(pDX, "Enter an integer between %u and %u.", lo, hi);
 }
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& v, double lo, double hi)
 {
-    MinMax(pDX, v, lo, hi, "Enter a number between %g and %g.");
+    if (!InRange(pDX, v, lo, hi)) FailRange(pDX, "Enter a number between %g and %g.", lo, hi);
 }
 void DDV_MinMaxFloat(CDataExchange* pDX, const float& v, float lo, float hi)
 {
-    MinMax(pDX, (double)v, (double)lo, (double)hi, "Enter a number between %g and %g.");
+    if (!InRange(pDX, (double)v, (double)lo, (double)hi))
+        FailRange(pDX, "Enter a number between %g and %g.", (double)lo, (double)hi);
 }
 
 // ---- CDialog -------------------------------------------------------------------------------

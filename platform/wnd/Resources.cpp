@@ -166,7 +166,7 @@ static ModuleRec* FindModule(HMODULE h)
     return nullptr;
 }
 
-static AFX_MODULE_STATE& State()
+static AFX_MODULE_STATE& ModuleState()
 {
     static AFX_MODULE_STATE* s = new AFX_MODULE_STATE;
     if (!s->m_hCurrentInstanceHandle) {
@@ -534,28 +534,28 @@ DWORD GetModuleFileName(HMODULE hModule, LPTSTR buf, DWORD n)
 
 AFX_MODULE_STATE* AfxGetModuleState()
 {
-    return &State();
+    return &ModuleState();
 }
 AFX_MODULE_STATE* AfxGetStaticModuleState()
 {
-    return &State();
+    return &ModuleState();
 }
 HINSTANCE AfxGetInstanceHandle()
 {
-    return State().m_hCurrentInstanceHandle;
+    return ModuleState().m_hCurrentInstanceHandle;
 }
 HINSTANCE AfxGetResourceHandle()
 {
-    return State().m_hCurrentResourceHandle;
+    return ModuleState().m_hCurrentResourceHandle;
 }
 void AfxSetResourceHandle(HINSTANCE h)
 {
-    State().m_hCurrentResourceHandle = h;
+    ModuleState().m_hCurrentResourceHandle = h;
 }
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType)
 {
-    AFX_MODULE_STATE& s = State();
+    AFX_MODULE_STATE& s = ModuleState();
     HINSTANCE cur = s.m_hCurrentResourceHandle;
     if (FindResource(cur, lpszName, lpszType)) return cur;
     for (int pass = 0; pass < 2; ++pass)
@@ -572,7 +572,7 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
     state.bInitialized = TRUE;
     state.hModule = hModule;
     state.hResource = hModule;
-    AFX_MODULE_STATE& s = State();
+    AFX_MODULE_STATE& s = ModuleState();
     CRuntimeClassList& list = *s.m_pClassList;
     // the classes registered since the raw entry hook emptied the list are the library's
     state.pFirstSharedClass = list.m_pHead;
@@ -584,7 +584,7 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
 
 void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL)
 {
-    AFX_MODULE_STATE& s = State();
+    AFX_MODULE_STATE& s = ModuleState();
     for (CDynLinkLibrary* l = s.m_pFirstLibrary; l;) {
         CDynLinkLibrary* next = l->m_pNextDLL;
         if (l->m_hModule == state.hModule) delete l;
@@ -596,7 +596,7 @@ IMPLEMENT_DYNAMIC(CDynLinkLibrary, CCmdTarget)
 
 static void LinkLibrary(CDynLinkLibrary* p)
 {
-    AFX_MODULE_STATE& s = State();
+    AFX_MODULE_STATE& s = ModuleState();
     CDynLinkLibrary** pp = &s.m_pFirstLibrary;
     while (*pp) pp = &(*pp)->m_pNextDLL;
     *pp = p;
@@ -618,7 +618,7 @@ CDynLinkLibrary::CDynLinkLibrary(HINSTANCE hModule, HINSTANCE hResource)
 
 CDynLinkLibrary::~CDynLinkLibrary()
 {
-    AFX_MODULE_STATE& s = State();
+    AFX_MODULE_STATE& s = ModuleState();
     for (CDynLinkLibrary** pp = &s.m_pFirstLibrary; *pp; pp = &(*pp)->m_pNextDLL)
         if (*pp == this) {
             *pp = m_pNextDLL;
@@ -638,7 +638,7 @@ int AfxLoadString(UINT nIDString, LPTSTR lpszBuf, UINT nMaxBuf)
 BOOL AfxLoadString(UINT nIDString, CString& rString)
 {
     // the string may be in a block that the current module lacks while a library has it
-    AFX_MODULE_STATE& s = State();
+    AFX_MODULE_STATE& s = ModuleState();
     std::vector<HINSTANCE> order{s.m_hCurrentResourceHandle};
     for (CDynLinkLibrary* l = s.m_pFirstLibrary; l; l = l->m_pNextDLL)
         order.push_back(l->m_hResource);

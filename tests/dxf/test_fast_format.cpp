@@ -23,12 +23,16 @@ namespace {
 
 using v3dtest::CaptureWrites;
 
+// The reference: the C library's printf with a format from the tables below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string Printf(const char* fmt, double v)
 {
     char buf[512];
     snprintf(buf, sizeof buf, fmt, v);
     return buf;
 }
+#pragma GCC diagnostic pop
 
 std::string Fixed(double v, int precision)
 {

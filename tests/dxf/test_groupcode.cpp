@@ -500,7 +500,10 @@ TEST(GroupCode, RecordsReadTheSameWhateverTheCodesPadding)
     for (const char* f : forms) {
         auto pair = [&](int code, const char* value) {
             char c[16];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral" // the paddings of the table above
             snprintf(c, sizeof c, f, code);
+#pragma GCC diagnostic pop
             return std::string(c) + "\n" + value + "\n";
         };
         const std::string text = pair(0, "LINE") + pair(8, "WALL") + pair(62, "3") +

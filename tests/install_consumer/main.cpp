@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+// The package carries the execution character set: a Chinese character is two GBK bytes.
+static_assert(sizeof("中") == 3, "narrow strings are GBK");
+
 int main()
 {
     CString s;
