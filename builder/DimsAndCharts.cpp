@@ -201,10 +201,10 @@ float RoundStep(float step)
     return static_cast<float>(atof(buf));
 }
 
-const char* AxisFormat(int n)
+// Decimals of an axis label: 0 to 5 as set, else 2.
+int AxisDecimals(int n)
 {
-    static const char* const kFormats[6] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f"};
-    return n >= 0 && n <= 5 ? kFormats[n] : "%.2f";
+    return n >= 0 && n <= 5 ? n : 2;
 }
 } // namespace
 
@@ -238,7 +238,7 @@ void CBase_SGT::Draw_Axis(float x0, float y0, float xmin, float xmax, float ymin
             else
                 Draw_Line(x0, y0 + p, x0 + W, y0 + p, 1);
             Pop_ENV();
-            snprintf(label, sizeof label, AxisFormat(m_nAxisDecimals[axis]),
+            snprintf(label, sizeof label, "%.*f", AxisDecimals(m_nAxisDecimals[axis]),
                      static_cast<double>(v));
             if (axis == 0)
                 Draw_Text(x0 + p, y0 - 2 * th, th, 0, label);
