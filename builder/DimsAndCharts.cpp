@@ -34,8 +34,10 @@ bool Finite(std::initializer_list<float> v)
 
 const char* CBase_SGT::FormatLength(float len, int decimals)
 {
-    snprintf(m_szFmtBuf, sizeof m_szFmtBuf, "%%.%df", ClampDecimals(decimals));
-    snprintf(m_szTextBuf, sizeof m_szTextBuf, m_szFmtBuf, static_cast<double>(len));
+    const int n = ClampDecimals(decimals);
+    // The format is kept as well, as m_szFmtBuf shows it; the text is made by the same rule.
+    snprintf(m_szFmtBuf, sizeof m_szFmtBuf, "%%.%df", n);
+    snprintf(m_szTextBuf, sizeof m_szTextBuf, "%.*f", n, static_cast<double>(len));
     return m_szTextBuf;
 }
 
