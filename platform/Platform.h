@@ -6,3 +6,4 @@
 #include "platform/wnd/Wnd.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/com/Com.h"
+#include "platform/gl/Gl.h"

@@ -7,6 +7,7 @@ V3D_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-ezdxf librecad-data libdxflib-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-wqy-zenhei fonts-liberation
+  libgl-dev libopengl-dev libgl1-mesa-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libcgal-dev
   libwmf-bin gsfonts emf2svg python3-pil
   clang libclang-rt-14-dev

@@ -8,6 +8,18 @@
 #include <cstdint>
 #include <cstring>
 
+// Calling conventions of the Windows API and of callbacks handed to it (or to GLU): one
+// convention here, so they are empty.
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+#ifndef WINAPI
+#define WINAPI
+#endif
+#ifndef APIENTRY
+#define APIENTRY
+#endif
+
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
 typedef uint32_t DWORD;

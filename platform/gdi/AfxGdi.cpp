@@ -1160,8 +1160,14 @@ struct WindowSurfaces : v3d_internal::IDcProvider {
         RECT wr, cr;
         if (surfaces.count(w) && v3d_internal::PlatformGetWindowScreenRects(w, &wr, &cr))
             SurfaceFor(w, wr);
+        if (observer.changed) observer.changed(w);
     }
-    void WindowDestroyed(HWND w) override { surfaces.erase(w); }
+    void WindowDestroyed(HWND w) override
+    {
+        if (observer.destroyed) observer.destroyed(w);
+        surfaces.erase(w);
+    }
+    v3d_internal::WindowObserver observer;
 };
 
 WindowSurfaces& Provider()
@@ -1192,6 +1198,11 @@ struct Install {
     }
 } g_install;
 } // namespace
+
+void v3d_internal::SetWindowObserver(const WindowObserver& observer)
+{
+    Provider().observer = observer;
+}
 
 bool PlatformGdiCaptureWindow(HWND hWnd, GdiImage* img)
 {

@@ -13,6 +13,8 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdi/BmpFile.h"
 
+struct FT_FaceRec_;
+
 namespace v3d_internal {
 
 // ---- Regions: y-x banded lists of non-overlapping rectangles -------------------------------
@@ -174,6 +176,36 @@ bool MeasureText(const LOGFONT& lf, const std::string& gbk, int charExtra, SIZE*
 bool FontMetrics(const LOGFONT& lf, TEXTMETRIC* tm);
 void RasterText(Dc& dc, const GdiRecord& rec);
 std::string FontFileFor(const LOGFONT& lf);
+// The face and glyph the text calls draw a character (a Unicode code point) of a font with:
+// the font's own face, or the fallback face for characters it lacks. The face belongs to the
+// GDI and stays loaded; callers load glyphs from it unscaled. bold and italic say what the
+// text calls synthesise for the font (emboldening, a slant of 0.2).
+struct FontGlyph {
+    FT_FaceRec_* face = nullptr;
+    unsigned index = 0;
+    bool bold = false, italic = false;
+};
+bool GlyphOfFont(const LOGFONT& lf, uint32_t code, FontGlyph* glyph);
+// A rendered glyph: 1-bit rows from the top (most significant bit first, pitch bytes a row),
+// the image's left column and top row relative to the pen on the baseline (y up), and the
+// pen's advance in pixels along the baseline.
+struct GlyphImage {
+    int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
+    int advance = 0;
+    std::vector<unsigned char> bits;
+};
+// A character of a font (height and width in device units) as the text calls draw it.
+bool RenderGlyph(const LOGFONT& lf, uint32_t code, GlyphImage* image);
+// The font a device context's text calls use now, height and width in device units.
+LOGFONT DeviceFont(Dc& dc);
+
+// Told after a window's surface has followed a change of the window's size or position, and
+// before the window goes away (the OpenGL part keeps a drawing buffer for each window).
+struct WindowObserver {
+    void (*changed)(HWND) = nullptr;
+    void (*destroyed)(HWND) = nullptr;
+};
+void SetWindowObserver(const WindowObserver& observer);
 
 int ScreenWidth();
 int ScreenHeight();

@@ -240,14 +240,20 @@ FT_Face Pick(Sized& z, uint32_t code, FT_UInt* glyph)
     return f; // sized when a glyph is rendered (RenderGlyph)
 }
 
-// The advance of each character in whole pixels (unrotated, hinted).
-// A rendered one-bit glyph.
-struct GlyphImage {
-    int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
-    int advance = 0; // pixels along the baseline (unrotated)
-    std::vector<unsigned char> bits;
-};
+// The slant matrix of italic text.
+FT_Matrix Slant(double ang, bool italic)
+{
+    FT_Matrix m;
+    double shear = italic ? 0.2 : 0.0;
+    m.xx = (FT_Fixed)std::lround(std::cos(ang) * 65536);
+    m.xy = (FT_Fixed)std::lround((-std::sin(ang) + shear * std::cos(ang)) * 65536);
+    m.yx = (FT_Fixed)std::lround(std::sin(ang) * 65536);
+    m.yy = (FT_Fixed)std::lround((std::cos(ang) + shear * std::sin(ang)) * 65536);
+    return m;
+}
 
+// Renders a glyph as the text calls draw it: 1-bit, hinted unless turned (m non-null),
+// emboldened for bold fonts; with the advance in whole pixels.
 bool RenderGlyph(FT_Face f, FT_UInt g, const Sized& z, FT_Matrix* m, GlyphImage* out)
 {
     bool bold = z.bold;
@@ -287,6 +293,7 @@ const GlyphImage* CachedGlyph(FT_Face f, FT_UInt g, const Sized& z)
     return &slot;
 }
 
+// The advance of each character in whole pixels (unrotated, hinted).
 std::vector<int> Advances(Sized& z, const std::vector<uint32_t>& codes, int extra)
 {
     std::vector<int> adv;
@@ -305,6 +312,35 @@ std::string FontFileFor(const LOGFONT& lf)
 {
     Sized z;
     return Prepare(lf, z) ? z.primary->file : std::string();
+}
+
+bool GlyphOfFont(const LOGFONT& lf, uint32_t code, FontGlyph* glyph)
+{
+    Sized z;
+    if (!Prepare(lf, z)) return false;
+    FT_UInt g;
+    glyph->face = Pick(z, code, &g);
+    glyph->index = g;
+    glyph->bold = z.bold;
+    glyph->italic = z.italic;
+    return true;
+}
+
+bool RenderGlyph(const LOGFONT& lf, uint32_t code, GlyphImage* image)
+{
+    Sized z;
+    if (!Prepare(lf, z)) return false;
+    FT_UInt g;
+    FT_Face f = Pick(z, code, &g);
+    *image = GlyphImage();
+    if (z.italic) {
+        FT_Matrix m = Slant(0, true);
+        RenderGlyph(f, g, z, &m, image);
+    } else if (const GlyphImage* cached = CachedGlyph(f, g, z)) {
+        *image = *cached;
+    }
+    image->advance = Advances(z, {code}, 0)[0];
+    return true;
 }
 
 bool MeasureText(const LOGFONT& lf, const std::string& gbk, int extra, SIZE* size)
@@ -439,12 +475,7 @@ void RasterText(Dc& dc, const GdiRecord& rec)
             POINT{(LONG)std::lround(tx + nx * H), (LONG)std::lround(ty + ny * H)}};
         fill(PolygonSpans(q, {4}, ALTERNATE).ToRegion(), bk);
     }
-    FT_Matrix m;
-    double shear = z.italic ? 0.2 : 0.0;
-    m.xx = (FT_Fixed)std::lround(std::cos(ang) * 65536);
-    m.xy = (FT_Fixed)std::lround((-std::sin(ang) + shear * std::cos(ang)) * 65536);
-    m.yx = (FT_Fixed)std::lround(std::sin(ang) * 65536);
-    m.yy = (FT_Fixed)std::lround((std::cos(ang) + shear * std::sin(ang)) * 65536);
+    FT_Matrix m = Slant(ang, z.italic);
     bool rotated = rec.font.lfEscapement % 3600 != 0 || z.italic;
     double px = ox, py = oy;
     RECT cb = clip.Box();
@@ -502,7 +533,7 @@ std::string PlatformGdiFontFile(const LOGFONT& lf)
     return FontFileFor(lf);
 }
 
-static LOGFONT DeviceFont(Dc& dc)
+LOGFONT v3d_internal::DeviceFont(Dc& dc)
 {
     GdiRecord r = MakeRecord(dc, GdiOp::Text);
     return r.font;
@@ -740,11 +771,13 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT fmt)
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// fontconfig leaks a block while it parses its configuration files; the leak checker of
-// sanitizer builds is told to overlook that library's allocations. The leak checker looks the
-// hook up by name, so it keeps default visibility.
+// fontconfig leaks a block while it parses its configuration files, and Mesa's OpenGL drivers
+// keep the vertex buffers of feedback and selection mode when a context is deleted; the leak
+// checker of sanitizer builds is told to overlook those libraries' own allocations. The leak
+// checker looks the hook up by name, so it keeps default visibility.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:_dri.so\n";
 }
 #endif

@@ -11,16 +11,6 @@
 
 #include "platform/core/WinTypes.h"
 
-#ifndef CALLBACK
-#define CALLBACK
-#endif
-#ifndef WINAPI
-#define WINAPI
-#endif
-#ifndef APIENTRY
-#define APIENTRY
-#endif
-
 typedef WORD ATOM;
 typedef WORD LANGID;
 typedef DWORD LCID;

@@ -3,8 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/Platform.h"
 #include "platform/gdi/GdiTest.h"
+
+// A font of a face (negative height: em height) with weight, character set and escapement.
+inline HFONT MakeTestFont(const char* face, int height, int weight = FW_NORMAL,
+                          BYTE charset = GB2312_CHARSET, int escapement = 0)
+{
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfEscapement = escapement;
+    lf.lfWeight = weight;
+    lf.lfCharSet = charset;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return ::CreateFontIndirect(&lf);
+}
 
 class GdiCanvas {
 public:

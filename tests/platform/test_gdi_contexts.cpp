@@ -8,13 +8,7 @@
 namespace {
 HFONT MakeFont(int height, const char* face, int escapement = 0)
 {
-    LOGFONT lf{};
-    lf.lfHeight = height;
-    lf.lfEscapement = escapement;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = GB2312_CHARSET;
-    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return ::CreateFontIndirect(&lf);
+    return MakeTestFont(face, height, FW_NORMAL, GB2312_CHARSET, escapement);
 }
 } // namespace
 
