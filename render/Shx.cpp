@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <GL/gl.h>
+
 #include "foundation/Foundation.h"
 #include "render/RenderInternal.h"
 #include "render/SafeDC.h"
@@ -406,6 +408,8 @@ CShx::CShx()
 
 CShx::~CShx()
 {
+    // Lists live in their contexts; those of the current context go now.
+    if (const unsigned base = ListsOfCurrentContext()) glDeleteLists(base, 256);
     delete[] m_pTxtIndex;
     delete[] m_pTxtData;
     if (m_ppHzIndex != nullptr)

@@ -13,6 +13,9 @@
 // Every move goes to G_SafeDC as LineTo with the pen down and MoveTo with the pen up; a glyph
 // ends where the next one starts, which is how its advance is given.
 //
+// For 3D views it also holds display lists of the outlines of the TrueType face "Arial", one set
+// per OpenGL rendering context (lists of one context are not names in another).
+//
 // Both files are checked against their size as they are read: a damaged file is refused with a
 // report, a glyph entry outside the data is left out, and a stroke walk stops at the end of the
 // data.
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/gl/Gl.h"
 
 class V3D_API CShx {
 public:
@@ -52,10 +56,23 @@ public:
     float GetTxtWidth(const char* text, float height, float widthFactor);
     float GetHzWidth(const char* text, float height, float widthFactor);
 
+    // Makes (or makes again) the 256 outline lists of characters 0..254 in the current OpenGL
+    // context, from the font "Arial" selected into pDC. Nothing without a current context.
+    void FormTxtList(CDC* pDC);
+    // Text at (x, y, z) in the current context through its lists: turned by angleZ about z,
+    // then by angleX about x and angleY about y (degrees; an angle within 1e-5 of 0 adds no
+    // turn), glyphs height x widthFactor wide and height high (in thousandths: the em of the
+    // lists is 1). Nothing without a text font or without lists made in the current context.
+    // The two alignment arguments are not used.
+    void DrawTxtTrueType_OpenGL(float x, float y, float z, const char* text, float height,
+                                float angleZ, float widthFactor, float angleX, float angleY,
+                                int hAlign, int vAlign);
+
     int m_bTxtFont;           // 1 once the text font is loaded
     int m_bHzFont;            // 1 once the big font is loaded
     unsigned int m_nListBase; // first of the 256 OpenGL text lists
-    int m_bListMade;          // 1 once the lists exist
+    int m_bListMade;          // 1 once the lists exist (in some context)
+    GLYPHMETRICSFLOAT m_gmf[256]; // glyph metrics of the lists
     float m_fTxtHeight;       // text font height in font units (6 when the file gives 0)
     int* m_pTxtIndex;         // 256 glyph offsets in m_pTxtData; '?' for bytes without one
     uint8_t* m_pTxtData;      // the text font's glyph definitions
@@ -80,6 +97,14 @@ private:
     template <class Glyph>
     void WalkHzText(const char* text, Glyph glyph) const;
 
+    // The first list of the current context's set; 0 when that context has none.
+    unsigned ListsOfCurrentContext() const;
+
+    struct ContextLists {
+        HGLRC context;
+        unsigned base;
+    };
+    std::vector<ContextLists> m_lists; // the list sets, one per context
     int m_nTxtDataSize = 0;
     int m_nHzDataSize = 0;
     std::bitset<256> m_txtPresent; // shape numbers the text font defines
