@@ -68,18 +68,18 @@ public:
                                 float angleZ, float widthFactor, float angleX, float angleY,
                                 int hAlign, int vAlign);
 
-    int m_bTxtFont;           // 1 once the text font is loaded
-    int m_bHzFont;            // 1 once the big font is loaded
-    unsigned int m_nListBase; // first of the 256 OpenGL text lists
-    int m_bListMade;          // 1 once the lists exist (in some context)
+    int m_bTxtFont;               // 1 once the text font is loaded
+    int m_bHzFont;                // 1 once the big font is loaded
+    unsigned int m_nListBase;     // first of the 256 OpenGL text lists
+    int m_bListMade;              // 1 once the lists exist (in some context)
     GLYPHMETRICSFLOAT m_gmf[256]; // glyph metrics of the lists
-    float m_fTxtHeight;       // text font height in font units (6 when the file gives 0)
-    int* m_pTxtIndex;         // 256 glyph offsets in m_pTxtData; '?' for bytes without one
-    uint8_t* m_pTxtData;      // the text font's glyph definitions
-    int m_nQuestion;          // offset of the '?' glyph (0 when the font has none)
-    float m_fHzHeight;        // big font height in font units (16 when the file gives 0)
-    int** m_ppHzIndex;        // [trail - 0xA1][lead - 0xA1] offsets in m_pHzData, -1 none
-    uint8_t* m_pHzData;       // the big font's glyph definitions
+    float m_fTxtHeight;           // text font height in font units (6 when the file gives 0)
+    int* m_pTxtIndex;             // 256 glyph offsets in m_pTxtData; '?' for bytes without one
+    uint8_t* m_pTxtData;          // the text font's glyph definitions
+    int m_nQuestion;              // offset of the '?' glyph (0 when the font has none)
+    float m_fHzHeight;            // big font height in font units (16 when the file gives 0)
+    int** m_ppHzIndex;            // [trail - 0xA1][lead - 0xA1] offsets in m_pHzData, -1 none
+    uint8_t* m_pHzData;           // the big font's glyph definitions
 
 protected:
     // Strokes one glyph of the text font (bigFont 0) or the big font (1) at offset, moving the
