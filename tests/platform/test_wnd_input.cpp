@@ -14,12 +14,20 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { PlatformResetWindows(); }
+    void SetUp() override
+    {
+        PlatformResetWindows();
+        m_provider = v3d_internal::PlatformGetDcProvider();
+    }
     void TearDown() override
     {
-        v3d_internal::PlatformSetDcProvider(nullptr);
+        // Put back the GDI's provider, so that later tests in this process still paint.
+        v3d_internal::PlatformSetDcProvider(m_provider);
         PlatformResetWindows();
     }
+
+private:
+    v3d_internal::IDcProvider* m_provider = nullptr;
 };
 
 // Records the mouse and wheel messages it gets, in client coordinates.
