@@ -96,7 +96,6 @@ private:
     double m_MinX;
     double m_MaxY;
     double m_MinY;
-    std::vector<void*> m_Reserved;
     CGeoPolygon m_BoundaryPolygon;
     sIndex* m_pIndex;
 };
