@@ -81,7 +81,7 @@ public:
     virtual void Draw3D_Opengl();
     virtual CFPoint Get_Max_Point();
     virtual CFPoint Get_Min_Point();
-    virtual int Transfer(float* shift, float* rotation, float* scale);
+    virtual int Transfer(float* R, float* T, float* S);
     virtual ~ACAD_ENTITY();
 
     // Resets the common part: no owning document, member tags 0, entity id 0, not selected and
