@@ -11,7 +11,7 @@
 // Random numbers: the library has a generator of its own with the Windows range 0..32767
 // (seed * 214013 + 2531011, bits 16..30, default seed 1, one state per thread), reached through
 // v3d_rand() / v3d_srand(). Inside the shared library the plain names rand() and srand() (and
-// std::rand / std::srand) are bound to that generator as well: RuntimeCompat.cpp defines them
+// std::rand / std::srand) are bound to that generator as well: RuntimeRandom.cpp defines them
 // with hidden visibility, so every call made by library code goes to the library's generator
 // while the C library's rand() of the host process is neither replaced nor disturbed. Hosts and
 // tests that want the library's sequence call v3d_rand() / v3d_srand().
