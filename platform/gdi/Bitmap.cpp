@@ -11,10 +11,6 @@
 
 using namespace v3d_internal;
 
-#define DC_OR(h, fail)                                                                             \
-    Dc* dc = GetDc(h);                                                                             \
-    if (!dc) return fail
-
 static HBITMAP NewBitmap(int w, int h, int bpp, bool mono, bool bottomUp, bool dib)
 {
     if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide ||

@@ -291,10 +291,6 @@ void Submit(Dc& dc, GdiRecord&& rec)
 
 using namespace v3d_internal;
 
-#define DC_OR(h, fail)                                                                             \
-    Dc* dc = GetDc(h);                                                                             \
-    if (!dc) return fail
-
 // ---- Contexts ------------------------------------------------------------------------------
 HDC CreateCompatibleDC(HDC hdc)
 {
@@ -908,12 +904,6 @@ HFONT CreateFont(int h, int w, int esc, int orient, int weight, DWORD italic, DW
 }
 
 // ---- Drawing front ends --------------------------------------------------------------------
-static POINT Dev(const Dc& dc, int x, int y)
-{
-    ToDevice(dc, x, y);
-    return POINT{x, y};
-}
-
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT p)
 {
     DC_OR(hdc, FALSE);
@@ -933,7 +923,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     DC_OR(hdc, FALSE);
     MetaRecord(*dc, META_LINETO, {y, x});
     GdiRecord r = MakeRecord(*dc, GdiOp::Line);
-    r.points = {Dev(*dc, dc->st.cur.x, dc->st.cur.y), Dev(*dc, x, y)};
+    r.points = {DevPoint(*dc, dc->st.cur.x, dc->st.cur.y), DevPoint(*dc, x, y)};
     dc->st.cur = POINT{x, y};
     Submit(*dc, std::move(r));
     return TRUE;
@@ -950,7 +940,7 @@ static BOOL PolyRecord(HDC hdc, GdiOp op, const POINT* apt, const int* counts, i
         r.counts.push_back(counts[i]);
         total += (size_t)counts[i];
     }
-    for (size_t i = 0; i < total; ++i) r.points.push_back(Dev(*dc, apt[i].x, apt[i].y));
+    for (size_t i = 0; i < total; ++i) r.points.push_back(DevPoint(*dc, apt[i].x, apt[i].y));
     MetaPoly(*dc,
              op == GdiOp::Polyline ? META_POLYLINE
              : nFigures == 1       ? META_POLYGON
@@ -1001,7 +991,7 @@ static BOOL BoxRecord(HDC hdc, GdiOp op, int l, int t, int r, int b, std::vector
     if (op == GdiOp::Rectangle) MetaRecord(*dc, META_RECTANGLE, {b, r, t, l});
     if (op == GdiOp::Ellipse) MetaRecord(*dc, META_ELLIPSE, {b, r, t, l});
     GdiRecord rec = MakeRecord(*dc, op);
-    POINT a = Dev(*dc, l, t), c = Dev(*dc, r, b);
+    POINT a = DevPoint(*dc, l, t), c = DevPoint(*dc, r, b);
     rec.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
                 (int)std::max(a.y, c.y)};
     rec.args.insert(rec.args.end(), extra.begin(), extra.end());
@@ -1033,10 +1023,10 @@ static BOOL ArcRecord(HDC hdc, GdiOp op, int x1, int y1, int x2, int y2, int x3,
                                     : META_PIE,
                {y4, x4, y3, x3, y2, x2, y1, x1});
     GdiRecord rec = MakeRecord(*dc, op);
-    POINT a = Dev(*dc, x1, y1), c = Dev(*dc, x2, y2);
+    POINT a = DevPoint(*dc, x1, y1), c = DevPoint(*dc, x2, y2);
     rec.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
                 (int)std::max(a.y, c.y)};
-    POINT s = Dev(*dc, x3, y3), e = Dev(*dc, x4, y4);
+    POINT s = DevPoint(*dc, x3, y3), e = DevPoint(*dc, x4, y4);
     // The direction on the device: a y-flipping mapping turns a counter-clockwise arc of the
     // logical space into a clockwise one of the device, as GDI does.
     bool flip = dc->st.mapMode != MM_TEXT && ((long)dc->st.vpExt.cx * dc->st.winExt.cx < 0) !=
@@ -1085,7 +1075,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c)
     DC_OR(hdc, CLR_INVALID);
     MetaSetPixel(*dc, x, y, c);
     GdiRecord r = MakeRecord(*dc, GdiOp::SetPixel);
-    POINT p = Dev(*dc, x, y);
+    POINT p = DevPoint(*dc, x, y);
     r.args = {(int)p.x, (int)p.y};
     r.color = c;
     Submit(*dc, std::move(r));
@@ -1101,7 +1091,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 {
     DC_OR(hdc, CLR_INVALID);
     if (!dc->surface || dc->kind == DcKind::Metafile) return CLR_INVALID;
-    POINT p = Dev(*dc, x, y);
+    POINT p = DevPoint(*dc, x, y);
     if (!EffectiveClip(*dc).Contains(p.x, p.y)) return CLR_INVALID;
     int sx = p.x + dc->origin.x, sy = p.y + dc->origin.y;
     if (!dc->surface->Inside(sx, sy)) return CLR_INVALID;
@@ -1109,7 +1099,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 }
 
 // The brush of FillRect and its relatives: a GDI brush, or a system-colour brush.
-static bool BrushFor(HBRUSH hbr, LOGBRUSH* lb)
+bool v3d_internal::BrushFor(HBRUSH hbr, LOGBRUSH* lb)
 {
     int idx = 0;
     if (PlatformSysColorOfBrush(hbr, &idx)) {
@@ -1130,7 +1120,7 @@ static int RectRecord(HDC hdc, GdiOp op, const RECT* rc, HBRUSH hbr)
     if (op != GdiOp::InvertRect && !BrushFor(hbr, &r.brush)) return 0;
     MetaRectBrush(*dc, *rc, op == GdiOp::InvertRect ? nullptr : hbr,
                   op == GdiOp::InvertRect ? DSTINVERT : PATCOPY, op == GdiOp::FrameRect);
-    POINT a = Dev(*dc, rc->left, rc->top), c = Dev(*dc, rc->right, rc->bottom);
+    POINT a = DevPoint(*dc, rc->left, rc->top), c = DevPoint(*dc, rc->right, rc->bottom);
     r.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
               (int)std::max(a.y, c.y)};
     r.rop2 = R2_COPYPEN;
@@ -1155,254 +1145,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
     DC_OR(hdc, FALSE);
     MetaPatBlt(*dc, x, y, w, h, rop);
     GdiRecord r = MakeRecord(*dc, GdiOp::PatBlt);
-    POINT a = Dev(*dc, x, y), c = Dev(*dc, x + w, y + h);
+    POINT a = DevPoint(*dc, x, y), c = DevPoint(*dc, x + w, y + h);
     r.args = {(int)std::min(a.x, c.x), (int)std::min(a.y, c.y), (int)std::max(a.x, c.x),
               (int)std::max(a.y, c.y)};
     r.rop = rop;
     Submit(*dc, std::move(r));
     return TRUE;
-}
-
-// ---- Regions -------------------------------------------------------------------------------
-static HRGN NewRegion(Region g)
-{
-    auto o = std::make_shared<Obj>();
-    o->type = OBJ_REGION;
-    o->rgn = std::move(g);
-    return (HRGN)AddObject(o);
-}
-static Region* Rgn(HRGN h)
-{
-    ObjPtr o = Lookup(h);
-    return o && o->type == OBJ_REGION ? &o->rgn : nullptr;
-}
-HRGN CreateRectRgn(int l, int t, int r, int b)
-{
-    return NewRegion(Region::FromRect(l, t, r, b));
-}
-HRGN CreateRectRgnIndirect(const RECT* rc)
-{
-    return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr;
-}
-HRGN CreatePolygonRgn(const POINT* pts, int n, int mode)
-{
-    if (!pts || n < 2 || (mode != ALTERNATE && mode != WINDING)) return nullptr;
-    return NewRegion(PolygonSpans(std::vector<POINT>(pts, pts + n), {n}, mode).ToRegion());
-}
-HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* pc, int cPoly, int mode)
-{
-    if (!pts || !pc || cPoly <= 0 || (mode != ALTERNATE && mode != WINDING)) return nullptr;
-    std::vector<int> c(pc, pc + cPoly);
-    size_t total = 0;
-    for (int v : c) {
-        if (v < 2) return nullptr;
-        total += (size_t)v;
-    }
-    return NewRegion(PolygonSpans(std::vector<POINT>(pts, pts + total), c, mode).ToRegion());
-}
-HRGN CreateEllipticRgn(int l, int t, int r, int b)
-{
-    return NewRegion(EllipseSpans(l, t, r, b).ToRegion());
-}
-HRGN CreateEllipticRgnIndirect(const RECT* rc)
-{
-    return rc ? CreateEllipticRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr;
-}
-HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h)
-{
-    return NewRegion(RoundRectSpans(l, t, r, b, w, h).ToRegion());
-}
-int CombineRgn(HRGN dst, HRGN s1, HRGN s2, int mode)
-{
-    Region* d = Rgn(dst);
-    Region* a = Rgn(s1);
-    if (!d || !a || mode < RGN_AND || mode > RGN_COPY) return ERROR;
-    if (mode == RGN_COPY) {
-        *d = *a;
-        return d->Kind();
-    }
-    Region* b = Rgn(s2);
-    if (!b) return ERROR;
-    *d = Combine(*a, *b, mode);
-    return d->Kind();
-}
-BOOL EqualRgn(HRGN h1, HRGN h2)
-{
-    Region *a = Rgn(h1), *b = Rgn(h2);
-    if (!a || !b) return (BOOL)ERROR;
-    return Combine(*a, *b, RGN_XOR).Empty();
-}
-BOOL SetRectRgn(HRGN h, int l, int t, int r, int b)
-{
-    Region* g = Rgn(h);
-    if (!g) return FALSE;
-    *g = Region::FromRect(l, t, r, b);
-    return TRUE;
-}
-int OffsetRgn(HRGN h, int x, int y)
-{
-    Region* g = Rgn(h);
-    if (!g) return ERROR;
-    g->Offset(x, y);
-    return g->Kind();
-}
-int GetRgnBox(HRGN h, LPRECT rc)
-{
-    Region* g = Rgn(h);
-    if (!g || !rc) return ERROR;
-    *rc = g->Box();
-    return g->Kind();
-}
-BOOL PtInRegion(HRGN h, int x, int y)
-{
-    Region* g = Rgn(h);
-    return g && g->Contains(x, y);
-}
-BOOL RectInRegion(HRGN h, const RECT* rc)
-{
-    Region* g = Rgn(h);
-    if (!g || !rc) return FALSE;
-    RECT q{std::min(rc->left, rc->right), std::min(rc->top, rc->bottom),
-           std::max(rc->left, rc->right), std::max(rc->top, rc->bottom)};
-    return g->Meets(q);
-}
-
-static BOOL RgnRecord(HDC hdc, GdiOp op, HRGN h, HBRUSH hbr, int w, int ht)
-{
-    DC_OR(hdc, FALSE);
-    Region* g = Rgn(h);
-    if (!g) return FALSE;
-    GdiRecord r = MakeRecord(*dc, op);
-    if (op != GdiOp::InvertRgn && !BrushFor(hbr, &r.brush)) return FALSE;
-    MetaRegion(*dc,
-               op == GdiOp::FillRgn    ? META_FILLREGION
-               : op == GdiOp::FrameRgn ? META_FRAMEREGION
-                                       : META_INVERTREGION,
-               *g, hbr, w, ht);
-    // Regions are in device units already (GDI keeps them so).
-    r.rects = g->rects;
-    r.args = {std::abs(ScaleX(*dc, w)), std::abs(ScaleY(*dc, ht))};
-    Submit(*dc, std::move(r));
-    return TRUE;
-}
-BOOL FillRgn(HDC hdc, HRGN h, HBRUSH hbr)
-{
-    return RgnRecord(hdc, GdiOp::FillRgn, h, hbr, 0, 0);
-}
-BOOL FrameRgn(HDC hdc, HRGN h, HBRUSH hbr, int w, int ht)
-{
-    return RgnRecord(hdc, GdiOp::FrameRgn, h, hbr, w, ht);
-}
-BOOL InvertRgn(HDC hdc, HRGN h)
-{
-    return RgnRecord(hdc, GdiOp::InvertRgn, h, nullptr, 0, 0);
-}
-BOOL PaintRgn(HDC hdc, HRGN h)
-{
-    DC_OR(hdc, FALSE);
-    Region* g = Rgn(h);
-    if (g) MetaRegion(*dc, META_PAINTREGION, *g, nullptr, 0, 0);
-    MetaSuspend quiet(*dc);
-    return FillRgn(hdc, h, (HBRUSH)dc->st.hBrush);
-}
-
-static int ClipKind(const Dc& dc)
-{
-    return EffectiveClip(dc).Kind();
-}
-
-int ExtSelectClipRgn(HDC hdc, HRGN h, int mode)
-{
-    DC_OR(hdc, ERROR);
-    if (!h) {
-        if (mode != RGN_COPY) return ERROR;
-        dc->st.clip.reset();
-        MetaClipRegion(*dc, nullptr);
-        return ClipKind(*dc);
-    }
-    Region* g = Rgn(h);
-    if (!g) return ERROR;
-    if (mode == RGN_COPY) {
-        dc->st.clip = std::make_shared<Region>(*g);
-    } else {
-        Region cur = dc->st.clip ? *dc->st.clip
-                                 : Region::FromRect(dc->bounds.left, dc->bounds.top,
-                                                    dc->bounds.right, dc->bounds.bottom);
-        dc->st.clip = std::make_shared<Region>(Combine(cur, *g, mode));
-    }
-    MetaClipRegion(*dc, dc->st.clip.get());
-    return ClipKind(*dc);
-}
-int SelectClipRgn(HDC hdc, HRGN h)
-{
-    return ExtSelectClipRgn(hdc, h, RGN_COPY);
-}
-
-static int ClipRect(HDC hdc, int l, int t, int r, int b, int mode)
-{
-    DC_OR(hdc, ERROR);
-    MetaRecord(*dc, mode == RGN_AND ? META_INTERSECTCLIPRECT : META_EXCLUDECLIPRECT, {b, r, t, l});
-    POINT a = Dev(*dc, l, t), c = Dev(*dc, r, b);
-    Region q = Region::FromRect(a.x, a.y, c.x, c.y);
-    Region cur = dc->st.clip ? *dc->st.clip
-                             : Region::FromRect(dc->bounds.left, dc->bounds.top, dc->bounds.right,
-                                                dc->bounds.bottom);
-    dc->st.clip = std::make_shared<Region>(Combine(cur, q, mode));
-    return ClipKind(*dc);
-}
-int IntersectClipRect(HDC hdc, int l, int t, int r, int b)
-{
-    return ClipRect(hdc, l, t, r, b, RGN_AND);
-}
-int ExcludeClipRect(HDC hdc, int l, int t, int r, int b)
-{
-    return ClipRect(hdc, l, t, r, b, RGN_DIFF);
-}
-int OffsetClipRgn(HDC hdc, int x, int y)
-{
-    DC_OR(hdc, ERROR);
-    MetaRecord(*dc, META_OFFSETCLIPRGN, {y, x});
-    if (dc->st.clip) {
-        auto g = std::make_shared<Region>(*dc->st.clip);
-        g->Offset(ScaleX(*dc, x), ScaleY(*dc, y));
-        dc->st.clip = g;
-    }
-    return ClipKind(*dc);
-}
-int GetClipBox(HDC hdc, LPRECT rc)
-{
-    DC_OR(hdc, ERROR);
-    if (!rc) return ERROR;
-    Region g = EffectiveClip(*dc);
-    if (dc->kind == DcKind::Metafile && !dc->st.clip)
-        g = Region::FromRect(0, 0, ScreenWidth(), ScreenHeight());
-    RECT b = g.Box();
-    int l = b.left, t = b.top, r = b.right, bt = b.bottom;
-    ToLogical(*dc, l, t);
-    ToLogical(*dc, r, bt);
-    *rc = RECT{std::min(l, r), std::min(t, bt), std::max(l, r), std::max(t, bt)};
-    return g.Kind();
-}
-int GetClipRgn(HDC hdc, HRGN h)
-{
-    DC_OR(hdc, -1);
-    Region* g = Rgn(h);
-    if (!g) return -1;
-    if (!dc->st.clip) return 0;
-    *g = *dc->st.clip;
-    return 1;
-}
-BOOL PtVisible(HDC hdc, int x, int y)
-{
-    DC_OR(hdc, FALSE);
-    POINT p = Dev(*dc, x, y);
-    return EffectiveClip(*dc).Contains(p.x, p.y);
-}
-BOOL RectVisible(HDC hdc, const RECT* rc)
-{
-    DC_OR(hdc, FALSE);
-    if (!rc) return FALSE;
-    POINT a = Dev(*dc, rc->left, rc->top), c = Dev(*dc, rc->right, rc->bottom);
-    RECT q{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
-    return EffectiveClip(*dc).Meets(q);
 }

@@ -158,6 +158,14 @@ void Submit(Dc& dc, GdiRecord&& rec);
 
 // Mapping
 void ToDevice(const Dc& dc, int& x, int& y);
+// A logical point of the context as a device point.
+inline POINT DevPoint(const Dc& dc, int x, int y)
+{
+    ToDevice(dc, x, y);
+    return POINT{x, y};
+}
+// The brush of FillRect and its relatives: a GDI brush, or a system-colour brush.
+bool BrushFor(HBRUSH hbr, LOGBRUSH* lb);
 void ToLogical(const Dc& dc, int& x, int& y);
 int ScaleX(const Dc& dc, int v);
 int ScaleY(const Dc& dc, int v);
@@ -211,3 +219,8 @@ int ScreenWidth();
 int ScreenHeight();
 
 } // namespace v3d_internal
+
+// The context record of h, or return `fail` from the calling function.
+#define DC_OR(h, fail)                                                                             \
+    v3d_internal::Dc* dc = v3d_internal::GetDc(h);                                                 \
+    if (!dc) return fail
