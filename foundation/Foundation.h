@@ -4,6 +4,7 @@
 
 #include "foundation/Module.h"
 #include "foundation/Reporter.h"
+#include "foundation/PromptDialog.h"
 #include "foundation/Scanner.h"
 #include "foundation/TextFile.h"
 #include "foundation/FileUtil.h"

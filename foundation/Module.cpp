@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "foundation/Reporter.h"
+#include "foundation/PromptDialog.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 
 #include "platform/Platform.h"
 #include "platform/core/RuntimeCompat.h"
-#include "platform/wnd/AfxControls.h"
-#include "platform/wnd/AfxDialog.h"
 
 // code: 0..100 a line in the calculation-information window, 101..200 information box,
 // 201..300 warning box, 301..400 error box (also stored in QV_ERROR_CODE); negative codes are
@@ -26,36 +24,6 @@ V3D_API int IsQvxxVisible();
 V3D_API void Show_QvProgress(int percent);
 // Appends a line to the host's information edit (g_pQvInfo) and scrolls it to the end.
 V3D_API void Show_QvInfo(CString text);
-
-// The calculation-information window: a modeless dialog holding one rich-edit control.
-class V3D_API CDlgPrompt : public CDialog {
-public:
-    enum { IDD = 32727 };
-    enum { IDC_RICHEDIT = 32728 };
-
-    explicit CDlgPrompt(CWnd* pParent = nullptr);
-    ~CDlgPrompt() override;
-
-    CRichEditCtrl m_RichEdit;
-    int m_nColor = 0;     // text colour of the following lines (RGB)
-    int m_nHeight = 180;  // character height of the following lines, in twips
-    int m_bAutoEnter = 1; // end every line that does not end itself
-
-    // Appends text at the end in the current colour and height (see tell_error).
-    void AppendLine(const char* text);
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-
-    DECLARE_MESSAGE_MAP()
-};
-
-// The information window while it exists (null before the first report and after -8899).
-V3D_API CDlgPrompt* GetQvxxWindow();
 
 // A stopwatch that reports through the reporter: mode 0 silent, 1 a line in the information
 // window, 2 a line in the log file.
