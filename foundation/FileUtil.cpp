@@ -1,7 +1,7 @@
 #include "foundation/FileUtil.h"
 
 #include "platform/core/RuntimeCompat.h"
-#include "platform/core/TextFile.h"
+#include "platform/core/LineReader.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/TextFile.h"
 
 #include "platform/core/RuntimeCompat.h"
-#include "platform/core/TextFile.h"
+#include "platform/core/LineReader.h"
 
 #include <cstdint>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include "platform/core/List.h"
 #include "platform/core/Map.h"
 #include "platform/core/RuntimeCompat.h"
-#include "platform/core/TextFile.h"
+#include "platform/core/LineReader.h"
 #include "platform/core/File.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Memory.h"

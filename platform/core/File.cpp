@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/core/RuntimeCompat.h"
-#include "platform/core/TextFile.h"
+#include "platform/core/LineReader.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CStdioFile, CFile)

@@ -1,4 +1,4 @@
-#include "platform/core/TextFile.h"
+#include "platform/core/LineReader.h"
 
 #include <cstring>
 
