@@ -194,4 +194,33 @@ TEST(SelectFolder, AnswersOfTheBrowser)
     V3dSetFolderBrowser(old);
 }
 
+// The folder browser's answer gets a separator unless its last character is one; a GBK
+// character whose second byte is 0x5C ("\xDB\x5C") does not end with a separator.
+TEST(SelectPath, TrailByteOfTheAnswerIsNoSeparator)
+{
+    static const char* answer = nullptr;
+    V3dFolderBrowser old =
+        V3dSetFolderBrowser([](HWND, const char*, UINT, CString& chosen) -> BOOL {
+            chosen = answer;
+            return TRUE;
+        });
+    struct Case {
+        const char* answer;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"/home/\xDB\x5C", "/home/\xDB\x5C/"},
+        {"/home/\xDB\x5C/", "/home/\xDB\x5C/"},
+        {"D:\\\xDB\x5C", "D:\\\xDB\x5C/"},
+        {"D:\\\xDB\x5C\\", "D:\\\xDB\x5C\\"},
+        {"D:\\", "D:\\"},
+        {"/w", "/w/"},
+    };
+    for (const Case& c : cases) {
+        answer = c.answer;
+        EXPECT_EQ(std::string(SelectPath(nullptr, "")), c.result) << c.answer;
+    }
+    V3dSetFolderBrowser(old);
+}
+
 } // namespace

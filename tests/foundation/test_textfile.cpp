@@ -8,6 +8,7 @@
 
 #include "Vantrel3DBIM.h"
 #include "tests/foundation/WorkFolderTest.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -190,6 +191,39 @@ TEST_F(TextFileTest, BadBinaryRecordLengthsAreRefused)
         EXPECT_EQ(LoadOneCString(fp, got, 1), 0);
         EXPECT_TRUE(got.IsEmpty());
         EXPECT_EQ(QV_ERROR_CODE, 301);
+        std::fclose(fp);
+    }
+}
+
+// A text-form one-string record longer than a record holds: the text keeps at most
+// ONE_STRING_MAX bytes, ends on a whole character, and the next record is read in step.
+TEST(OneStringTextRecord, LongLinesAreCutOnWholeCharacters)
+{
+    const std::string gbk = "\xB1\xED"; // one double-byte character
+    struct Case {
+        std::string line;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {std::string(1023, 'a'), std::string(1023, 'a')},
+        {std::string(1024, 'a'), std::string(1023, 'a')},
+        {std::string(1500, 'a'), std::string(1023, 'a')},
+        {std::string(1021, 'a') + gbk, std::string(1021, 'a') + gbk},
+        // The 1,023rd byte is the first half of a character: the character is left out.
+        {std::string(1022, 'a') + gbk + "tail", std::string(1022, 'a')},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        dir.Write("r.txt", c.line + "\nnext\r\n");
+        FILE* fp = std::fopen(dir.File("r.txt").c_str(), "rb");
+        ASSERT_NE(fp, nullptr);
+        CString got;
+        EXPECT_EQ(LoadOneCString(fp, got, 0), 1);
+        const std::string text(got);
+        EXPECT_EQ(text.size(), c.kept.size()) << c.line.size();
+        EXPECT_TRUE(text == c.kept) << c.line.size();
+        EXPECT_EQ(LoadOneCString(fp, got, 0), 1);
+        EXPECT_EQ(std::string(got), "next") << c.line.size();
         std::fclose(fp);
     }
 }

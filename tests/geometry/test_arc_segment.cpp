@@ -118,4 +118,37 @@ TEST(Segment3D, LargeCoordinatesThroughACommonPoint)
     EXPECT_EQ(get_break_point(p1, p2, p3, p4, out, 0.001f), 0);
 }
 
+// Members in millimetre coordinates far from the origin that cross near their ends: the float
+// coordinates are rounded by a few thousandths of a millimetre, which tilts the lines out of one
+// plane by far more than a tolerance relative to the short distance between the first ends.
+TEST(Segment3D, MillimetreMembersCrossingNearTheirEnds)
+{
+    const double base[3] = {123456.7, 98765.4, 4321.5};
+    const double d1[3] = {3000.3, -1500.7, 2750.1}, d2[3] = {-1200.9, 2600.2, 1800.6};
+    struct Case {
+        double t1, t2; // fraction of each member before the crossing
+        double lift;   // second member moved up by this many millimetres
+        int want;
+    } cases[] = {
+        {0.5, 0.5, 0, 1},   {0.1, 0.1, 0, 1},   {0.02, 0.03, 0, 1},
+        {0.05, 0.95, 0, 1}, {0.97, 0.04, 0, 1}, {0.9, 0.9, 0, 1},
+        {0.3, 0.7, 0, 1},   {0.1, 0.1, 1, 0},   {0.5, 0.5, 1, 0}, // a millimetre apart: skew
+    };
+    for (const Case& c : cases) {
+        float p1[3], p2[3], p3[3], p4[3];
+        for (int k = 0; k < 3; ++k) {
+            const double up = k == 2 ? c.lift : 0;
+            p1[k] = static_cast<float>(base[k] - c.t1 * d1[k]);
+            p2[k] = static_cast<float>(base[k] + (1 - c.t1) * d1[k]);
+            p3[k] = static_cast<float>(base[k] - c.t2 * d2[k] + up);
+            p4[k] = static_cast<float>(base[k] + (1 - c.t2) * d2[k] + up);
+        }
+        float out[3] = {0, 0, 0};
+        const int got = get_break_point(p1, p2, p3, p4, out, 0.001f);
+        EXPECT_EQ(got, c.want) << c.t1 << " " << c.t2 << " lift " << c.lift;
+        if (got != 1 || c.want != 1) continue;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[k], base[k], 0.05) << c.t1 << " " << c.t2;
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <random>
+#include <string>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -39,7 +41,7 @@ CGeoPolygon* make(const std::vector<std::array<double, 2>>& pts)
     return new CGeoPolygon(static_cast<int>(v.size()), v.data());
 }
 
-// Ear cutting exactly as described: every corner tested in order against every vertex.
+// Ear cutting the plain way: every corner tested in order against every vertex.
 int reference_cut_ear(const CGeoPolygon& poly, std::vector<Tri>& out)
 {
     out.clear();
@@ -82,7 +84,17 @@ int reference_cut_ear(const CGeoPolygon& poly, std::vector<Tri>& out)
     return 1;
 }
 
-// The polygon's Delaunay triangulation exactly as described, scanning every triangle.
+// The library's ear search answers as the plain scan does, triangle for triangle.
+void expect_plain_cut(const std::vector<std::array<double, 2>>& pts, const char* what)
+{
+    std::unique_ptr<CGeoPolygon> p(make(pts));
+    std::vector<Tri> want;
+    const int rc = reference_cut_ear(*p, want);
+    EXPECT_EQ(p->Triangulate_CutEar(), rc) << what;
+    EXPECT_EQ(triangles(*p), want) << what;
+}
+
+// The polygon's Delaunay triangulation the plain way, scanning every triangle.
 void reference_delaunay(const CGeoPolygon& poly, std::vector<Tri>& out)
 {
     out.clear();
@@ -406,6 +418,41 @@ TEST(GeoPolygon, InCircleTests)
     EXPECT_EQ(CGeoPolygon::IsInCircle(far, b, c, CGeoVertex(4.0, 0.0, 0.0)), 0);
     EXPECT_EQ(CGeoPolygon::IsInCircle(far, b, CGeoVertex(1.0, 1.0, 0.0), CGeoVertex(2.0, 2.0, 0.0)),
               0);
+}
+
+// Ear cutting where the kernel's absolute tolerance is coarse next to the polygon: the
+// point-in test of an ear triangle then accepts vertices that lie right of it (a crossing
+// with a side it takes as collinear or as horizontal is dropped), and the ear search must
+// still answer as the plain scan over every remaining vertex does.
+TEST(GeoPolygon, EarSearchWhereTheToleranceIsCoarse)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 2>> pts;
+    };
+    // In both the vertex 2 lies right of the triangle (4, 0, 1) of corner 0, yet the triangle's
+    // point-in test holds it: corner 0 is no ear.
+    const Case cases[] = {
+        // Side 0-1 rises by less than the tolerance: it is skipped as horizontal, and vertex 2,
+        // far right in its band, sees a single crossing.
+        {"band of a nearly horizontal side", {{0, 0}, {4, 5e-6}, {10, 2e-6}, {10, 3}, {0, 3}}},
+        // Vertex 2 lies 0.005 right of side 0-1, outside its box, with a cross product below
+        // the tolerance: that crossing is dropped.
+        {"strip along a shallow side", {{0, 0}, {4, 1e-3}, {4.001, 0.999e-3}, {5, 3}, {0, 3}}},
+    };
+    for (const Case& c : cases) expect_plain_cut(c.pts, c.what);
+
+    // Small star polygons far from the origin, where 1e-5 is a sizeable part of a side.
+    std::mt19937 gen(7);
+    for (int round = 0; round < 300; ++round) {
+        const int n = 3 + static_cast<int>(gen() % 40);
+        std::vector<std::array<double, 2>> pts;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n, r = 1 + (gen() % 100) / 50.0;
+            pts.push_back({1000 + 0.01 * r * std::cos(a), -1000 + 0.01 * r * std::sin(a)});
+        }
+        expect_plain_cut(pts, ("star " + std::to_string(round)).c_str());
+    }
 }
 
 } // namespace

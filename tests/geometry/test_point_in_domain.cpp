@@ -339,4 +339,37 @@ TEST(PointInDomain, EdgesFromARegionWithBulges)
     EXPECT_EQ(d.Point_In_Domain(4, m, 4, 5, 0.001f), 1);
 }
 
+// An edge that leaves a vertex level with the point and runs down to the other side of it is
+// not the point's edge: the point must be judged by the crossings, not reported on the edge.
+TEST(PointInDomain, EdgeStartingLevelWithThePoint)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> xs, ys;
+        float px, py;
+        int code;
+    } cases[] = {
+        {"above the apex of a triangle", {4, -1, 8}, {0, -3, -3}, 1.25f, 0, 0},
+        {"level with a top vertex, inside", {2, 0, -2, 4}, {-2, -3, 1, 0}, 3.5f, 0, 1},
+        {"beside a notch, outside", {-1, -1, -4, 2}, {3, 2, 1, 0}, -3, 2, 0},
+        {"level with a side vertex, inside",
+         {3, -6, -7, -7, -5, 6, 7, 6},
+         {-1, -5, -3, 0, 4, 4, 3, 1},
+         4,
+         1,
+         1},
+        // Points that are on such edges keep their codes.
+        {"on the sloping edge", {4, -1, 8}, {0, -3, -3}, 1.5f, -1.5f, -3},
+        {"on the bottom edge", {4, -1, 8}, {0, -3, -3}, 2, -3, -3},
+        {"at the apex", {4, -1, 8}, {0, -3, -3}, 4, 0, 4},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.xs.size());
+        EXPECT_EQ(in_domain(n, c.xs.data(), c.ys.data(), c.px, c.py), c.code) << c.name;
+        std::vector<POINT_2D> poly;
+        for (int i = 0; i < n; ++i) poly.push_back(POINT_2D{c.xs[i], c.ys[i], 0});
+        EXPECT_EQ(point_in_area(n, poly.data(), c.px, c.py), c.code != 0 ? 1 : 0) << c.name;
+    }
+}
+
 } // namespace
