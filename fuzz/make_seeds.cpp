@@ -14,6 +14,7 @@
 
 #include "fuzz/FuzzUtil.h"
 #include "tests/dxf_formats/MemDrawing.h"
+#include "tests/platform/BmpBytes.h"
 #include "tests/platform/DialogTemplate.h"
 #include "tests/render/ShxWriter.h"
 
@@ -315,6 +316,59 @@ void MetafileSeeds()
 
 } // namespace
 
+// BMP files of every header and depth the loader takes: a colour table of four entries, RLE8
+// and RLE4 runs with deltas, 16-bit fields, a V5 header with alpha, a top-down file, a core
+// header, 24 and 32 bits; and one that claims more rows than it holds.
+std::string Str(const std::vector<uint8_t>& v)
+{
+    return std::string(v.begin(), v.end());
+}
+void BmpSeeds()
+{
+    using v3dtest::Bytes;
+    using v3dtest::File;
+    const auto table4 = [] {
+        Bytes t;
+        t.Raw({0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0});
+        return t;
+    };
+    Bytes rle8 = table4();
+    rle8.Raw({2, 1, 1, 2, 1, 3, 0, 0, 0, 3, 3, 2, 1, 0, 0, 0, 0, 1});
+    Put("bmp", "rle8", Str(File(4, 2, 8, 1 /* BI_RLE8 */, rle8, 16, 40, 4)));
+    Bytes rle4 = table4();
+    rle4.Raw({3, 0x12, 0, 2, 1, 0, 1, 0x30, 0, 1});
+    Put("bmp", "rle4", Str(File(5, 1, 4, 2 /* BI_RLE4 */, rle4, 16, 40, 4)));
+    Bytes f565;
+    f565.U32(0xF800).U32(0x07E0).U32(0x001F).U16(0xF800).U16(0x07E0).U16(0x001F).U16(0xFFFF);
+    Put("bmp", "rgb565", Str(File(4, 1, 16, 3 /* BI_BITFIELDS */, f565, 12)));
+    Bytes v5;
+    v5.U32(0x80FF0000).U32(0xFF00FF00);
+    std::vector<uint8_t> f = File(2, 1, 32, 3, v5, 0, 124);
+    const uint32_t masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) f[14 + 40 + 4 * i + k] = (uint8_t)(masks[i] >> (8 * k));
+    Put("bmp", "v5alpha", Str(f));
+    Bytes top;
+    top.Raw({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0});
+    Put("bmp", "topdown", Str(File(2, -2, 24, 0, top, 0)));
+    Bytes core;
+    core.Raw({'B', 'M'}).U32(0).U32(0).U32(14 + 12 + 256 * 3);
+    core.U32(12).U16(3).U16(1).U16(1).U16(8);
+    for (unsigned i = 0; i < 256; ++i) core.Raw({i, 0, 255 - i});
+    core.Raw({0, 255, 7, 0});
+    Put("bmp", "core", Str(core.v));
+    Bytes px4 = table4();
+    px4.Raw({0x12, 0x30, 0, 0});
+    Put("bmp", "4bit", Str(File(3, 1, 4, 0, px4, 16, 40, 4)));
+    Bytes px24;
+    px24.Raw({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0});
+    Put("bmp", "24bit", Str(File(3, 1, 24, 0, px24, 0)));
+    Bytes px32;
+    px32.U32(0xFF0000).U32(0x00FF00);
+    Put("bmp", "32bit", Str(File(2, 1, 32, 0, px32, 0)));
+    Put("bmp", "short-rows", Str(File(4, 1000, 24, 0, px24, 0)));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -337,6 +391,7 @@ int main(int argc, char** argv)
     GeometrySeeds();
     ShxSeeds();
     MetafileSeeds();
+    BmpSeeds();
     std::filesystem::remove_all(tmp);
     return 0;
 }
