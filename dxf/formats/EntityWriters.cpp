@@ -22,22 +22,13 @@ Rec* FindInTable(Rec* arr, int n, int len, const char* name)
     return nullptr;
 }
 
-ACAD_LAYER* FindLayer(DXF* d, const char* name)
-{
-    return FindInTable(d->m_pLayer, d->m_Num[DXF_TABLE_LAYER], d->m_TableLen[DXF_TABLE_LAYER],
-                       name);
-}
-
-ACAD_STYLE* FindStyle(DXF* d, const char* name)
-{
-    return FindInTable(d->m_pStyle, d->m_Num[DXF_TABLE_STYLE], d->m_TableLen[DXF_TABLE_STYLE],
-                       name);
-}
+using v3d_internal::DxfFindLayer;
+using v3d_internal::DxfFindStyle;
 
 // The layer check shared by every writer: copies the name into the entity.
 bool SetLayer(DXF* d, ACAD_ENTITY& e, const char* layer)
 {
-    if (!FindLayer(d, layer)) {
+    if (!DxfFindLayer(d, layer)) {
         tell_error(301, "Layer Name Error !");
         return false;
     }
@@ -45,19 +36,11 @@ bool SetLayer(DXF* d, ACAD_ENTITY& e, const char* layer)
     return true;
 }
 
-// "BYLAYER" is 256; any other text its leading number (0 when there is none).
-int ColorNumber(const char* color)
-{
-    if (color == nullptr || strcmp(color, "BYLAYER") == 0) return 256;
-    return atoi(color);
-}
-
 // "BYLAYER", or a line type of the table.
 bool SetLType(DXF* d, ACAD_ENTITY& e, const char* ltype)
 {
     if (ltype == nullptr) ltype = "BYLAYER";
-    if (strcmp(ltype, "BYLAYER") != 0 && !FindInTable(d->m_pLType, d->m_Num[DXF_TABLE_LTYPE],
-                                                      d->m_TableLen[DXF_TABLE_LTYPE], ltype)) {
+    if (strcmp(ltype, "BYLAYER") != 0 && !v3d_internal::DxfFindLType(d, ltype)) {
         tell_error(301, "LType Name Error !");
         return false;
     }
@@ -69,7 +52,7 @@ bool SetLType(DXF* d, ACAD_ENTITY& e, const char* ltype)
 bool SetCommon(DXF* d, ACAD_ENTITY& e, const char* layer, const char* color, const char* ltype)
 {
     if (!SetLayer(d, e, layer)) return false;
-    e.m_Color = ColorNumber(color);
+    e.m_Color = v3d_internal::DxfColorNumber(color);
     return SetLType(d, e, ltype);
 }
 
@@ -80,17 +63,7 @@ float LTypeFactor(ACAD_ENTITY& e)
     return lt ? lt->m_ScaleFactor : 1.0f;
 }
 
-// File mode: writes the record at once; false (reported) when the file is not being written
-// or a write failed.
-bool WriteNow(DXF* d, ACAD_ENTITY& e)
-{
-    if (d->m_fp == nullptr || d->m_Mode != 0) {
-        tell_error(301, "No DXF file is open for writing !");
-        return false;
-    }
-    e.Write(d->m_fp);
-    return DxfCheckWrite(d) != 0;
-}
+using v3d_internal::DxfWriteToFile;
 
 // Memory mode: the document keeps a heap copy with the current entity id.
 template <class T>
@@ -105,7 +78,7 @@ T* Append(DXF* d, T* copy)
 template <class T>
 T* Finish(DXF* d, T& rec)
 {
-    if (d->m_bMemDxf == 0) return WriteNow(d, rec) ? &rec : nullptr;
+    if (d->m_bMemDxf == 0) return DxfWriteToFile(d, rec) ? &rec : nullptr;
     return Append(d, static_cast<T*>(DxfCloneEntity(&rec)));
 }
 
@@ -123,6 +96,60 @@ void AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1,
 }
 
 } // namespace
+
+namespace v3d_internal {
+
+ACAD_LAYER* DxfFindLayer(DXF* d, const char* name)
+{
+    return FindInTable(d->m_pLayer, d->m_Num[DXF_TABLE_LAYER], d->m_TableLen[DXF_TABLE_LAYER],
+                       name);
+}
+
+ACAD_LTYPE* DxfFindLType(DXF* d, const char* name)
+{
+    return FindInTable(d->m_pLType, d->m_Num[DXF_TABLE_LTYPE], d->m_TableLen[DXF_TABLE_LTYPE],
+                       name);
+}
+
+ACAD_STYLE* DxfFindStyle(DXF* d, const char* name)
+{
+    return FindInTable(d->m_pStyle, d->m_Num[DXF_TABLE_STYLE], d->m_TableLen[DXF_TABLE_STYLE],
+                       name);
+}
+
+ACAD_DIMSTYLE* DxfFindDimStyle(DXF* d, const char* name)
+{
+    return FindInTable(d->m_pDimStyle, d->m_Num[DXF_TABLE_DIMSTYLE],
+                       d->m_TableLen[DXF_TABLE_DIMSTYLE], name);
+}
+
+ACAD_BLOCK* DxfFindBlock(DXF* d, const char* name)
+{
+    if (name == nullptr) return nullptr;
+    for (POSITION pos = d->m_BlockList.GetHeadPosition(); pos != nullptr;) {
+        ACAD_BLOCK* b = static_cast<ACAD_BLOCK*>(d->m_BlockList.GetNext(pos));
+        if (strcmp(b->Name, name) == 0) return b;
+    }
+    return nullptr;
+}
+
+bool DxfWriteToFile(DXF* d, ACAD_ENTITY& e)
+{
+    if (d->m_fp == nullptr || d->m_Mode != 0) {
+        tell_error(301, "No DXF file is open for writing !");
+        return false;
+    }
+    e.Write(d->m_fp);
+    return DxfCheckWrite(d) != 0;
+}
+
+int DxfColorNumber(const char* color)
+{
+    if (color == nullptr || strcmp(color, "BYLAYER") == 0) return 256;
+    return atoi(color);
+}
+
+} // namespace v3d_internal
 
 ACAD_POINT* DXF::Write_Point(float x, float y, float z, const char* layer)
 {
@@ -153,7 +180,7 @@ ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle,
     ACAD_TEXT& e = m_Text;
     e.Ini();
     if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
-    ACAD_STYLE* st = FindStyle(this, style);
+    ACAD_STYLE* st = DxfFindStyle(this, style);
     if (st == nullptr) {
         tell_error(301, "Style Name Error !");
         return nullptr;
@@ -282,11 +309,11 @@ ACAD_HATCH* DXF::Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
 {
     ACAD_HATCH& e = m_Hatch;
     e.Ini();
-    if (!FindLayer(this, layer)) {
+    if (!DxfFindLayer(this, layer)) {
         tell_error(301, "Layer Name Error !");
         return nullptr;
     }
-    e.m_Color = ColorNumber(color);
+    e.m_Color = v3d_internal::DxfColorNumber(color);
     e.setLayer(layer);
     e.setElevation(0);
     e.setNormal(0, 0, 1);

@@ -164,6 +164,48 @@ public:
                             float angle, float scale, bool doubleFlag, bool associative,
                             int hatchStyle, const char* layer, const char* color);
 
+    // ---- Dimensions: DIMENSION entities with their anonymous blocks ("*D<n>") ----
+    // Adds a DIMENSION (memory mode: a heap copy in the entity list; file mode: see the writer)
+    // and builds its block. Null after a report when the layer or line type is not in its
+    // table.
+    ACAD_DIMENSION* Write_Dimension(const char* dimStyle, float x10, float y10, float z10,
+                                    float x11, float y11, float z11, float x12, float y12,
+                                    float z12, int type, const char* text, float x13, float y13,
+                                    float z13, float x14, float y14, float z14, float x15,
+                                    float y15, float z15, float x16, float y16, float z16,
+                                    float leaderLen, float angle, float blockScale, float scale2,
+                                    const char* textPos, const char* layer, const char* color,
+                                    const char* ltype);
+    // The block of a dimension by its type (0, 1 linear, 4 radius, 5 angular): 1 when a block
+    // was appended to the block list, else 0.
+    int Write_DimVirtualBlock(const ACAD_DIMENSION* dim);
+    int Write_LengthDimVirtualBlock(const ACAD_DIMENSION* dim);
+    int Write_RadiusDimVirtualBlock(const ACAD_DIMENSION* dim);
+    int Write_AngularDimVirtualBlock(const ACAD_DIMENSION* dim);
+    // Distance of (px, py) from the line through (x1, y1) and (x2, y2), or through (x0, y0)
+    // with the direction angle (radians).
+    float get_dist_point_line(float x1, float y1, float x2, float y2, float px, float py);
+    float get_dist_point_line(float x0, float y0, float angle, float px, float py);
+    // Whether (px, py) lies on the left of, or on, the directed line.
+    bool get_ChiCunJieXian_Left(float x0, float y0, float angle, float px, float py);
+    // Insertion point (x, y) of a left-and-baseline text in the dimension frame and its angle
+    // (degrees) for the text position code ("TC", "TL", "TR", "BC", "BL", "BR"); any other code
+    // leaves the text at the frame origin.
+    void Cal_Text_Position(const ACAD_DIMSTYLE* style, float blockScale, const char* textPos,
+                           float length, float angle, float textWidth, int unused, float& x,
+                           float& y, float& textAngle);
+    // Arrow block: a tick (lineWidth > 0.000001) or a dot of the given size. 1 when added; 0
+    // when the name is in use or the layer or line type is unknown.
+    int Write_DimBlock(const char* name, float lineWidth, float size, float unused, int flags,
+                       float baseX, float baseY, float baseZ, const char* layer, const char* color,
+                       const char* ltype);
+
+    // ---- Merging: the tables, blocks and entities of another document, the entities moved
+    // (rotation, then scale, then shift). 1 when merged; 0 when a table overflowed or other is
+    // this document or null.
+    int InsertDxf(DXF* other, float dx, float dy, float angle, float sx, float sy);
+    int InsertDxf(DXF* other, float* shift, float* rotation, float* scale);
+
     char m_Line1[300]; // scratch line buffers of the document-level readers
     char m_Line2[300];
     int m_bMemDxf;            // 1 memory mode, 0 file mode
