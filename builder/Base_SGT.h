@@ -115,6 +115,22 @@ public:
     void Draw_Dim_Points(float x1, float y1, float x2, float y2, const char* text, int side,
                          int flag);
     void Draw_Dim_Points(int n, const float* xs, const float* ys, int reverse, int side, int flag);
+    // ---- dimension entities (DIMENSION with its block, under a dimension style) ----
+    // Aligned dimension from P1 to P2 whose dimension line passes through P3; text null: the
+    // distance with the style's decimals. Null when the style is missing (a note) or the
+    // writer refused the entity.
+    ACAD_DIMENSION* Draw_AlignedDim(float x1, float y1, float x2, float y2, float x3, float y3,
+                                    const char* text, const char* style);
+    // Rotated dimension from P1 to P2 along their direction, its dimension line through P1.
+    void Draw_Dim_Points_zhuxd(float x1, float y1, float x2, float y2, const char* style,
+                               const char* text, int i1, int i2);
+    // The same from (x, y) over length along angle degrees.
+    void Draw_Dim_Polar_zhuxd(float x, float y, float length, const char* style, const char* text,
+                              float angle, int i1, int i2);
+    // A chain of n - 1 dimension entities over the point pairs (each pair exchanged when
+    // reverse is non-zero), each with the computed text.
+    void Draw_Dim_Points_zhuxd(int n, const float* xs, const float* ys, const char* style,
+                               int reverse, int i1, int i2);
     ACAD_HATCH* Draw_Hatch(CArray<float, float>& xs, CArray<float, float>& ys,
                            CArray<float, float>& bulges, const char* patFile, const char* patName,
                            float angle, float scale, bool doubleFlag, bool associative, int style);
@@ -192,6 +208,9 @@ private:
     void ExchangeEnv(ENVINFO& e, bool save);
     // Formats a length with m_nDimDecimals into m_szTextBuf.
     const char* FormatLength(float len, int decimals);
+    // One DIMENSION of the given type from P1 to P2 with the definition point P3.
+    ACAD_DIMENSION* WriteDimEntity(int type, float x1, float y1, float x2, float y2, float x3,
+                                   float y3, const char* text, const char* style);
 };
 
 // A ready builder (text style "HZ", tick block "ARCHITECTURE", dimension style "WQ") whose
@@ -206,4 +225,6 @@ void AddBuilderLineTypes(DXF& doc);
 void SetBuilderString(char* dst, const char* src);
 // Sweep of an arc from a1 to a2 degrees counter-clockwise, in (0, 360].
 float ArcSweep(float a1, float a2);
+// An angle in degrees reduced into [0, 360) through radians (whole turns of 6.2831855).
+float ReduceDegrees(float a);
 } // namespace v3d_internal

@@ -32,6 +32,17 @@ bool Finite(std::initializer_list<float> v)
 }
 } // namespace
 
+float v3d_internal::ReduceDegrees(float a)
+{
+    float r = a * kPi / 180;
+    if (!std::isfinite(r)) return 0;
+    // Far from 0 a whole turn is below the angle's resolution; take the remainder first.
+    if (std::fabs(r) > 1000) r = std::fmod(r, 6.2831855f);
+    while (r < 0) r += 6.2831855f;
+    while (r >= 6.2831855f) r -= 6.2831855f;
+    return r * 180 / kPi;
+}
+
 const char* CBase_SGT::FormatLength(float len, int decimals)
 {
     const int n = ClampDecimals(decimals);
@@ -71,10 +82,7 @@ void CBase_SGT::Draw_Dim_Polar(float x, float y, float L, const char* text, floa
 {
     if (text == nullptr || std::fabs(L) < 0.0001f || !Finite({x, y, L, a})) return;
     SetCurColor(m_szBiaoZhuColor);
-    float r = a * kPi / 180;
-    while (r < 0) r += 6.2831855f;
-    while (r >= 6.2831855f) r -= 6.2831855f;
-    a = r * 180 / kPi;
+    a = v3d_internal::ReduceDegrees(a);
     const float D = m_fDimLineOffset, E1 = m_fDimExtLen[0], E2 = m_fDimExtLen[1];
     const float O = m_fDimExtOver, th = m_fBiaoZhuTextHeight;
     const float t = 0.5f * m_fDimTickSize * 0.7071068f;
