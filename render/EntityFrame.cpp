@@ -1,5 +1,10 @@
 #include "render/EntityFrame.h"
 
+#include <cmath>
+#include <cstring>
+
+#include <GL/gl.h>
+
 #include "dxf/model/DxfModel.h"
 #include "geometry/Geometry.h"
 #include "render/RenderInternal.h"
@@ -112,3 +117,111 @@ void DrawJiaDian(CDC* pDC, POINT p)
     ::Rectangle(pDC->m_hDC, p.x - 3, p.y - 3, p.x + 3, p.y + 3);
     pDC->SelectObject(old);
 }
+
+// ---- Helpers of the entity draws ------------------------------------------------------------
+
+namespace v3d_internal {
+
+DWORD PlanColor(ACAD_ENTITY& ent, CDC* pDC, int colorNumber)
+{
+    const int printColors = GetDXFPrintColor(0);
+    DWORD color = 0;
+    if (pDC == nullptr || !pDC->IsPrinting() || printColors != 0) color = ent.GetColor(colorNumber);
+    if (pDC != nullptr && printColors == 0 && IsMetafileDC(pDC)) color = 0;
+    return color;
+}
+
+bool DashPattern::Load(ACAD_ENTITY& ent, CFCoor* view, float ltScale)
+{
+    ACAD_LTYPE* ltype = ent.GetLType(ent.m_LType);
+    if (ltype == nullptr) return false;
+    m_pDashes = ent.LineType_FP2DP(ltype, view, ltScale, m_nCount);
+    if (m_pDashes == nullptr) m_nCount = 0;
+    return true;
+}
+
+CFPoint Projected(float x, float y, float z, float a, float b)
+{
+    float u = 0, v = 0;
+    TouYing3Dto2D(x, y, z, a, b, u, v);
+    return CFPoint(u, v, 0);
+}
+
+bool ExtentMeetsView(const CFRect& extent, const CFRect& view)
+{
+    return JH_TestCrossRegon_Rect(extent.x1, extent.y1, extent.x2, extent.y2, view.x1, view.y1,
+                                  view.x2, view.y2, 0) != 0;
+}
+
+void GlEntityColor(ACAD_ENTITY& ent)
+{
+    const DWORD c = ent.GetColorNew(ent.m_Color);
+    const GLfloat rgb[3] = {GetRValue(c) / 255.0f, GetGValue(c) / 255.0f, GetBValue(c) / 255.0f};
+    glDisable(GL_LIGHTING);
+    glColor3fv(rgb);
+}
+
+void GlVertex(float x, float y, float z)
+{
+    glVertex3f(0.001f * x, 0.001f * z, -0.001f * y);
+}
+
+bool GlLineStipple(ACAD_ENTITY& ent, bool& stippled)
+{
+    stippled = false;
+    ACAD_LTYPE* ltype = ent.GetLType(ent.m_LType);
+    if (ltype == nullptr) return false;
+    if (std::strcmp(ltype->m_Name, "CONTINUOUS") != 0 && ltype->m_DashCount >= 1) {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(3, 0xAAAA);
+        stippled = true;
+    }
+    return true;
+}
+
+void GlEndStipple(bool stippled)
+{
+    if (stippled) glDisable(GL_LINE_STIPPLE);
+}
+
+bool ZTurnDegrees(const float* R, float& degrees)
+{
+    degrees = 0;
+    if (R == nullptr || std::fabs(R[8] - 1.0f) >= 1e-5f) return false;
+    degrees = get_line_angle(0.0f, 0.0f, R[0], -R[1]) * kRadToDeg;
+    return true;
+}
+
+float WrapOnce(float degrees)
+{
+    if (degrees > 360.0f) return degrees - 360.0f;
+    if (degrees < 0.0f) return degrees + 360.0f;
+    return degrees;
+}
+
+void LinearPart(const float* R, const float* S, float M[9])
+{
+    static const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float* a = R != nullptr ? R : kIdentity;
+    const float* b = S != nullptr ? S : kIdentity;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            M[3 * i + j] = b[3 * i] * a[j] + b[3 * i + 1] * a[3 + j] + b[3 * i + 2] * a[6 + j];
+}
+
+bool TurnsPlaneOver(const float M[9])
+{
+    return static_cast<double>(M[0]) * M[4] - static_cast<double>(M[1]) * M[3] < 0;
+}
+
+float MapDirection(const float M[9], float degrees)
+{
+    const double t = static_cast<double>(degrees) * kDegToRad;
+    const double c = std::cos(t), s = std::sin(t);
+    double a = std::atan2(M[3] * c + M[4] * s, M[0] * c + M[1] * s) * kRadToDeg;
+    if (a < 0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;
+    return static_cast<float>(a);
+}
+
+} // namespace v3d_internal

@@ -17,6 +17,15 @@ public:
     ACAD_Entity_Type GetType() override { return ACAD_POINT_TYPE; }
     CFPoint Get_Max_Point() override; // the position
     CFPoint Get_Min_Point() override; // the position
+    // The renderer's geometry operations (with the renderer).
+    CFRect GetFRect() override;
+    CFRect GetFRect3D(float angleA, float angleB) override;
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    void Draw3D_Opengl() override;
+    int Transfer(float* R, float* T, float* S) override;
 
     float x, y, z; // 10, 20, 30
 };
@@ -35,6 +44,15 @@ public:
     ACAD_Entity_Type GetType() override { return ACAD_LINE_TYPE; }
     CFPoint Get_Max_Point() override; // the larger end-point value on each axis
     CFPoint Get_Min_Point() override; // the smaller end-point value on each axis
+    // The renderer's geometry operations (with the renderer).
+    CFRect GetFRect() override;
+    CFRect GetFRect3D(float angleA, float angleB) override;
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    void Draw3D_Opengl() override;
+    int Transfer(float* R, float* T, float* S) override;
 
     float x1, y1, z1; // start point: 10, 20, 30
     float x2, y2, z2; // end point: 11, 21, 31
