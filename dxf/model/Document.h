@@ -85,6 +85,10 @@ public:
     int Close();
     ACAD_Entity_Type Read_One_Entity();
     void CreateQuadTree();
+    // Width of a text in drawing units in this document's text style (none: the shape fonts):
+    // bytes x height x |width factor| x 27 / 35 for a style drawn in TrueType, else the shape
+    // fonts' width (0 without them). With the renderer.
+    float GetTextWidth(const char* text, float height, float widthFactor, const char* style);
     void Draw(CDC* pDC, CFCoor* pCoor, CRect rect);
 
     // ---- Text DXF reader (R12 and later text files) ----

@@ -24,6 +24,31 @@ public:
     // 1 when the text is empty or holds only blanks (the character 0x20), else 0.
     int IsEmpty() const;
 
+    // Measuring and placing (with the renderer). The text always starts at its insertion point:
+    // the justification codes and the alignment point play no part in drawing, extents or hit
+    // tests.
+    // Width in world units, measured by the owning document in the text's style; 0 without one.
+    float GetWidth();
+    // The offset from the reference point of a justified text to its start, for the width given,
+    // turned with the text. Answers 1.
+    int GetDxDy(float width, float& dx, float& dy);
+    // The four corners of the text box (start, along the baseline, then the top), four entries
+    // in each array. Answers 1.
+    int GetOutLook(float* xs, float* ys);
+
+    // The renderer's geometry operations (with the renderer). The virtual OpenGL draw draws
+    // nothing: the document draws texts through the member that takes the CDC.
+    CFRect GetFRect() override;
+    CFRect GetFRect3D(float angleA, float angleB) override;
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    using ACAD_ENTITY::Draw3D_Opengl;
+    // The text through the shape font's OpenGL outline lists; pDC is not used.
+    void Draw3D_Opengl(CDC* pDC);
+    int Transfer(float* R, float* T, float* S) override;
+
     // Turns every "%%nnn" with nnn from 130 to 143 into the byte nnn, in place.
     static void DecodeSymbols(char* text);
     // The text as a group value: lone symbol bytes 130..143 as "%%nnn" (a byte of a double-byte
