@@ -210,7 +210,68 @@ private:
     bool m_failed = false;
 };
 
+// The length of a linear dimension (type 0 along its angle, else between its origins) and the
+// distances of the dimension line's point from the two origins' lines.
+void LinearMeasure(DXF* doc, const ACAD_DIMENSION* dim, float& L, float& d1, float& d2)
+{
+    const float a = dim->Angle * kPi / 180;
+    if (dim->Type == 0) {
+        float x13 = dim->x13, y13 = dim->y13, x14 = dim->x14, y14 = dim->y14;
+        rotate_coordinate(a, &x13, &y13);
+        rotate_coordinate(a, &x14, &y14);
+        L = std::fabs(x14 - x13);
+        d1 = doc->get_dist_point_line(dim->x10, dim->y10, a, dim->x13, dim->y13);
+        d2 = doc->get_dist_point_line(dim->x10, dim->y10, a, dim->x14, dim->y14);
+    } else {
+        L = get_dist(dim->x13, dim->y13, dim->x14, dim->y14);
+        d1 = d2 =
+            doc->get_dist_point_line(dim->x13, dim->y13, dim->x14, dim->y14, dim->x10, dim->y10);
+    }
+}
+
+// The arc of an angular dimension: centre P15, legs towards P13 and P14, the arc through P10.
+struct AngularArc {
+    float r13, r14, R;  // distances of P13, P14 and P10 from the centre
+    float a13, a14;     // directions of the legs, radians in [0, 2 pi)
+    float lo, hi;       // the smaller and the larger of them
+    bool between;       // the arc runs counter-clockwise from lo to hi (else from hi through 0)
+    float start, sweep; // start direction and sweep
+    bool startAt13;     // the arc starts on P13's leg
+
+    explicit AngularArc(const ACAD_DIMENSION* dim)
+    {
+        const float cx = dim->x15, cy = dim->y15;
+        r13 = get_dist(cx, cy, dim->x13, dim->y13);
+        r14 = get_dist(cx, cy, dim->x14, dim->y14);
+        R = get_dist(cx, cy, dim->x10, dim->y10);
+        a13 = get_line_angle(cx, cy, dim->x13, dim->y13);
+        a14 = get_line_angle(cx, cy, dim->x14, dim->y14);
+        const float a10 = get_line_angle(cx, cy, dim->x10, dim->y10);
+        lo = a13 < a14 ? a13 : a14;
+        hi = a13 < a14 ? a14 : a13;
+        between = lo <= a10 && a10 <= hi;
+        start = between ? lo : hi;
+        sweep = between ? hi - lo : kTwoPi - (hi - lo);
+        startAt13 = start == a13;
+    }
+};
+
 } // namespace
+
+float v3d_internal::DxfDimMeasurement(DXF* doc, const ACAD_DIMENSION* dim)
+{
+    switch (dim->Type) {
+    case 0:
+    case 1: {
+        float L, d1, d2;
+        LinearMeasure(doc, dim, L, d1, d2);
+        return L;
+    }
+    case 4: return get_dist(dim->x15, dim->y15, dim->x14, dim->y14);
+    case 5: return AngularArc(dim).sweep * 180 / kPi;
+    default: return 0;
+    }
+}
 
 int DXF::Write_DimVirtualBlock(const ACAD_DIMENSION* dim)
 {
@@ -236,19 +297,8 @@ int DXF::Write_LengthDimVirtualBlock(const ACAD_DIMENSION* dim)
     const float exo = style->DIMEXO * s, exe = style->DIMEXE * s, asz = style->DIMASZ * s;
     const float h = style->DIMTXT * s;
     const float a = dim->Angle * kPi / 180;
-
     float L, d1, d2;
-    if (dim->Type == 0) {
-        float x13 = dim->x13, y13 = dim->y13, x14 = dim->x14, y14 = dim->y14;
-        rotate_coordinate(a, &x13, &y13);
-        rotate_coordinate(a, &x14, &y14);
-        L = std::fabs(x14 - x13);
-        d1 = get_dist_point_line(dim->x10, dim->y10, a, dim->x13, dim->y13);
-        d2 = get_dist_point_line(dim->x10, dim->y10, a, dim->x14, dim->y14);
-    } else {
-        L = get_dist(dim->x13, dim->y13, dim->x14, dim->y14);
-        d1 = d2 = get_dist_point_line(dim->x13, dim->y13, dim->x14, dim->y14, dim->x10, dim->y10);
-    }
+    LinearMeasure(this, dim, L, d1, d2);
     const float side = get_ChiCunJieXian_Left(dim->x13, dim->y13, a, dim->x10, dim->y10) ? 1 : -1;
     if (!(std::fabs(L) >= 0.000001f)) return 0;
 
@@ -331,21 +381,11 @@ int DXF::Write_AngularDimVirtualBlock(const ACAD_DIMENSION* dim)
     const float exo = style->DIMEXO * s, exe = style->DIMEXE * s, asz = style->DIMASZ * s;
     const float h = style->DIMTXT * s, g = style->DIMGAP * s;
     const float cx = dim->x15, cy = dim->y15;
-    const float r13 = get_dist(cx, cy, dim->x13, dim->y13);
-    const float r14 = get_dist(cx, cy, dim->x14, dim->y14);
-    const float R = get_dist(cx, cy, dim->x10, dim->y10);
+    const AngularArc arc(dim);
+    const float R = arc.R, start = arc.start, sweep = arc.sweep;
     // An arc of no radius has no picture.
     if (!(R >= 0.000001f)) return 0;
-    const float a13 = get_line_angle(cx, cy, dim->x13, dim->y13);
-    const float a14 = get_line_angle(cx, cy, dim->x14, dim->y14);
-    const float a10 = get_line_angle(cx, cy, dim->x10, dim->y10);
-
-    const float lo = a13 < a14 ? a13 : a14, hi = a13 < a14 ? a14 : a13;
-    const bool between = lo <= a10 && a10 <= hi;
-    const float start = between ? lo : hi;
-    const float sweep = between ? hi - lo : kTwoPi - (hi - lo);
-    const bool startAt13 = start == a13;
-    const float rs = startAt13 ? r13 : r14, re = startAt13 ? r14 : r13;
+    const float rs = arc.startAt13 ? arc.r13 : arc.r14, re = arc.startAt13 ? arc.r14 : arc.r13;
 
     const float w = DimTextWidth(dim->Text, h, textStyle->m_WidthFactor);
     // Frame points, turned by the start direction when mapped.
@@ -376,10 +416,10 @@ int DXF::Write_AngularDimVirtualBlock(const ACAD_DIMENSION* dim)
     b.Line(rs + exo, 0, R + exe, 0);
     b.Line(e2x1, e2y1, e2x2, e2y2);
     const float toDeg = 180 / kPi;
-    if (between)
-        b.Arc(R, lo * toDeg, hi * toDeg);
+    if (arc.between)
+        b.Arc(R, arc.lo * toDeg, arc.hi * toDeg);
     else
-        b.Arc(R, hi * toDeg, lo * toDeg);
+        b.Arc(R, arc.hi * toDeg, arc.lo * toDeg);
     b.Text(mx + offX, my + offY, h, textAngle * toDeg);
     // The angle under which a chord of the arrow's length is seen from the centre; an arrow
     // longer than the arc's diameter has no such chord and the arrowheads are left out.

@@ -6,6 +6,7 @@
 
 class DXF;
 class ACAD_BLOCK;
+class ACAD_DIMENSION;
 class ACAD_DIMSTYLE;
 class ACAD_ENTITY;
 class ACAD_LAYER;
@@ -44,5 +45,9 @@ bool DxfWriteToFile(DXF* doc, ACAD_ENTITY& e);
 // Raises the document's dimension counter until "*D<n>" names no block of the document and
 // stores that name in name (a field of size bytes).
 void DxfNextDimBlockName(DXF* doc, char* name, size_t size);
+
+// What a dimension measures, as its block builder measures it: the length of a linear one, the
+// radius, the angle of an angular one in degrees; 0 for other types.
+float DxfDimMeasurement(DXF* doc, const ACAD_DIMENSION* dim);
 
 } // namespace v3d_internal
