@@ -40,6 +40,15 @@ float ArcSweep(float a1, float a2)
     return s;
 }
 
+void FramePoint(float ox, float oy, float t, float u, float v, float& x, float& y)
+{
+    x = u;
+    y = v;
+    rotate_coordinate(-t, &x, &y);
+    x += ox;
+    y += oy;
+}
+
 } // namespace v3d_internal
 
 using v3d_internal::SetBuilderString;

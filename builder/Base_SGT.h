@@ -3,6 +3,8 @@
 // before it is written.
 #pragma once
 
+#include <cstddef>
+
 #include "dxf/model/DxfModel.h"
 #include "platform/Platform.h"
 
@@ -152,6 +154,69 @@ public:
                      int swap);
     int Draw_XY(CURVEINFO info, CArray<float, float>& xs, CArray<float, float>& ys);
 
+    // ---- break symbols, section marks and ground lines ----
+    void Draw_Cut_Sym(float x1, float y1, float x2, float y2, float over, float height, float step);
+    void Draw_Cut_Sym(float x1, float y1, float x2, float y2);
+    void Draw_PouXian(float x1, float y1, float x2, float y2, const char* text, float length,
+                      float width, float textHeight, int parallel, int side);
+    void Draw_PouXian(float x1, float y1, float x2, float y2, const char* text, int parallel,
+                      int side);
+    void Draw_TuMianXian(float x1, float y1, float x2, float y2, float spacing, int pen);
+
+    // ---- rectangles with a break gap, lines kept outside a band ----
+    void Draw_Rect_C_CutL(float w, float h, float cx, float cy, float angle, float gapPos,
+                          float gapWidth);
+    void Draw_Rect_C_CutL(float w, float h, float cx, float cy, float angle, float width,
+                          float gapPos, float gapWidth);
+    void Draw_Rect_LB_CutL(float w, float h, float x, float y, float angle, float gapPos,
+                           float gapWidth);
+    void Draw_Rect_LB_CutL(float w, float h, float x, float y, float angle, float width,
+                           float gapPos, float gapWidth);
+    void Set_Para_Draw_Out_2PraLine(float x1, float y1, float x2, float y2, float bandWidth);
+    void Draw_Line_Out_2PraLine(float x1, float y1, float x2, float y2);
+    void Draw_PLine_Out_2PraLine(float x1, float y1, float x2, float y2, float width);
+    void Draw_Line_Rotate_Shift(float angle, float dx, float dy, float x1, float y1, float x2,
+                                float y2);
+    void Draw_PLine_Rotate_Shift(float angle, float dx, float dy, float x1, float y1, float x2,
+                                 float y2, float width);
+
+    // ---- reinforcement symbols ----
+    ACAD_POLYLINE* Draw_DoNut(float cx, float cy, float rIn, float rOut);
+    ACAD_POLYLINE* Draw_DoNut_RW(float cx, float cy, float r, float w);
+    ACAD_POLYLINE* Draw_YuanDian(float cx, float cy, float r);
+    void Draw_XianGangJin(float x1, float y1, float x2, float y2);
+    void Draw_XianGangJin(int n, float* xs, float* ys);
+    void Draw_YuanDianGangJin(float x, float y, float dx, float dy);
+    void Draw_DoNutGangJin(float cx, float cy, float rIn, float rOut);
+    void Draw_RectGangJin_C(float w, float h, float cx, float cy, float angle, float k);
+    void Draw_RectGangJin_LB(float w, float h, float x, float y, float angle);
+    void Draw_RectGangJin_C_CutL(float w, float h, float cx, float cy, float angle, float gapPos,
+                                 float gapWidth, float k);
+    void Draw_RectGangJin_LB_CutL(float w, float h, float x, float y, float angle, float gapPos,
+                                  float gapWidth);
+    void Draw_LaJieJin(float x1, float y1, float x2, float y2, int side);
+    void Draw_XianGangJin_Out_2PraLine(float x1, float y1, float x2, float y2);
+
+    // ---- elevation marks, drawing titles, angle dimensions ----
+    void Draw_BiaoGao(float x, float y, float level, int side);
+    void Draw_TuMing(float x, float y, const char* text, int thickLine, int thinLine);
+    void Draw_DimJiaoDu(float cx, float cy, float startAngle, float endAngle, const char* text,
+                        float radius);
+
+    // ---- bar strings, bar marks and call-outs ----
+    void FormString_GJ_nqd(char* dst, int count, int grade, int diameter);
+    void FormString_GJ_qdas(char* dst, int grade, int diameter, int spacing);
+    void FormString_GJX_nqd(char* dst, int count, int strandSize);
+    void Draw_GJH(float x, float y, float angle, int mark);
+    void Draw_GJH_And_Text_Along_Line(float x1, float y1, float x2, float y2, int mark, int parts,
+                                      int k, const char* text, float reserved, float offset);
+    void Draw_ZhouFu(float x1, float y1, float x2, float y2, const char* text);
+    void Draw_Line_BiaoZhu(float x1, float y1, float x2, float y2);
+    void Draw_GangJin_BiaoZhu(float x, float y, float dx, float dy, float landing, int mark,
+                              const char* text);
+    void Draw_GangJin_BiaoZhu(float x, float y, int n, float* xs, float* ys, float angle, int mode,
+                              int flip, int mark, const char* text);
+
     // Exported tables of standard sizes in paper millimetres.
     static float m_fGF_BiKuan[6];
     static float m_fGF_ZiGao[7];
@@ -211,6 +276,20 @@ private:
     // One DIMENSION of the given type from P1 to P2 with the definition point P3.
     ACAD_DIMENSION* WriteDimEntity(int type, float x1, float y1, float x2, float y2, float x3,
                                    float y3, const char* text, const char* style);
+    // Saves the environment for a symbol; false, after an out-of-memory report naming where,
+    // when it cannot be saved (the symbol then draws nothing).
+    bool PushFor(const char* where);
+    // Sets the transform to the identity (origin 0, no scale, no rotation); with factors the
+    // text-height and width factors are reset to 1 as well.
+    void IdentityTransform(bool factors);
+    // The body of both rectangles with a break gap; width null draws lines.
+    void RectCutL(float w, float h, float cx, float cy, float angle, const float* width,
+                  float gapPos, float gapWidth);
+    // Draws the parts of a segment outside the band; width null draws lines.
+    void OutOfBand(float x1, float y1, float x2, float y2, const float* width);
+    // A bar mark at (x, y) turned by angle degrees, its number formatted into buf (in the
+    // current transform and colour).
+    void MarkBody(float x, float y, float angle, int mark, char* buf, size_t size);
 };
 
 // A ready builder (text style "HZ", tick block "ARCHITECTURE", dimension style "WQ") whose
@@ -227,4 +306,6 @@ void SetBuilderString(char* dst, const char* src);
 float ArcSweep(float a1, float a2);
 // An angle in degrees reduced into [0, 360) through radians (whole turns of 6.2831855).
 float ReduceDegrees(float a);
+// The point (u, v) of the frame whose origin is (ox, oy) and whose u axis points at t radians.
+void FramePoint(float ox, float oy, float t, float u, float v, float& x, float& y);
 } // namespace v3d_internal

@@ -8,17 +8,9 @@
 
 namespace {
 const float kPi = 3.1415927f;
-
-// The caller point of the local point (u, v) of the segment from (x1, y1) at angle t (radians).
-void SegmentPoint(float x1, float y1, float t, float u, float v, float& x, float& y)
-{
-    x = u;
-    y = v;
-    rotate_coordinate(-t, &x, &y);
-    x += x1;
-    y += y1;
-}
 } // namespace
+
+using v3d_internal::FramePoint;
 
 void CBase_SGT::Draw_Text_Along_Line(float x1, float y1, float x2, float y2, int n, int k,
                                      const char* text, float height, float offset)
@@ -27,7 +19,7 @@ void CBase_SGT::Draw_Text_Along_Line(float x1, float y1, float x2, float y2, int
     const float t = get_line_angle(x1, y1, x2, y2);
     const float L = get_dist(x1, y1, x2, y2);
     float x, y;
-    SegmentPoint(x1, y1, t, L * static_cast<float>(k) / static_cast<float>(n), offset, x, y);
+    FramePoint(x1, y1, t, L * static_cast<float>(k) / static_cast<float>(n), offset, x, y);
     Draw_Text(x, y, height, t * 180 / kPi, text);
 }
 
@@ -43,7 +35,7 @@ void CBase_SGT::Draw_Text_Along_Line_Exact(float x1, float y1, float x2, float y
     else if (align == 1)
         u -= w;
     float x, y;
-    SegmentPoint(x1, y1, a, u, offset, x, y);
+    FramePoint(x1, y1, a, u, offset, x, y);
     Draw_Text(x, y, height, a * 180 / kPi, text);
 }
 
@@ -54,7 +46,7 @@ void CBase_SGT::Draw_Text_Vertical_Line(float x1, float y1, float x2, float y2, 
     const float t = get_line_angle(x1, y1, x2, y2);
     const float L = get_dist(x1, y1, x2, y2);
     float x, y;
-    SegmentPoint(x1, y1, t, L * static_cast<float>(k) / static_cast<float>(n), offset, x, y);
+    FramePoint(x1, y1, t, L * static_cast<float>(k) / static_cast<float>(n), offset, x, y);
     Draw_Text(x, y, height, t * 180 / kPi + 90, text);
 }
 

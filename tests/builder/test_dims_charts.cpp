@@ -1,5 +1,5 @@
-// Drawn dimensions, hatches, arrows, chart axes and curves, the refusal of degenerate input, and
-// a whole sheet saved and read back by python3-ezdxf.
+// Drawn dimensions, hatches, arrows, chart axes and curves, the refusal of degenerate input (of
+// these and of the structural symbols), and a whole sheet saved and read back by python3-ezdxf.
 #include "tests/builder/BuilderTest.h"
 
 #include <cstring>
@@ -317,6 +317,100 @@ TEST_F(DimChart, DegenerateInputDrawsNothing)
         {"lines, one point",
          [&] {
              b->Draw_Lines(1, xs, ys);
+             return 0;
+         },
+         0},
+        {"gapped rectangle, lower part of no height",
+         [&] {
+             b->Draw_Rect_C_CutL(4, 10, 0, 0, 0, 1, 2);
+             return 0;
+         },
+         0},
+        {"gapped rectangle, upper part of negative height",
+         [&] {
+             b->Draw_Rect_C_CutL(4, 10, 0, 0, 0, 0.5f, 9.5f, 2);
+             return 0;
+         },
+         0},
+        {"gapped rectangle by its corner, gap below the bottom",
+         [&] {
+             b->Draw_Rect_LB_CutL(4, 10, 0, 0, 30, 0, 2);
+             return 0;
+         },
+         0},
+        {"gapped stirrup, gap wider than the stirrup",
+         [&] {
+             b->Draw_RectGangJin_C_CutL(400, 1000, 0, 0, 0, 500, 2000, 0);
+             return 0;
+         },
+         0},
+        {"tie bar, bars closer than its hooks",
+         [&] {
+             b->Draw_LaJieJin(0, 0, 100, 0, 0);
+             return 0;
+         },
+         0},
+        {"tie bar, one point",
+         [&] {
+             b->Draw_LaJieJin(5, 5, 5, 5, 1);
+             return 0;
+         },
+         0},
+        {"bar polyline, one point",
+         [&] {
+             float x[1] = {0}, y[1] = {0};
+             b->Draw_XianGangJin(1, x, y);
+             return 0;
+         },
+         0},
+        {"mark and text along a line, 0 parts",
+         [&] {
+             b->Draw_GJH_And_Text_Along_Line(0, 0, 10, 0, 1, 0, 1, "A", 0, 0);
+             return 0;
+         },
+         0},
+        {"group call-out, no bars",
+         [&] {
+             float x[1] = {0}, y[1] = {0};
+             b->Draw_GangJin_BiaoZhu(0, 0, 0, x, y, 45, 2, 0, 1, "A");
+             return 0;
+         },
+         0},
+        {"group call-out, negative count",
+         [&] {
+             float x[1] = {0}, y[1] = {0};
+             b->Draw_GangJin_BiaoZhu(0, 0, -3, x, y, 45, 1, 0, 1, "A");
+             return 0;
+         },
+         0},
+        {"group call-out, NaN angle",
+         [&] {
+             float x[1] = {0}, y[1] = {0};
+             b->Draw_GangJin_BiaoZhu(0, 0, 1, x, y, nan, 2, 0, 1, "A");
+             return 0;
+         },
+         0},
+        {"ground line, NaN spacing",
+         [&] {
+             b->Draw_TuMianXian(0, 0, 10, 0, nan, 1);
+             return 0;
+         },
+         0},
+        {"ground line, strokes without end",
+         [&] {
+             b->Draw_TuMianXian(0, 0, 1e9f, 0, 1, 1);
+             return 0;
+         },
+         0},
+        {"angle dimension, null text",
+         [&] {
+             b->Draw_DimJiaoDu(0, 0, 0, 90, nullptr, 10);
+             return 0;
+         },
+         0},
+        {"drawing title, null text",
+         [&] {
+             b->Draw_TuMing(0, 0, nullptr, 1, 1);
              return 0;
          },
          0},
