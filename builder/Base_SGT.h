@@ -217,6 +217,44 @@ public:
     void Draw_GangJin_BiaoZhu(float x, float y, int n, float* xs, float* ys, float angle, int mode,
                               int flip, int mark, const char* text);
 
+    // ---- beam sections ----
+    // One row of longitudinal bars: its header is followed in memory by nLayers LAYER records,
+    // which the host allocates (Layers() points at the first).
+    struct CLiangZongJin {
+        struct BAR {
+            int nGrade;
+            int nDiameter;
+            int nPosition; // index into the row's positions
+            int nMark;     // bar-mark number
+        };
+        struct LAYER {
+            int nMarkCount;
+            int nMarks[50]; // distinct marks in order of first appearance
+            int nBarCount;  // at most 50
+            BAR Bars[50];
+        };
+        int nPositions; // equally spaced bar positions along the row
+        int nLayers;
+        LAYER* Layers() { return reinterpret_cast<LAYER*>(this + 1); }
+    };
+    // The stirrup of a beam section.
+    struct CLiangGuJin {
+        int nReserved;
+        int nGrade;
+        int nDiameter;
+        int nSpacing;
+        int nMark;
+    };
+    // The cross-section of a beam whose web has its lower-left corner at (x, y), drawn at
+    // 1 : scale. Rows may be null; the stirrup is required. 1 when drawn; 0, after a report,
+    // when the stirrup is missing, the scale is not positive or the environment cannot be saved.
+    int Draw_Liang_Section(float x, float y, float scale, float b, float h, float leftSlabWidth,
+                           float leftSlabDepth, float rightSlabWidth, float rightSlabDepth,
+                           int leftBreak, int rightBreak, float reserved1, const char* reserved2,
+                           const char* axisText, CLiangZongJin* topRow, CLiangZongJin* bottomRow,
+                           CLiangZongJin* leftRow, CLiangZongJin* rightRow, CLiangGuJin* stirrup,
+                           CLiangGuJin* reserved3);
+
     // Exported tables of standard sizes in paper millimetres.
     static float m_fGF_BiKuan[6];
     static float m_fGF_ZiGao[7];
