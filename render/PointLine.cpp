@@ -26,10 +26,7 @@ CFRect ACAD_POINT::GetFRect()
 
 CFRect ACAD_POINT::GetFRect3D(float angleA, float angleB)
 {
-    const CFPoint p = Projected(x, y, z, angleA, angleB);
-    ACAD_POINT copy(*this);
-    copy.x = p.x, copy.y = p.y, copy.z = 0;
-    return copy.GetFRect();
+    return v3d_internal::ProjectedCopy(*this, angleA, angleB).GetFRect();
 }
 
 // One pixel, always in colour 7 under the plan-view colour rule (white, black on a white
@@ -44,10 +41,7 @@ void ACAD_POINT::Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy)
 
 void ACAD_POINT::Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB)
 {
-    const CFPoint p = Projected(x, y, z, angleA, angleB);
-    ACAD_POINT copy(*this);
-    copy.x = p.x, copy.y = p.y, copy.z = 0;
-    copy.Draw(pDC, pCoor, 0, 0);
+    v3d_internal::ProjectedCopy(*this, angleA, angleB).Draw(pDC, pCoor, 0, 0);
 }
 
 // Inside or not: a point has no part that could cross the boundary, so the mode plays no part.

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "foundation/FPoint.h"
 
 class ACAD_ENTITY;
 class CFCoor;
-class CFPoint;
 class CFRect;
 
 namespace v3d_internal {
@@ -51,6 +51,17 @@ public:
 
 // (u, v, 0): the world point seen under the view angles a and b (radians).
 CFPoint Projected(float x, float y, float z, float a, float b);
+
+// A copy of an entity defined by one point (x, y, z) with that point seen under the view angles;
+// sizes and angles stay.
+template <class Entity>
+Entity ProjectedCopy(const Entity& e, float a, float b)
+{
+    const CFPoint p = Projected(e.x, e.y, e.z, a, b);
+    Entity copy(e);
+    copy.x = p.x, copy.y = p.y, copy.z = 0;
+    return copy;
+}
 
 // Whether a world extent meets a view rectangle, edges included. The overlap rectangle cannot
 // answer this: an overlap lying within a hair of the world origin reads as "no overlap".

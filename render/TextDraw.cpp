@@ -141,10 +141,7 @@ CFRect ACAD_TEXT::GetFRect()
 
 CFRect ACAD_TEXT::GetFRect3D(float angleA, float angleB)
 {
-    const CFPoint p = Projected(x, y, z, angleA, angleB);
-    ACAD_TEXT copy(*this);
-    copy.x = p.x, copy.y = p.y, copy.z = 0;
-    return copy.GetFRect();
+    return v3d_internal::ProjectedCopy(*this, angleA, angleB).GetFRect();
 }
 
 void ACAD_TEXT::Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy)
@@ -218,19 +215,13 @@ void ACAD_TEXT::Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy)
 
 void ACAD_TEXT::Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB)
 {
-    const CFPoint p = Projected(x, y, z, angleA, angleB);
-    ACAD_TEXT copy(*this);
-    copy.x = p.x, copy.y = p.y, copy.z = 0;
-    copy.Draw(pDC, pCoor, 0, 0);
+    v3d_internal::ProjectedCopy(*this, angleA, angleB).Draw(pDC, pCoor, 0, 0);
 }
 
 int ACAD_TEXT::HitTest(const CFRegion& region, int mode, float angleA, float angleB)
 {
-    const CFPoint p = Projected(x, y, z, angleA, angleB);
-    ACAD_TEXT copy(*this);
-    copy.x = p.x, copy.y = p.y, copy.z = 0;
     float xs[4], ys[4];
-    copy.GetOutLook(xs, ys);
+    v3d_internal::ProjectedCopy(*this, angleA, angleB).GetOutLook(xs, ys);
     CFRegion outline;
     outline.Init(xs, ys, 4);
     return RegionInRegionTest(region, outline, mode) != 0 ? 1 : 0;

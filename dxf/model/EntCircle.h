@@ -15,6 +15,10 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_CIRCLE_TYPE; }
+    // The renderer's geometry operations (with the renderer).
+    V3D_ENTITY_DRAWING
+    // A circle has no OpenGL form.
+    int Transfer(float* R, float* T, float* S) override;
 
     float x, y, z; // centre: 10, 20, 30
     float R;       // 40
@@ -33,6 +37,10 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_ARC_TYPE; }
+    // The renderer's geometry operations (with the renderer).
+    V3D_ENTITY_DRAWING
+    void Draw3D_Opengl() override;
+    int Transfer(float* R, float* T, float* S) override;
 
     float x, y, z;    // centre: 10, 20, 30
     float R;          // 40

@@ -18,12 +18,7 @@ public:
     CFPoint Get_Max_Point() override; // the position
     CFPoint Get_Min_Point() override; // the position
     // The renderer's geometry operations (with the renderer).
-    CFRect GetFRect() override;
-    CFRect GetFRect3D(float angleA, float angleB) override;
-    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
-    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
-    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
-    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    V3D_ENTITY_DRAWING
     void Draw3D_Opengl() override;
     int Transfer(float* R, float* T, float* S) override;
 
@@ -45,12 +40,7 @@ public:
     CFPoint Get_Max_Point() override; // the larger end-point value on each axis
     CFPoint Get_Min_Point() override; // the smaller end-point value on each axis
     // The renderer's geometry operations (with the renderer).
-    CFRect GetFRect() override;
-    CFRect GetFRect3D(float angleA, float angleB) override;
-    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
-    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
-    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
-    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    V3D_ENTITY_DRAWING
     void Draw3D_Opengl() override;
     int Transfer(float* R, float* T, float* S) override;
 

@@ -38,12 +38,7 @@ public:
 
     // The renderer's geometry operations (with the renderer). The virtual OpenGL draw draws
     // nothing: the document draws texts through the member that takes the CDC.
-    CFRect GetFRect() override;
-    CFRect GetFRect3D(float angleA, float angleB) override;
-    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
-    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
-    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
-    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    V3D_ENTITY_DRAWING
     using ACAD_ENTITY::Draw3D_Opengl;
     // The text through the shape font's OpenGL outline lists; pDC is not used.
     void Draw3D_Opengl(CDC* pDC);

@@ -55,6 +55,17 @@ struct XDataTag {
 // Size of the layer and line-type name fields, terminator included.
 const int ACAD_NAME_SIZE = 100;
 
+// The renderer's geometry operations that a drawing entity class overrides (defined with the
+// renderer): its extents in plan and in the two-angle view, its plan and two-angle draws and
+// both hit tests.
+#define V3D_ENTITY_DRAWING                                                                         \
+    CFRect GetFRect() override;                                                                    \
+    CFRect GetFRect3D(float angleA, float angleB) override;                                        \
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;                               \
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;                     \
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;            \
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+
 class V3D_API ACAD_ENTITY {
 public:
     ACAD_ENTITY();

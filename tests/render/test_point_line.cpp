@@ -27,14 +27,6 @@ protected:
     }
 };
 
-void ExpectRect(const CFRect& r, float x1, float y1, float x2, float y2)
-{
-    EXPECT_NEAR(r.x1, x1, 1e-4);
-    EXPECT_NEAR(r.y1, y1, 1e-4);
-    EXPECT_NEAR(r.x2, x2, 1e-4);
-    EXPECT_NEAR(r.y2, y2, 1e-4);
-}
-
 } // namespace
 
 TEST_F(PointLineTest, ExtentsInPlanAndInTheTwoAngleView)
