@@ -24,6 +24,11 @@ const int kMaxChords = 1 << 20;
 // Truncation toward zero, kept within the range of int (NaN gives 0).
 int TruncToInt(double v);
 
+// A size in pixels (a width, radius or height; v in pixels): the nearest whole pixel, halves
+// upwards, as the integer part of (2v + 1) / 2; 0 for a negative size or NaN, and held within
+// the range of int.
+int RoundPixels(double v);
+
 // Whether the CDC records a metafile (its class, or its output context's kind).
 bool IsMetafileDC(const CDC* pDC);
 

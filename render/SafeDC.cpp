@@ -21,6 +21,13 @@ int TruncToInt(double v)
     return static_cast<int>(v);
 }
 
+int RoundPixels(double v)
+{
+    if (!(v > 0)) return 0;
+    if (v >= static_cast<double>(INT_MAX / 2)) return INT_MAX / 2;
+    return static_cast<int>(2 * v + 1) / 2;
+}
+
 bool IsMetafileDC(const CDC* pDC)
 {
     if (pDC == nullptr) return false;

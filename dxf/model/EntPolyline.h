@@ -56,6 +56,25 @@ public:
     // Reads one LWPOLYLINE record (the stream at its "  0" line).
     int ReadLWPolyline(FILE* fp);
 
+    // The renderer's geometry operations (with the renderer). Segment i runs from vertex i to
+    // vertex i + 1, straight or, with a bulge, a circular arc; a closed polyline (flags & 1) has
+    // a last segment back to the first vertex. A curve-fitted polyline (flags & 2) draws only
+    // its fitted vertices (flags & 1), a spline-fitted one (flags & 4) only its spline vertices
+    // (flags & 8). Transfer negates the bulges when the transform turns the plane over.
+    CFRect GetFRect() override;
+    CFRect GetFRect3D(float angleA, float angleB) override;
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    // The polyline's own x and y, as stored, against the region: mode != 0 every segment
+    // inside, mode 0 some segment inside or crossing.
+    int HitTest(const CFRegion& region, int mode);
+    void Draw3D_Opengl() override;
+    CFPoint Get_Max_Point() override;
+    CFPoint Get_Min_Point() override;
+    int Transfer(float* R, float* T, float* S) override;
+
     // Vertex access in list order.
     int GetVertexCount() const { return static_cast<int>(m_Vertex.GetCount()); }
     // Appends a heap copy of v.

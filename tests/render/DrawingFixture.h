@@ -1,0 +1,89 @@
+// A small drawing for the entity tests: a document with a continuous and a dashed line type,
+// layers "0" (white) and "RED", a plan view that puts world (0, 0) at pixel (50, 300) with
+// 5 pixels per unit, and a recording memory target behind G_SafeDC.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "RenderTest.h"
+
+namespace rendertest {
+
+class DrawingTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        ASSERT_EQ(doc.AllocTables(2, 2, 1, 1), 1);
+        std::strcpy(doc.m_pLType[0].m_Name, "CONTINUOUS");
+        doc.m_pLType[0].m_DashCount = 0;
+        std::strcpy(doc.m_pLType[1].m_Name, "DASHED");
+        doc.m_pLType[1].m_DashCount = 2;
+        doc.m_pLType[1].m_DashLengths[0] = 2;
+        doc.m_pLType[1].m_DashLengths[1] = -1;
+        const char* names[2] = {"0", "RED"};
+        const int colors[2] = {7, 1};
+        for (int i = 0; i < 2; ++i) {
+            std::strcpy(doc.m_pLayer[i].m_Name, names[i]);
+            doc.m_pLayer[i].m_Color = colors[i];
+            std::strcpy(doc.m_pLayer[i].m_LType, "CONTINUOUS");
+        }
+        view = CFCoor(CFPoint(-10, 60, 0), 5, 1);
+        G_SafeDC.m_pDC = &target.dc;
+        SetDXFPrintColor(0);
+    }
+    void TearDown() override
+    {
+        SetDXFPrintColor(0);
+        RenderTest::TearDown();
+    }
+    // Takes ent into the drawing: owned by the test, its document the test's document.
+    template <class T>
+    T& Own(T& ent)
+    {
+        ent.m_pDXF = &doc;
+        return ent;
+    }
+    std::vector<GdiRecord> Drawn() { return Log(target.dc); }
+    void ClearLog() { PlatformGdiClearLog(target.dc.m_hDC); }
+
+    DXF doc;
+    CFCoor view;
+    MemoryTarget target{400, 400};
+};
+
+// Rectangles compared within a tolerance.
+inline ::testing::AssertionResult RectNear(const CFRect& r, float x1, float y1, float x2, float y2,
+                                           float tol = 1e-4f)
+{
+    if (std::fabs(r.x1 - x1) <= tol && std::fabs(r.y1 - y1) <= tol && std::fabs(r.x2 - x2) <= tol &&
+        std::fabs(r.y2 - y2) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << r.x1 << ", " << r.y1 << ") - (" << r.x2 << ", " << r.y2 << "), expected ("
+           << x1 << ", " << y1 << ") - (" << x2 << ", " << y2 << ")";
+}
+
+inline ::testing::AssertionResult PointNear(const CFPoint& p, float x, float y, float z,
+                                            float tol = 1e-4f)
+{
+    if (std::fabs(p.x - x) <= tol && std::fabs(p.y - y) <= tol && std::fabs(p.z - z) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ", " << p.z
+                                         << "), expected (" << x << ", " << y << ", " << z << ")";
+}
+
+// The matrices of the transform tests, row-major.
+struct Mat3 {
+    float m[9];
+    static Mat3 Diag(float a, float b, float c) { return Mat3{{a, 0, 0, 0, b, 0, 0, 0, c}}; }
+    static Mat3 TurnZ(float degrees)
+    {
+        const float t = degrees * 3.1415927f / 180;
+        return Mat3{{std::cos(t), -std::sin(t), 0, std::sin(t), std::cos(t), 0, 0, 0, 1}};
+    }
+};
+
+} // namespace rendertest
