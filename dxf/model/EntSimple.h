@@ -61,6 +61,18 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_SOLID_TYPE; }
+    // The renderer's geometry operations (with the renderer): the outline runs c1, c2, c4, c3
+    // (a triangle repeats c3 as c4) and is filled.
+    CFRect GetFRect() override;
+    CFRect GetFRect3D(float angleA, float angleB) override;
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    void Draw3D_Opengl() override;
+    CFPoint Get_Max_Point() override;
+    CFPoint Get_Min_Point() override;
+    int Transfer(float* R, float* T, float* S) override;
 
     float x1, y1, z1;
     float x2, y2, z2;
@@ -80,6 +92,18 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_3DFACE_TYPE; }
+    // The renderer's geometry operations (with the renderer): the outline runs c1, c2, c3, c4
+    // and is drawn as its four edges.
+    CFRect GetFRect() override;
+    CFRect GetFRect3D(float angleA, float angleB) override;
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    void Draw3D_Opengl() override;
+    CFPoint Get_Max_Point() override;
+    CFPoint Get_Min_Point() override;
+    int Transfer(float* R, float* T, float* S) override;
 
     float x1, y1, z1;
     float x2, y2, z2;
