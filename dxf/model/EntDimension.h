@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dxf/model/Entity.h"
+#include "dxf/model/Insert.h"
 
 class V3D_API ACAD_DIMENSION : public ACAD_ENTITY {
 public:
@@ -17,6 +18,23 @@ public:
     int Write(FILE* fp) override;
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_DIMENSION_TYPE; }
+
+    // The renderer's geometry operations (with the renderer): the dimension answers as an insert
+    // of its block at the origin (SetVirtDimInsert). Transfer moves the definition points and
+    // turns the angle; the block keeps its picture until it is built again.
+    CFRect GetFRect() override;
+    CFRect GetFRect3D(float angleA, float angleB) override;
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    void Draw3D_Opengl() override;
+    CFPoint Get_Max_Point() override;
+    CFPoint Get_Min_Point() override;
+    int Transfer(float* R, float* T, float* S) override;
+    // Makes insert place the dimension's block: its name, the dimension's selected flag,
+    // colour, layer and document, at the origin, unturned, unscaled.
+    void SetVirtDimInsert(ACAD_INSERT& insert);
 
     char BlockName[ACAD_NAME_SIZE]; // 2
     char DimStyle[ACAD_NAME_SIZE];  // 3

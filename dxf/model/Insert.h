@@ -21,6 +21,23 @@ public:
     // (with the renderer).
     void SetTransferCondition(float* T, float* R, float* S);
 
+    // The renderer's geometry operations (with the renderer). Every one works on copies of the
+    // block's entities, each block point p placed at T + R (S (p - base)) with the block's base
+    // point; nothing is kept between calls. Blocks inside blocks are followed 16 levels deep;
+    // an insert deeper down (a block that inserts itself) is passed over. A missing or empty
+    // block has the empty extent, draws nothing and is not hit; its corners are (-1e10, ...)
+    // and (1e10, ...).
+    CFRect GetFRect() override;
+    CFRect GetFRect3D(float angleA, float angleB) override;
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
+    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
+    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    void Draw3D_Opengl() override;
+    CFPoint Get_Max_Point() override;
+    CFPoint Get_Min_Point() override;
+    int Transfer(float* R, float* T, float* S) override;
+
     char BlockName[ACAD_NAME_SIZE]; // 2
     float x, y, z;                  // insertion point: 10, 20, 30
     float XScale;                   // 41

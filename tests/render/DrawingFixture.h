@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "RenderTest.h"
@@ -73,6 +74,31 @@ inline ::testing::AssertionResult PointNear(const CFPoint& p, float x, float y, 
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ", " << p.z
                                          << "), expected (" << x << ", " << y << ", " << z << ")";
+}
+
+// A polyline vertex: position, bulge, widths, flags.
+struct V {
+    float x, y;
+    float bulge = 0;
+    float w1 = 0, w2 = 0;
+    int flag = 0;
+    float z = 0;
+};
+
+// Replaces the polyline's vertices and flags; the rest of the record stays.
+inline void Fill(ACAD_POLYLINE& pl, std::initializer_list<V> vertices, int flags)
+{
+    while (!pl.m_Vertex.IsEmpty())
+        delete static_cast<ACAD_POLYLINE::ACAD_VERTEX*>(pl.m_Vertex.RemoveHead());
+    pl.Flag = flags;
+    for (const V& v : vertices) {
+        ACAD_POLYLINE::ACAD_VERTEX vx;
+        vx.x = v.x, vx.y = v.y, vx.z = v.z;
+        vx.Bulge = v.bulge;
+        vx.StartWidth = v.w1, vx.EndWidth = v.w2;
+        vx.Flag = v.flag;
+        pl.AddVertex(vx);
+    }
 }
 
 // The matrices of the transform tests, row-major.

@@ -1,7 +1,6 @@
 // Polylines: the segment walk (closing segment, fitted-vertex filters), bulged arcs, widths,
 // extents, hit tests, transforms, device calls and OpenGL output.
 #include <cmath>
-#include <initializer_list>
 
 #include "DrawingFixture.h"
 #include "tests/platform/GlWindow.h"
@@ -9,30 +8,6 @@
 using namespace rendertest;
 
 namespace {
-
-struct V {
-    float x, y;
-    float bulge = 0;
-    float w1 = 0, w2 = 0;
-    int flag = 0;
-    float z = 0;
-};
-
-// Replaces the polyline's vertices and flags; the rest of the record stays.
-void Fill(ACAD_POLYLINE& pl, std::initializer_list<V> vertices, int flags)
-{
-    while (!pl.m_Vertex.IsEmpty())
-        delete static_cast<ACAD_POLYLINE::ACAD_VERTEX*>(pl.m_Vertex.RemoveHead());
-    pl.Flag = flags;
-    for (const V& v : vertices) {
-        ACAD_POLYLINE::ACAD_VERTEX vx;
-        vx.x = v.x, vx.y = v.y, vx.z = v.z;
-        vx.Bulge = v.bulge;
-        vx.StartWidth = v.w1, vx.EndWidth = v.w2;
-        vx.Flag = v.flag;
-        pl.AddVertex(vx);
-    }
-}
 
 std::vector<ACAD_POLYLINE::ACAD_VERTEX> Vertices(ACAD_POLYLINE& pl)
 {
