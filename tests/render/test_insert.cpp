@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "DrawingFixture.h"
-#include "tests/platform/GlWindow.h"
+#include "GlPlan.h"
 
 using namespace rendertest;
 
@@ -423,29 +423,13 @@ TEST_F(InsertTest, TwoAngleViewsCornersAndOpenGL)
     EXPECT_EQ(ins.HitTest(CFRect(6, 4, 8, 6), 0, 0, 0), 1);
     EXPECT_EQ(ins.HitTest(CFRect(6, 4, 8, 6), 0, 0, kPlanB), 0);
 
-    GlWindow w(100, 100);
-    if (w.rc == nullptr) GTEST_SKIP() << "no OpenGL on this machine";
-    ASSERT_TRUE(w.MakeCurrent());
-    glViewport(0, 0, 100, 100);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.05, 0.05, -0.05, 0.05, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(90, 1, 0, 0); // window x = world x, window y = world y, 1 pixel per millimetre
+    PlanGl gl;
+    if (gl.window.rc == nullptr) GTEST_SKIP() << "no OpenGL on this machine";
+    ASSERT_TRUE(gl.LookDown());
     ACAD_BLOCK& flat = AddBlock("FLAT", 5, 0);
     AddPolyline(flat, {{5, 0}, {15, 0}});
     Place(ins, "FLAT", 0, 0, 90, 2, 2);
-    std::vector<GLfloat> buf(256);
-    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_2D, buf.data());
-    glRenderMode(GL_FEEDBACK);
-    ins.Draw3D_Opengl();
-    const GLint n = glRenderMode(GL_RENDER);
-    ASSERT_EQ(n, 5);
     // From the insertion point up 20 millimetres.
-    EXPECT_NEAR(buf[1], 50, 0.01);
-    EXPECT_NEAR(buf[2], 50, 0.01);
-    EXPECT_NEAR(buf[3], 50, 0.01);
-    EXPECT_NEAR(buf[4], 70, 0.01);
-    ::wglMakeCurrent(nullptr, nullptr);
+    EXPECT_EQ(Rounded(FedBackLines([&] { ins.Draw3D_Opengl(); })),
+              (std::vector<Seg>{{50, 50, 50, 70}}));
 }

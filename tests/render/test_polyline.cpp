@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "DrawingFixture.h"
-#include "tests/platform/GlWindow.h"
+#include "GlPlan.h"
 
 using namespace rendertest;
 
@@ -323,54 +323,40 @@ TEST_F(PolylineTest, CornerPoints)
 
 TEST_F(PolylineTest, OpenGLDrawsTheChordsBetweenNeighbouringVertices)
 {
-    GlWindow w(100, 100);
-    if (w.rc == nullptr) GTEST_SKIP() << "no OpenGL on this machine";
-    ASSERT_TRUE(w.MakeCurrent());
-    glViewport(0, 0, 100, 100);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // Looking down the OpenGL y axis (world z): window x = world x, window y = world y.
-    glOrtho(-0.05, 0.05, -0.05, 0.05, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(90, 1, 0, 0);
+    PlanGl gl;
+    if (gl.window.rc == nullptr) GTEST_SKIP() << "no OpenGL on this machine";
+    ASSERT_TRUE(gl.LookDown());
 
     // Closed, with a bulge: still only the chords between neighbours, no closing segment.
     Fill(pl, {{0, 0, 1}, {20, 0}, {20, 20}}, 1);
     pl.m_Color = 1;
-    std::vector<GLfloat> buf(4096);
-    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D_COLOR, buf.data());
-    glRenderMode(GL_FEEDBACK);
-    pl.Draw3D_Opengl();
-    const GLint n = glRenderMode(GL_RENDER);
-    buf.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    // Each token: GL_LINE_TOKEN or GL_LINE_RESET_TOKEN, then two vertices of x, y, z, r, g, b, a.
-    std::vector<std::vector<float>> segments;
-    for (size_t i = 0; i + 15 <= buf.size(); i += 15) {
-        ASSERT_TRUE(buf[i] == GL_LINE_TOKEN || buf[i] == GL_LINE_RESET_TOKEN);
-        segments.push_back({buf[i + 1], buf[i + 2], buf[i + 8], buf[i + 9]});
-        EXPECT_FLOAT_EQ(buf[i + 4], 1.0f); // red
-        EXPECT_FLOAT_EQ(buf[i + 5], 0.0f);
+    const std::vector<GlSegment> segs = FedBackLines([&] { pl.Draw3D_Opengl(); });
+    EXPECT_EQ(Rounded(segs), (std::vector<Seg>{{50, 50, 70, 50}, {70, 50, 70, 70}}));
+    for (const GlSegment& g : segs) {
+        EXPECT_FLOAT_EQ(g.r, 1.0f);
+        EXPECT_FLOAT_EQ(g.g, 0.0f);
     }
-    ASSERT_EQ(segments.size(), 2u);
-    // World (0, 0) is the window's centre, 20 mm are 20 pixels.
-    EXPECT_NEAR(segments[0][0], 50, 0.01);
-    EXPECT_NEAR(segments[0][1], 50, 0.01);
-    EXPECT_NEAR(segments[0][2], 70, 0.01);
-    EXPECT_NEAR(segments[0][3], 50, 0.01);
-    EXPECT_NEAR(segments[1][2], 70, 0.01);
-    EXPECT_NEAR(segments[1][3], 70, 0.01);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
 
-    // Pixels read back: the red chord along the bottom.
+    // A dashed line type stipples the polyline and switches the stipple off after it.
+    std::strcpy(pl.m_LType, "DASHED");
+    GLint pattern = 0;
+    FedBackLines([&] {
+        glDisable(GL_LINE_STIPPLE);
+        pl.Draw3D_Opengl();
+        glGetIntegerv(GL_LINE_STIPPLE_PATTERN, &pattern);
+    });
+    EXPECT_EQ(pattern, 0xAAAA);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    std::strcpy(pl.m_LType, "CONTINUOUS");
+
+    // Pixels read back: the red chord along the bottom, on the border between rows 49 and 50.
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     pl.Draw3D_Opengl();
     glFinish();
-    // The chord lies on the border between rows 49 and 50: one of them shows it.
     unsigned char px[2][3] = {};
     glReadPixels(60, 49, 1, 2, GL_RGB, GL_UNSIGNED_BYTE, px);
     const bool red0 = px[0][0] == 255 && px[0][1] == 0, red1 = px[1][0] == 255 && px[1][1] == 0;
     EXPECT_TRUE(red0 || red1);
-    ::wglMakeCurrent(nullptr, nullptr);
 }

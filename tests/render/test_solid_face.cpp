@@ -1,7 +1,7 @@
 // Solids and 3D faces: corner order, fills and outlines on the device, polygons cut to the
 // device area, extents, corners, hit tests, transforms and OpenGL output.
 #include "DrawingFixture.h"
-#include "tests/platform/GlWindow.h"
+#include "GlPlan.h"
 
 using namespace rendertest;
 
@@ -201,38 +201,17 @@ TEST_F(SolidFaceTest, TransfersMoveEveryCorner)
 
 TEST_F(SolidFaceTest, OpenGLDrawsTheOutlineAsALineLoop)
 {
-    GlWindow w(100, 100);
-    if (w.rc == nullptr) GTEST_SKIP() << "no OpenGL on this machine";
-    ASSERT_TRUE(w.MakeCurrent());
-    glViewport(0, 0, 100, 100);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.05, 0.05, -0.05, 0.05, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(90, 1, 0, 0); // window x = world x, window y = world y, 1 pixel per millimetre
-
-    auto caught = [](ACAD_ENTITY& e) {
-        std::vector<GLfloat> buf(1024);
-        glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_2D, buf.data());
-        glRenderMode(GL_FEEDBACK);
-        e.Draw3D_Opengl();
-        const GLint n = glRenderMode(GL_RENDER);
-        std::vector<Seg> segs;
-        for (GLint i = 0; i + 5 <= n; i += 5)
-            segs.push_back(Seg{int(std::lround(buf[i + 1])), int(std::lround(buf[i + 2])),
-                               int(std::lround(buf[i + 3])), int(std::lround(buf[i + 4]))});
-        return segs;
-    };
+    PlanGl gl;
+    if (gl.window.rc == nullptr) GTEST_SKIP() << "no OpenGL on this machine";
+    ASSERT_TRUE(gl.LookDown());
     const Corners sq = {{{0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 0}}};
     Place(solid, sq);
     Place(face, sq);
     EXPECT_EQ(
-        caught(solid),
+        Rounded(FedBackLines([&] { solid.Draw3D_Opengl(); })),
         (std::vector<Seg>{{50, 50, 70, 50}, {70, 50, 70, 70}, {70, 70, 50, 70}, {50, 70, 50, 50}}));
     EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
     EXPECT_EQ(
-        caught(face),
+        Rounded(FedBackLines([&] { face.Draw3D_Opengl(); })),
         (std::vector<Seg>{{50, 50, 70, 50}, {70, 50, 50, 70}, {50, 70, 70, 70}, {70, 70, 50, 50}}));
-    ::wglMakeCurrent(nullptr, nullptr);
 }
