@@ -1,6 +1,6 @@
-// A small drawing for the entity tests: a document with a continuous and a dashed line type,
-// layers "0" (white) and "RED", a plan view that puts world (0, 0) at pixel (50, 300) with
-// 5 pixels per unit, and a recording memory target behind G_SafeDC.
+// The entity tests' document (EntityTest.h) seen in a closer plan view: world (0, 0) at pixel
+// (50, 300), 5 pixels per unit, on a 400 x 400 recording memory target behind G_SafeDC; and
+// helpers for extents, corners, polylines and transform matrices.
 #pragma once
 
 #include <cmath>
@@ -8,51 +8,29 @@
 #include <initializer_list>
 #include <vector>
 
-#include "RenderTest.h"
+#include "EntityTest.h"
 
 namespace rendertest {
 
-class DrawingTest : public RenderTest {
+class DrawingTest : public EntityTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
-        ASSERT_EQ(doc.AllocTables(2, 2, 1, 1), 1);
-        std::strcpy(doc.m_pLType[0].m_Name, "CONTINUOUS");
-        doc.m_pLType[0].m_DashCount = 0;
-        std::strcpy(doc.m_pLType[1].m_Name, "DASHED");
-        doc.m_pLType[1].m_DashCount = 2;
-        doc.m_pLType[1].m_DashLengths[0] = 2;
-        doc.m_pLType[1].m_DashLengths[1] = -1;
-        const char* names[2] = {"0", "RED"};
-        const int colors[2] = {7, 1};
-        for (int i = 0; i < 2; ++i) {
-            std::strcpy(doc.m_pLayer[i].m_Name, names[i]);
-            doc.m_pLayer[i].m_Color = colors[i];
-            std::strcpy(doc.m_pLayer[i].m_LType, "CONTINUOUS");
-        }
+        EntityTest::SetUp();
         view = CFCoor(CFPoint(-10, 60, 0), 5, 1);
-        G_SafeDC.m_pDC = &target.dc;
-        SetDXFPrintColor(0);
+        G_SafeDC.m_pDC = &canvas.dc;
     }
-    void TearDown() override
-    {
-        SetDXFPrintColor(0);
-        RenderTest::TearDown();
-    }
-    // Takes ent into the drawing: owned by the test, its document the test's document.
+    // Takes ent into the drawing: its document the test's document.
     template <class T>
     T& Own(T& ent)
     {
         ent.m_pDXF = &doc;
         return ent;
     }
-    std::vector<GdiRecord> Drawn() { return Log(target.dc); }
-    void ClearLog() { PlatformGdiClearLog(target.dc.m_hDC); }
+    std::vector<GdiRecord> Drawn() { return Log(canvas.dc); }
+    void ClearLog() { PlatformGdiClearLog(canvas.dc.m_hDC); }
 
-    DXF doc;
-    CFCoor view;
-    MemoryTarget target{400, 400};
+    MemoryTarget canvas{400, 400};
 };
 
 // Rectangles compared within a tolerance.

@@ -105,11 +105,11 @@ TEST_F(InsertTest, BlockPointsArePlacedAlikeInExtentsHitTestsAndDrawing)
         const CPoint p1 = near.FP2toDP(CFPoint(c.x1, c.y1, 0));
         const CPoint p2 = near.FP2toDP(CFPoint(c.x2, c.y2, 0));
         ClearLog();
-        ins.Draw(&target.dc, const_cast<CFCoor*>(&near), 0, 0);
-        EXPECT_EQ(Lines(target.dc), (std::vector<Seg>{{p1.x, p1.y, p2.x, p2.y}}));
+        ins.Draw(&canvas.dc, const_cast<CFCoor*>(&near), 0, 0);
+        EXPECT_EQ(Lines(canvas.dc), (std::vector<Seg>{{p1.x, p1.y, p2.x, p2.y}}));
         ClearLog();
-        ins.Draw3D(&target.dc, const_cast<CFCoor*>(&near), 0, kPlanB);
-        EXPECT_EQ(Lines(target.dc), (std::vector<Seg>{{p1.x, p1.y, p2.x, p2.y}}));
+        ins.Draw3D(&canvas.dc, const_cast<CFCoor*>(&near), 0, kPlanB);
+        EXPECT_EQ(Lines(canvas.dc), (std::vector<Seg>{{p1.x, p1.y, p2.x, p2.y}}));
         // The block itself is not changed.
         EXPECT_TRUE(RectNear(static_cast<ACAD_POLYLINE*>(b.Entities.GetHead())->GetFRect(), c.baseX,
                              c.baseY, c.baseX + 10, c.baseY));
@@ -136,7 +136,7 @@ TEST_F(InsertTest, MirroredInsertsMirrorArcsAndKeepSizesPositive)
     // still fills a band 2 units = 10 pixels wide.
     Place(ins, "ARC", 0, 0, 0, 2, -2);
     EXPECT_TRUE(RectNear(ins.GetFRect(), 0, -10, 5, 2));
-    ins.Draw(&target.dc, &view, 0, 0);
+    ins.Draw(&canvas.dc, &view, 0, 0);
     const std::vector<GdiRecord> fills = Only(Drawn(), GdiOp::FillRgn);
     ASSERT_FALSE(fills.empty());
     const GdiRecord& band = fills.back();
@@ -165,10 +165,10 @@ TEST_F(InsertTest, NestedInsertsFollowTheirParentAndDimensionsStayWhereTheirBloc
     Place(ins, "OUTER", 100, 0, 90, 2, 2);
     EXPECT_TRUE(RectNear(ins.GetFRect(), 0, 0, 100, 20));
     const CFCoor wide(CFPoint(-10, 60, 0), 2, 1);
-    ins.Draw(&target.dc, const_cast<CFCoor*>(&wide), 0, 0);
+    ins.Draw(&canvas.dc, const_cast<CFCoor*>(&wide), 0, 0);
     const CPoint a = wide.FP2toDP(CFPoint(100, 20, 0)), b = wide.FP2toDP(CFPoint(80, 20, 0));
     const CPoint d1 = wide.FP2toDP(CFPoint(0, 0, 0)), d2 = wide.FP2toDP(CFPoint(1, 0, 0));
-    EXPECT_EQ(Lines(target.dc), (std::vector<Seg>{{a.x, a.y, b.x, b.y}, {d1.x, d1.y, d2.x, d2.y}}));
+    EXPECT_EQ(Lines(canvas.dc), (std::vector<Seg>{{a.x, a.y, b.x, b.y}, {d1.x, d1.y, d2.x, d2.y}}));
 
     // A mirrored parent mirrors a turned child: the child's turn runs the other way.
     Place(ins, "OUTER", 0, 0, 0, -1, 1);
@@ -177,9 +177,9 @@ TEST_F(InsertTest, NestedInsertsFollowTheirParentAndDimensionsStayWhereTheirBloc
     CFRect r = ins.GetFRect();
     EXPECT_TRUE(RectNear(r, -10, 0, 1, 10));
     ClearLog();
-    ins.Draw(&target.dc, &view, 0, 0);
+    ins.Draw(&canvas.dc, &view, 0, 0);
     const CPoint m1 = view.FP2toDP(CFPoint(-10, 0, 0)), m2 = view.FP2toDP(CFPoint(-10, 10, 0));
-    EXPECT_EQ(Lines(target.dc)[0], (Seg{m1.x, m1.y, m2.x, m2.y}));
+    EXPECT_EQ(Lines(canvas.dc)[0], (Seg{m1.x, m1.y, m2.x, m2.y}));
 }
 
 TEST_F(InsertTest, SelectionWindowsCrossingsAndMissingBlocks)
@@ -197,7 +197,7 @@ TEST_F(InsertTest, SelectionWindowsCrossingsAndMissingBlocks)
 
     // A selected insert shows its entities selected: dotted, with their grips.
     ins.m_bSelected = 1;
-    ins.Draw(&target.dc, &view, 0, 0);
+    ins.Draw(&canvas.dc, &view, 0, 0);
     EXPECT_EQ(Only(Drawn(), GdiOp::Rectangle).size(), 4u);
     for (const GdiRecord& r : Only(Drawn(), GdiOp::Line)) EXPECT_EQ(r.pen.lopnStyle, UINT(PS_DOT));
     // The block's own entities are not selected by it.
@@ -213,8 +213,8 @@ TEST_F(InsertTest, SelectionWindowsCrossingsAndMissingBlocks)
         SCOPED_TRACE(name);
         Place(ins, name, 5, 5);
         ClearLog();
-        ins.Draw(&target.dc, &view, 0, 0);
-        dim.Draw(&target.dc, &view, 0, 0);
+        ins.Draw(&canvas.dc, &view, 0, 0);
+        dim.Draw(&canvas.dc, &view, 0, 0);
         EXPECT_TRUE(Drawn().empty());
         for (ACAD_ENTITY* e : {static_cast<ACAD_ENTITY*>(&ins), static_cast<ACAD_ENTITY*>(&dim)}) {
             EXPECT_TRUE(RectNear(e->GetFRect(), 0, 0, 0, 0));
@@ -263,8 +263,8 @@ TEST_F(InsertTest, BlocksInsertingThemselvesEnd)
     Place(ins, "STEP", 0, 0);
     EXPECT_TRUE(RectNear(ins.GetFRect(), 0, 0, 16, 0));
     const CFCoor fine(CFPoint(-1, 2, 0), 20, 1);
-    ins.Draw(&target.dc, const_cast<CFCoor*>(&fine), 0, 0);
-    const std::vector<Seg> lines = Lines(target.dc);
+    ins.Draw(&canvas.dc, const_cast<CFCoor*>(&fine), 0, 0);
+    const std::vector<Seg> lines = Lines(canvas.dc);
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines.back(), (Seg{320, 40, 340, 40}));
 
@@ -404,9 +404,9 @@ TEST_F(InsertTest, TheTransformArraysAndTheDimensionsInsert)
     AddPolyline(b, {{2, 3}, {8, 3}});
     EXPECT_TRUE(RectNear(dim.GetFRect(), 2, 3, 8, 3));
     EXPECT_EQ(dim.HitTest(CFRect(1, 2, 9, 4), 1, 0, kPlanB), 1);
-    dim.Draw(&target.dc, &view, 100, 100); // its own offset is not passed on
-    EXPECT_EQ(Lines(target.dc).size(), 1u);
-    EXPECT_EQ(Lines(target.dc)[0].x1, view.FP2toDP(CFPoint(2, 3, 0)).x);
+    dim.Draw(&canvas.dc, &view, 100, 100); // its own offset is not passed on
+    EXPECT_EQ(Lines(canvas.dc).size(), 1u);
+    EXPECT_EQ(Lines(canvas.dc)[0].x1, view.FP2toDP(CFPoint(2, 3, 0)).x);
 }
 
 TEST_F(InsertTest, TwoAngleViewsCornersAndOpenGL)

@@ -99,8 +99,8 @@ TEST_F(PolylineTest, ClosedIsTheLowBitOfTheFlags)
         SCOPED_TRACE(testing::Message() << "flags " << c.flags);
         Fill(pl, {{0, 0}, {10, 0}, {10, 10}}, c.flags);
         ClearLog();
-        pl.Draw(&target.dc, &view, 0, 0);
-        EXPECT_EQ(Lines(target.dc).size(), c.segments);
+        pl.Draw(&canvas.dc, &view, 0, 0);
+        EXPECT_EQ(Lines(canvas.dc).size(), c.segments);
     }
 }
 
@@ -115,8 +115,8 @@ TEST_F(PolylineTest, FittedPolylinesDrawOnlyBetweenFittedVertices)
           {20, 10, 0, 0, 0, 1},
           {20, 20, 0, 0, 0, 1}},
          2);
-    pl.Draw(&target.dc, &view, 0, 0);
-    EXPECT_EQ(Lines(target.dc), (std::vector<Seg>{{50, 300, 100, 300}, {150, 250, 150, 200}}));
+    pl.Draw(&canvas.dc, &view, 0, 0);
+    EXPECT_EQ(Lines(canvas.dc), (std::vector<Seg>{{50, 300, 100, 300}, {150, 250, 150, 200}}));
 }
 
 TEST_F(PolylineTest, DeviceCallsOfStraightAndBulgedSegments)
@@ -124,8 +124,8 @@ TEST_F(PolylineTest, DeviceCallsOfStraightAndBulgedSegments)
     // A segment from (0, 0) to (10, 0), then a half circle bulging below the chord from (10, 0)
     // to (10, 10), centre (10, 5), radius 5, counter-clockwise: through (15, 5).
     Fill(pl, {{0, 0}, {10, 0, 1}, {10, 10}}, 0);
-    pl.Draw(&target.dc, &view, 0, 0);
-    const std::vector<Seg> lines = Lines(target.dc);
+    pl.Draw(&canvas.dc, &view, 0, 0);
+    const std::vector<Seg> lines = Lines(canvas.dc);
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[0], (Seg{50, 300, 100, 300}));
     // The arc's chords join pixels (100, 300) and (100, 250) right of the chord line.
@@ -143,23 +143,23 @@ TEST_F(PolylineTest, DeviceCallsOfStraightAndBulgedSegments)
     // The same with a negative bulge bends to the other side.
     Fill(pl, {{10, 0, -1}, {10, 10}}, 0);
     ClearLog();
-    pl.Draw(&target.dc, &view, 0, 0);
+    pl.Draw(&canvas.dc, &view, 0, 0);
     int left = 1000;
-    for (const Seg& s : Lines(target.dc)) left = std::min(left, std::min(s.x1, s.x2));
+    for (const Seg& s : Lines(canvas.dc)) left = std::min(left, std::min(s.x1, s.x2));
     EXPECT_NEAR(left, 75, 1);
 
     // The world offset moves every point before it becomes a pixel.
     Fill(pl, {{0, 0}, {10, 0}}, 0);
     ClearLog();
-    pl.Draw(&target.dc, &view, 2, -4);
-    EXPECT_EQ(Lines(target.dc), (std::vector<Seg>{{60, 320, 110, 320}}));
+    pl.Draw(&canvas.dc, &view, 2, -4);
+    EXPECT_EQ(Lines(canvas.dc), (std::vector<Seg>{{60, 320, 110, 320}}));
 }
 
 TEST_F(PolylineTest, WidthsArePixelWidthsOfTheStartAndEndWidths)
 {
     // Widths 2 and 4 at 5 pixels per unit: a band 10 pixels wide at the start, 20 at the end.
     Fill(pl, {{0, 0, 0, 2, 4}, {10, 0}}, 0);
-    pl.Draw(&target.dc, &view, 0, 0);
+    pl.Draw(&canvas.dc, &view, 0, 0);
     const std::vector<GdiRecord> fills = Only(Drawn(), GdiOp::FillRgn);
     ASSERT_EQ(fills.size(), 1u);
     // The filled height of the pixel column x.
@@ -179,7 +179,7 @@ TEST_F(PolylineTest, SelectedPolylinesAreDottedWithGripsAtEverySegmentEnd)
 {
     Fill(pl, {{0, 0}, {10, 0}, {10, 10}}, 1);
     pl.m_bSelected = 1;
-    pl.Draw(&target.dc, &view, 0, 0);
+    pl.Draw(&canvas.dc, &view, 0, 0);
     const std::vector<GdiRecord> log = Drawn();
     const std::vector<GdiRecord> grips = Only(log, GdiOp::Rectangle);
     ASSERT_EQ(grips.size(), 6u);
@@ -191,7 +191,7 @@ TEST_F(PolylineTest, SelectedPolylinesAreDottedWithGripsAtEverySegmentEnd)
     // Unselected: solid pens, no grips.
     pl.m_bSelected = 0;
     ClearLog();
-    pl.Draw(&target.dc, &view, 0, 0);
+    pl.Draw(&canvas.dc, &view, 0, 0);
     EXPECT_TRUE(Only(Drawn(), GdiOp::Rectangle).empty());
     for (const GdiRecord& r : Only(Drawn(), GdiOp::Line))
         EXPECT_EQ(r.pen.lopnStyle, UINT(PS_SOLID));
@@ -201,22 +201,24 @@ TEST_F(PolylineTest, LineTypesColoursAndAMissingLayer)
 {
     Fill(pl, {{0, 0}, {40, 0}}, 0);
     pl.m_Color = 1;
-    pl.Draw(&target.dc, &view, 0, 0);
-    ASSERT_EQ(Lines(target.dc).size(), 1u);
+    pl.Draw(&canvas.dc, &view, 0, 0);
+    ASSERT_EQ(Lines(canvas.dc).size(), 1u);
     EXPECT_EQ(Only(Drawn(), GdiOp::Line)[0].pen.lopnColor, RGB(255, 0, 0));
 
-    // Dashed: dashes of 10 pixels with gaps of 5 along the 200 pixels.
+    // Dashed (10 on, 5 off, at 5 pixels a unit): 50-pixel dashes with gaps along the 200
+    // pixels (the dash walk's own steps), starting at the segment's start.
     std::strcpy(pl.m_LType, "DASHED");
     ClearLog();
-    pl.Draw(&target.dc, &view, 0, 0);
-    EXPECT_GT(Lines(target.dc).size(), 10u);
+    pl.Draw(&canvas.dc, &view, 0, 0);
+    EXPECT_EQ(Lines(canvas.dc),
+              (std::vector<Seg>{{50, 300, 100, 300}, {124, 300, 174, 300}, {198, 300, 248, 300}}));
 
     // A BYLAYER line type on a missing layer draws nothing at all, not even grips.
     std::strcpy(pl.m_LType, "BYLAYER");
     std::strcpy(pl.m_Layer, "GONE");
     pl.m_bSelected = 1;
     ClearLog();
-    pl.Draw(&target.dc, &view, 0, 0);
+    pl.Draw(&canvas.dc, &view, 0, 0);
     EXPECT_TRUE(Drawn().empty());
 }
 
@@ -259,8 +261,8 @@ TEST_F(PolylineTest, TwoAngleViewsProjectEveryVertex)
     EXPECT_TRUE(RectNear(pl.GetFRect3D(0, 1.5707964f), 0, 0, 0, 0));
     EXPECT_EQ(pl.HitTest(CFRect(-1, 4, 1, 6), 0, 0, 0), 1);
     EXPECT_EQ(pl.HitTest(CFRect(-1, 4, 1, 6), 0, 0, 1.5707964f), 0);
-    pl.Draw3D(&target.dc, &view, 0, 0);
-    EXPECT_EQ(Lines(target.dc), (std::vector<Seg>{{50, 300, 50, 250}}));
+    pl.Draw3D(&canvas.dc, &view, 0, 0);
+    EXPECT_EQ(Lines(canvas.dc), (std::vector<Seg>{{50, 300, 50, 250}}));
     // The polyline itself is not changed.
     EXPECT_EQ(Vertices(pl)[1].z, 10);
 }

@@ -50,7 +50,7 @@ TEST_F(SolidFaceTest, ASolidIsFilledInItsOwnCornerOrderAFaceOutlinedInTheRecordO
 {
     // World (0, 0)..(10, 10) is pixels (50, 250)..(100, 300): the solid fills the square.
     Place(solid, kSquare);
-    solid.Draw(&target.dc, &view, 0, 0);
+    solid.Draw(&canvas.dc, &view, 0, 0);
     std::vector<GdiRecord> fills = Only(Drawn(), GdiOp::FillRgn);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(FilledArea(fills[0]), 50L * 50);
@@ -62,9 +62,9 @@ TEST_F(SolidFaceTest, ASolidIsFilledInItsOwnCornerOrderAFaceOutlinedInTheRecordO
     // The face with the same corners is a bow-tie, in a pen of its colour.
     Place(face, kSquare);
     ClearLog();
-    face.Draw(&target.dc, &view, 0, 0);
+    face.Draw(&canvas.dc, &view, 0, 0);
     EXPECT_EQ(
-        Lines(target.dc),
+        Lines(canvas.dc),
         (std::vector<Seg>{
             {50, 300, 100, 300}, {100, 300, 50, 250}, {50, 250, 100, 250}, {100, 250, 50, 300}}));
     for (const GdiRecord& r : Only(Drawn(), GdiOp::Line)) {
@@ -74,15 +74,15 @@ TEST_F(SolidFaceTest, ASolidIsFilledInItsOwnCornerOrderAFaceOutlinedInTheRecordO
 
     // The world offset moves both.
     ClearLog();
-    face.Draw(&target.dc, &view, 10, 0);
-    EXPECT_EQ(Lines(target.dc)[0], (Seg{100, 300, 150, 300}));
+    face.Draw(&canvas.dc, &view, 10, 0);
+    EXPECT_EQ(Lines(canvas.dc)[0], (Seg{100, 300, 150, 300}));
 }
 
 TEST_F(SolidFaceTest, SelectedSolidsAreCrossHatchedAndSelectedFacesDotted)
 {
     Place(solid, kSquare);
     solid.m_bSelected = 1;
-    solid.Draw(&target.dc, &view, 0, 0);
+    solid.Draw(&canvas.dc, &view, 0, 0);
     const std::vector<GdiRecord> fills = Only(Drawn(), GdiOp::FillRgn);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].brush.lbStyle, UINT(BS_HATCHED));
@@ -97,7 +97,7 @@ TEST_F(SolidFaceTest, SelectedSolidsAreCrossHatchedAndSelectedFacesDotted)
     Place(face, kSquare);
     face.m_bSelected = 1;
     ClearLog();
-    face.Draw(&target.dc, &view, 0, 0);
+    face.Draw(&canvas.dc, &view, 0, 0);
     EXPECT_EQ(Only(Drawn(), GdiOp::Rectangle).size(), 4u);
     for (const GdiRecord& r : Only(Drawn(), GdiOp::Line)) EXPECT_EQ(r.pen.lopnStyle, UINT(PS_DOT));
 }
@@ -106,7 +106,7 @@ TEST_F(SolidFaceTest, SolidsFarLargerThanTheDeviceAreCutToItAndStillFilled)
 {
     // Seen from close by: 50,000 pixels to every side of the 400 x 400 target.
     Place(solid, Corners{{{-1e4f, -1e4f, 0}, {1e4f, -1e4f, 0}, {-1e4f, 1e4f, 0}, {1e4f, 1e4f, 0}}});
-    solid.Draw(&target.dc, &view, 0, 0);
+    solid.Draw(&canvas.dc, &view, 0, 0);
     std::vector<GdiRecord> fills = Only(Drawn(), GdiOp::FillRgn);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(FilledArea(fills[0]), 400L * 400);
@@ -115,7 +115,7 @@ TEST_F(SolidFaceTest, SolidsFarLargerThanTheDeviceAreCutToItAndStillFilled)
     // the target cut along the diagonal from pixel (0, 0) to (400, 400).
     Place(solid, Corners{{{-10, 60, 0}, {-10, -1e5f, 0}, {1e5f, -1e5f, 0}, {1e5f, -1e5f, 0}}});
     ClearLog();
-    solid.Draw(&target.dc, &view, 0, 0);
+    solid.Draw(&canvas.dc, &view, 0, 0);
     fills = Only(Drawn(), GdiOp::FillRgn);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_NEAR(FilledArea(fills[0]), 400L * 400 / 2, 400);
@@ -124,7 +124,7 @@ TEST_F(SolidFaceTest, SolidsFarLargerThanTheDeviceAreCutToItAndStillFilled)
     Place(solid, Corners{{{1000, 0, 0}, {1010, 0, 0}, {1000, 10, 0}, {1010, 10, 0}}});
     ClearLog();
     solid.m_bSelected = 1;
-    solid.Draw(&target.dc, &view, 0, 0);
+    solid.Draw(&canvas.dc, &view, 0, 0);
     EXPECT_TRUE(Only(Drawn(), GdiOp::FillRgn).empty());
     solid.m_bSelected = 0;
     CMetaFileDC meta;
