@@ -433,3 +433,89 @@ TEST_F(InsertTest, TwoAngleViewsCornersAndOpenGL)
     EXPECT_EQ(Rounded(FedBackLines([&] { ins.Draw3D_Opengl(); })),
               (std::vector<Seg>{{50, 50, 50, 70}}));
 }
+
+TEST_F(InsertTest, BlocksOfLinesArcsAndCirclesTurnedScaledAboutTheirBaseAndMirrored)
+{
+    // About the base point (1, 0): a line from the base 10 along x, a quarter arc of radius 2
+    // round the base from 0 to 90 degrees, and a circle of radius 1 at (11, 0).
+    ACAD_BLOCK& b = AddBlock("PART", 1, 0);
+    ACAD_LINE& line = Add(b, new ACAD_LINE);
+    line.x1 = 1, line.y1 = 0, line.x2 = 11, line.y2 = 0;
+    ACAD_ARC& arc = Add(b, new ACAD_ARC);
+    arc.x = 1, arc.y = 0, arc.R = 2, arc.StartAngle = 0, arc.EndAngle = 90;
+    ACAD_CIRCLE& circle = Add(b, new ACAD_CIRCLE);
+    circle.x = 11, circle.y = 0, circle.R = 1;
+    for (ACAD_ENTITY* e : {(ACAD_ENTITY*)&line, (ACAD_ENTITY*)&arc, (ACAD_ENTITY*)&circle})
+        std::strcpy(e->m_LType, "CONTINUOUS");
+
+    const struct {
+        const char* what;
+        float angle, sx, sy;
+        // The placed entities, the insertion point being (100, 100).
+        float lx2, ly2;       // line end (its start is the insertion point)
+        float a1, a2;         // arc angles
+        float cx, cy, radius; // circle
+    } cases[] = {
+        {"plain", 0, 1, 1, 110, 100, 0, 90, 110, 100, 1},
+        {"turned", 90, 1, 1, 100, 110, 90, 180, 100, 110, 1},
+        {"scaled about the base", 0, 2, 2, 120, 100, 0, 90, 120, 100, 2},
+        {"mirrored in y", 0, -1, 1, 90, 100, 90, 180, 90, 100, 1},
+        {"mirrored in x", 0, 1, -1, 110, 100, 270, 360, 110, 100, 1},
+        {"mirrored and turned", 90, -1, 1, 100, 90, 180, 270, 100, 90, 1},
+        {"mirrored and doubled", 0, -2, 2, 80, 100, 90, 180, 80, 100, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ACAD_INSERT ins;
+        Place(ins, "PART", 100, 100, c.angle, c.sx, c.sy);
+        // Copies placed as the insert places them (scaled about the base, then turned and
+        // moved), against the expected figures.
+        ACAD_LINE l = line;
+        ACAD_ARC a = arc;
+        ACAD_CIRCLE ci = circle;
+        float T[3], R[9], S[9];
+        ins.SetTransferCondition(T, R, S);
+        float toBase[3] = {-S[0] * 1, 0, 0};
+        for (ACAD_ENTITY* e : {(ACAD_ENTITY*)&l, (ACAD_ENTITY*)&a, (ACAD_ENTITY*)&ci}) {
+            e->Transfer(nullptr, toBase, S);
+            e->Transfer(R, T, nullptr);
+        }
+        EXPECT_NEAR(l.x1, 100, 1e-4);
+        EXPECT_NEAR(l.y1, 100, 1e-4);
+        EXPECT_NEAR(l.x2, c.lx2, 1e-4);
+        EXPECT_NEAR(l.y2, c.ly2, 1e-4);
+        auto oneTurn = [](float deg) { return std::fmod(std::fmod(deg, 360.0f) + 360.0f, 360.0f); };
+        EXPECT_NEAR(oneTurn(a.StartAngle), oneTurn(c.a1), 1e-3);
+        EXPECT_NEAR(oneTurn(a.EndAngle), oneTurn(c.a2), 1e-3);
+        EXPECT_NEAR(a.R, 2 * std::fabs(c.sx), 1e-5);
+        EXPECT_NEAR(ci.x, c.cx, 1e-4);
+        EXPECT_NEAR(ci.y, c.cy, 1e-4);
+        EXPECT_NEAR(ci.R, c.radius, 1e-5);
+
+        // The insert's extent is the union of those, and its window test agrees.
+        const CFRect want = l.GetFRect() | a.GetFRect() | ci.GetFRect();
+        const CFRect got = ins.GetFRect();
+        EXPECT_TRUE(RectNear(got, want.x1, want.y1, want.x2, want.y2, 1e-3f));
+        EXPECT_EQ(
+            ins.HitTest(CFRect(want.x1 - 0.1f, want.y1 - 0.1f, want.x2 + 0.1f, want.y2 + 0.1f), 1,
+                        0, kPlanB),
+            1);
+        // And it draws them: the line, the arc and the circle, all on the device.
+        const CFCoor near(CFPoint(70, 130, 0), 6, 1);
+        ClearLog();
+        ins.Draw(&canvas.dc, const_cast<CFCoor*>(&near), 0, 0);
+        const std::vector<Seg> lines = Lines(canvas.dc);
+        ASSERT_FALSE(lines.empty());
+        const CPoint e1 = near.FP2toDP(CFPoint(100, 100, 0));
+        const CPoint e2 = near.FP2toDP(CFPoint(c.lx2, c.ly2, 0));
+        EXPECT_EQ(lines[0], (Seg{e1.x, e1.y, e2.x, e2.y}));
+        // Every stroke of the arc and the circle lies within their placed extents.
+        const CRect box = near.FPtoDP(a.GetFRect() | ci.GetFRect() | l.GetFRect());
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_GE(lines[i].x1, box.left - 1);
+            EXPECT_LE(lines[i].x1, box.right + 1);
+            EXPECT_GE(lines[i].y1, box.top - 1);
+            EXPECT_LE(lines[i].y1, box.bottom + 1);
+        }
+    }
+}
