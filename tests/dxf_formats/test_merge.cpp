@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/common/AllocSweep.h"
 #include "tests/dxf_formats/EzdxfCompare.h"
 #include "tests/dxf_formats/FormatsTest.h"
 #include "tests/dxf_formats/MemDrawing.h"
@@ -181,6 +183,29 @@ TEST_F(MergeTest, TableOverflowStopsBeforeTheEntities)
     EXPECT_EQ(dst.InsertDxf(&src, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(Layers(dst), (std::vector<std::string>{"0", "WALL"}));
     EXPECT_EQ(dst.m_Num[DXF_TABLE_LTYPE], 2);
+}
+
+TEST_F(MergeTest, OutOfMemoryIsReportedAndAnswered)
+{
+    // The entities and blocks of the source without its dimensions (whose blocks report
+    // their own failures and do not change the answer).
+    DXF plain;
+    ASSERT_EQ(plain.New_MemDxf(), 1);
+    ASSERT_EQ(plain.InsertDxf(&src, 0, 0, 0, 0, 0), 1);
+    for (POSITION pos = plain.m_EntityList.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pos;
+        auto* e = static_cast<ACAD_ENTITY*>(plain.m_EntityList.GetNext(pos));
+        if (e->GetType() != ACAD_DIMENSION_TYPE) continue;
+        delete e;
+        plain.m_EntityList.RemoveAt(at);
+    }
+    v3d_test::SweepAllocations(
+        [] {
+            auto d = std::make_unique<DXF>();
+            d->New_MemDxf();
+            return d;
+        },
+        [&plain](DXF& d) { return d.InsertDxf(&plain, 10, 20, 30, 2, 2); }, 0, "InsertDxf");
 }
 
 TEST_F(MergeTest, MergedDrawingWithDimensionsOpensInBothForms)
