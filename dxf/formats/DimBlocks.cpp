@@ -176,8 +176,9 @@ public:
     int Finish()
     {
         if (m_block == nullptr || m_failed) return 0;
-        m_doc->m_BlockList.AddTail(m_block);
+        ACAD_BLOCK* block = m_block;
         m_block = nullptr;
+        DxfAppendOwned(m_doc->m_BlockList, block);
         return 1;
     }
 
@@ -198,7 +199,7 @@ private:
             m_failed = true;
             return;
         }
-        m_block->Entities.AddTail(copy);
+        DxfAppendOwned(m_block->Entities, copy);
     }
 
     DXF* m_doc;

@@ -110,7 +110,7 @@ ACAD_DIMENSION* DXF::Write_Dimension(const char* dimStyle, float x10, float y10,
         return nullptr;
     }
     copy->m_EntityID = m_CurEntityID;
-    m_EntityList.AddTail(copy);
+    DxfAppendOwned(m_EntityList, copy);
     Write_DimVirtualBlock(&e);
     return copy;
 }

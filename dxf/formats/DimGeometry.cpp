@@ -127,7 +127,12 @@ int DXF::Write_DimBlock(const char* name, float lineWidth, float size, float /*u
         v.Bulge = bulge;
         pl->AddVertex(v);
     }
-    block->Entities.AddTail(pl);
-    m_BlockList.AddTail(block);
+    try {
+        DxfAppendOwned(block->Entities, pl);
+    } catch (CMemoryException*) {
+        delete block;
+        throw;
+    }
+    DxfAppendOwned(m_BlockList, block);
     return 1;
 }

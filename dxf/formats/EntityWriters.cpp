@@ -70,7 +70,7 @@ template <class T>
 T* Append(DXF* d, T* copy)
 {
     copy->m_EntityID = d->m_CurEntityID;
-    d->m_EntityList.AddTail(copy);
+    v3d_internal::DxfAppendOwned(d->m_EntityList, copy);
     return copy;
 }
 
@@ -131,6 +131,16 @@ ACAD_BLOCK* DxfFindBlock(DXF* d, const char* name)
         if (strcmp(b->Name, name) == 0) return b;
     }
     return nullptr;
+}
+
+void DxfAppendOwned(CPtrList& list, ACAD_ENTITY* e)
+{
+    try {
+        list.AddTail(e);
+    } catch (CMemoryException*) {
+        delete e;
+        throw;
+    }
 }
 
 bool DxfWriteToFile(DXF* d, ACAD_ENTITY& e)

@@ -118,8 +118,13 @@ int DXF::InsertDxf(DXF* other, float* shift, float* rotation, float* scale)
                 continue;
             ACAD_BLOCK* copy = NewObject<ACAD_BLOCK>("InsertDxf");
             if (copy == nullptr) return 0;
-            *copy = *b;
-            m_BlockList.AddTail(copy);
+            try {
+                *copy = *b;
+            } catch (CMemoryException*) {
+                delete copy;
+                throw;
+            }
+            DxfAppendOwned(m_BlockList, copy);
         }
 
         if (!MergeTable(this, m_pDimStyle, other, other->m_pDimStyle, DXF_TABLE_DIMSTYLE,
@@ -142,9 +147,11 @@ int DXF::InsertDxf(DXF* other, float* shift, float* rotation, float* scale)
             if (type == ACAD_DIMENSION_TYPE) {
                 auto* dim = static_cast<ACAD_DIMENSION*>(copy);
                 DxfNextDimBlockName(this, dim->BlockName, sizeof dim->BlockName);
+                DxfAppendOwned(m_EntityList, copy);
                 BuildMergedDimensionBlock(this, *dim);
+            } else {
+                DxfAppendOwned(m_EntityList, copy);
             }
-            m_EntityList.AddTail(copy);
         }
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory("InsertDxf");

@@ -73,7 +73,13 @@ ACAD_BLOCK& ACAD_BLOCK::operator=(ACAD_BLOCK& src)
     POSITION pos = src.Entities.GetHeadPosition();
     while (pos) {
         ACAD_ENTITY* e = DxfCloneEntity(static_cast<ACAD_ENTITY*>(src.Entities.GetNext(pos)));
-        if (e) Entities.AddTail(e);
+        if (e == nullptr) continue;
+        try {
+            Entities.AddTail(e);
+        } catch (CMemoryException*) {
+            delete e;
+            throw;
+        }
     }
     return *this;
 }

@@ -173,7 +173,12 @@ void ACAD_POLYLINE::AddVertex(const ACAD_VERTEX& v)
         m_Spare.pop_back();
         *p = v;
     }
-    m_Vertex.AddTail(p);
+    try {
+        m_Vertex.AddTail(p);
+    } catch (CMemoryException*) {
+        delete p;
+        throw;
+    }
 }
 
 void ACAD_POLYLINE::CopyFrom(ACAD_POLYLINE& src)

@@ -31,7 +31,12 @@ ACAD_ENTITY* DxfCloneEntity(ACAD_ENTITY* src)
         // The polyline's copy constructor leaves the owning document null (as its operator=
         // does); a clone keeps it, as the copies of every other class do.
         ACAD_POLYLINE* p = new ACAD_POLYLINE;
-        p->Copy(static_cast<ACAD_POLYLINE*>(src));
+        try {
+            p->Copy(static_cast<ACAD_POLYLINE*>(src));
+        } catch (...) {
+            delete p; // a vertex list that could not grow
+            throw;
+        }
         return p;
     }
     case ACAD_SOLID_TYPE: return CopyOf<ACAD_SOLID>(src);

@@ -50,7 +50,13 @@ ACAD_HATCH::ACAD_HATCH(const ACAD_HATCH& src) : ACAD_ENTITY(src), PatLines(10)
     Ini();
     m_pDXF = src.m_pDXF;
     m_Handle = src.m_Handle;
-    *this = src;
+    try {
+        *this = src;
+    } catch (...) {
+        // The destructor does not run for an object whose construction fails.
+        DeletePatLines();
+        throw;
+    }
 }
 
 ACAD_HATCH::~ACAD_HATCH()
@@ -107,7 +113,13 @@ void ACAD_HATCH::CopyFrom(const ACAD_HATCH& src)
     while (pos) {
         const HATCH_PATTERN_DATA* p =
             static_cast<const HATCH_PATTERN_DATA*>(src.PatLines.GetNext(pos));
-        PatLines.AddTail(new HATCH_PATTERN_DATA(*p));
+        HATCH_PATTERN_DATA* line = new HATCH_PATTERN_DATA(*p);
+        try {
+            PatLines.AddTail(line);
+        } catch (CMemoryException*) {
+            delete line;
+            throw;
+        }
     }
     NumPatLines = static_cast<int>(PatLines.GetCount());
 }
