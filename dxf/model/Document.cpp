@@ -45,6 +45,9 @@ void DXF::DeleteQuadTree()
 {
     delete m_pQuadTree;
     m_pQuadTree = nullptr;
+    m_TreeLeftOut.RemoveAll();
+    m_nTreeCount = 0;
+    m_pTreeHead = m_pTreeTail = nullptr;
 }
 
 void DXF::FreeTables()
@@ -139,8 +142,31 @@ int DXF::AllocTables(int nLType, int nLayer, int nStyle, int nDimStyle)
 
 namespace {
 
-// One corner of the box around the lines, 3D faces and polylines of a memory-mode document's
-// entity list: the greatest coordinates when high, the least otherwise; the origin in file mode.
+// The lowest and highest corner of one entity. Points, lines, polylines, solids and 3D faces
+// answer their own; texts, circles, arcs, inserts, dimensions and hatches answer none, so their
+// plan extent and their elevation stand in for them.
+void EntityCorners(ACAD_ENTITY& e, CFPoint& lo, CFPoint& hi)
+{
+    float z;
+    switch (e.GetType()) {
+    case ACAD_TEXT_TYPE: z = static_cast<ACAD_TEXT&>(e).z; break;
+    case ACAD_CIRCLE_TYPE: z = static_cast<ACAD_CIRCLE&>(e).z; break;
+    case ACAD_ARC_TYPE: z = static_cast<ACAD_ARC&>(e).z; break;
+    case ACAD_INSERT_TYPE: z = static_cast<ACAD_INSERT&>(e).z; break;
+    case ACAD_DIMENSION_TYPE: z = static_cast<ACAD_DIMENSION&>(e).z10; break;
+    case ACAD_HATCH_TYPE: z = static_cast<ACAD_HATCH&>(e).z; break;
+    default:
+        lo = e.Get_Min_Point();
+        hi = e.Get_Max_Point();
+        return;
+    }
+    const CFRect r = e.GetFRect();
+    lo = CFPoint(r.x1, r.y1, z);
+    hi = CFPoint(r.x2, r.y2, z);
+}
+
+// One corner of the box around every entity of a memory-mode document's entity list: the
+// greatest coordinates when high, the least otherwise; the origin in file mode.
 CFPoint BoxCorner(DXF& d, bool high)
 {
     if (!d.m_bMemDxf) return CFPoint(0, 0, 0);
@@ -148,19 +174,17 @@ CFPoint BoxCorner(DXF& d, bool high)
     for (POSITION pos = d.m_EntityList.GetHeadPosition(); pos != nullptr;) {
         ACAD_ENTITY* e = static_cast<ACAD_ENTITY*>(d.m_EntityList.GetNext(pos));
         if (e == nullptr) continue;
-        const ACAD_Entity_Type t = e->GetType();
-        if (t != ACAD_LINE_TYPE && t != ACAD_3DFACE_TYPE && t != ACAD_POLYLINE_TYPE) continue;
         e->m_pDXF = &d;
+        CFPoint lo, hi;
+        EntityCorners(*e, lo, hi);
         if (high) {
-            const CFPoint p = e->Get_Max_Point();
-            r.x = std::max(r.x, p.x);
-            r.y = std::max(r.y, p.y);
-            r.z = std::max(r.z, p.z);
+            r.x = std::max(r.x, hi.x);
+            r.y = std::max(r.y, hi.y);
+            r.z = std::max(r.z, hi.z);
         } else {
-            const CFPoint p = e->Get_Min_Point();
-            r.x = std::min(r.x, p.x);
-            r.y = std::min(r.y, p.y);
-            r.z = std::min(r.z, p.z);
+            r.x = std::min(r.x, lo.x);
+            r.y = std::min(r.y, lo.y);
+            r.z = std::min(r.z, lo.z);
         }
     }
     return r;

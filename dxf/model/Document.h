@@ -15,7 +15,8 @@
 // capacity (m_TableLen holds the real length); index 0 .. count - 1 are in use. Whoever adds a
 // record compares the count with the real length, not with the capacity alone.
 //
-// The quadtree indexes the entities of the list; whatever empties the entity list deletes it.
+// The quadtree indexes the entities of the list; whatever empties the entity list deletes it,
+// and the renderer drops it when it finds the list changed.
 #pragma once
 
 #include <cstdio>
@@ -52,8 +53,10 @@ public:
     DXF(const DXF&) = delete;
     DXF& operator=(const DXF&) = delete;
 
-    // Extremes over the LINE, 3DFACE and POLYLINE entities of a memory document, each asked
-    // through its own extreme point with this document as owner; (0, 0, 0) for a file document.
+    // Extremes over every entity of a memory document, with this document as owner: the
+    // entity's own extreme points, or for the classes that have none (texts, circles, arcs,
+    // inserts, dimensions, hatches) its plan extent at its elevation. (0, 0, 0) for a file
+    // document; (-1e10, -1e10, -1e10) and (1e10, 1e10, 1e10) for an empty one.
     virtual CFPoint Get_Max_Point();
     virtual CFPoint Get_Min_Point();
 
@@ -84,12 +87,41 @@ public:
     // or 0 with a report when the file could not be written whole. Nothing (1) otherwise.
     int Close();
     ACAD_Entity_Type Read_One_Entity();
+
+    // ---- Drawing, extents and hit tests (the drawing renderer) ----
+    // Union of the entities' extents; (0, 0, 0, 0) for an empty document.
+    CFRect GetFRect();
+    // The same in the two-angle projection with the view angles a and b (radians).
+    CFRect GetFRect3D(float a, float b);
+    // Indexes the entities by their extents in a new quadtree (depth and looseness from
+    // G_cCADPlatOption). An entity the tree cannot hold (an extent on the root's border, or
+    // not a number) is kept in a list of its own that every quadtree draw and hit test takes
+    // in. The tree goes whenever the entity list is found changed (another length, head or
+    // tail entity) and the draws and hit tests walk the list again until the next call.
     void CreateQuadTree();
     // Width of a text in drawing units in this document's text style (none: the shape fonts):
     // bytes x height x |width factor| x 27 / 35 for a style drawn in TrueType, else the shape
     // fonts' width (0 without them). With the renderer.
     float GetTextWidth(const char* text, float height, float widthFactor, const char* style);
+    // Plan view of a memory document: stores pCoor as the current view transform, then draws
+    // as the form without it.
     void Draw(CDC* pDC, CFCoor* pCoor, CRect rect);
+    // Plan view through the current view transform, clipped to rect (pixels; all four sides 0:
+    // everything). With a quadtree the nodes that meet rect grown by the culling margin are
+    // drawn (level of detail by the settings); without one the entities whose extents meet the
+    // view. Texts on an opaque background are drawn after everything else.
+    void Draw(CDC* pDC, CRect rect);
+    // Two-angle view of a memory document, every entity in list order.
+    void Draw3D(CDC* pDC, CFCoor* pCoor, float a, float b);
+    // OpenGL output of a memory document in the current context; texts are drawn through the
+    // shape font's lists when pDC is given.
+    void Draw3D_Opengl(CDC* pDC);
+    // Mode 1: whether every entity hits the region (window selection), else whether any does
+    // (crossing selection); the region in the coordinates of the projection a, b. A document
+    // with a quadtree tests, in plan view, the entities of the nodes that meet the region's
+    // box; with no such entity it answers 0 in both modes.
+    int HitTest(const CFRegion& region, int mode, float a, float b);
+    int HitTest(const CFRect& rect, int mode, float a, float b);
 
     // ---- Text DXF reader (R12 and later text files) ----
     // Whole file into this memory document (after Open_MemDxf): tables, blocks and entities.
@@ -250,4 +282,12 @@ public:
 private:
     void FreeTables();
     void DeleteQuadTree();
+    // Drops the quadtree when the entity list no longer is the one it was built from.
+    void CheckQuadTree();
+
+    // The entity list as the quadtree saw it, and the entities it could not hold.
+    INT_PTR m_nTreeCount = 0;
+    void* m_pTreeHead = nullptr;
+    void* m_pTreeTail = nullptr;
+    CPtrArray m_TreeLeftOut;
 };

@@ -128,13 +128,13 @@ TEST(Document, ExtremesOfAMemoryDocument)
     a->x1 = 0, a->y1 = 5, a->z1 = 2, a->x2 = 3, a->y2 = 1, a->z2 = 2;
     auto* b = new ACAD_LINE;
     b->x1 = -4, b->y1 = 0, b->z1 = 0, b->x2 = 1, b->y2 = 9, b->z2 = 7;
-    auto* p = new ACAD_POINT; // points do not count
+    auto* p = new ACAD_POINT; // every entity counts, points too
     p->x = 100;
     d.m_EntityList.AddTail(a);
     d.m_EntityList.AddTail(p);
     d.m_EntityList.AddTail(b);
     const CFPoint hi = d.Get_Max_Point(), lo = d.Get_Min_Point();
-    EXPECT_EQ(hi.x, 3);
+    EXPECT_EQ(hi.x, 100);
     EXPECT_EQ(hi.y, 9);
     EXPECT_EQ(hi.z, 7);
     EXPECT_EQ(lo.x, -4);
