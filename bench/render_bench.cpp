@@ -1,5 +1,7 @@
 // The renderer's device layer: segments clipped away far outside the view, dashed and wide
 // segments on a memory bitmap, and SHX text measured and stroked (per segment or per string).
+// Documents: a generated drawing of 200,000 entities drawn into a 1920 x 1080 memory bitmap at
+// its full extent and zoomed in on about 1% of its area, with and without the quadtree.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,12 +16,12 @@
 
 namespace {
 
-// A memory target of 1000 x 800 pixels without a drawing log.
+// A memory target of the given size without a drawing log.
 struct Target {
-    Target()
+    Target(int w, int h)
     {
         HDC screen = ::GetDC(nullptr);
-        bmp = ::CreateCompatibleBitmap(screen, 1000, 800);
+        bmp = ::CreateCompatibleBitmap(screen, w, h);
         ::ReleaseDC(nullptr, screen);
         dc.CreateCompatibleDC(nullptr);
         ::SelectObject(dc.m_hDC, bmp);
@@ -31,7 +33,7 @@ struct Target {
 
 Target& TheTarget()
 {
-    static Target t;
+    static Target t(1000, 800);
     return t;
 }
 
@@ -100,6 +102,65 @@ void BM_ShxTextDraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ShxTextDraw);
+
+// ---- Documents --------------------------------------------------------------------------------
+
+const int kDrawingEntities = 200000;
+const float kDrawingWidth = 160000, kDrawingHeight = 90000;
+const int kViewW = 1920, kViewH = 1080;
+
+// A drawing of short lines and small circles spread evenly over the sheet, the same every run.
+void BuildDrawing(DXF& d)
+{
+    d.New_MemDxf();
+    d.Add_Layer("0", 7, "CONTINUOUS");
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < kDrawingEntities; ++i) {
+        const float x = next() * kDrawingWidth, y = next() * kDrawingHeight;
+        if (i % 5 == 4)
+            d.Write_Circle(x, y, 0, 20 + 80 * next(), 1, "0", "BYLAYER", "BYLAYER");
+        else
+            d.Write_Line(x, y, 0, x + 400 * (next() - 0.5f), y + 400 * (next() - 0.5f), 0, 1, "0",
+                         "BYLAYER", "BYLAYER");
+    }
+}
+
+DXF& Drawing(bool tree)
+{
+    static DXF plain, indexed;
+    static bool built = false;
+    if (!built) {
+        BuildDrawing(plain);
+        BuildDrawing(indexed);
+        indexed.CreateQuadTree();
+        built = true;
+    }
+    return tree ? indexed : plain;
+}
+
+// range(0): 0 full extent, 1 about 1% of the drawing's area; range(1): 1 with the quadtree.
+void BM_DrawDocument(benchmark::State& state)
+{
+    static Target target(kViewW, kViewH);
+    DXF& d = Drawing(state.range(1) != 0);
+    const float scale = kViewW / kDrawingWidth * (state.range(0) != 0 ? 10.0f : 1.0f);
+    const float cx = kDrawingWidth / 2, cy = kDrawingHeight / 2;
+    CFCoor view;
+    view.Init(CFPoint(cx - kViewW / 2 / scale, cy + kViewH / 2 / scale, 0), scale, 1);
+    for (auto _ : state) d.Draw(&target.dc, &view, CRect(0, 0, kViewW, kViewH));
+    state.SetItemsProcessed(state.iterations() * kDrawingEntities);
+}
+BENCHMARK(BM_DrawDocument)
+    ->ArgNames({"zoomed", "quadtree"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

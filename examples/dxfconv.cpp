@@ -2,16 +2,18 @@
 // blocks, entities by type) and saves it as R12 and as DXF 2000. Without an input file it
 // builds a small sample drawing through the writer interface and does the same with it.
 //
-//   dxfconv [-o OUTPUT] [INPUT.dxf]
+//   dxfconv [-o OUTPUT] [-p PICTURE.png] [INPUT.dxf]
 //
 // The two files are OUTPUT-r12.dxf and OUTPUT-2000.dxf (OUTPUT defaults to the input's name
-// without ".dxf", or "dxfconv-sample" for the sample drawing). The library reports through
+// without ".dxf", or "dxfconv-sample" for the sample drawing). With -p the drawing is also
+// drawn in plan view, fitted to a picture of 1600 x 1130 pixels on white, into PICTURE.png. The library reports through
 // message boxes and its information window; both are headless here, so the program answers
 // every box and prints it, and prints what the information window received, as UTF-8.
 // Exit status: 0 done, 1 a read or write failed, 2 wrong arguments.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 
 #include "Vantrel3DBIM.h"
 #include "platform/core/Gbk.h"
+#include "platform/gdi/GdiTest.h"
 #include "platform/wnd/PlatformTest.h"
 
 namespace {
@@ -217,6 +220,37 @@ bool BuildSample(DXF& d)
     return ok;
 }
 
+// The drawing in plan view, its extent fitted with a margin into a white picture of w x h
+// pixels, saved as a PNG file.
+bool DrawToPng(DXF& d, const std::string& path, int w, int h)
+{
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, w, h);
+    ::ReleaseDC(nullptr, screen);
+    if (bmp == nullptr) return false;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc.m_hDC, bmp);
+    PlatformGdiSetLogging(dc.m_hDC, false);
+    RECT all{0, 0, w, h};
+    HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+    ::FillRect(dc.m_hDC, &all, white);
+    ::DeleteObject(white);
+    dc.SetBkColor(RGB(255, 255, 255));
+
+    const CFRect ext = d.GetFRect();
+    const float ew = std::max(ext.Width(), 1e-3f), eh = std::max(ext.Height(), 1e-3f);
+    const float scale = 0.95f * std::min(w / ew, h / eh);
+    const float cx = (ext.x1 + ext.x2) / 2, cy = (ext.y1 + ext.y2) / 2;
+    CFCoor view;
+    view.Init(CFPoint(cx - w / 2.0f / scale, cy + h / 2.0f / scale, 0), scale, 1);
+    d.Draw(&dc, &view, CRect(0, 0, w, h));
+    const bool ok = PlatformGdiSnapshot(dc.m_hDC, path.c_str());
+    ::SelectObject(dc.m_hDC, old);
+    ::DeleteObject(bmp);
+    return ok;
+}
+
 long FileSize(const std::string& path)
 {
     struct stat st;
@@ -225,19 +259,22 @@ long FileSize(const std::string& path)
 
 void Usage()
 {
-    fprintf(stderr, "usage: dxfconv [-o OUTPUT] [INPUT.dxf]\n"
-                    "  reads INPUT.dxf (or builds a sample drawing), prints a summary and\n"
-                    "  writes OUTPUT-r12.dxf and OUTPUT-2000.dxf\n");
+    fprintf(stderr, "usage: dxfconv [-o OUTPUT] [-p PICTURE.png] [INPUT.dxf]\n"
+                    "  reads INPUT.dxf (or builds a sample drawing), prints a summary,\n"
+                    "  writes OUTPUT-r12.dxf and OUTPUT-2000.dxf and, with -p, draws the\n"
+                    "  drawing into PICTURE.png\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string input, output;
+    std::string input, output, picture;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
             output = argv[++i];
+        } else if (strcmp(argv[i], "-p") == 0 && i + 1 < argc) {
+            picture = argv[++i];
         } else if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) {
             Usage();
             return 0;
@@ -293,6 +330,16 @@ int main(int argc, char** argv)
             fprintf(stderr, "dxfconv: %s could not be written\n", s.path.c_str());
             ok = false;
         }
+    }
+    if (!picture.empty()) {
+        fflush(stdout);
+        if (DrawToPng(doc, picture, 1600, 1130)) {
+            printf("Drew %s (1600 x 1130 pixels)\n", picture.c_str());
+        } else {
+            fprintf(stderr, "dxfconv: %s could not be written\n", picture.c_str());
+            ok = false;
+        }
+        FlushInformationWindow();
     }
     return ok ? 0 : 1;
 }
