@@ -185,6 +185,102 @@ TEST_F(MergeTest, TableOverflowStopsBeforeTheEntities)
     EXPECT_EQ(dst.m_Num[DXF_TABLE_LTYPE], 2);
 }
 
+// Where the merge with shift (10, 20), a quarter turn and scales (2, 3) puts a point:
+// turned to (-y, x), scaled to (-2y, 3x), moved.
+void Moved(float x, float y, float& ox, float& oy)
+{
+    ox = 10 - 2 * y;
+    oy = 20 + 3 * x;
+}
+
+void ExpectAt(float gx, float gy, float x, float y, const char* what)
+{
+    float ex, ey;
+    Moved(x, y, ex, ey);
+    EXPECT_NEAR(gx, ex, kTol) << what;
+    EXPECT_NEAR(gy, ey, kTol) << what;
+}
+
+TEST_F(MergeTest, ShiftRotationAndScaleEntityByEntity)
+{
+    DXF dst;
+    ASSERT_EQ(dst.New_MemDxf(), 1);
+    ASSERT_EQ(dst.InsertDxf(&src, 10, 20, 90, 2, 3), 1);
+    std::vector<ACAD_ENTITY*> e = Entities(dst);
+    ASSERT_EQ(e.size(), 13u);
+    auto* pt = static_cast<ACAD_POINT*>(e[0]);
+    ExpectAt(pt->x, pt->y, 1, 2, "point");
+    auto* ln = static_cast<ACAD_LINE*>(e[1]);
+    ExpectAt(ln->x1, ln->y1, 1, 2, "line start");
+    ExpectAt(ln->x2, ln->y2, 5, 7, "line end");
+    auto* tx = static_cast<ACAD_TEXT*>(e[2]);
+    ExpectAt(tx->x, tx->y, 3, 4, "text");
+    auto* ci = static_cast<ACAD_CIRCLE*>(e[3]);
+    ExpectAt(ci->x, ci->y, 6, 8, "circle");
+    auto* ar = static_cast<ACAD_ARC*>(e[4]);
+    ExpectAt(ar->x, ar->y, -4, 1, "arc");
+    std::vector<ACAD_POLYLINE::ACAD_VERTEX*> v = Vertices(*static_cast<ACAD_POLYLINE*>(e[5]));
+    ASSERT_EQ(v.size(), 3u);
+    ExpectAt(v[0]->x, v[0]->y, 0, 0, "vertex 0");
+    ExpectAt(v[1]->x, v[1]->y, 10, 0, "vertex 1");
+    ExpectAt(v[2]->x, v[2]->y, 10, 10, "vertex 2");
+    auto* so = static_cast<ACAD_SOLID*>(e[6]);
+    ExpectAt(so->x2, so->y2, 1, 0, "solid corner 2");
+    ExpectAt(so->x4, so->y4, 1, 1, "solid corner 4");
+    auto* fa = static_cast<ACAD_3DFACE*>(e[7]);
+    ExpectAt(fa->x3, fa->y3, 1, 1, "face corner 3");
+    EXPECT_NEAR(fa->z3, 5, kTol);
+    EXPECT_EQ(e[8]->GetType(), ACAD_HATCH_TYPE);
+    auto* in = static_cast<ACAD_INSERT*>(e[9]);
+    ExpectAt(in->x, in->y, 20, 10, "insert");
+
+    // The dimension's definition moved with it, and its block was built from the moved
+    // definition: the dimension line runs from (-30, 20) to (-30, 320) and the text shows the
+    // moved length.
+    auto* dim = static_cast<ACAD_DIMENSION*>(e[10]);
+    ExpectAt(dim->x13, dim->y13, 0, 0, "dimension origin 1");
+    ExpectAt(dim->x14, dim->y14, 100, 0, "dimension origin 2");
+    ExpectAt(dim->x10, dim->y10, 50, 20, "dimension line point");
+    EXPECT_NEAR(dim->Angle, 90, kTol);
+    EXPECT_STREQ(dim->BlockName, "*D1");
+    ACAD_BLOCK* blk = nullptr;
+    for (ACAD_BLOCK* b : Blocks(dst))
+        if (std::string(b->Name) == "*D1") blk = b;
+    ASSERT_NE(blk, nullptr);
+    ASSERT_EQ(blk->Entities.GetCount(), 6);
+    auto* dimLine = static_cast<ACAD_LINE*>(blk->Entities.GetAt(blk->Entities.FindIndex(2)));
+    EXPECT_NEAR(dimLine->x1, -30, kTol);
+    EXPECT_NEAR(dimLine->y1, 20, kTol);
+    EXPECT_NEAR(dimLine->x2, -30, kTol);
+    EXPECT_NEAR(dimLine->y2, 320, kTol);
+    EXPECT_STREQ(BlockText(dst, "*D1")->Text, "300.00");
+    // Blocks are not moved.
+    EXPECT_FLOAT_EQ(static_cast<ACAD_LINE*>(Blocks(dst)[0]->Entities.GetHead())->x1, -5);
+}
+
+TEST_F(MergeTest, WhichPartsOfTheTransformApply)
+{
+    struct Case {
+        float dx, dy, angle, sx, sy;
+        float x, y; // where the line's start (1, 2) lands
+    } cases[] = {
+        {0, 0, 0, 0, 0, 1, 2},               // nothing applies
+        {0.000001f, 0, 0, 0, 0, 1, 2},       // too small a shift
+        {0.00002f, 0, 0, 0, 0, 1.00002f, 2}, // a shift
+        {0, 0, 0, 2, 0, 2, 0},               // a zero factor collapses its axis
+        {0, 0, 90, 0, 0, -2, 1},             // a counter-clockwise quarter turn
+        {0, 0, 0.000001f, 1, 1, 1, 2},       // too small a turn
+    };
+    for (const Case& c : cases) {
+        DXF dst;
+        ASSERT_EQ(dst.New_MemDxf(), 1);
+        ASSERT_EQ(dst.InsertDxf(&src, c.dx, c.dy, c.angle, c.sx, c.sy), 1);
+        auto* ln = static_cast<ACAD_LINE*>(Entities(dst)[1]);
+        EXPECT_NEAR(ln->x1, c.x, 1e-5) << c.dx << " " << c.angle << " " << c.sx;
+        EXPECT_NEAR(ln->y1, c.y, 1e-5) << c.dx << " " << c.angle << " " << c.sx;
+    }
+}
+
 TEST_F(MergeTest, OutOfMemoryIsReportedAndAnswered)
 {
     // The entities and blocks of the source without its dimensions (whose blocks report
