@@ -336,3 +336,20 @@ TEST_F(PointLineGlTest, DashedLineTypesAreStippledAndSwitchedOffAfterwards)
     EXPECT_EQ(LitInRow(px, 60, 10, 189), 180);
     EXPECT_EQ(LitInRow(px, 80, 0, 199), 0);
 }
+
+TEST_F(PointLineTest, TheDocumentDrawsALineWhoseVisiblePartLiesAtTheOrigin)
+{
+    // 100,000 pixels a unit: the 200 x 200 target shows x and y from 0 to 0.002, and the
+    // line's part in it lies within 0.001 of the world origin.
+    CFCoor zoom(CFPoint(0, 0.002f, 0), 100000.0f, 1);
+    doc.m_bMemDxf = 1;
+    doc.m_EntityList.AddTail(new ACAD_LINE(Line(-1, -1, 0.0008f, 0.0008f)));
+    doc.m_EntityList.AddTail(new ACAD_LINE(Line(-1, -1, -0.0001f, 0.0008f))); // beside the view
+    doc.Draw(&target.dc, &zoom, CRect(0, 0, 200, 200));
+    const std::vector<Seg> segs = Lines(target.dc);
+    ASSERT_EQ(segs.size(), 1u);
+    EXPECT_LE(segs[0].x1, 1);
+    EXPECT_GE(segs[0].y1, 199);
+    EXPECT_EQ(segs[0].x2, 80);
+    EXPECT_EQ(segs[0].y2, 120);
+}
