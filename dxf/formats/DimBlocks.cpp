@@ -40,6 +40,17 @@ const ACAD_DIMSTYLE* FindDimStyles(DXF* doc, const ACAD_DIMENSION* dim, const ch
     return style;
 }
 
+// Whether the points, angle and scale a block is built from are finite numbers (a picture of
+// NaN or infinite coordinates is not built).
+bool FiniteDefinition(const ACAD_DIMENSION* dim)
+{
+    const float v[] = {dim->x10, dim->y10, dim->x13, dim->y13,   dim->x14,
+                       dim->y14, dim->x15, dim->y15, dim->Angle, dim->SizeScale};
+    for (float f : v)
+        if (!std::isfinite(f)) return false;
+    return true;
+}
+
 // Whether every arrow block the style names is in the document's block list.
 bool ArrowBlocksExist(DXF* doc, const ACAD_DIMSTYLE* style)
 {
@@ -288,7 +299,7 @@ int DXF::Write_DimVirtualBlock(const ACAD_DIMENSION* dim)
 
 int DXF::Write_LengthDimVirtualBlock(const ACAD_DIMENSION* dim)
 {
-    if (dim == nullptr) return 0;
+    if (dim == nullptr || !FiniteDefinition(dim)) return 0;
     const ACAD_STYLE* textStyle = nullptr;
     const ACAD_DIMSTYLE* style =
         FindDimStyles(this, dim, "Write_AlignedDimVirtualBlock", &textStyle);
@@ -336,7 +347,7 @@ int DXF::Write_LengthDimVirtualBlock(const ACAD_DIMENSION* dim)
 
 int DXF::Write_RadiusDimVirtualBlock(const ACAD_DIMENSION* dim)
 {
-    if (dim == nullptr) return 0;
+    if (dim == nullptr || !FiniteDefinition(dim)) return 0;
     const ACAD_STYLE* textStyle = nullptr;
     const ACAD_DIMSTYLE* style =
         FindDimStyles(this, dim, "Write_RadiusDimVirtualBlock", &textStyle);
@@ -372,7 +383,7 @@ int DXF::Write_RadiusDimVirtualBlock(const ACAD_DIMENSION* dim)
 
 int DXF::Write_AngularDimVirtualBlock(const ACAD_DIMENSION* dim)
 {
-    if (dim == nullptr) return 0;
+    if (dim == nullptr || !FiniteDefinition(dim)) return 0;
     const ACAD_STYLE* textStyle = nullptr;
     const ACAD_DIMSTYLE* style =
         FindDimStyles(this, dim, "Write_AngularDimVirtualBlock", &textStyle);

@@ -286,14 +286,18 @@ TEST_F(DimTest, BlocksThatAreNotBuilt)
     Dim(4, 0, 0, 0, 0, 5, 5, 5, 5, 0);
     Dim(3, 0, 0, 0, 0, 100, 0, 0, 0, 0);
     EXPECT_EQ(Blocks(d).size(), before);
+    // Points that are not numbers give no picture of NaN coordinates.
+    Dim(0, NAN, 20, 0, 0, 100, 0, 0, 0, 0);
+    Dim(5, 7, 7, INFINITY, 0, 0, 10, 0, 0, 0);
+    EXPECT_EQ(Blocks(d).size(), before);
     DxfCopyText(style->DIMBLK, "NOSUCH");
     Dim(0, 50, 20, 0, 0, 100, 0, 0, 0, 0);
     EXPECT_EQ(Blocks(d).size(), before);
     EXPECT_TRUE(Boxes().empty());
     // Every one of them is still a DIMENSION of the document, with a block name of its own.
     std::vector<ACAD_ENTITY*> es = Entities(d);
-    ASSERT_EQ(es.size(), 4u);
-    EXPECT_STREQ(static_cast<ACAD_DIMENSION*>(es[3])->BlockName, "*D4");
+    ASSERT_EQ(es.size(), 6u);
+    EXPECT_STREQ(static_cast<ACAD_DIMENSION*>(es[5])->BlockName, "*D6");
 
     // A missing dimension style or text style is a note.
     DxfCopyText(style->DIMBLK, "");
