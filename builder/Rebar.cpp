@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "builder/Base_SGT.h"
 #include "foundation/OutOfMemory.h"
@@ -303,7 +304,8 @@ void CBase_SGT::Draw_GangJin_BiaoZhu(float x, float y, int n, float* xs, float* 
     const float S = m_fBiLiChi, hA = m_fBiaoZhuTextHeight, g = m_fTextGap, r = 2.5f * S;
     const float tw = DescriptionLength(text, hA, S);
     const bool hasText = text[0] != 0;
-    float lo = 1e7f, hi = -1e7f;
+    // The leader ends' extremes along the collection line (there is at least one bar).
+    float lo = std::numeric_limits<float>::max(), hi = -lo;
     auto rad = [](float deg) { return deg * kPi / 180; };
     // Each leader leaves its bar at the angle beta (degrees) to the horizontal that the mode,
     // the side of the bar and the flip select.

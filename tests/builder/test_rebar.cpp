@@ -398,6 +398,15 @@ TEST_F(Rebar, GroupCallOut)
     // An empty description leaves the collection line bare.
     b->Draw_GangJin_BiaoZhu(0, 100, 2, xs, ys, 45, 2, 0, 3, "");
     EXPECT_EQ(Texts().size(), 1u); // the mark's number only
+
+    // Far from the origin the collection line still starts at the leader's end.
+    b->ClearAllEntity();
+    b->m_fOrgX = 0;
+    float fx[1] = {2e7f}, fy[1] = {0};
+    b->Draw_GangJin_BiaoZhu(2e7f, 100, 1, fx, fy, 45, 2, 0, 3, "");
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_NEAR(Lines()[1]->x1, 2e7 + 100, 4);
+    EXPECT_NEAR(Lines()[1]->x2, 2e7 + 600, 4);
 }
 
 } // namespace
