@@ -3,12 +3,14 @@
 // are written with octal escapes: \202 is the grade-1 character, \203 grade 2.
 #include "tests/builder/SymbolTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "tests/common/Ezdxf.h"
+#include "tests/platform/Golden.h"
 
 namespace v3dtest {
 namespace {
@@ -304,16 +306,26 @@ TEST_F(Beam, RefusedCalls)
     EXPECT_EQ(b->m_fOrgX, 0);
 }
 
-// A section with two bottom layers, a top row, a stirrup, call-outs and dimensions, saved as
-// DXF and read back by ezdxf.
-TEST_F(Beam, WholeSectionReadByEzdxf)
+// The sample section: a left slab closed by a break, a top row, two bottom layers, a stirrup,
+// call-outs and dimensions.
+class WholeBeam : public Beam {
+protected:
+    void SetUp() override
+    {
+        Beam::SetUp();
+        ASSERT_EQ(b->Draw_Liang_Section(0, 0, 20, 300, 600, 200, 120, 0, 0, 1, 0, 0, nullptr, "A",
+                                        top.row(), bottom.row(), nullptr, nullptr, &stirrup,
+                                        nullptr),
+                  1);
+    }
+    RowBuf top{4, {{{2, 18, 0, 1}, {2, 18, 3, 1}}}};
+    RowBuf bottom{5,
+                  {{{2, 25, 0, 2}, {2, 25, 2, 3}, {2, 25, 4, 2}}, {{2, 22, 0, 4}, {2, 22, 4, 4}}}};
+};
+
+// Saved as DXF and read back by ezdxf.
+TEST_F(WholeBeam, ReadByEzdxf)
 {
-    RowBuf top(4, {{{2, 18, 0, 1}, {2, 18, 3, 1}}});
-    RowBuf bottom(5,
-                  {{{2, 25, 0, 2}, {2, 25, 2, 3}, {2, 25, 4, 2}}, {{2, 22, 0, 4}, {2, 22, 4, 4}}});
-    EXPECT_EQ(b->Draw_Liang_Section(0, 0, 20, 300, 600, 200, 120, 0, 0, 1, 0, 0, nullptr, "A",
-                                    top.row(), bottom.row(), nullptr, nullptr, &stirrup, nullptr),
-              1);
     const std::string path = tmp.File("beam.dxf");
     ASSERT_EQ(b->Write_MemDxf_To_File(path.c_str()), 1);
 
@@ -334,6 +346,38 @@ print('600' in texts, '300' in texts, 'A' in texts)
     EXPECT_NE(out.find("dots=7"), std::string::npos) << out;
     EXPECT_NE(out.find("CIRCLE=6"), std::string::npos) << out;
     EXPECT_NE(out.find("True True True"), std::string::npos) << out;
+}
+
+// Drawn by the document at its extent into a white picture and kept as a golden image.
+TEST_F(WholeBeam, DrawnAsGolden)
+{
+    const int w = 360, h = 360;
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, w, h);
+    ::ReleaseDC(nullptr, screen);
+    ASSERT_NE(bmp, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc.m_hDC, bmp);
+    RECT all{0, 0, w, h};
+    HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+    ::FillRect(dc.m_hDC, &all, white);
+    ::DeleteObject(white);
+    dc.SetBkColor(RGB(255, 255, 255));
+
+    const CFRect ext = b->GetFRect();
+    const float scale = 0.95f * std::min(w / ext.Width(), h / ext.Height());
+    const float cx = (ext.x1 + ext.x2) / 2, cy = (ext.y1 + ext.y2) / 2;
+    CFCoor view;
+    view.Init(CFPoint(cx - w / 2.0f / scale, cy + h / 2.0f / scale, 0), scale, 1);
+    CDC* saved = G_SafeDC.m_pDC;
+    b->Draw(&dc, &view, CRect(0, 0, w, h));
+    G_SafeDC.m_pDC = saved;
+    GdiImage img;
+    ASSERT_TRUE(PlatformGdiCapture(dc.m_hDC, &img));
+    ::SelectObject(dc.m_hDC, old);
+    ::DeleteObject(bmp);
+    ExpectMatchesGolden(img, "../builder/beam_section", 8);
 }
 
 } // namespace
