@@ -11,3 +11,4 @@
 #include "render/Render.h"
 #include "dxf/formats/DxfFormats.h"
 #include "builder/Builder.h"
+#include "tables/Tables.h"
