@@ -208,7 +208,9 @@ void CTableWnd::MoveEditor(int row, int col)
 
 // ---- Navigation orders ---------------------------------------------------------------------
 
-void CTableWnd::GetNextEditPos(int row, int col, int& outRow, int& outCol)
+// Steps through the cells row by row (step 1) or backwards (step -1), wrapping around the
+// table, to the first cell that can take the editor; the start when none can.
+void CTableWnd::StepEditPos(int row, int col, int step, int& outRow, int& outCol)
 {
     const int n = GetLieNum(), rows = m_nHangNum;
     outRow = row;
@@ -216,28 +218,11 @@ void CTableWnd::GetNextEditPos(int row, int col, int& outRow, int& outCol)
     if (n < 1 || rows < 1) return;
     int r = row, c = col;
     for (long long i = 0, total = (long long)n * rows; i < total; ++i) {
-        if (++c > n) {
+        c += step;
+        if (c > n) {
             c = 1;
             if (++r > rows) r = 1;
-        }
-        if (r == row && c == col) return;
-        if (CanEdit(r, c) && VisibleHang(r) && VisibleLie(c)) {
-            outRow = r;
-            outCol = c;
-            return;
-        }
-    }
-}
-
-void CTableWnd::GetLastEditPos(int row, int col, int& outRow, int& outCol)
-{
-    const int n = GetLieNum(), rows = m_nHangNum;
-    outRow = row;
-    outCol = col;
-    if (n < 1 || rows < 1) return;
-    int r = row, c = col;
-    for (long long i = 0, total = (long long)n * rows; i < total; ++i) {
-        if (--c < 1) {
+        } else if (c < 1) {
             c = n;
             if (--r < 1) r = rows;
         }
@@ -250,13 +235,26 @@ void CTableWnd::GetLastEditPos(int row, int col, int& outRow, int& outCol)
     }
 }
 
-void CTableWnd::GetUpEditPos(int row, int col, int& outRow, int& outCol)
+void CTableWnd::GetNextEditPos(int row, int col, int& outRow, int& outCol)
+{
+    StepEditPos(row, col, 1, outRow, outCol);
+}
+
+void CTableWnd::GetLastEditPos(int row, int col, int& outRow, int& outCol)
+{
+    StepEditPos(row, col, -1, outRow, outCol);
+}
+
+// The same column one row up (step -1) or down (step 1), wrapping around.
+void CTableWnd::StepEditRow(int row, int col, int step, int& outRow, int& outCol)
 {
     outRow = row;
     outCol = col;
     int r = row;
     for (int i = 0; i < m_nHangNum; ++i) {
-        if (--r < 1) r = m_nHangNum;
+        r += step;
+        if (r < 1) r = m_nHangNum;
+        if (r > m_nHangNum) r = 1;
         if (r == row) return;
         if (CanEdit(r, col)) {
             outRow = r;
@@ -265,19 +263,14 @@ void CTableWnd::GetUpEditPos(int row, int col, int& outRow, int& outCol)
     }
 }
 
+void CTableWnd::GetUpEditPos(int row, int col, int& outRow, int& outCol)
+{
+    StepEditRow(row, col, -1, outRow, outCol);
+}
+
 void CTableWnd::GetDownEditPos(int row, int col, int& outRow, int& outCol)
 {
-    outRow = row;
-    outCol = col;
-    int r = row;
-    for (int i = 0; i < m_nHangNum; ++i) {
-        if (++r > m_nHangNum) r = 1;
-        if (r == row) return;
-        if (CanEdit(r, col)) {
-            outRow = r;
-            return;
-        }
-    }
+    StepEditRow(row, col, 1, outRow, outCol);
 }
 
 // ---- Messages of the editors ---------------------------------------------------------------
@@ -481,20 +474,25 @@ void CTableWnd::OnKillFocus(CWnd*)
 
 // ---- Hint, pick and button windows ---------------------------------------------------------
 
+void CTableWnd::CloseHint()
+{
+    CPopupTip* tip = m_pTiShi;
+    if (!tip) return;
+    m_pTiShi = nullptr;
+    if (::IsWindow(tip->m_hWnd)) {
+        tip->SendMessage(WM_CLOSE); // the hint deletes itself
+    } else {
+        // never shown: the object is still the grid's
+        tip->m_ppSelf = nullptr;
+        delete tip;
+    }
+}
+
 void CTableWnd::ClearDirty(int keepIfMouseInList)
 {
-    if (m_pTiShi) {
-        CPopupTip* tip = m_pTiShi;
-        if (!::IsWindow(tip->m_hWnd)) {
-            // never shown: the object is still the grid's
-            m_pTiShi = nullptr;
-            tip->m_ppSelf = nullptr;
-            delete tip;
-        } else if (!keepIfMouseInList || !tip->bMouseInListWindow()) {
-            m_pTiShi = nullptr;
-            tip->SendMessage(WM_CLOSE); // the hint deletes itself
-        }
-    }
+    if (m_pTiShi &&
+        (!keepIfMouseInList || !::IsWindow(m_pTiShi->m_hWnd) || !m_pTiShi->bMouseInListWindow()))
+        CloseHint();
     if (m_pPickWnd) {
         CWnd* pick = m_pPickWnd;
         m_pPickWnd = nullptr;
@@ -516,16 +514,7 @@ void CTableWnd::ClearDirty(int keepIfMouseInList)
 void CTableWnd::Disp_Hint(int row, int col)
 {
     if (!G_Disp_TableTip) return;
-    if (m_pTiShi) {
-        CPopupTip* tip = m_pTiShi;
-        m_pTiShi = nullptr;
-        if (::IsWindow(tip->m_hWnd)) {
-            tip->SendMessage(WM_CLOSE);
-        } else {
-            tip->m_ppSelf = nullptr;
-            delete tip;
-        }
-    }
+    CloseHint();
     CString t = GetHangLieTiShi(row, col), s = GetHangLieSelectList(row, col);
     if (t.IsEmpty() && s.IsEmpty()) return;
     CPopupTip* tip = new CPopupTip(m_strTiShiClass);
@@ -550,16 +539,7 @@ void CTableWnd::Disp_Hint(int row, int col)
 
 void CTableWnd::Disp_Hint(CPoint screenPoint, CString text)
 {
-    if (m_pTiShi) {
-        CPopupTip* tip = m_pTiShi;
-        m_pTiShi = nullptr;
-        if (::IsWindow(tip->m_hWnd)) {
-            tip->SendMessage(WM_CLOSE);
-        } else {
-            tip->m_ppSelf = nullptr;
-            delete tip;
-        }
-    }
+    CloseHint();
     if (text.IsEmpty()) return;
     CPopupTip* tip = new CPopupTip(m_strTiShiClass);
     tip->m_hOwner = m_hWnd;

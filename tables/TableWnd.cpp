@@ -520,52 +520,45 @@ void CTableWnd::InitialScrollBar()
     GetClientRect(&m_rcContent);
 }
 
+// After the row count or the column widths changed: a bar appears when the content no longer
+// fits, goes when it fits again at position 0, and otherwise keeps a range that reaches its
+// position, so that the user can scroll back.
+void CTableWnd::DealBarChange(int nBar, bool fits, int& have, int lo, int& hi, int& pos,
+                              void (CTableWnd::*grow)(), void (CTableWnd::*shrink)())
+{
+    if (!have && !fits) {
+        (this->*grow)();
+        SetScrollRange(nBar, lo, hi, TRUE);
+        pos = 0;
+        SetScrollPos(nBar, 0, TRUE);
+        have = 1;
+        return;
+    }
+    if (!have) return;
+    if (fits && pos == 0) {
+        (this->*shrink)();
+        SetScrollRange(nBar, 0, 0, TRUE);
+        SetScrollPos(nBar, 0, TRUE);
+        have = 0;
+        return;
+    }
+    if (hi < pos) hi = pos;
+    SetScrollRange(nBar, lo, hi, TRUE);
+    SetScrollPos(nBar, pos, TRUE);
+}
+
 void CTableWnd::DealVScrollBarChange()
 {
     bool fits = ChuiZhiEnough() != 0;
-    if (!m_bHaveVScroll && !fits) {
-        _MoveForAddVScroll();
-        SetScrollRange(SB_VERT, m_nVScrollMin, m_nVScrollMax, TRUE);
-        m_nVScrollPos = 0;
-        SetScrollPos(SB_VERT, 0, TRUE);
-        m_bHaveVScroll = 1;
-        return;
-    }
-    if (!m_bHaveVScroll) return;
-    if (fits && m_nVScrollPos == 0) {
-        _MoveForNoVScroll();
-        SetScrollRange(SB_VERT, 0, 0, TRUE);
-        SetScrollPos(SB_VERT, 0, TRUE);
-        m_bHaveVScroll = 0;
-        return;
-    }
-    if (m_nVScrollMax < m_nVScrollPos) m_nVScrollMax = m_nVScrollPos;
-    SetScrollRange(SB_VERT, m_nVScrollMin, m_nVScrollMax, TRUE);
-    SetScrollPos(SB_VERT, m_nVScrollPos, TRUE);
+    DealBarChange(SB_VERT, fits, m_bHaveVScroll, m_nVScrollMin, m_nVScrollMax, m_nVScrollPos,
+                  &CTableWnd::_MoveForAddVScroll, &CTableWnd::_MoveForNoVScroll);
 }
 
 void CTableWnd::DealHScrollBarChange()
 {
     bool fits = ShuiPingEnough() != 0;
-    if (!m_bHaveHScroll && !fits) {
-        _MoveForAddHScroll();
-        SetScrollRange(SB_HORZ, m_nHScrollMin, m_nHScrollMax, TRUE);
-        m_nHScrollPos = 0;
-        SetScrollPos(SB_HORZ, 0, TRUE);
-        m_bHaveHScroll = 1;
-        return;
-    }
-    if (!m_bHaveHScroll) return;
-    if (fits && m_nHScrollPos == 0) {
-        _MoveForNoHScroll();
-        SetScrollRange(SB_HORZ, 0, 0, TRUE);
-        SetScrollPos(SB_HORZ, 0, TRUE);
-        m_bHaveHScroll = 0;
-        return;
-    }
-    if (m_nHScrollMax < m_nHScrollPos) m_nHScrollMax = m_nHScrollPos;
-    SetScrollRange(SB_HORZ, m_nHScrollMin, m_nHScrollMax, TRUE);
-    SetScrollPos(SB_HORZ, m_nHScrollPos, TRUE);
+    DealBarChange(SB_HORZ, fits, m_bHaveHScroll, m_nHScrollMin, m_nHScrollMax, m_nHScrollPos,
+                  &CTableWnd::_MoveForAddHScroll, &CTableWnd::_MoveForNoHScroll);
 }
 
 // ---- Multi-row selection -------------------------------------------------------------------

@@ -204,6 +204,11 @@ protected:
     void GetLastEditPos(int row, int col, int& outRow, int& outCol);
     void GetUpEditPos(int row, int col, int& outRow, int& outCol);
     void GetDownEditPos(int row, int col, int& outRow, int& outCol);
+    void StepEditPos(int row, int col, int step, int& outRow, int& outCol);
+    void StepEditRow(int row, int col, int step, int& outRow, int& outCol);
+    void CloseHint();
+    void DealBarChange(int nBar, bool fits, int& have, int lo, int& hi, int& pos,
+                       void (CTableWnd::*grow)(), void (CTableWnd::*shrink)());
     // The width of column col (1-based), 0 outside 1..column count.
     int LieWidth(int col) const;
     // Places the editor that suits the cell.
