@@ -473,7 +473,9 @@ void RasterText(Dc& dc, const GdiRecord& rec)
             POINT{(LONG)std::lround(tx + ux * width + nx * H),
                   (LONG)std::lround(ty + uy * width + ny * H)},
             POINT{(LONG)std::lround(tx + nx * H), (LONG)std::lround(ty + ny * H)}};
-        fill(PolygonSpans(q, {4}, ALTERNATE).ToRegion(), bk);
+        // Only the clip's rows can show: a huge text's background is not walked row by row.
+        const RECT rows = clip.Box();
+        fill(PolygonSpans(q, {4}, ALTERNATE, rows.top, rows.bottom).ToRegion(), bk);
     }
     FT_Matrix m = Slant(ang, z.italic);
     bool rotated = rec.font.lfEscapement % 3600 != 0 || z.italic;

@@ -83,6 +83,22 @@ TEST(GdiText, ChineseTextThroughACjkFaceLeavesPixels)
     }
 }
 
+TEST(GdiText, AHugeOpaqueTextFillsOnlyTheClipWithItsBackground)
+{
+    // A text a billion pixels high: its background cell covers the whole canvas, and only the
+    // canvas's rows are walked.
+    GdiCanvas cv(60, 40);
+    HFONT f = MakeFont(1000000000, "Arial");
+    ::SelectObject(cv.dc, f);
+    ::SetBkColor(cv.dc, RGB(255, 0, 0));
+    ::SetBkMode(cv.dc, OPAQUE);
+    ::SetTextAlign(cv.dc, TA_LEFT | TA_BASELINE);
+    ::TextOut(cv.dc, -10, 500000000, "H", 1);
+    EXPECT_EQ(cv.InkCount(), 60 * 40);
+    ::SelectObject(cv.dc, ::GetStockObject(SYSTEM_FONT));
+    ::DeleteObject(f);
+}
+
 TEST(GdiText, AlignmentOpaqueBackgroundAndEscapement)
 {
     struct Case {

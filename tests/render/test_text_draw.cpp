@@ -397,3 +397,21 @@ TEST_F(TextTest, OpenGLTextThroughTheShapeFontsLists)
     EXPECT_EQ(spread(gone), 0);
     ::wglMakeCurrent(nullptr, nullptr);
 }
+
+// A billion-pixel TrueType text on an opaque background once walked every row of its cell.
+TEST_F(TextTest, HugeAndInvalidHeightsFromAFileEnd)
+{
+    const float heights[] = {1e6f, 1e9f, 1e30f, -1e6f, std::nanf(""), INFINITY};
+    for (const char* style : {"HEI", "STANDARD"})
+        for (int opaque = 0; opaque < 2; ++opaque)
+            for (float h : heights) {
+                SCOPED_TRACE(testing::Message() << style << " " << opaque << " " << h);
+                ACAD_TEXT t = Text("AB中", 10, 10, h, style);
+                t.Opaque = opaque;
+                t.Angle = 30;
+                target.dc.SetBkMode(OPAQUE);     // as a host's window may leave it
+                t.Draw(&target.dc, &view, 0, 0); // ends, with at most one text call
+                EXPECT_LE(Drawn(GdiOp::Text).size(), 1u);
+                Clear();
+            }
+}
