@@ -1,6 +1,8 @@
 // Helpers shared by the renderer's sources; not part of the library's interface.
 #pragma once
 
+#include <vector>
+
 #include "platform/Platform.h"
 #include "foundation/FPoint.h"
 
@@ -71,6 +73,19 @@ Entity ProjectedCopy(const Entity& e, float a, float b)
 // Whether a world extent meets a view rectangle, edges included. The overlap rectangle cannot
 // answer this: an overlap lying within a hair of the world origin reads as "no overlap".
 bool ExtentMeetsView(const CFRect& extent, const CFRect& view);
+
+// ---- Device polygons ---------------------------------------------------------------------------
+
+// A point in device pixels before rounding.
+struct DevicePoint {
+    double x, y;
+};
+// The pixel position of a world point (x and y) under the view, in double precision.
+DevicePoint ToDevice(const CFCoor& view, float x, float y);
+// The polygon clipped to the rectangle [x1, x2] x [y1, y2] (a concave polygon may keep edges
+// along the rectangle's sides, which fill nothing).
+std::vector<DevicePoint> ClipToRect(std::vector<DevicePoint> poly, double x1, double y1, double x2,
+                                    double y2);
 
 // ---- OpenGL output ----------------------------------------------------------------------------
 

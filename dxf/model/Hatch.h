@@ -213,6 +213,24 @@ public:
     int Write2000(FILE* fp) override;
     ACAD_Entity_Type GetType() override { return ACAD_HATCH_TYPE; }
 
+    // Geometry of the polyline boundary path (the drawing renderer). The extent is that of the
+    // boundary as a closed polyline with its bulges.
+    CFRect GetFRect() override;
+    // Screen targets only (nothing on printers and metafiles): the boundary becomes the clip
+    // region and is filled solid ("SOLID" in any case) or laid with the pattern lines, each
+    // family walked in floating point about the centre of the extent, at least one pixel a
+    // step, over the visible part of the target only. A family whose lines lie less than a
+    // pixel apart stops the pattern with a note. The clip region in force before is put back.
+    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
+    // The boundary's vertices (bulges ignored) against the pick region, in plan whatever the
+    // view angles.
+    int HitTest(const CFRegion& region, int mode, float a, float b) override;
+    int HitTest(const CFRect& rect, int mode, float a, float b) override;
+    // The boundary and the seed points through the transform (bulges change sign when it
+    // turns the plane over); the pattern lines' angles, base points, offsets and dash lengths
+    // follow its linear part. Answers 1.
+    int Transfer(float* R, float* T, float* S) override;
+
     // Set and get operations.
     void setLayer(const char* layer);
     void setElevation(float e);

@@ -44,6 +44,27 @@ private:
     HGDIOBJ m_old = nullptr;
 };
 
+// A printer context on a page being printed (1000 x 1400 pixels at 120 dpi); the default page
+// comes back afterwards.
+class PrinterTarget {
+public:
+    PrinterTarget()
+    {
+        PlatformSetPrinterPage(1000, 1400, 120);
+        started = dc.CreateDC("WINSPOOL", "Printer", nullptr, nullptr) && dc.StartDoc("test") > 0 &&
+                  dc.StartPage() > 0;
+    }
+    ~PrinterTarget()
+    {
+        dc.EndPage();
+        dc.EndDoc();
+        dc.DeleteDC();
+        PlatformSetPrinterPage(2480, 3508, 300);
+    }
+    CDC dc;
+    bool started = false;
+};
+
 // The log of a context.
 inline std::vector<GdiRecord> Log(CDC& dc)
 {

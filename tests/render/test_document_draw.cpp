@@ -390,3 +390,22 @@ TEST_F(DocumentDrawTest, HitTestsThroughTheTreeSearchThePickedArea)
     EXPECT_EQ(doc.HitTest(CFRect(-900, -900, -800, -800), 0, 0.5f, 0.5f), 0);
     EXPECT_EQ(log.size(), 20u);
 }
+
+TEST_F(DocumentDrawTest, ExtremePointsCountEveryEntity)
+{
+    ACAD_HATCH* h = new ACAD_HATCH;
+    CArray<float, float> x, y, bulge;
+    for (float v : {100.0f, 140.0f, 140.0f}) x.Add(v);
+    for (float v : {-20.0f, -20.0f, 30.0f}) y.Add(v);
+    for (int i = 0; i < 3; ++i) bulge.Add(0);
+    h->setBoundary(1, x, y, bulge);
+    h->z = 7;
+    doc.m_EntityList.AddTail(h);
+    const CFPoint hi = doc.Get_Max_Point(), lo = doc.Get_Min_Point();
+    EXPECT_EQ(hi.x, 140);
+    EXPECT_EQ(hi.y, 30);
+    EXPECT_EQ(hi.z, 7);
+    EXPECT_EQ(lo.x, 100);
+    EXPECT_EQ(lo.y, -20);
+    EXPECT_EQ(lo.z, 7);
+}
