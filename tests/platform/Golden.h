@@ -1,6 +1,6 @@
-// Comparing an image with a golden PNG in tests/data/platform. A pixel matches when each of
-// its channels is within `tolerance`; when the images differ the actual one is written beside
-// the expected one (name.actual.png in the data folder). With V3D_UPDATE_GOLDEN=1 in the
+// Comparing an image with a golden PNG in a folder of tests/data (platform unless told). A pixel
+// matches when each of its channels is within `tolerance`; when the images differ the actual one
+// is written beside the expected one (name.actual.png in the data folder). With V3D_UPDATE_GOLDEN=1 in the
 // environment the golden file is (re)written instead.
 #pragma once
 
@@ -12,9 +12,10 @@
 #include "platform/Platform.h"
 #include "platform/gdi/GdiTest.h"
 
-inline void ExpectMatchesGolden(const GdiImage& actual, const char* name, int tolerance = 0)
+inline void ExpectMatchesGolden(const GdiImage& actual, const char* name, int tolerance = 0,
+                                const char* folder = "platform")
 {
-    std::string base = std::string(V3D_TEST_DATA_DIR) + "/platform/" + name;
+    std::string base = std::string(V3D_TEST_DATA_DIR) + "/" + folder + "/" + name;
     std::string golden = base + ".png", out = base + ".actual.png";
     const char* update = std::getenv("V3D_UPDATE_GOLDEN");
     if (update && *update == '1') {
