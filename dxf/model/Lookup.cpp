@@ -5,6 +5,7 @@
 #include "dxf/model/Document.h"
 #include "dxf/model/Lookup.h"
 #include "foundation/Reporter.h"
+#include "platform/core/NumConv.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ int* ACAD_ENTITY::LineType_FP2DP(ACAD_LTYPE* ltype, CFCoor* pCoor, float scale, 
     for (int i = 0; i < n; ++i) {
         const float v = ltype->m_DashLengths[i] * scale * lts;
         const double p = v * s;
-        out[i] = static_cast<int>(p + p + 1.0) / 2;
+        // A scale from a file may make the pixels too many for an int: held to its range.
+        out[i] = v3d_internal::to_int_clamped<int>(p + p + 1.0) / 2;
     }
     count = n;
     return out;

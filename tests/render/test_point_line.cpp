@@ -1,5 +1,6 @@
 // Points and lines: extents, plan and two-angle draws as device calls, hit tests, transforms and
 // their OpenGL output read back from a context.
+#include <climits>
 #include <cmath>
 
 #include "EntityTest.h"
@@ -130,6 +131,20 @@ TEST_F(PointLineTest, LinesAreDrawnWithTheirColourLineTypeAndPen)
     ASSERT_EQ(grips.size(), 2u);
     EXPECT_EQ(grips[0].args, (std::vector<int>{7, 87, 13, 93}));
     EXPECT_EQ(grips[1].args, (std::vector<int>{107, 87, 113, 93}));
+
+    // A line-type scale from a file too large for pixels: dashes held to the range of int, so
+    // the first dash covers the line.
+    Clear();
+    d.LTScale = 1e30f;
+    ACAD_LTYPE* dashed = d.GetLType(d.m_LType);
+    int count = 0;
+    int* px = d.LineType_FP2DP(dashed, &view, d.LTScale, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(px[0], INT_MAX / 2);
+    EXPECT_EQ(px[1], INT_MIN / 2);
+    delete[] px;
+    d.Draw(&target.dc, &view, 0, 0);
+    EXPECT_EQ(Lines(target.dc), (std::vector<Seg>{{10, 90, 110, 90}}));
 
     // A BYLAYER line type on a missing layer: nothing at all, grips included.
     Clear();
