@@ -230,7 +230,9 @@ TEST_F(MergeTest, ShiftRotationAndScaleEntityByEntity)
     auto* fa = static_cast<ACAD_3DFACE*>(e[7]);
     ExpectAt(fa->x3, fa->y3, 1, 1, "face corner 3");
     EXPECT_NEAR(fa->z3, 5, kTol);
-    EXPECT_EQ(e[8]->GetType(), ACAD_HATCH_TYPE);
+    auto* ha = static_cast<ACAD_HATCH*>(e[8]);
+    ASSERT_EQ(ha->Boundary.Polyline.x.GetSize(), 4);
+    ExpectAt(ha->Boundary.Polyline.x[1], ha->Boundary.Polyline.y[1], 240, 0, "hatch vertex 1");
     auto* in = static_cast<ACAD_INSERT*>(e[9]);
     ExpectAt(in->x, in->y, 20, 10, "insert");
 
