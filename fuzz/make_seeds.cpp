@@ -369,6 +369,29 @@ void BmpSeeds()
     Put("bmp", "short-rows", Str(File(4, 1000, 24, 0, px24, 0)));
 }
 
+// Pictures for CDibImage: 24- and 32-bit files with row padding, bit fields, a larger header,
+// top-down rows, and refusals (8 bits, a negative width, rows missing, a size beyond the limit).
+void DibSeeds()
+{
+    using v3dtest::Bytes;
+    using v3dtest::File;
+    Bytes pad;
+    pad.Raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0});
+    Put("dib", "24bit-padded", Str(File(3, 2, 24, 0, pad, 0)));
+    Put("dib", "24bit-topdown", Str(File(3, -2, 24, 0, pad, 0)));
+    Bytes px32;
+    px32.U32(0xFF0000).U32(0x00FF00).U32(0x0000FF).U32(0xFFFFFF);
+    Put("dib", "32bit", Str(File(2, 2, 32, 0, px32, 0)));
+    Put("dib", "32bit-v5", Str(File(2, 2, 32, 0, px32, 0, 124)));
+    Bytes fields;
+    fields.U32(0xFF0000).U32(0xFF00).U32(0xFF).U32(0xFF0000).U32(0x00FF00);
+    Put("dib", "32bit-bitfields", Str(File(2, 1, 32, 3, fields, 12)));
+    Put("dib", "8bit", Str(File(2, 2, 8, 0, pad, 0)));
+    Put("dib", "negative-width", Str(File(-3, 2, 24, 0, pad, 0)));
+    Put("dib", "rows-missing", Str(File(3, 40, 24, 0, pad, 0)));
+    Put("dib", "huge", Str(File(0x40000000, -0x40000000, 32, 0, px32, 0)));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -392,6 +415,7 @@ int main(int argc, char** argv)
     ShxSeeds();
     MetafileSeeds();
     BmpSeeds();
+    DibSeeds();
     std::filesystem::remove_all(tmp);
     return 0;
 }
