@@ -1,9 +1,12 @@
 // A small document's OpenGL output read back from a platform OpenGL context: metres with world
-// z up, in the entities' colours, and nothing from a document that is not in memory.
+// z up, in the entities' colours, texts through the shape font, and nothing from a document that
+// is not in memory.
 #include <cstring>
 #include <vector>
 
 #include "EntityTest.h"
+#include "ShxWriter.h"
+#include "tests/common/TempDir.h"
 #include "tests/platform/GlWindow.h"
 
 using namespace rendertest;
@@ -35,7 +38,7 @@ protected:
     }
     // The document drawn looking down on the plan: world millimetres (0, 0) - (100, 100) fill
     // the window, world y upwards.
-    std::vector<uint32_t> Shown()
+    std::vector<uint32_t> Shown(CDC* pDC = nullptr, bool fromAbove = true)
     {
         glViewport(0, 0, kSize, kSize);
         glMatrixMode(GL_PROJECTION);
@@ -44,10 +47,10 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         // OpenGL z is minus world y: turned a quarter about x, world y points up the window.
-        glRotatef(90, 1, 0, 0);
+        if (fromAbove) glRotatef(90, 1, 0, 0);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        doc.Draw3D_Opengl(nullptr);
+        doc.Draw3D_Opengl(pDC);
         glFinish();
         return ReadBack(kSize, kSize);
     }
@@ -79,4 +82,36 @@ TEST_F(DocumentGlTest, EntitiesAreDrawnInMetresWithZUp)
     doc.m_bMemDxf = 0;
     const std::vector<uint32_t> none = Shown();
     EXPECT_EQ(At(none, 40, 20), 0u);
+}
+
+TEST_F(DocumentGlTest, TextsAreDrawnThroughTheShapeFontGivenADeviceContext)
+{
+    GlWindow w(kSize, kSize);
+    if (w.rc == nullptr) GTEST_SKIP() << "no OpenGL on this machine";
+    ASSERT_TRUE(w.MakeCurrent());
+    TempDir fonts;
+    if (G_ShapeFont.m_bTxtFont == 0 || G_ShapeFont.m_bHzFont == 0) {
+        fonts.Write("TXT.SHX", shxtest::TextFont(shxtest::SampleTextGlyphs(), 8));
+        fonts.Write("HZTXT.SHX", shxtest::BigFont(shxtest::SampleBigGlyphs(), 16));
+        ASSERT_EQ(LoadShx(fonts.path().c_str()), 1);
+    }
+    CDC* dc = CDC::FromHandle(w.dc);
+    G_ShapeFont.FormTxtList(dc);
+    ACAD_TEXT* t = new ACAD_TEXT;
+    std::strcpy(t->m_Layer, "RED");
+    std::strcpy(t->Text, "ALL");
+    std::strcpy(t->Style, "HEI");
+    t->x = 10, t->y = 40, t->Height = 30, t->Width = 1;
+    doc.m_EntityList.AddTail(t);
+    auto lit = [](const std::vector<uint32_t>& px) {
+        int n = 0;
+        for (uint32_t p : px) n += p != 0;
+        return n;
+    };
+    // Texts stand upright in OpenGL. Seen from the front (world y into the window, world z up
+    // it) the text's own OpenGL draw issues nothing; the document draws it through the font's
+    // lists.
+    t->z = 40;
+    EXPECT_EQ(lit(Shown(nullptr, false)), 0);
+    EXPECT_GT(lit(Shown(dc, false)), 20);
 }
