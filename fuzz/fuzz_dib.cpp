@@ -1,6 +1,6 @@
 // Pictures read by CDibImage (the OpenGL window's textures): the input is a .bmp file. Every
-// stored row of a picture that loads is read to its stride's end, as a texture upload does, and
-// the picture is drawn through the system loader too (DrawBMP, GetBMPWH).
+// stored row of a picture that loads is read to its stride's end, as a texture upload does.
+// (DrawBMP and GetBMPWH read files through the system loader, whose target is fuzz_bmp.)
 #include "fuzz/FuzzUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -17,17 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (dib.m_nWidth <= 0 || dib.m_nHeight <= 0 || sum == 0xFFFFFFFFu) std::abort();
     }
-    int w = 0, h = 0;
-    GetBMPWH(path, w, h);
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP canvas = ::CreateCompatibleBitmap(screen, 16, 16);
-    HGDIOBJ old = ::SelectObject(mem, canvas);
-    DrawBMP(path, CDC::FromHandle(mem), CRect(0, 0, 15, 15));
-    ::SelectObject(mem, old);
-    ::DeleteObject(canvas);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
     fuzz::AfterInput();
     return 0;
 }

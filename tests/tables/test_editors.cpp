@@ -93,6 +93,25 @@ TEST_F(Editors, TypedTextIsCommittedOnceWhenTheEditorLeaves)
     EXPECT_FALSE(g.m_Edit.IsWindowVisible());
 }
 
+TEST_F(Editors, TextsOfAnyLengthAreCommittedWhole)
+{
+    TestGrid g;
+    std::string longText(3000, 'x');
+    longText += "end";
+    g.texts[{2, 2}] = longText;
+    Make(g);
+    g.MoveEdit(2, 2);
+    EXPECT_EQ(EditText(g), longText) << "the cell's whole text";
+    g.m_Edit.SetSel(-1, -1);
+    PlatformTypeText("!");
+    PlatformKeyPress(VK_RETURN);
+    ASSERT_EQ(g.commits.size(), 1u);
+    EXPECT_EQ(g.commits[0].text, longText + "!");
+    g.MoveEdit(2, 2);
+    PlatformKeyPress(VK_RETURN);
+    EXPECT_EQ(g.commits.size(), 1u) << "a long unchanged text compares equal";
+}
+
 // A grid whose owner normalises what it takes (1 becomes 1.00).
 class NormalisingGrid : public TestGrid {
 public:

@@ -344,4 +344,18 @@ TEST_F(GridWindow, ColumnZeroAndNoColumnsNeverRaise)
     EXPECT_EQ(CRect(rc), CRect(0, 0, 0, 0));
 }
 
+TEST_F(GridWindow, SetDefaultFontDeletesTheFontItReplaces)
+{
+    TestGrid g;
+    Make(g);
+    HFONT first = g.m_hFont;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(::GetObjectType(first), (DWORD)OBJ_FONT);
+    g.m_nFontHeight = -16;
+    g.SetDefaultFont();
+    EXPECT_NE(g.m_hFont, first);
+    EXPECT_EQ(g.m_lf.lfHeight, -16);
+    EXPECT_EQ(::GetObjectType(first), 0u) << "the replaced font is gone";
+}
+
 } // namespace
