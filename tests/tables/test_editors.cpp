@@ -325,3 +325,65 @@ TEST_F(Editors, ComboKeysAndCommitOnFocusLoss)
 }
 
 } // namespace
+
+namespace {
+
+class CheckAndMessages : public TablesTest {};
+
+TEST_F(CheckAndMessages, TextOnlyCheckCellsToggleNearTheCaptionOnly)
+{
+    TestGrid g;
+    g.check = [](int, int c) { return c == 2; };
+    Make(g);
+    // column 2 spans x 60..140: the centre is 100; "3B" gives w = 8 * 2 + 4 = 20
+    struct Case {
+        int x;
+        bool toggles;
+    } cases[] = {{89, false}, {90, true}, {100, true}, {110, true}, {111, false}, {130, false}};
+    for (const Case& c : cases) {
+        g.checkValues[{3, 2}] = 0;
+        PlatformAdvanceClock(1000); // not a double click
+        PlatformClick(g.m_hWnd, c.x, 70);
+        EXPECT_EQ(g.GetCheckValue(3, 2), c.toggles ? 1 : 0) << "x " << c.x;
+        EXPECT_EQ(g.HitCheckString(3, 2, CPoint(c.x, 0)), c.toggles ? 1 : 0) << "x " << c.x;
+    }
+    g.checkImage = [](int, int, int) { return 601; };
+    for (int x : {65, 130}) {
+        g.checkValues[{3, 2}] = 0;
+        PlatformAdvanceClock(1000);
+        PlatformClick(g.m_hWnd, x, 70);
+        EXPECT_EQ(g.GetCheckValue(3, 2), 1) << "a cell with an image toggles anywhere, x " << x;
+    }
+    EXPECT_TRUE(g.commits.empty());
+}
+
+TEST_F(CheckAndMessages, EscapeClosesTheHintAndKeepsTheEditor)
+{
+    TestGrid g;
+    g.hint = [](int, int) { return std::string("h"); };
+    Make(g);
+    g.MoveEdit(2, 2);
+    ASSERT_NE(g.m_pTiShi, nullptr);
+    PlatformKeyPress(VK_ESCAPE);
+    EXPECT_EQ(g.m_pTiShi, nullptr);
+    EXPECT_TRUE(g.m_Edit.IsWindowVisible());
+    EXPECT_EQ(g.m_nEditHang, 2);
+    EXPECT_TRUE(g.commits.empty());
+}
+
+TEST_F(CheckAndMessages, MessagesAPlainGridIgnoresChangeNothing)
+{
+    TestGrid g;
+    Make(g);
+    g.MoveEdit(2, 3);
+    for (UINT m : {WM_TABLEWND_COMBOSELCHANGE, WM_TABLEWND_UPDATETABLE, WM_TABLEWND_COMBOCLOSEUP,
+                   WM_TABLEWND_COMBOLOSTFOCUS, WM_TABLEWND_DATACHANGED})
+        EXPECT_EQ(g.SendMessage(m, 0, 0), 0) << m;
+    EXPECT_EQ(std::make_pair(g.m_nEditHang, g.m_nEditLie), std::make_pair(2, 3));
+    EXPECT_TRUE(g.m_Edit.IsWindowVisible());
+    EXPECT_TRUE(g.commits.empty());
+    EXPECT_EQ(WM_TABLEWND_UPDATETABLE, 0x1601u);
+    EXPECT_EQ(WM_TABLEWND_CLEARHINT, 0x1618u);
+}
+
+} // namespace
