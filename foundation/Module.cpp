@@ -43,7 +43,6 @@ AFX_EXTENSION_MODULE g_extModule = {FALSE, nullptr, nullptr, nullptr, nullptr};
 HINSTANCE g_savedResource = nullptr;
 bool g_hasSavedResource = false;
 bool g_ocxMode = false;
-int g_menuMode = 0;
 
 } // namespace
 
@@ -102,12 +101,13 @@ int SetForOcxUse(int use)
 
 void SetMenuMode(int mode)
 {
-    g_menuMode = mode;
+    CKitMenu kit; // as the kit is used: its style is set through one of its objects
+    (void)kit.SetMenuDrawMode(mode);
 }
 
 int GetMenuMode()
 {
-    return g_menuMode;
+    return CKitMenu::GetMenuDrawMode();
 }
 
 namespace {

@@ -10,5 +10,6 @@
 #include "platform/wnd/Clipboard.h"
 #include "platform/wnd/AfxLists.h"
 #include "platform/wnd/AfxMenu.h"
+#include "platform/wnd/AfxKitMenu.h"
 #include "platform/wnd/AfxApp.h"
 #include "platform/wnd/AfxBars.h"

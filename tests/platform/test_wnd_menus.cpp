@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "platform/wnd/PlatformTest.h"
+#include "tests/platform/Golden.h"
 
 namespace {
 
@@ -296,3 +297,122 @@ TEST_F(MenuTest, OwnerDrawnItemsReachTheirMenuObject)
 }
 
 } // namespace
+
+// ---- The popup-menu kit ---------------------------------------------------------------------
+
+namespace {
+
+// Toolbar resource 32712: 16 x 16 images for 101, a separator, 103 and 105; each image a square
+// of its colour on the light-grey background that is left out when the kit draws it.
+void RegisterKitToolbar(HINSTANCE inst)
+{
+    const WORD tb[] = {1, 16, 16, 4, 101, 0, 103, 105};
+    PlatformRegisterResource(inst, RT_TOOLBAR, MAKEINTRESOURCE(32712), 0, tb, sizeof tb);
+    const int w = 48, h = 16, stride = w * 3;
+    std::vector<BYTE> dib(40 + (size_t)stride * h, 0);
+    BITMAPINFOHEADER bih{};
+    bih.biSize = 40;
+    bih.biWidth = w;
+    bih.biHeight = h;
+    bih.biPlanes = 1;
+    bih.biBitCount = 24;
+    memcpy(dib.data(), &bih, 40);
+    const COLORREF cells[] = {RGB(200, 30, 30), RGB(30, 150, 30), RGB(30, 30, 200)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            BYTE* p = dib.data() + 40 + (size_t)y * stride + (size_t)x * 3;
+            const int cx = x % 16;
+            const bool inside = cx >= 3 && cx < 13 && y >= 3 && y < 13;
+            const COLORREF c = inside ? cells[x / 16] : RGB(192, 192, 192);
+            p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+        }
+    PlatformRegisterResource(inst, RT_BITMAP, MAKEINTRESOURCE(32712), 0, dib.data(),
+                             (DWORD)dib.size());
+}
+
+} // namespace
+
+TEST_F(MenuTest, KitMenuItemsShowToolbarIconsInTheChosenStyle)
+{
+    HINSTANCE inst = AfxGetInstanceHandle();
+    RegisterKitToolbar(inst);
+    const int oldMode = CKitMenu::SetMenuDrawMode(CKitMenu::STYLE_XP);
+    {
+        CKitMenu kit;
+        ASSERT_TRUE(kit.LoadMenu(32703));
+        CKitMenu* pop = kit.GetSubMenu(0);
+        ASSERT_NE(pop, nullptr);
+        ASSERT_NE(pop->GetSubMenu(3), nullptr) << "popups at every depth have kit objects";
+        EXPECT_EQ(pop->GetSubMenu(0), nullptr) << "a plain item";
+        ASSERT_TRUE(kit.LoadToolBar(32712));
+        EXPECT_FALSE(kit.LoadToolBar(32799)) << "no such toolbar";
+        EXPECT_NE(pop->GetIcon(101), nullptr) << "children see the root's icons";
+        EXPECT_EQ(pop->GetIcon(102), nullptr);
+        EXPECT_EQ(pop->GetIconSize().cx, 16);
+
+        // Items change as on any menu: a new text with an accelerator, a greyed item, an item
+        // added later.
+        ASSERT_TRUE(pop->ModifyMenu(0, MF_BYPOSITION | MF_STRING, 101, "新增一行(&A)\tIns"));
+        pop->EnableMenuItem(102, MF_BYCOMMAND | MF_GRAYED);
+        ASSERT_TRUE(pop->AppendMenu(MF_STRING, 105, "末尾"));
+        pop->EnableMenuItem(105, MF_BYCOMMAND | MF_GRAYED);
+
+        GdiImage shot;
+        PlatformSetMenuHook([&](const TrackedMenu& m) {
+            EXPECT_TRUE(PlatformGdiCaptureWindow(m.menuWindow, &shot));
+            return MenuChoice::ByCommand(101);
+        });
+        EXPECT_TRUE(pop->TrackPopupMenu(TPM_LEFTALIGN, 10, 10, &owner));
+        PlatformPumpMessages();
+        EXPECT_EQ(owner.commands, (std::vector<UINT>{101}));
+
+        const TrackedMenu& m = PlatformMenuLog().back();
+        ASSERT_EQ(m.items.size(), 5u);
+        struct Want {
+            const char* text;
+            bool ownerDrawn;
+            bool icon;
+        };
+        const Want want[] = {{"新增一行(&A)\tIns", true, true},
+                             {"删除", true, false},
+                             {"", true, false},
+                             {"更多", true, false},
+                             {"末尾", true, true}};
+        for (size_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            const TrackedMenuItem& it = m.items[i];
+            EXPECT_EQ(it.text, want[i].text);
+            EXPECT_EQ((it.type & MFT_OWNERDRAW) != 0, want[i].ownerDrawn);
+            EXPECT_EQ(it.bitmap != nullptr, want[i].icon);
+        }
+        EXPECT_TRUE(m.items[2].type & MFT_SEPARATOR) << "a separator stays one";
+
+        // The picture: the icon band, the icon without its background, the greyed icon.
+        ASSERT_GT(shot.width, 0);
+        ExpectMatchesGolden(shot, "kit_menu_xp", 8);
+        auto px = [&](int x, int y) { return shot.pixels[(size_t)y * shot.width + x] & 0xFFFFFF; };
+        EXPECT_EQ(px(3, 3), 0xE3E3E3u) << "the icon band, where the image is transparent";
+
+        // The same items in the original style look different.
+        CKitMenu::SetMenuDrawMode(CKitMenu::STYLE_ORIGINAL);
+        GdiImage plain;
+        PlatformSetMenuHook([&](const TrackedMenu& t) {
+            PlatformGdiCaptureWindow(t.menuWindow, &plain);
+            return MenuChoice();
+        });
+        pop->TrackPopupMenu(TPM_LEFTALIGN, 10, 10, &owner);
+        ASSERT_EQ(plain.width, shot.width);
+        EXPECT_NE(plain.pixels, shot.pixels);
+    }
+    CKitMenu::SetMenuDrawMode(oldMode);
+    PlatformUnregisterResource(inst, RT_TOOLBAR, MAKEINTRESOURCE(32712), 0);
+    PlatformUnregisterResource(inst, RT_BITMAP, MAKEINTRESOURCE(32712), 0);
+}
+
+TEST(KitMenu, DrawModeIsSharedAndAnswersThePreviousOne)
+{
+    const int old = CKitMenu::SetMenuDrawMode(2);
+    EXPECT_EQ(CKitMenu::SetMenuDrawMode(7), 2);
+    EXPECT_EQ(CKitMenu::GetMenuDrawMode(), 7) << "unknown styles are kept and drawn as the first";
+    CKitMenu::SetMenuDrawMode(old);
+}
