@@ -84,6 +84,9 @@ struct CGeoCDT::sIndex {
     GeoChainTable byPair;  // mesh edge list slots by the pair of vertices they join
     size_t meshInputs = 0; // the mesh vertex list starts with this many input records
     bool edgesValid = false;
+    // The edges of the last triangulation are not in the mesh edge list yet: Form_Edge_List
+    // adds them before anything reads or changes that list (or the triangle list).
+    bool edgesPending = false;
     std::unordered_set<const sEdge*> input;             // records the input edge list owns
     std::vector<std::pair<int32_t, int32_t>> inputEnds; // input edges as given
 
@@ -363,6 +366,8 @@ void CGeoCDT::ReleaseGenerated()
         if (e && !inE.count(e)) delete e;
     m_MeshEdges.clear();
     m_pIndex->edgesValid = false;
+    m_pIndex->edgesPending = false;
+    m_pIndex->across.clear();
 }
 
 static void build_ring(const std::vector<CGeoCDT::sVertex*>& verts, const std::vector<int32_t>& idx,
@@ -440,6 +445,7 @@ try {
 
 int CGeoCDT::Split_Edge()
 try {
+    Form_Edge_List();
     const size_t count = m_MeshEdges.size();
     if (count == 0) return 1; // nothing to split
     PointGrid grid(m_MinX, m_MinY, m_MaxX, m_MaxY, static_cast<int>(m_MeshVertices.size() + count));
@@ -493,6 +499,7 @@ int CGeoCDT::Insert_Pt_IntoMesh(int i)
 
 int CGeoCDT::Form_Delaunay_P()
 try {
+    Form_Edge_List();
     m_pIndex->ReleaseTris(m_Triangles);
     const int n = static_cast<int>(m_MeshVertices.size());
     if (n < 3) return 0;
@@ -572,7 +579,9 @@ try {
 
     for (int k = static_cast<int>(m_MeshVertices.size()) - 1; k >= n; --k) delete m_MeshVertices[k];
     m_MeshVertices.resize(n);
-    Form_Edge_List();
+    // The edge list of these triangles is made when a later step needs it: after the last
+    // triangulation of a generation none does.
+    ix.edgesPending = true;
     return spread ? 1 : 0;
 } catch (const std::bad_alloc&) {
     v3d_internal::ReportOutOfMemory("CGeoCDT::Form_Delaunay_P");
@@ -591,10 +600,14 @@ static double corner_angle(const CGeoCDT::sVertex* a, const CGeoCDT::sVertex* p,
     return std::acos(std::max(-1.0, std::min(1.0, c)));
 }
 
+// Adds the edges of the last triangulation's triangles to the mesh edge list, when they are not
+// there yet: each side found in the list, or else made, in the order of the triangles.
 int CGeoCDT::Form_Edge_List()
 {
-    SyncEdges();
     sIndex& ix = *m_pIndex;
+    if (!ix.edgesPending) return 1;
+    ix.edgesPending = false;
+    SyncEdges();
     m_pIndex->byPair.Reserve(m_MeshEdges.size() + 2 * m_Triangles.size());
     // Right after a triangulation the triangle across each side is known: the edge that
     // FindeEdge gave that triangle for the side (found, or made for it) is the one it would
@@ -602,12 +615,7 @@ int CGeoCDT::Form_Edge_List()
     const bool known = ix.across.size() == m_Triangles.size();
     std::vector<sEdge*> sideEdge(known ? 3 * m_Triangles.size() : 0, nullptr);
     for (size_t t = 0; t < m_Triangles.size(); ++t) {
-        sTri* tri = m_Triangles[t];
-        const sVertex* p[3] = {m_MeshVertices[tri->v[0]], m_MeshVertices[tri->v[1]],
-                               m_MeshVertices[tri->v[2]]};
-        tri->angle[0] = corner_angle(p[0], p[1], p[2]);
-        tri->angle[1] = corner_angle(p[1], p[0], p[2]);
-        tri->angle[2] = corner_angle(p[2], p[0], p[1]);
+        const sTri* tri = m_Triangles[t];
         for (int k = 0; k < 3; ++k) {
             const int a = tri->v[k], b = tri->v[(k + 1) % 3];
             sEdge* e = nullptr;
@@ -709,15 +717,22 @@ int CGeoCDT::Refine_Delaunay_T()
 try {
     sIndex& ix = *m_pIndex;
     std::vector<sTri*> bad;
-    for (int pass = 1;; ++pass) {
+    // Two passes at most: the triangulation the second one makes is not examined.
+    for (int pass = 1; pass < 3; ++pass) {
         bad.clear();
         for (sTri* t : m_Triangles) {
+            const sVertex* p[3] = {m_MeshVertices[t->v[0]], m_MeshVertices[t->v[1]],
+                                   m_MeshVertices[t->v[2]]};
+            t->angle[0] = corner_angle(p[0], p[1], p[2]);
+            t->angle[1] = corner_angle(p[1], p[0], p[2]);
+            t->angle[2] = corner_angle(p[2], p[0], p[1]);
             double smallest = t->angle[0];
             if (t->angle[1] < smallest) smallest = t->angle[1];
             if (t->angle[2] < smallest) smallest = t->angle[2];
             if (smallest < kMinAngle) bad.push_back(t);
         }
-        if (bad.empty() || pass == 3) break;
+        if (bad.empty()) break;
+        Form_Edge_List();
         ix.placed.reset(new GeoPointSet(0.0));
         ix.placed->Reserve(2 * bad.size());
         ix.placedIndex.clear();

@@ -28,7 +28,7 @@ public:
     };
     struct sTri {
         int32_t v[3];
-        double angle[3]; // interior angles at the corners, radians
+        double angle[3]; // interior angles at the corners, radians, once the refinement looked
     };
 
     CGeoCDT();
