@@ -148,8 +148,10 @@ static int clamp_cell(double v, int n)
 void GeoRingIndex::Build(const std::vector<CGeoVertex>& ring)
 {
     m_ring = ring;
-    m_slab.clear();
-    m_grid.clear();
+    m_slabStart.clear();
+    m_slabSides.clear();
+    m_gridStart.clear();
+    m_gridSides.clear();
     const int n = static_cast<int>(m_ring.size());
     if (n < 3) return;
     m_xmin = m_xmax = m_ring[0].x;
@@ -168,30 +170,54 @@ void GeoRingIndex::Build(const std::vector<CGeoVertex>& ring)
 
     m_slabs = std::max(1, std::min(n, 1 << 16));
     m_slabH = h / m_slabs;
-    m_slab.assign(m_slabs, {});
     const int cells = std::max(1, std::min(n, 1 << 18));
     const double aspect = w / h;
     m_gx = geo_checked_int(std::sqrt(cells * aspect), 1, cells);
     m_gy = std::max(1, std::min(cells, cells / m_gx));
     m_cw = w / m_gx;
     m_ch = h / m_gy;
-    m_grid.assign(static_cast<size_t>(m_gx) * m_gy, {});
+    const size_t cellCount = static_cast<size_t>(m_gx) * m_gy;
+    m_slabStart.assign(static_cast<size_t>(m_slabs) + 1, 0);
+    m_gridStart.assign(cellCount + 1, 0);
 
-    for (int i = 0; i < n; ++i) {
-        const CGeoEdge2D e(m_ring[i], m_ring[(i + 1) % n]);
-        const double y0 = e.GetMinY() - GEO_INDEX_MARGIN, y1 = e.GetMaxY() + GEO_INDEX_MARGIN;
-        const double x0 = e.GetMinX() - GEO_INDEX_MARGIN, x1 = e.GetMaxX() + GEO_INDEX_MARGIN;
-        if (!e.IsHorizontal()) {
-            const int s0 = clamp_cell((y0 - m_ymin) / m_slabH, m_slabs);
-            const int s1 = clamp_cell((y1 - m_ymin) / m_slabH, m_slabs);
-            for (int s = s0; s <= s1; ++s) m_slab[s].push_back(i);
+    // Two rounds over the sides: the first counts the entries of each slab and cell, the
+    // second files the sides, in side order within each.
+    std::vector<int32_t> slabAt, gridAt;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < n; ++i) {
+            const CGeoEdge2D e(m_ring[i], m_ring[(i + 1) % n]);
+            const double y0 = e.GetMinY() - GEO_INDEX_MARGIN, y1 = e.GetMaxY() + GEO_INDEX_MARGIN;
+            const double x0 = e.GetMinX() - GEO_INDEX_MARGIN, x1 = e.GetMaxX() + GEO_INDEX_MARGIN;
+            if (!e.IsHorizontal()) {
+                const int s0 = clamp_cell((y0 - m_ymin) / m_slabH, m_slabs);
+                const int s1 = clamp_cell((y1 - m_ymin) / m_slabH, m_slabs);
+                for (int s = s0; s <= s1; ++s) {
+                    if (round == 0)
+                        ++m_slabStart[s + 1];
+                    else
+                        m_slabSides[slabAt[s]++] = i;
+                }
+            }
+            const int i0 = clamp_cell((x0 - m_xmin) / m_cw, m_gx),
+                      i1 = clamp_cell((x1 - m_xmin) / m_cw, m_gx);
+            const int j0 = clamp_cell((y0 - m_ymin) / m_ch, m_gy),
+                      j1 = clamp_cell((y1 - m_ymin) / m_ch, m_gy);
+            for (int j = j0; j <= j1; ++j)
+                for (int k = i0; k <= i1; ++k) {
+                    const size_t c = static_cast<size_t>(j) * m_gx + k;
+                    if (round == 0)
+                        ++m_gridStart[c + 1];
+                    else
+                        m_gridSides[gridAt[c]++] = i;
+                }
         }
-        const int i0 = clamp_cell((x0 - m_xmin) / m_cw, m_gx),
-                  i1 = clamp_cell((x1 - m_xmin) / m_cw, m_gx);
-        const int j0 = clamp_cell((y0 - m_ymin) / m_ch, m_gy),
-                  j1 = clamp_cell((y1 - m_ymin) / m_ch, m_gy);
-        for (int j = j0; j <= j1; ++j)
-            for (int k = i0; k <= i1; ++k) m_grid[static_cast<size_t>(j) * m_gx + k].push_back(i);
+        if (round == 1) break;
+        for (int s = 0; s < m_slabs; ++s) m_slabStart[s + 1] += m_slabStart[s];
+        for (size_t c = 0; c < cellCount; ++c) m_gridStart[c + 1] += m_gridStart[c];
+        m_slabSides.resize(m_slabStart[m_slabs]);
+        m_gridSides.resize(m_gridStart[cellCount]);
+        slabAt.assign(m_slabStart.begin(), m_slabStart.end() - 1);
+        gridAt.assign(m_gridStart.begin(), m_gridStart.end() - 1);
     }
 }
 
@@ -201,7 +227,9 @@ void GeoRingIndex::SidesNear(double x, double y, std::vector<int>& out) const
     const int n = Size();
     if (n < 3 || x < m_xmin || x > m_xmax || y < m_ymin || y > m_ymax) return;
     const int i = clamp_cell((x - m_xmin) / m_cw, m_gx), j = clamp_cell((y - m_ymin) / m_ch, m_gy);
-    for (int s : m_grid[static_cast<size_t>(j) * m_gx + i]) {
+    const size_t c = static_cast<size_t>(j) * m_gx + i;
+    for (int32_t k = m_gridStart[c]; k < m_gridStart[c + 1]; ++k) {
+        const int s = m_gridSides[k];
         const CGeoEdge2D e(m_ring[s], m_ring[(s + 1) % n]);
         if (x >= e.GetMinX() - GEO_INDEX_MARGIN && x <= e.GetMaxX() + GEO_INDEX_MARGIN &&
             y >= e.GetMinY() - GEO_INDEX_MARGIN && y <= e.GetMaxY() + GEO_INDEX_MARGIN)
@@ -222,13 +250,17 @@ int GeoRingIndex::IsPointIn(const CGeoVertex& p) const
     const int ci = clamp_cell((p.x - m_xmin) / m_cw, m_gx),
               cj = clamp_cell((p.y - m_ymin) / m_ch, m_gy);
     if (p.x <= m_xmax) {
-        for (int s : m_grid[static_cast<size_t>(cj) * m_gx + ci])
+        const size_t c = static_cast<size_t>(cj) * m_gx + ci;
+        for (int32_t k = m_gridStart[c]; k < m_gridStart[c + 1]; ++k) {
+            const int s = m_gridSides[k];
             if (on_side(m_ring[s], m_ring[s + 1 < n ? s + 1 : 0], p)) return 1;
+        }
     }
     const CGeoEdge2D ray = geo_left_ray(p);
     const int slab = clamp_cell((p.y - m_ymin) / m_slabH, m_slabs);
     int count = 0;
-    for (int s : m_slab[slab]) {
+    for (int32_t k = m_slabStart[slab]; k < m_slabStart[slab + 1]; ++k) {
+        const int s = m_slabSides[k];
         const CGeoVertex& a = m_ring[s];
         const CGeoVertex& b = m_ring[s + 1 < n ? s + 1 : 0];
         if (std::min(a.x, b.x) - GEO_INDEX_MARGIN > p.x) continue;

@@ -179,12 +179,13 @@ public:
 private:
     std::vector<CGeoVertex> m_ring;
     double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
-    // Sides by horizontal slab (non-horizontal sides only), for the crossing count.
+    // Sides by horizontal slab (non-horizontal sides only), for the crossing count: those of
+    // slab s are m_slabSides[m_slabStart[s] .. m_slabStart[s + 1]).
     int m_slabs = 0;
     double m_slabH = 1;
-    std::vector<std::vector<int>> m_slab;
-    // Every side by grid cell, for the "side holds the point" test.
+    std::vector<int32_t> m_slabStart, m_slabSides;
+    // Every side by grid cell, for the "side holds the point" test, stored the same way.
     int m_gx = 0, m_gy = 0;
     double m_cw = 1, m_ch = 1;
-    std::vector<std::vector<int>> m_grid;
+    std::vector<int32_t> m_gridStart, m_gridSides;
 };
