@@ -11,4 +11,5 @@
 #include "render/Render.h"
 #include "dxf/formats/DxfFormats.h"
 #include "builder/Builder.h"
+#include "contours/Contours.h"
 #include "tables/Tables.h"

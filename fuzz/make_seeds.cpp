@@ -392,6 +392,29 @@ void DibSeeds()
     Put("dib", "huge", Str(File(0x40000000, -0x40000000, 32, 0, px32, 0)));
 }
 
+// Value-field files: a field the library writes, and short, damaged and CR LF files.
+void ChgSeeds(const std::string& tmp)
+{
+    CChang field;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            CFPoint c[3] = {{float(i), float(j), float(i + j)},
+                            {float(i + 1), float(j), float(i + j + 1)},
+                            {float(i + 1), float(j + 1), float(i + j + 2)}};
+            CFPoint d[3] = {c[0], c[2], {float(i), float(j + 1), float(i + j + 1)}};
+            field.AddTri(c);
+            field.AddTri(d);
+        }
+    field.m_arrayNode[4].value[1] = 1e20f;
+    field.SaveData((tmp + "/net.chg").c_str());
+    Put("chg", "net.chg", Slurp(tmp + "/net.chg"));
+    Put("chg", "one-triangle-crlf.chg", "3,1\r\n0,0,5.5\r\n1,0,1\r\n0,1,2\r\n1,2,3\r\n");
+    Put("chg", "short-lines.chg", "2,0\n1,2\n1 2\t7\n");
+    Put("chg", "truncated.chg", "4,2\n0,0,1\n1,0,2\n");
+    Put("chg", "node-out-of-range.chg", "3,1\n0,0\n1,0\n0,1\n1,2,4\n");
+    Put("chg", "degenerate.chg", "3,2\n0,0,nan\n0,0,1e30\n2,2,-1e30\n1,1,1\n1,2,3\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -416,6 +439,7 @@ int main(int argc, char** argv)
     MetafileSeeds();
     BmpSeeds();
     DibSeeds();
+    ChgSeeds(tmp);
     std::filesystem::remove_all(tmp);
     return 0;
 }

@@ -1,0 +1,88 @@
+// Shared helpers of the value-field tests: fields built on small nets, the points of traced
+// lines, and the matplotlib peer that contours the same nets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Vantrel3DBIM.h"
+#include "tests/builder/BuilderTest.h"
+#include "tests/common/Ezdxf.h"
+
+namespace v3dtest {
+
+// A field on an n by m grid of unit squares (nodes at integer x, y from the origin), each square
+// cut by the diagonal from its lower-left to its upper-right corner into two counter-clockwise
+// triangles; value[0] of each node is f(x, y).
+inline void GridField(CChang& c, int n, int m, const std::function<float(float, float)>& f,
+                      float cell = 1)
+{
+    c.Clear();
+    for (int j = 0; j <= m; ++j)
+        for (int i = 0; i <= n; ++i) {
+            CChangNode node;
+            node.x = i * cell;
+            node.y = j * cell;
+            node.value[0] = f(node.x, node.y);
+            c.m_arrayNode.Add(node);
+        }
+    auto id = [&](int i, int j) { return j * (n + 1) + i + 1; };
+    for (int j = 0; j < m; ++j)
+        for (int i = 0; i < n; ++i) {
+            CChangTri a, b;
+            a.m_nNode[0] = id(i, j);
+            a.m_nNode[1] = id(i + 1, j);
+            a.m_nNode[2] = id(i + 1, j + 1);
+            b.m_nNode[0] = id(i, j);
+            b.m_nNode[1] = id(i + 1, j + 1);
+            b.m_nNode[2] = id(i, j + 1);
+            c.m_arrayTri.Add(a);
+            c.m_arrayTri.Add(b);
+        }
+}
+
+// Points of the traced line l.
+inline std::vector<CDengGaoDian> Line(CChang& c, int l)
+{
+    auto* a = static_cast<CDengGaoDianArray*>(c.m_arrayDGX[l]);
+    return std::vector<CDengGaoDian>(a->GetData(), a->GetData() + a->GetSize());
+}
+
+inline bool Near(float a, float b, float tol = 1e-5f)
+{
+    return std::fabs(a - b) <= tol;
+}
+
+// Fixture: reports accepted and counted, a 2D builder ready (BuilderTest).
+class ContoursTest : public BuilderTest {
+protected:
+    int Errors() const { return QV_ERROR_CODE; }
+};
+
+inline bool MatplotlibAvailable()
+{
+    static const int available = [] {
+        std::string out;
+        return RunCommand(std::string(PythonPath()) + " -c 'import matplotlib.tri'", out) == 0;
+    }();
+    return available == 1;
+}
+
+inline std::string TricontourScript()
+{
+    return std::string(V3D_TEST_DATA_DIR) + "/contours/tricontour.py";
+}
+
+} // namespace v3dtest
+
+#define V3D_REQUIRE_MATPLOTLIB()                                                                   \
+    do {                                                                                           \
+        if (!::v3dtest::MatplotlibAvailable())                                                     \
+            GTEST_SKIP() << "python3-matplotlib is not installed (/usr/bin/python3 cannot import " \
+                            "matplotlib.tri)";                                                     \
+    } while (0)
