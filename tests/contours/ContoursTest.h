@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Vantrel3DBIM.h"
+#include "contours/ContoursInternal.h"
 #include "tests/builder/BuilderTest.h"
 #include "tests/common/Ezdxf.h"
 
