@@ -212,7 +212,7 @@ protected:
     // The value index of the pixel maps (m_nAltIndex when m_bAltIndex is non-zero).
     int MapIndex() const;
     void Extremes(int index, float& min, float& max) const;
-    v3d_internal::ChangEdgeIndex* m_pEdgeIndex; // directed-edge index while a trace runs
+    v3d_internal::ChangEdgeIndex* m_pEdgeIndex; // directed edges of the net last traced, owned
 };
 
 // A field whose colour map is painted with gradient-filled triangles.

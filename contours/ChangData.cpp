@@ -117,6 +117,7 @@ CChang::~CChang()
 {
     Clear();
     DropQuadTree();
+    delete m_pEdgeIndex;
 }
 
 void CChang::DropQuadTree()

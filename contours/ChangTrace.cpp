@@ -33,18 +33,28 @@ float MoveOffLevel(float v, float other, float eps)
 
 int CChang::FormDengGaoDian(float L)
 {
-    IniFlag();
-    const int index = TraceIndex();
-    if (!CheckIndex(index, "CChang::FormDengGaoDian")) return 0;
-    const CChangNode* nodes = m_arrayNode.GetData();
+    CChangNode* nodes = m_arrayNode.GetData();
+    for (INT_PTR i = 0, n = m_arrayNode.GetSize(); i < n; ++i) nodes[i].m_byteFlag = 1;
     CChangTri* tris = m_arrayTri.GetData();
+    const INT_PTR nt = m_arrayTri.GetSize();
+    const int index = TraceIndex();
+    if (!CheckIndex(index, "CChang::FormDengGaoDian")) {
+        IniFlag();
+        return 0;
+    }
     const float eps = m_fEps;
-    for (INT_PTR t = 0, nt = m_arrayTri.GetSize(); t < nt; ++t) {
+    for (INT_PTR t = 0; t < nt; ++t) {
         CChangTri& tri = tris[t];
+        tri.m_byteEdgeFlag[0] = tri.m_byteEdgeFlag[1] = tri.m_byteEdgeFlag[2] = 1;
         if (!TriValid(tri)) continue;
         const CChangNode* c[3] = {&nodes[tri.m_nNode[0] - 1], &nodes[tri.m_nNode[1] - 1],
                                   &nodes[tri.m_nNode[2] - 1]};
         const float va = c[0]->value[index], vb = c[1]->value[index], vc = c[2]->value[index];
+        // A level beyond all three values by more than E crosses no edge: no end moves and
+        // no edge holds it strictly.
+        if ((L > va + kE && L > vb + kE && L > vc + kE) ||
+            (L < va - kE && L < vb - kE && L < vc - kE))
+            continue;
         if (std::fabs(vb - va) < kE && std::fabs(vc - vb) < kE && std::fabs(va - vc) < kE) continue;
         for (int k = 0; k < 3; ++k) {
             const CChangNode* ni = c[k];
@@ -132,7 +142,7 @@ int CChang::FindNeiborTri(int a, int b, int& edge, int* nodes)
         for (int k = 0; k < 3; ++k) nodes[k] = tris[t].m_nNode[k] - 1;
         nodes[3] = nodes[0];
     };
-    if (m_pEdgeIndex) {
+    if (m_pEdgeIndex && m_pEdgeIndex->active) {
         int k = 0;
         const int t = m_pEdgeIndex->Find(a, b, k);
         if (t < 0) return -1;
@@ -223,37 +233,45 @@ void CChang::Clear_m_arrayDGX()
 
 namespace {
 
-// The directed edges of the valid triangles, built once per trace.
-std::unique_ptr<v3d_internal::ChangEdgeIndex> BuildEdgeIndex(const CChangTri* tris, int nTris,
-                                                             int nNodes)
+// A fingerprint of the triangles' node numbers.
+uint64_t NetPrint(const CChangTri* tris, int nTris)
 {
-    auto index = std::make_unique<v3d_internal::ChangEdgeIndex>();
+    uint64_t h = 1469598103934665603ull;
+    for (int t = 0; t < nTris; ++t)
+        for (int k = 0; k < 3; ++k)
+            h = (h ^ static_cast<uint32_t>(tris[t].m_nNode[k])) * 1099511628211ull;
+    return h;
+}
+
+// Builds the directed edges of the valid triangles into index.
+void BuildEdgeIndex(v3d_internal::ChangEdgeIndex& index, const CChangTri* tris, int nTris,
+                    int nNodes)
+{
     auto valid = [&](const CChangTri& t) {
         for (int k = 0; k < 3; ++k)
             if (t.m_nNode[k] < 1 || t.m_nNode[k] > nNodes) return false;
         return true;
     };
-    index->first.assign(static_cast<size_t>(nNodes) + 1, 0);
+    index.first.assign(static_cast<size_t>(nNodes) + 1, 0);
     for (int t = 0; t < nTris; ++t)
         if (valid(tris[t]))
-            for (int k = 0; k < 3; ++k) ++index->first[tris[t].m_nNode[k]];
-    for (int i = 0; i < nNodes; ++i) index->first[i + 1] += index->first[i];
-    const size_t total = static_cast<size_t>(index->first[nNodes]);
-    index->end.resize(total);
-    index->tri.resize(total);
-    index->edge.resize(total);
-    std::vector<int> pos(index->first.begin(), index->first.end() - 1);
+            for (int k = 0; k < 3; ++k) ++index.first[tris[t].m_nNode[k]];
+    for (int i = 0; i < nNodes; ++i) index.first[i + 1] += index.first[i];
+    const size_t total = static_cast<size_t>(index.first[nNodes]);
+    index.end.resize(total);
+    index.tri.resize(total);
+    index.edge.resize(total);
+    std::vector<int> pos(index.first.begin(), index.first.end() - 1);
     for (int t = 0; t < nTris; ++t) {
         if (!valid(tris[t])) continue;
         for (int k = 0; k < 3; ++k) {
             const int a = tris[t].m_nNode[k] - 1, b = tris[t].m_nNode[(k + 1) % 3] - 1;
             const int at = pos[a]++;
-            index->end[at] = b;
-            index->tri[at] = t;
-            index->edge[at] = static_cast<uint8_t>(k);
+            index.end[at] = b;
+            index.tri[at] = t;
+            index.edge[at] = static_cast<uint8_t>(k);
         }
     }
-    return index;
 }
 
 } // namespace
@@ -264,13 +282,27 @@ try {
     Clear_m_arrayDGX();
     if (!FormDengGaoDian(L)) return 0;
     const int nTris = static_cast<int>(m_arrayTri.GetSize());
-    std::unique_ptr<v3d_internal::ChangEdgeIndex> index =
-        BuildEdgeIndex(m_arrayTri.GetData(), nTris, static_cast<int>(m_arrayNode.GetSize()));
+    const int nNodes = static_cast<int>(m_arrayNode.GetSize());
+    // The index of directed edges is kept between traces while the net stays the same (the
+    // host may change the arrays directly, so the net is compared, not trusted).
+    if (!m_pEdgeIndex) {
+        m_pEdgeIndex = v3d_internal::NewObject<v3d_internal::ChangEdgeIndex>("CChang::TraceOne");
+        if (!m_pEdgeIndex) return 0;
+    }
+    v3d_internal::ChangEdgeIndex& index = *m_pEdgeIndex;
+    const uint64_t print = NetPrint(m_arrayTri.GetData(), nTris);
+    if (index.nodes != nNodes || index.tris != nTris || index.print != print) {
+        index.nodes = -1;
+        BuildEdgeIndex(index, m_arrayTri.GetData(), nTris, nNodes);
+        index.nodes = nNodes;
+        index.tris = nTris;
+        index.print = print;
+    }
     struct Scope {
-        CChang* field;
-        ~Scope() { field->m_pEdgeIndex = nullptr; }
-    } scope{this};
-    m_pEdgeIndex = index.get();
+        v3d_internal::ChangEdgeIndex& index;
+        ~Scope() { index.active = false; }
+    } scope{index};
+    index.active = true;
 
     // Marking sets no node flag and tracing only clears marks, so the first mark lies at or
     // after the previous one: the search resumes there.
@@ -316,7 +348,7 @@ try {
     }
     return 1;
 } catch (const std::bad_alloc&) {
-    m_pEdgeIndex = nullptr;
+    if (m_pEdgeIndex) m_pEdgeIndex->nodes = -1;
     v3d_internal::ReportOutOfMemory("CChang::TraceOne");
     return 0;
 }

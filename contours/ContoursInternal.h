@@ -17,6 +17,10 @@ bool ReadWholeLine(FILE* file, std::string& line);
 // order, so the first entry with end b is the first triangle holding the edge a -> b, at its
 // lowest edge number.
 struct ChangEdgeIndex {
+    // What the index was built from: the net it still describes when these agree.
+    int nodes = -1, tris = -1;
+    uint64_t print = 0;
+    bool active = false;    // consulted by the neighbour search while a trace runs
     std::vector<int> first; // node count + 1 offsets
     std::vector<int> end;   // end node of each directed edge
     std::vector<int> tri;   // its triangle
