@@ -12,46 +12,34 @@
 #include <unistd.h>
 
 #include "Vantrel3DBIM.h"
+#include "tests/contours/GridNet.h"
 
 namespace {
 
 constexpr int kCols = 400, kRows = 250; // 100,000 squares, 200,000 triangles
 constexpr int kLevels = 20;
 
-// Rolling hills over a sheared grid, each square cut into two counter-clockwise triangles.
+// Rolling hills over a sheared grid of counter-clockwise triangles.
 CChang& Net()
 {
     static std::unique_ptr<CChang> field = [] {
         auto f = std::make_unique<CChang>();
-        for (int j = 0; j <= kRows; ++j)
-            for (int i = 0; i <= kCols; ++i) {
-                CChangNode n;
-                n.x = i + 0.25f * j;
-                n.y = static_cast<float>(j);
-                n.value[0] = std::sin(n.x * 0.05f) * std::cos(n.y * 0.07f) * 10 +
-                             std::sin((n.x + n.y) * 0.013f) * 4;
-                f->m_arrayNode.Add(n);
-            }
-        auto id = [](int i, int j) { return j * (kCols + 1) + i + 1; };
-        for (int j = 0; j < kRows; ++j)
-            for (int i = 0; i < kCols; ++i) {
-                CChangTri a, b;
-                a.m_nNode[0] = id(i, j);
-                a.m_nNode[1] = id(i + 1, j);
-                a.m_nNode[2] = id(i + 1, j + 1);
-                b.m_nNode[0] = id(i, j);
-                b.m_nNode[1] = id(i + 1, j + 1);
-                b.m_nNode[2] = id(i, j + 1);
-                f->m_arrayTri.Add(a);
-                f->m_arrayTri.Add(b);
-            }
+        v3dtest::GridField(*f, kCols, kRows, [](float x, float y) {
+            x += 0.25f * y;
+            return std::sin(x * 0.05f) * std::cos(y * 0.07f) * 10 + std::sin((x + y) * 0.013f) * 4;
+        });
+        for (INT_PTR i = 0; i < f->m_arrayNode.GetSize(); ++i)
+            f->m_arrayNode[i].x += 0.25f * f->m_arrayNode[i].y;
         return f;
     }();
     return *field;
 }
 
 // The levels the script uses too: evenly spread inside the values.
-float Level(float lo, float hi, int k) { return lo + (hi - lo) * (k + 0.5f) / kLevels; }
+float Level(float lo, float hi, int k)
+{
+    return lo + (hi - lo) * (k + 0.5f) / kLevels;
+}
 
 void TraceLevels(benchmark::State& state)
 {
@@ -77,10 +65,10 @@ void MatplotlibTricontour(benchmark::State& state)
 {
     const char* python = "/usr/bin/python3";
     const std::string script = std::string(V3D_SOURCE_DIR) + "/tests/data/contours/tricontour.py";
-    if (std::system((std::string(python) + " -c 'import matplotlib.tri' 2>/dev/null").c_str()) != 0) {
+    if (std::system((std::string(python) + " -c 'import matplotlib.tri' 2>/dev/null").c_str()) !=
+        0) {
         state.SkipWithError("python3-matplotlib is not installed: no comparison side");
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     const std::string path = "/tmp/v3d_contour_bench_" + std::to_string(getpid()) + ".chg";

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 #include "foundation/FCoor.h"
 #include "foundation/FPoint.h"
@@ -208,6 +209,10 @@ protected:
     // Paints one triangle of pixel corners pts and values v (shared by the two pixel maps).
     void PaintTri(CDC* pDC, CPoint pts[3], float v[3], float min, float range, int limitX,
                   int limitY);
+    // Paints every valid triangle in painting order, its corners' pixels from pixel; with an
+    // area, triangles wholly outside it are passed over.
+    void PaintNet(CDC* pDC, CFCoor* coor, int index, const CRect* area, int limitX, int limitY,
+                  const std::function<CPoint(const CChangNode&, float)>& pixel);
     unsigned int MapColor(float v, float min, float range, int& paint);
     // The value index of the pixel maps (m_nAltIndex when m_bAltIndex is non-zero).
     int MapIndex() const;

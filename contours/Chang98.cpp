@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contours/Chang.h"
+#include "contours/ContoursInternal.h"
 #include "dxf/model/Palette.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
@@ -48,17 +49,10 @@ try {
     if (!CheckIndex(m_nCurIndex, "CChang98::Draw_CaiSeTu")) return 0;
     float min = 0, max = 0;
     Extremes(m_nCurIndex, min, max);
-    float range = max - min;
-    if (std::fabs(range) < 1e-6f) range = 1;
-    int W = rect->right - rect->left, H = rect->bottom - rect->top;
+    const float range = v3d_internal::ColourRange(min, max);
+    int W = 0, H = 0;
     float s = 1;
-    if (pDC->IsPrinting()) {
-        HDC attr = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
-        W = ::GetDeviceCaps(attr, HORZRES);
-        H = ::GetDeviceCaps(attr, VERTRES);
-        const int screen = ::GetSystemMetrics(SM_CYSCREEN);
-        if (screen > 0) s = static_cast<float>(H) / static_cast<float>(screen);
-    }
+    v3d_internal::PaintArea(pDC, rect, W, H, s);
     GradientModule gradient;
     if (!gradient.fill) return -1;
 

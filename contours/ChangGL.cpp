@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "contours/Chang.h"
+#include "contours/ContoursInternal.h"
 #include "dxf/model/Palette.h"
 #include "platform/core/NumConv.h"
 using v3d_internal::to_int_checked;
@@ -15,9 +16,8 @@ void CChang::DrawYunTu_OpenGL()
     if (!CheckIndex(m_nAltIndex, "CChang::DrawYunTu_OpenGL")) return;
     float min = 0, max = 0;
     Extremes(m_nAltIndex, min, max);
-    float range = max - min;
     // A constant field would divide 0 by 0: it takes the colour of the maximum.
-    if (std::fabs(range) < 1e-6f) range = 1;
+    const float range = v3d_internal::ColourRange(min, max);
     const CChangNode* nodes = m_arrayNode.GetData();
     const CChangTri* tris = m_arrayTri.GetData();
     for (INT_PTR t = 0, nt = m_arrayTri.GetSize(); t < nt; ++t) {

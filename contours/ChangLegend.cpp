@@ -27,6 +27,34 @@ unsigned int RampColor(int t)
     return static_cast<unsigned>(r + 256 * g + 65536 * b);
 }
 
+float ColourRange(float min, float max)
+{
+    const float range = max - min;
+    return std::fabs(range) < 1e-6f ? 1.0f : range;
+}
+
+void PaintArea(CDC* dc, const CRect* rect, int& width, int& height, float& scale)
+{
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    scale = 1;
+    if (!dc->IsPrinting()) return;
+    HDC attr = dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC;
+    width = ::GetDeviceCaps(attr, HORZRES);
+    height = ::GetDeviceCaps(attr, VERTRES);
+    const int screen = ::GetSystemMetrics(SM_CYSCREEN);
+    if (screen > 0) scale = static_cast<float>(height) / static_cast<float>(screen);
+}
+
+CPoint LegendPlace(const CFPoint& point, const CFCoor* coor, int width, int height, CPoint place)
+{
+    if (std::fabs(point.x) > 0.0001f && std::fabs(point.y) > 0.0001f) {
+        const CPoint p = coor->FPtoDP(point);
+        if (p.x > 0 && p.x < width && p.y > 0 && p.y < height) return p;
+    }
+    return place;
+}
+
 } // namespace v3d_internal
 
 using v3d_internal::AcadColor;
@@ -186,16 +214,18 @@ void CChang::DrawTuLi(CDC* pDC, float s, float min, float max, int x, int y)
         if (m_bAcadColor) return AcadColor(10 * (static_cast<int>(r * 19 / 256.0f) + 1));
         return RampColor(5 * r);
     };
-    auto bandColor = [&](const CModeRange& b, unsigned& color) {
+    float lo = m_fTuLiMin, hi = m_fTuLiMax;
+    if (lo > max) lo = min;
+    if (hi < min) hi = max;
+    // A band is shown when both bounds lie in the window and its middle has a colour.
+    auto shown = [&](const CModeRange& b, unsigned& color) {
+        if (!(lo <= b.m_fMin && b.m_fMin <= hi && lo <= b.m_fMax && b.m_fMax <= hi)) return false;
         const float mid = static_cast<float>((b.m_fMin + b.m_fMax) * 0.5);
         const int c = GetModeColor(mid);
         if (c == -1) return false;
         color = c < 0 ? static_cast<unsigned>(-c) : AcadColor(c);
         return true;
     };
-    float lo = m_fTuLiMin, hi = m_fTuLiMax;
-    if (lo > max) lo = min;
-    if (hi < min) hi = max;
     char text[128];
 
     if (m_bTuLiVertical && !m_bModeRange) {
@@ -221,8 +251,8 @@ void CChang::DrawTuLi(CDC* pDC, float s, float min, float max, int x, int y)
             for (int t = 0; t <= num + 1; ++t) {
                 const float v = min + (static_cast<float>(t) / static_cast<float>(num + 1)) * R;
                 const int py = y + Trunc((v - min) / R * 256);
-                const float shown = (m_bTuLiNegative ? -v : v) * m_fTuLiScale;
-                std::snprintf(text, sizeof text, "%.2f", static_cast<double>(shown));
+                const float value = (m_bTuLiNegative ? -v : v) * m_fTuLiScale;
+                std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
                 paint.Text(S(x + 40), py - 5, text);
                 paint.Line(x, py, right, py);
             }
@@ -232,8 +262,7 @@ void CChang::DrawTuLi(CDC* pDC, float s, float min, float max, int x, int y)
         for (int i = 0, n = static_cast<int>(m_arrayModeRange.GetSize()); i < n; ++i) {
             const CModeRange& b = bands[i];
             unsigned color = 0;
-            if (!(lo <= b.m_fMin && b.m_fMin <= hi && lo <= b.m_fMax && b.m_fMax <= hi)) continue;
-            if (!bandColor(b, color)) continue;
+            if (!shown(b, color)) continue;
             const double bs = static_cast<double>(m_nTuLiSpace) * s, fs = m_nTuLiFontHeight * s;
             const int top = Trunc(y + i * (s == 1 ? sp : bs)) + 10 * i;
             const int bottom = Trunc(y + (i + 1) * (s == 1 ? sp : bs)) + 10 * i;
@@ -289,8 +318,7 @@ void CChang::DrawTuLi(CDC* pDC, float s, float min, float max, int x, int y)
         for (int i = 0, n = static_cast<int>(m_arrayModeRange.GetSize()); i < n; ++i) {
             const CModeRange& b = bands[i];
             unsigned color = 0;
-            if (!(lo <= b.m_fMin && b.m_fMin <= hi && lo <= b.m_fMax && b.m_fMax <= hi)) continue;
-            if (!bandColor(b, color)) continue;
+            if (!shown(b, color)) continue;
             const int left = Trunc(x + 32.0 * i * s), right = Trunc(x + 32.0 * (i + 1) * s);
             const int top = S(y + sp + 11);
             if (i == 0) {
@@ -318,23 +346,10 @@ int CChang::Draw_TuLi(CDC* pDC, CRect* rect, CFCoor* coor)
     if (!CheckIndex(index, "CChang::Draw_TuLi")) return 0;
     float min = 0, max = 0;
     Extremes(index, min, max);
+    int W = 0, H = 0;
     float s = 1;
-    int W = rect->right - rect->left, H = rect->bottom - rect->top;
-    if (pDC->IsPrinting()) {
-        HDC attr = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
-        W = ::GetDeviceCaps(attr, HORZRES);
-        H = ::GetDeviceCaps(attr, VERTRES);
-        const int screen = ::GetSystemMetrics(SM_CYSCREEN);
-        if (screen > 0) s = static_cast<float>(H) / static_cast<float>(screen);
-    }
-    int x = 10, y = 40;
-    if (std::fabs(m_ptTuLi.x) > 0.0001f && std::fabs(m_ptTuLi.y) > 0.0001f) {
-        const CPoint p = coor->FPtoDP(m_ptTuLi);
-        if (p.x > 0 && p.x < W && p.y > 0 && p.y < H) {
-            x = p.x;
-            y = p.y;
-        }
-    }
-    DrawTuLi(pDC, s, min, max, x, y);
+    v3d_internal::PaintArea(pDC, rect, W, H, s);
+    const CPoint at = v3d_internal::LegendPlace(m_ptTuLi, coor, W, H, CPoint(10, 40));
+    DrawTuLi(pDC, s, min, max, at.x, at.y);
     return 1;
 }

@@ -1,5 +1,6 @@
 // Point location and interpolation, and the colour maps painted pixel by pixel.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -236,24 +237,12 @@ std::vector<CChangTri*> PaintOrder(CChang& f, CFCoor* coor)
 
 } // namespace
 
-int CChang::Draw_CaiSeTu(CDC* pDC, CRect* rect, CFCoor* coor, int legend, float unit)
-try {
-    if (m_arrayNode.GetSize() == 0) return 0;
-    const int index = MapIndex();
-    if (!CheckIndex(index, "CChang::Draw_CaiSeTu")) return 0;
+void CChang::PaintNet(CDC* pDC, CFCoor* coor, int index, const CRect* area, int limitX, int limitY,
+                      const std::function<CPoint(const CChangNode&, float)>& pixel)
+{
     float min = 0, max = 0;
     Extremes(index, min, max);
-    float range = max - min;
-    if (std::fabs(range) < 1e-6f) range = 1;
-    int W = rect->right - rect->left, H = rect->bottom - rect->top;
-    float s = 1;
-    if (pDC->IsPrinting()) {
-        HDC attr = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
-        W = ::GetDeviceCaps(attr, HORZRES);
-        H = ::GetDeviceCaps(attr, VERTRES);
-        const int screen = ::GetSystemMetrics(SM_CYSCREEN);
-        if (screen > 0) s = static_cast<float>(H) / static_cast<float>(screen);
-    }
+    const float range = v3d_internal::ColourRange(min, max);
     const CChangNode* n = m_arrayNode.GetData();
     for (CChangTri* t : PaintOrder(*this, coor)) {
         if (!TriValid(*t)) continue;
@@ -262,32 +251,44 @@ try {
         for (int k = 0; k < 3; ++k) {
             const CChangNode& p = n[t->m_nNode[k] - 1];
             V[k] = p.value[index];
-            float z = 0;
-            if (m_bAltIndex)
-                z = p.value[0] * unit;
-            else if (m_b3D)
-                z = V[k] * unit * m_fZScale;
-            P[k] = coor->FPtoDP(CFPoint(p.x * unit, p.y * unit, z));
+            P[k] = pixel(p, V[k]);
         }
-        const int minx = std::min({P[0].x, P[1].x, P[2].x}),
-                  maxx = std::max({P[0].x, P[1].x, P[2].x});
-        const int miny = std::min({P[0].y, P[1].y, P[2].y}),
-                  maxy = std::max({P[0].y, P[1].y, P[2].y});
-        if (minx - rect->left > W || miny - rect->top > H || maxx - rect->left < 0 ||
-            maxy - rect->top < 0)
-            continue;
-        PaintTri(pDC, P, V, min, range, rect->left + W, rect->top + H);
+        if (area) {
+            const int minx = std::min({P[0].x, P[1].x, P[2].x}),
+                      maxx = std::max({P[0].x, P[1].x, P[2].x});
+            const int miny = std::min({P[0].y, P[1].y, P[2].y}),
+                      maxy = std::max({P[0].y, P[1].y, P[2].y});
+            if (minx - area->left > area->Width() || miny - area->top > area->Height() ||
+                maxx - area->left < 0 || maxy - area->top < 0)
+                continue;
+        }
+        PaintTri(pDC, P, V, min, range, limitX, limitY);
     }
+}
+
+int CChang::Draw_CaiSeTu(CDC* pDC, CRect* rect, CFCoor* coor, int legend, float unit)
+try {
+    if (m_arrayNode.GetSize() == 0) return 0;
+    const int index = MapIndex();
+    if (!CheckIndex(index, "CChang::Draw_CaiSeTu")) return 0;
+    int W = 0, H = 0;
+    float s = 1;
+    v3d_internal::PaintArea(pDC, rect, W, H, s);
+    const CRect area(rect->left, rect->top, rect->left + W, rect->top + H);
+    PaintNet(pDC, coor, index, &area, rect->left + W, rect->top + H,
+             [&](const CChangNode& p, float v) {
+                 float z = 0;
+                 if (m_bAltIndex)
+                     z = p.value[0] * unit;
+                 else if (m_b3D)
+                     z = v * unit * m_fZScale;
+                 return coor->FPtoDP(CFPoint(p.x * unit, p.y * unit, z));
+             });
     if (m_bDrawTuLi && legend == 1) {
-        int x = 10, y = 10;
-        if (std::fabs(m_ptTuLi.x) > 0.0001f && std::fabs(m_ptTuLi.y) > 0.0001f) {
-            const CPoint p = coor->FPtoDP(m_ptTuLi);
-            if (p.x > 0 && p.x < W && p.y > 0 && p.y < H) {
-                x = p.x;
-                y = p.y;
-            }
-        }
-        DrawTuLi(pDC, s, min, max, x, y);
+        float min = 0, max = 0;
+        Extremes(index, min, max);
+        const CPoint at = v3d_internal::LegendPlace(m_ptTuLi, coor, W, H, CPoint(10, 10));
+        DrawTuLi(pDC, s, min, max, at.x, at.y);
     }
     return 1;
 } catch (const std::bad_alloc&) {
@@ -320,24 +321,12 @@ try {
     if (m_arrayNode.GetSize() == 0) return;
     const int index = MapIndex();
     if (!CheckIndex(index, "CChang::DrawBaseMap")) return;
-    float min = 0, max = 0;
-    Extremes(index, min, max);
-    float range = max - min;
-    if (std::fabs(range) < 1e-6f) range = 1;
-    const CChangNode* n = m_arrayNode.GetData();
-    for (CChangTri* t : PaintOrder(*this, coor)) {
-        if (!TriValid(*t)) continue;
-        CPoint P[3];
-        float V[3];
-        for (int k = 0; k < 3; ++k) {
-            const CChangNode& p = n[t->m_nNode[k] - 1];
-            V[k] = p.value[index];
-            P[k].x = to_int_clamped<int>((p.x * unit - X1) / (X2 - X1) * width);
-            P[k].y = to_int_clamped<int>((Y2 - p.y * unit) / (Y2 - Y1) * height);
-        }
-        // Pixels outside the bitmap have no effect: the visit stops at its edges.
-        PaintTri(memory, P, V, min, range, width, height);
-    }
+    const int w = width, h = height;
+    // Pixels outside the bitmap have no effect: the visit stops at its edges.
+    PaintNet(memory, coor, index, nullptr, w, h, [&](const CChangNode& p, float) {
+        return CPoint(to_int_clamped<int>((p.x * unit - X1) / (X2 - X1) * w),
+                      to_int_clamped<int>((Y2 - p.y * unit) / (Y2 - Y1) * h));
+    });
 } catch (const std::bad_alloc&) {
     v3d_internal::ReportOutOfMemory("CChang::DrawBaseMap");
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FCoor.h"
+#include "platform/Platform.h"
+
 namespace v3d_internal {
 
 // Reads one line of any length without its line end (line feed, or carriage return and line
@@ -38,6 +41,18 @@ struct ChangEdgeIndex {
         return -1;
     }
 };
+
+// The colour range of extremes: max - min, or 1 when its size is below 1e-6 (a constant field
+// takes the colour of its minimum, or in OpenGL of its maximum).
+float ColourRange(float min, float max);
+
+// The paint area of a map or legend: rect's size and text scale 1 on a screen; on a printer the
+// page in device pixels and the page height over the screen height.
+void PaintArea(CDC* dc, const CRect* rect, int& width, int& height, float& scale);
+
+// The legend's pixel: place, unless the point lies away from both axes (beyond 0.0001) and
+// projects strictly inside width by height.
+CPoint LegendPlace(const CFPoint& point, const CFCoor* coor, int width, int height, CPoint place);
 
 // Red + 256 green + 65536 blue of a palette index and of a ramp position.
 unsigned int AcadColor(int index);
