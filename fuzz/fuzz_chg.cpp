@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CFCoor coor; // plan view
         coor.Init(CFPoint(r.x1 - 1 / scale, r.y2 + 1 / scale, 0), scale, 1);
         CRect rect(0, 0, 64, 64);
-        field.CChang::Draw_CaiSeTu(&dc, &rect, &coor, 1, 1);
+        field.CChang::Draw_CaiSeTu(&dc, &rect, &coor, 0, 1); // the legend reads nothing of the file
         field.Draw_CaiSeTu(&dc, &rect, &coor, 0, 1);
         CDC memory;
         int bw = 0, bh = 0;
