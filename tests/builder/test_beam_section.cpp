@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/common/Ezdxf.h"
-#include "tests/platform/Golden.h"
+#include "tests/builder/Picture.h"
 
 namespace v3dtest {
 namespace {
@@ -351,33 +351,7 @@ print('600' in texts, '300' in texts, 'A' in texts)
 // Drawn by the document at its extent into a white picture and kept as a golden image.
 TEST_F(WholeBeam, DrawnAsGolden)
 {
-    const int w = 360, h = 360;
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP bmp = ::CreateCompatibleBitmap(screen, w, h);
-    ::ReleaseDC(nullptr, screen);
-    ASSERT_NE(bmp, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc.m_hDC, bmp);
-    RECT all{0, 0, w, h};
-    HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
-    ::FillRect(dc.m_hDC, &all, white);
-    ::DeleteObject(white);
-    dc.SetBkColor(RGB(255, 255, 255));
-
-    const CFRect ext = b->GetFRect();
-    const float scale = 0.95f * std::min(w / ext.Width(), h / ext.Height());
-    const float cx = (ext.x1 + ext.x2) / 2, cy = (ext.y1 + ext.y2) / 2;
-    CFCoor view;
-    view.Init(CFPoint(cx - w / 2.0f / scale, cy + h / 2.0f / scale, 0), scale, 1);
-    CDC* saved = G_SafeDC.m_pDC;
-    b->Draw(&dc, &view, CRect(0, 0, w, h));
-    G_SafeDC.m_pDC = saved;
-    GdiImage img;
-    ASSERT_TRUE(PlatformGdiCapture(dc.m_hDC, &img));
-    ::SelectObject(dc.m_hDC, old);
-    ::DeleteObject(bmp);
-    ExpectMatchesGolden(img, "../builder/beam_section", 8);
+    ExpectMatchesGolden(PictureAtExtent(*b, 360, 360), "../builder/beam_section", 8);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // Drawn dimensions, hatches, arrows, chart axes and curves, the refusal of degenerate input (of
-// these and of the structural symbols), and a whole sheet saved and read back by python3-ezdxf.
+// these and of the structural symbols), and a whole sheet saved and read back by python3-ezdxf
+// and drawn into a golden picture.
 #include "tests/builder/BuilderTest.h"
 
 #include <cstring>
 #include <fstream>
 #include <functional>
 
+#include "tests/builder/Picture.h"
 #include "tests/common/Ezdxf.h"
 
 namespace v3dtest {
@@ -432,21 +434,33 @@ TEST_F(DimChart, DegenerateInputDrawsNothing)
     EXPECT_TRUE(AllFinite(*b));
 }
 
-// A whole sheet: frame, title block, a dimension chain, a hatch and a chart with its curve,
-// saved as DXF and read back by ezdxf.
-TEST_F(DimChart, WholeSheetReadByEzdxf)
+// A whole A3 sheet at scale 1: frame with title and countersign blocks, a drawn dimension chain,
+// a solid hatch, a chart with its axes and curve, and dimension entities (an aligned one and a
+// chain) with their blocks.
+class WholeSheet : public DimChart {
+protected:
+    void SetUp() override
+    {
+        DimChart::SetUp();
+        b->SetBiLiChi(1);
+        b->Draw_TuKuang(0, 0, 3, 0, 0);
+        const float cx[4] = {50, 100, 150, 220}, cy[4] = {150, 150, 150, 150};
+        b->Draw_Dim_Points(4, cx, cy, 0, 1, 0);
+        CArray<float, float> hx, hy, hb;
+        for (float v : {40.0f, 90.0f, 90.0f, 40.0f}) hx.Add(v);
+        for (float v : {200.0f, 200.0f, 250.0f, 250.0f}) hy.Add(v);
+        for (int i = 0; i < 4; ++i) hb.Add(0);
+        ASSERT_NE(b->Draw_Hatch(hx, hy, hb, "", "SOLID", 0, 1, false, false, 0), nullptr);
+        const float xs[5] = {0, 1, 2, 3, 4}, ys[5] = {0, 2, 1, 3, 2};
+        b->Draw_Curve(200, 180, 5, xs, ys, 0, 4, 0, 3, 150, 80, 4, 3, "CHART", "Y", 1, 1, 0);
+        ASSERT_NE(b->Draw_AlignedDim(40, 200, 90, 200, 65, 185, nullptr, "WQ"), nullptr);
+        const float dx[3] = {200, 275, 350}, dy[3] = {100, 100, 100};
+        b->Draw_Dim_Points_zhuxd(3, dx, dy, "WQ", 0, 0, 0);
+    }
+};
+
+TEST_F(WholeSheet, ReadByEzdxf)
 {
-    b->SetBiLiChi(1);
-    b->Draw_TuKuang(0, 0, 3, 0, 0);
-    const float cx[4] = {50, 100, 150, 220}, cy[4] = {150, 150, 150, 150};
-    b->Draw_Dim_Points(4, cx, cy, 0, 1, 0);
-    CArray<float, float> hx, hy, hb;
-    for (float v : {40.0f, 90.0f, 90.0f, 40.0f}) hx.Add(v);
-    for (float v : {200.0f, 200.0f, 250.0f, 250.0f}) hy.Add(v);
-    for (int i = 0; i < 4; ++i) hb.Add(0);
-    ASSERT_NE(b->Draw_Hatch(hx, hy, hb, "", "SOLID", 0, 1, false, false, 0), nullptr);
-    const float xs[5] = {0, 1, 2, 3, 4}, ys[5] = {0, 2, 1, 3, 2};
-    b->Draw_Curve(200, 180, 5, xs, ys, 0, 4, 0, 3, 150, 80, 4, 3, "CHART", "Y", 1, 1, 0);
     const std::string path = tmp.File("sheet.dxf");
     ASSERT_EQ(b->Write_MemDxf_To_File(path.c_str()), 1);
 
@@ -455,8 +469,11 @@ TEST_F(DimChart, WholeSheetReadByEzdxf)
 doc = ezdxf.readfile(sys.argv[1])
 c = collections.Counter(e.dxftype() for e in doc.modelspace())
 texts = [e.dxf.text for e in doc.modelspace() if e.dxftype() == 'TEXT']
+dims = [e for e in doc.modelspace() if e.dxftype() == 'DIMENSION']
 print(' '.join('%s=%d' % kv for kv in sorted(c.items())))
 print('CHART' in texts, '50' in texts, '70' in texts)
+print('dim texts', sorted(d.dxf.text for d in dims))
+print('dim blocks', all(d.dxf.geometry in doc.blocks for d in dims))
 )");
     std::string out;
     ASSERT_EQ(RunPythonScript(script, {path}, out), 0) << out;
@@ -465,6 +482,17 @@ print('CHART' in texts, '50' in texts, '70' in texts)
     EXPECT_NE(out.find("LINE="), std::string::npos) << out;
     EXPECT_NE(out.find("TEXT="), std::string::npos) << out;
     EXPECT_NE(out.find("True True True"), std::string::npos) << out;
+    EXPECT_NE(out.find("DIMENSION=3"), std::string::npos) << out;
+    EXPECT_NE(out.find("dim texts ['50', '75', '75']"), std::string::npos) << out;
+    EXPECT_NE(out.find("dim blocks True"), std::string::npos) << out;
+}
+
+// Drawn by the document at its extent: the frame, the blocks' lines, the filled hatch, the
+// chart, the drawn chain and the dimension entities through their blocks. Texts are drawn
+// without a shape font loaded, so the picture does not depend on the fonts of the machine.
+TEST_F(WholeSheet, DrawnAsGolden)
+{
+    ExpectMatchesGolden(PictureAtExtent(*b, 600, 430), "../builder/sheet", 8);
 }
 
 } // namespace
