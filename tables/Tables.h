@@ -8,3 +8,8 @@
 #include "tables/DibImage.h"
 #include "tables/PopupTip.h"
 #include "tables/TableWnd.h"
+#include "tables/GangJin.h"
+#include "tables/EasyCell.h"
+#include "tables/EasyTableWnd.h"
+#include "tables/TableInputDlg.h"
+#include "tables/EasyInput.h"
