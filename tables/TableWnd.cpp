@@ -748,19 +748,24 @@ void CTableWnd::OnSize(UINT, int, int)
 int CTableWnd::FormLineArray(CString text, CStringArray& lines)
 {
     lines.RemoveAll();
+    int n = text.GetLength();
+    if (n == 0) return 0;
+    // A final line break (with its carriage return) ends the last line and starts none.
+    if (text[n - 1] == '\n') {
+        --n;
+        if (n > 0 && text[n - 1] == '\r') --n;
+    }
     CString line;
-    const int n = text.GetLength();
     for (int i = 0; i < n; ++i) {
         char c = text[i];
-        bool last = i == n - 1;
-        if (c != '\n' && !last) {
+        if (c == '\n') {
+            lines.Add(line);
+            line.Empty();
+        } else {
             line += c;
-            continue;
         }
-        if (last) line += c;
-        lines.Add(line);
-        line.Empty();
     }
+    lines.Add(line);
     return (int)lines.GetSize();
 }
 
