@@ -36,8 +36,8 @@ int CETControl::CreateCombo(CWnd* parent, int rowHeight)
     CRect rc(0, 0, h, h);
     if (m_nType == 1) {
         CTabCombo* combo = new CTabCombo;
-        DWORD style = WS_CHILD | WS_VSCROLL | WS_TABSTOP |
-                      (m_bEditable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+        DWORD style =
+            WS_CHILD | WS_VSCROLL | WS_TABSTOP | (m_bEditable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
         combo->Create(style, rc, parent, 0);
         combo->m_bEditCombo = m_bEditable;
         for (int i = 0; i < m_arItem.GetSize(); ++i) combo->AddString(m_arItem[i]);
@@ -298,8 +298,7 @@ CString CETCell::GetDispString()
             // Without values a text that is no item shows itself: showing never writes.
             break;
         }
-        default:
-            break;
+        default: break;
         }
     } else {
         switch (m_nValueType) {
@@ -345,7 +344,9 @@ int CETCell::DealChangeData(CString text)
         if (index >= 0) {
             const bool values = index < list->m_arValue.GetSize();
             switch (m_nValueType) {
-            case 0: *(int*)m_pValue = values ? (int)std::atol(list->m_arValue[index]) : index; break;
+            case 0:
+                *(int*)m_pValue = values ? (int)std::atol(list->m_arValue[index]) : index;
+                break;
             case 1: DivideToFloat(std::atof(text), m_fUnit, *(float*)m_pValue); break;
             case 5: DivideToDouble(std::atof(text), m_fUnit, *(double*)m_pValue); break;
             case 2: StoreText(values ? list->m_arValue[index] : text); break;
@@ -399,7 +400,8 @@ int ReadState(const char* f)
     return v < -1 ? -1 : (v > 2 ? 2 : v);
 }
 
-template <typename T> int Compare(const char* op, T a, T b)
+template <typename T>
+int Compare(const char* op, T a, T b)
 {
     if (!std::strcmp(op, "==")) return a == b;
     if (!std::strcmp(op, "!=")) return a != b;

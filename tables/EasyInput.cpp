@@ -41,8 +41,8 @@ CETCell* CEasyInput::AddDouble(CString label, double* var, const char* format, i
     return CEasyTableWnd::AddDouble(r, 2, var, format, count, items, editable);
 }
 
-CETCell* CEasyInput::AddChar(CString label, char* buffer, int count, CString* items,
-                             int editable, int bufSize)
+CETCell* CEasyInput::AddChar(CString label, char* buffer, int count, CString* items, int editable,
+                             int bufSize)
 {
     int r = NextRow(label);
     return CEasyTableWnd::AddChar(r, 2, buffer, count, items, editable, bufSize);
@@ -85,7 +85,10 @@ constexpr int kMaxBmpCols = 100;
 constexpr int kDefaultRowHeight = 20;
 } // namespace
 
-CEasyBmpSel::~CEasyBmpSel() { Clear(); }
+CEasyBmpSel::~CEasyBmpSel()
+{
+    Clear();
+}
 
 void CEasyBmpSel::Clear()
 {

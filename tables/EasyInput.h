@@ -19,8 +19,8 @@ public:
                      int editable = 0, int bufSize = 0);
     CETCell* AddCString(CString label, CString* var, int count = 0, CString* items = nullptr,
                         int editable = 0);
-    CETCell* AddCStringEx(CString label, CString* var, int count, CString* items,
-                          CString* values, int editable = 0);
+    CETCell* AddCStringEx(CString label, CString* var, int count, CString* items, CString* values,
+                          int editable = 0);
     CETCell* AddCheck(CString label, int* var, CString* captions = nullptr);
     CETCell* AddText(CString label, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

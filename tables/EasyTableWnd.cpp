@@ -12,7 +12,10 @@ BEGIN_MESSAGE_MAP(CEasyTableWnd, CTableWnd)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CEasyTableWnd::CEasyTableWnd() { m_nTitleHeight = 0; }
+CEasyTableWnd::CEasyTableWnd()
+{
+    m_nTitleHeight = 0;
+}
 
 CEasyTableWnd::~CEasyTableWnd()
 {
@@ -88,8 +91,8 @@ bool SameTexts(const CStringArray& a, const CStringArray& b)
 
 } // namespace
 
-CETCell* CEasyTableWnd::AddInt(int row, int col, int* var, int count, CString* items,
-                               int* bmpIDs, CString* values, int editable)
+CETCell* CEasyTableWnd::AddInt(int row, int col, int* var, int count, CString* items, int* bmpIDs,
+                               CString* values, int editable)
 {
     CETCell* cell = NewCell(row, col, 0, var, "%d");
     if (items) {
@@ -200,7 +203,8 @@ CETControl* CEasyTableWnd::AddOneCombo(CStringArray* items, CArray<int, int>* bm
     for (int i = 0; i < m_arCombo.GetSize(); ++i) {
         CETControl* c = (CETControl*)m_arCombo[i];
         if (!SameTexts(c->m_arValue, vals)) continue;
-        if (items && c->m_nType == 1 && c->m_bEditable == editable && SameTexts(c->m_arItem, *items))
+        if (items && c->m_nType == 1 && c->m_bEditable == editable &&
+            SameTexts(c->m_arItem, *items))
             return c;
         if (!items && c->m_nType == 2 && c->m_arBmpID.GetSize() == n) {
             bool same = true;
@@ -292,11 +296,26 @@ int ListEntry(const CArray<int, int>& list, int number)
 }
 } // namespace
 
-void CEasyTableWnd::SetTableState(ETCELL_STATE state) { m_nTableState = state; }
-void CEasyTableWnd::SetLieState(int col, ETCELL_STATE state) { SetListEntry(m_arLieState, col, state); }
-void CEasyTableWnd::SetHangState(int row, ETCELL_STATE state) { SetListEntry(m_arHangState, row, state); }
-void CEasyTableWnd::SetLieWidth(int buildCol, int width) { SetListEntry(m_arLieWidth, buildCol, width); }
-int CEasyTableWnd::GetSetedLieWidth(int buildCol) { return ListEntry(m_arLieWidth, buildCol); }
+void CEasyTableWnd::SetTableState(ETCELL_STATE state)
+{
+    m_nTableState = state;
+}
+void CEasyTableWnd::SetLieState(int col, ETCELL_STATE state)
+{
+    SetListEntry(m_arLieState, col, state);
+}
+void CEasyTableWnd::SetHangState(int row, ETCELL_STATE state)
+{
+    SetListEntry(m_arHangState, row, state);
+}
+void CEasyTableWnd::SetLieWidth(int buildCol, int width)
+{
+    SetListEntry(m_arLieWidth, buildCol, width);
+}
+int CEasyTableWnd::GetSetedLieWidth(int buildCol)
+{
+    return ListEntry(m_arLieWidth, buildCol);
+}
 
 ETCELL_STATE CEasyTableWnd::GetSetedCellState(int row, int buildCol)
 {
@@ -611,7 +630,8 @@ CComboBox* CEasyTableWnd::GetComboPtr(int row, int col)
     CETCell* cell = FindCell(row, col);
     if (!cell || !cell->m_pControl) return nullptr;
     CETControl* c = cell->m_pControl;
-    if ((c->m_nType == 1 || c->m_nType == 2) && c->m_pCombo && c->m_pCombo->m_hWnd) return c->m_pCombo;
+    if ((c->m_nType == 1 || c->m_nType == 2) && c->m_pCombo && c->m_pCombo->m_hWnd)
+        return c->m_pCombo;
     return nullptr;
 }
 
@@ -626,7 +646,10 @@ CString CEasyTableWnd::GetComboText(int row, int col, int index)
     return CTableWnd::GetComboText(row, col, index);
 }
 
-int CEasyTableWnd::ReSetCellData() { return 1; }
+int CEasyTableWnd::ReSetCellData()
+{
+    return 1;
+}
 void CEasyTableWnd::AfterDataChange(int, int) {}
 
 int CEasyTableWnd::IsMutiLine(int row, int col)

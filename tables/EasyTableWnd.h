@@ -52,14 +52,15 @@ public:
     // bufSize, the size of the buffer in bytes, keeps commits within it (0: not known).
     CETCell* AddChar(int row, int col, char* buffer, int count = 0, CString* items = nullptr,
                      int editable = 0, int bufSize = 0);
-    CETCell* AddCharEx(int row, int col, char* buffer, int count, CString* items,
-                       CString* values, int editable = 0, int bufSize = 0);
+    CETCell* AddCharEx(int row, int col, char* buffer, int count, CString* items, CString* values,
+                       int editable = 0, int bufSize = 0);
     CETCell* AddCString(int row, int col, CString* var, int count = 0, CString* items = nullptr,
                         int editable = 0);
     CETCell* AddCStringEx(int row, int col, CString* var, int count, CString* items,
                           CString* values, int editable = 0);
     CETCell* AddCheck(int row, int col, int* var, CString* captions = nullptr);
-    CETCell* AddText(int row, int col, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    CETCell* AddText(int row, int col, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
     CETCell* AddTextV(int row, int col, const char* format, va_list args);
     CETControl* AddOneCombo(CStringArray* items, CArray<int, int>* bmpIDs, CString* values,
                             int editable);

@@ -47,8 +47,8 @@ TEST_F(EasyCellTest, DisplayOfEveryKind)
     struct Case {
         CETCell* cell;
         const char* shown;
-    } cases[] = {{ci, "42"}, {cf, "1.50"}, {cd, "2.500"}, {cc, "abc"},
-                 {cs, "xyz"}, {ck, "√"},   {ct, "n=5"}};
+    } cases[] = {{ci, "42"},  {cf, "1.50"}, {cd, "2.500"}, {cc, "abc"},
+                 {cs, "xyz"}, {ck, "√"},    {ct, "n=5"}};
     for (const Case& c : cases) EXPECT_STREQ(c.cell->GetDispString(), c.shown) << c.shown;
     check = 0;
     EXPECT_STREQ(ck->GetDispString(), "ㄨ");
@@ -228,17 +228,10 @@ TEST_F(EasyCellTest, StateRules)
         const char* rule;
         int state;
     } cases[] = {
-        {ci, "v,>,5,?,e,:,g", 1},
-        {ci, "V >= 8 ? EDIT : GRAY", 2},
-        {ci, "V,==,7,?,NONE", 0},
-        {ci, "V,!=,7,?,E", -1},
-        {ci, "V,<,5,?,1,:,9", 2},
-        {ci, "V,~,5,?,E,:,G", -1},
-        {cf, "V,==,5,?,GR,:,ED", 2},
-        {cs, "V,==,ABC,?,N,:,E", 0},
-        {cs, "v,==,abc,?,n,:,e", 0},
-        {cs, "V,!=,ABC,?,N,:,E", 1},
-        {ck, "V,==,7,?,N,:,E", -1},
+        {ci, "v,>,5,?,e,:,g", 1},    {ci, "V >= 8 ? EDIT : GRAY", 2}, {ci, "V,==,7,?,NONE", 0},
+        {ci, "V,!=,7,?,E", -1},      {ci, "V,<,5,?,1,:,9", 2},        {ci, "V,~,5,?,E,:,G", -1},
+        {cf, "V,==,5,?,GR,:,ED", 2}, {cs, "V,==,ABC,?,N,:,E", 0},     {cs, "v,==,abc,?,n,:,e", 0},
+        {cs, "V,!=,ABC,?,N,:,E", 1}, {ck, "V,==,7,?,N,:,E", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(c.cell->GetResponseReact(c.rule), c.state) << c.rule;
 }
@@ -251,8 +244,8 @@ TEST_F(EasyCellTest, MalformedRulesReportTheExpressionError)
     PlatformClearMessageBoxLog();
     CString longField = "V,==," + CString('9', 60) + ",?,E,:,G";
     CString longRule = "V,==,1,?,E,:,G" + CString(' ', 300);
-    for (const CString& rule : {CString("X,==,1,?,E,:,G"), CString("V,==,1,E,:,G"), longField,
-                                longRule}) {
+    for (const CString& rule :
+         {CString("X,==,1,?,E,:,G"), CString("V,==,1,E,:,G"), longField, longRule}) {
         EXPECT_EQ(c->GetResponseReact(rule), -1) << (const char*)rule;
     }
     ASSERT_EQ(PlatformMessageBoxLog().size(), 4u);
