@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -165,8 +166,36 @@ public:
     using CTableWnd::PointInWhichHangLie;
 };
 
+// Enters a 32-bit bitmap resource of one colour.
+inline void RegisterSolidBitmap(UINT id, COLORREF c, int w = 12, int h = 12)
+{
+    std::vector<BYTE> dib(40 + (size_t)w * h * 4, 0);
+    BITMAPINFOHEADER bih{};
+    bih.biSize = 40;
+    bih.biWidth = w;
+    bih.biHeight = h;
+    bih.biPlanes = 1;
+    bih.biBitCount = 32;
+    memcpy(dib.data(), &bih, 40);
+    for (int i = 0; i < w * h; ++i) {
+        BYTE* p = dib.data() + 40 + (size_t)i * 4;
+        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+    }
+    PlatformRegisterResource(AfxGetInstanceHandle(), RT_BITMAP, MAKEINTRESOURCE(id), 0, dib.data(),
+                             (DWORD)dib.size());
+}
+
 class TablesTest : public ::testing::Test {
 protected:
+    // The window painted afresh.
+    GdiImage Shot(CWnd& w)
+    {
+        w.Invalidate();
+        w.UpdateWindow();
+        GdiImage img;
+        EXPECT_TRUE(PlatformGdiCaptureWindow(w.m_hWnd, &img));
+        return img;
+    }
     void SetUp() override
     {
         PlatformResetWindows();

@@ -9,17 +9,7 @@ using namespace v3dtest;
 
 namespace {
 
-class Painting : public TablesTest {
-protected:
-    GdiImage Shot(CWnd& w)
-    {
-        w.Invalidate();
-        w.UpdateWindow();
-        GdiImage img;
-        EXPECT_TRUE(PlatformGdiCaptureWindow(w.m_hWnd, &img));
-        return img;
-    }
-};
+class Painting : public TablesTest {};
 
 TEST_F(Painting, CellColoursAndHeadGradient)
 {
@@ -79,24 +69,6 @@ class CheckGrid : public TestGrid {
 public:
     std::function<int(int, int, int)> images;
 };
-
-void RegisterSolidBitmap(UINT id, COLORREF c, int w = 12, int h = 12)
-{
-    std::vector<BYTE> dib(40 + (size_t)w * h * 4, 0);
-    BITMAPINFOHEADER bih{};
-    bih.biSize = 40;
-    bih.biWidth = w;
-    bih.biHeight = h;
-    bih.biPlanes = 1;
-    bih.biBitCount = 32;
-    memcpy(dib.data(), &bih, 40);
-    for (int i = 0; i < w * h; ++i) {
-        BYTE* p = dib.data() + 40 + (size_t)i * 4;
-        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-    }
-    PlatformRegisterResource(AfxGetInstanceHandle(), RT_BITMAP, MAKEINTRESOURCE(id), 0, dib.data(),
-                             (DWORD)dib.size());
-}
 
 TEST_F(Painting, CheckCellsShowTheirImages)
 {
