@@ -125,27 +125,27 @@ int CETCell::SetBkColor(COLORREF color)
     return 1;
 }
 
-int CETCell::AddReact(ETCELL_REACT kind, int p1, int p2, int p3)
+CETReact* v3d_internal::NewReact(ETCELL_REACT kind, int p1, int p2, int p3, const char* rule)
 {
-    if (kind >= ETCR_HANGSTATE && kind <= ETCR_CELLSTATE) return AddReact(kind, p1, p2, "");
     CETReact* r = new CETReact;
     r->m_nReact = kind;
     r->m_nPara1 = p1;
     r->m_nPara2 = p2;
     r->m_nPara3 = p3;
-    m_arReact.Add(r);
+    r->m_strRule = rule ? rule : "";
+    return r;
+}
+
+int CETCell::AddReact(ETCELL_REACT kind, int p1, int p2, int p3)
+{
+    if (kind >= ETCR_HANGSTATE && kind <= ETCR_CELLSTATE) return AddReact(kind, p1, p2, "");
+    m_arReact.Add(v3d_internal::NewReact(kind, p1, p2, p3, nullptr));
     return 1;
 }
 
 int CETCell::AddReact(ETCELL_REACT kind, int p1, int p2, const char* rule)
 {
-    CETReact* r = new CETReact;
-    r->m_nReact = kind;
-    r->m_nPara1 = p1;
-    r->m_nPara2 = p2;
-    r->m_nPara3 = 0;
-    r->m_strRule = rule ? rule : "";
-    m_arReact.Add(r);
+    m_arReact.Add(v3d_internal::NewReact(kind, p1, p2, 0, rule));
     return 1;
 }
 

@@ -118,3 +118,8 @@ public:
     // Stores a text, cut to the char buffer's size at a character boundary.
     void StoreText(const CString& text);
 };
+
+namespace v3d_internal {
+// A new reaction with its parameters (rule null for none).
+CETReact* NewReact(ETCELL_REACT kind, int p1, int p2, int p3, const char* rule);
+} // namespace v3d_internal

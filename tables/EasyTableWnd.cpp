@@ -233,12 +233,7 @@ CETControl* CEasyTableWnd::AddOneCombo(CStringArray* items, CArray<int, int>* bm
 
 int CEasyTableWnd::AddReact(ETCELL_REACT kind, int p1, int p2, int p3)
 {
-    CETReact* r = new CETReact;
-    r->m_nReact = kind;
-    r->m_nPara1 = p1;
-    r->m_nPara2 = p2;
-    r->m_nPara3 = p3;
-    m_arReact.Add(r);
+    m_arReact.Add(v3d_internal::NewReact(kind, p1, p2, p3, nullptr));
     return 1;
 }
 

@@ -195,30 +195,13 @@ TEST_F(FormTest, FormRowsLabelsAndValues)
 
 // ---- Picture selection -----------------------------------------------------------------------
 
-void RegisterBitmap(UINT id, COLORREF c, int w, int h)
-{
-    std::vector<BYTE> dib(40 + (size_t)w * h * 4, 0);
-    BITMAPINFOHEADER bih{};
-    bih.biSize = 40;
-    bih.biWidth = w;
-    bih.biHeight = h;
-    bih.biPlanes = 1;
-    bih.biBitCount = 32;
-    std::memcpy(dib.data(), &bih, 40);
-    for (int i = 0; i < w * h; ++i) {
-        BYTE* p = dib.data() + 40 + (size_t)i * 4;
-        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-    }
-    PlatformRegisterResource(AfxGetInstanceHandle(), RT_BITMAP, MAKEINTRESOURCE(id), 0, dib.data(),
-                             (DWORD)dib.size());
-}
-
 class BmpSelTest : public TablesTest {
 protected:
     void SetUp() override
     {
         TablesTest::SetUp();
-        for (UINT id = 701; id <= 705; ++id) RegisterBitmap(id, RGB(40 * (id - 700), 0, 0), 30, 24);
+        for (UINT id = 701; id <= 705; ++id)
+            RegisterSolidBitmap(id, RGB(40 * (id - 700), 0, 0), 30, 24);
     }
     void TearDown() override
     {
@@ -279,17 +262,7 @@ TEST_F(BmpSelTest, MissingFirstPictureKeepsTheDefaultRowHeight)
 
 // ---- Pictures for the eye ------------------------------------------------------------------
 
-class TitleBandTest : public BmpSelTest {
-protected:
-    GdiImage Shot(CWnd& w)
-    {
-        w.Invalidate();
-        w.UpdateWindow();
-        GdiImage img;
-        EXPECT_TRUE(PlatformGdiCaptureWindow(w.m_hWnd, &img));
-        return img;
-    }
-};
+class TitleBandTest : public BmpSelTest {};
 
 TEST_F(TitleBandTest, TextTitlesOfTwoLines)
 {
