@@ -58,7 +58,6 @@ public:
 
             int EdgeType; // the 72 code the edge writes: 1 line, 2 arc, 3 ellipse, 4 spline
 
-        protected:
             // Reads the next data pair of the edge; false (stream left before it) at the end.
             static bool NextEdgePair(FILE* fp, DxfLine& code, DxfLine& value);
         };
@@ -75,9 +74,6 @@ public:
 
             float x1, y1; // start: 10, 20
             float x2, y2; // end: 11, 21
-
-        private:
-            int WriteForm(FILE* fp, int decimals);
         };
 
         class HATCH_ARC_EDGEDATA : public HATCH_EDGE_DATA {
@@ -95,9 +91,6 @@ public:
             float StartAngle;    // 50
             float EndAngle;      // 51
             unsigned char IsCCW; // 73
-
-        private:
-            int WriteForm(FILE* fp, int decimals);
         };
 
         class HATCH_ELLIPSE_EDGEDATA : public HATCH_EDGE_DATA {
@@ -116,9 +109,6 @@ public:
             float StartAngle;     // 50
             float EndAngle;       // 51
             unsigned char IsCCW;  // 73
-
-        private:
-            int WriteForm(FILE* fp, int decimals);
         };
 
         // A spline edge with all its knots and control points (weights are not kept).

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "dxf/model/DxfFixedFormat.h"
+#include "dxf/model/DxfRecordTable.h"
 #include "dxf/model/EntSimple.h"
 #include "dxf/model/Hatch.h"
 #include "geometry/Geometry.h"
 
+using v3d_internal::DxfGroup;
 using v3d_internal::DxfOut;
 using Path = ACAD_HATCH::HATCH_BOUNDARY_DATA;
 using PolyForm = ACAD_HATCH::HATCH_BOUNDARY_DATA::HATCH_POLYLINE_DATA;
@@ -241,6 +243,68 @@ int Edge::GetEdgeType()
 
 Edge::~HATCH_EDGE_DATA() {}
 
+namespace {
+
+// The line, arc and ellipse edges: their groups in file order (the edge type first, written
+// only: the path's reader has read it to choose the edge), reals with 2 decimals in R12 and 6
+// in AC1015. The arc's and the ellipse's direction flag (73) is a byte, written last.
+template <class E>
+constexpr DxfGroup<E> EdgeType()
+{
+    return DxfGroup<E>::Int(" 72", &E::EdgeType, v3d_internal::kBothForms, false);
+}
+template <class E>
+constexpr DxfGroup<E> EdgeReal(const char* code, float E::*m)
+{
+    return DxfGroup<E>::Real(code, m, 2, 6);
+}
+
+const DxfGroup<LineEdge> kLineEdgeGroups[] = {
+    EdgeType<LineEdge>(),           EdgeReal(" 10", &LineEdge::x1), EdgeReal(" 20", &LineEdge::y1),
+    EdgeReal(" 11", &LineEdge::x2), EdgeReal(" 21", &LineEdge::y2),
+};
+const DxfGroup<ArcEdge> kArcEdgeGroups[] = {
+    EdgeType<ArcEdge>(),
+    EdgeReal(" 10", &ArcEdge::x),
+    EdgeReal(" 20", &ArcEdge::y),
+    EdgeReal(" 40", &ArcEdge::Radius),
+    EdgeReal(" 50", &ArcEdge::StartAngle),
+    EdgeReal(" 51", &ArcEdge::EndAngle),
+};
+const DxfGroup<EllipseEdge> kEllipseEdgeGroups[] = {
+    EdgeType<EllipseEdge>(),
+    EdgeReal(" 10", &EllipseEdge::x),
+    EdgeReal(" 20", &EllipseEdge::y),
+    EdgeReal(" 11", &EllipseEdge::MajorX),
+    EdgeReal(" 21", &EllipseEdge::MajorY),
+    EdgeReal(" 40", &EllipseEdge::Ratio),
+    EdgeReal(" 50", &EllipseEdge::StartAngle),
+    EdgeReal(" 51", &EllipseEdge::EndAngle),
+};
+
+// Reads the edge's pairs up to the next edge or the end of its part of the path.
+template <class E, size_t N>
+int ReadEdge(E& e, FILE* fp, const DxfGroup<E> (&rows)[N], unsigned char* ccw = nullptr)
+{
+    DxfLine c, v;
+    while (e.NextEdgePair(fp, c, v))
+        if (!v3d_internal::DxfReadGroup(e, rows, c, v) && ccw && c.Is(" 73"))
+            *ccw = static_cast<unsigned char>(v.ToInt());
+    return 1;
+}
+
+template <class E, size_t N>
+int WriteEdge(E& e, FILE* fp, const DxfGroup<E> (&rows)[N], bool ac1015,
+              const unsigned char* ccw = nullptr)
+{
+    DxfOut out(fp);
+    v3d_internal::DxfWriteGroups(out, e, rows, ac1015);
+    if (ccw) out.Int(" 73", *ccw);
+    return 1;
+}
+
+} // namespace
+
 // Line edge.
 
 LineEdge::HATCH_LINE_EDGEDATA()
@@ -259,39 +323,17 @@ void LineEdge::Ini()
 int LineEdge::Read(FILE* fp)
 {
     Ini();
-    DxfLine c, v;
-    while (NextEdgePair(fp, c, v)) {
-        if (c.Is(" 10"))
-            x1 = v.ToFloat();
-        else if (c.Is(" 20"))
-            y1 = v.ToFloat();
-        else if (c.Is(" 11"))
-            x2 = v.ToFloat();
-        else if (c.Is(" 21"))
-            y2 = v.ToFloat();
-    }
-    return 1;
-}
-
-int LineEdge::WriteForm(FILE* fp, int decimals)
-{
-    DxfOut out(fp);
-    out.Int(" 72", EdgeType);
-    out.Real(" 10", D(x1), decimals);
-    out.Real(" 20", D(y1), decimals);
-    out.Real(" 11", D(x2), decimals);
-    out.Real(" 21", D(y2), decimals);
-    return 1;
+    return ReadEdge(*this, fp, kLineEdgeGroups);
 }
 
 int LineEdge::Write(FILE* fp)
 {
-    return WriteForm(fp, 2);
+    return WriteEdge(*this, fp, kLineEdgeGroups, false);
 }
 
 int LineEdge::Write2000(FILE* fp)
 {
-    return WriteForm(fp, 6);
+    return WriteEdge(*this, fp, kLineEdgeGroups, true);
 }
 
 // Circular arc edge.
@@ -314,45 +356,17 @@ void ArcEdge::Ini()
 int ArcEdge::Read(FILE* fp)
 {
     Ini();
-    DxfLine c, v;
-    while (NextEdgePair(fp, c, v)) {
-        if (c.Is(" 10"))
-            x = v.ToFloat();
-        else if (c.Is(" 20"))
-            y = v.ToFloat();
-        else if (c.Is(" 40"))
-            Radius = v.ToFloat();
-        else if (c.Is(" 50"))
-            StartAngle = v.ToFloat();
-        else if (c.Is(" 51"))
-            EndAngle = v.ToFloat();
-        else if (c.Is(" 73"))
-            IsCCW = static_cast<unsigned char>(v.ToInt());
-    }
-    return 1;
-}
-
-int ArcEdge::WriteForm(FILE* fp, int decimals)
-{
-    DxfOut out(fp);
-    out.Int(" 72", EdgeType);
-    out.Real(" 10", D(x), decimals);
-    out.Real(" 20", D(y), decimals);
-    out.Real(" 40", D(Radius), decimals);
-    out.Real(" 50", D(StartAngle), decimals);
-    out.Real(" 51", D(EndAngle), decimals);
-    out.Int(" 73", IsCCW);
-    return 1;
+    return ReadEdge(*this, fp, kArcEdgeGroups, &IsCCW);
 }
 
 int ArcEdge::Write(FILE* fp)
 {
-    return WriteForm(fp, 2);
+    return WriteEdge(*this, fp, kArcEdgeGroups, false, &IsCCW);
 }
 
 int ArcEdge::Write2000(FILE* fp)
 {
-    return WriteForm(fp, 6);
+    return WriteEdge(*this, fp, kArcEdgeGroups, true, &IsCCW);
 }
 
 // Elliptic arc edge.
@@ -376,51 +390,17 @@ void EllipseEdge::Ini()
 int EllipseEdge::Read(FILE* fp)
 {
     Ini();
-    DxfLine c, v;
-    while (NextEdgePair(fp, c, v)) {
-        if (c.Is(" 10"))
-            x = v.ToFloat();
-        else if (c.Is(" 20"))
-            y = v.ToFloat();
-        else if (c.Is(" 11"))
-            MajorX = v.ToFloat();
-        else if (c.Is(" 21"))
-            MajorY = v.ToFloat();
-        else if (c.Is(" 40"))
-            Ratio = v.ToFloat();
-        else if (c.Is(" 50"))
-            StartAngle = v.ToFloat();
-        else if (c.Is(" 51"))
-            EndAngle = v.ToFloat();
-        else if (c.Is(" 73"))
-            IsCCW = static_cast<unsigned char>(v.ToInt());
-    }
-    return 1;
-}
-
-int EllipseEdge::WriteForm(FILE* fp, int decimals)
-{
-    DxfOut out(fp);
-    out.Int(" 72", EdgeType);
-    out.Real(" 10", D(x), decimals);
-    out.Real(" 20", D(y), decimals);
-    out.Real(" 11", D(MajorX), decimals);
-    out.Real(" 21", D(MajorY), decimals);
-    out.Real(" 40", D(Ratio), decimals);
-    out.Real(" 50", D(StartAngle), decimals);
-    out.Real(" 51", D(EndAngle), decimals);
-    out.Int(" 73", IsCCW);
-    return 1;
+    return ReadEdge(*this, fp, kEllipseEdgeGroups, &IsCCW);
 }
 
 int EllipseEdge::Write(FILE* fp)
 {
-    return WriteForm(fp, 2);
+    return WriteEdge(*this, fp, kEllipseEdgeGroups, false, &IsCCW);
 }
 
 int EllipseEdge::Write2000(FILE* fp)
 {
-    return WriteForm(fp, 6);
+    return WriteEdge(*this, fp, kEllipseEdgeGroups, true, &IsCCW);
 }
 
 // Spline edge.
