@@ -590,41 +590,11 @@ void CTableWnd::OnRButtonDown(UINT nFlags, CPoint point)
     Default();
 }
 
-namespace {
-
-// The commands of toolbar 32708 in the order of its button images (0: a gap).
-const UINT kToolbarCommands[] = {32737, 32732, 32733, 32734, 32735, 32736, 57019, 32731,
-                                 32758, 57040, 57031, 57035, 57032, 57034, 57033};
-
-// A 20 x 20 icon cut out of toolbar bitmap 32708 for a command, or null.
-HBITMAP ToolbarIcon(UINT command)
-{
-    int index = -1;
-    for (int i = 0; i < (int)(sizeof kToolbarCommands / sizeof kToolbarCommands[0]); ++i)
-        if (kToolbarCommands[i] == command) index = i;
-    if (index < 0) return nullptr;
-    CBitmap strip;
-    if (!strip.LoadBitmap(32708)) return nullptr;
-    HDC screen = ::GetDC(nullptr);
-    HDC src = ::CreateCompatibleDC(screen), dst = ::CreateCompatibleDC(screen);
-    HBITMAP icon = ::CreateCompatibleBitmap(screen, 20, 20);
-    HGDIOBJ o1 = ::SelectObject(src, (HBITMAP)strip), o2 = ::SelectObject(dst, icon);
-    ::BitBlt(dst, 0, 0, 20, 20, src, index * 20, 0, SRCCOPY);
-    ::SelectObject(src, o1);
-    ::SelectObject(dst, o2);
-    ::DeleteDC(src);
-    ::DeleteDC(dst);
-    ::ReleaseDC(nullptr, screen);
-    return icon;
-}
-
-} // namespace
-
 void CTableWnd::ShowRowMenu(CPoint screenPoint)
 {
-    CMenu menu;
+    CKitMenu menu;
     if (!menu.LoadMenu(32703)) return;
-    CMenu* popup = menu.GetSubMenu(2);
+    CKitMenu* popup = menu.GetSubMenu(2);
     if (!popup) return;
     const int n = m_nHangNum + 1, c = m_nCurHang;
     const bool rowOk = m_nHangNum > 0 && c > 0 && c <= m_nHangNum;
@@ -636,24 +606,14 @@ void CTableWnd::ShowRowMenu(CPoint screenPoint)
     texts[5].Format("剪贴板粘贴到第%d%s前", c, (LPCTSTR)m_strHangName);
     const bool enabled[6] = {m_bMenuAdd != 0, m_bMenuDel && rowOk,  m_bMenuIns && rowOk,
                              false,           m_bMenuCopy && rowOk, m_bMenuPaste && rowOk};
-    std::vector<HBITMAP> icons;
     for (UINT pos = 0; pos < 6 && pos < popup->GetMenuItemCount(); ++pos) {
         if (pos == 3) continue;
         UINT id = popup->GetMenuItemID((int)pos);
         popup->ModifyMenu(pos, MF_BYPOSITION | MF_STRING, id, texts[pos]);
         popup->EnableMenuItem(pos, MF_BYPOSITION | (enabled[pos] ? MF_ENABLED : MF_GRAYED));
-        if (HBITMAP icon = ToolbarIcon(id)) {
-            MENUITEMINFO mii{};
-            mii.cbSize = sizeof mii;
-            mii.fMask = MIIM_BITMAP;
-            mii.hbmpItem = icon;
-            popup->SetMenuItemInfo(pos, &mii, TRUE);
-            icons.push_back(icon);
-        }
     }
+    menu.LoadToolBar(32708); // the item icons, by command
     popup->TrackPopupMenu(TPM_LEFTALIGN, screenPoint.x, screenPoint.y, this);
-    menu.DestroyMenu();
-    for (HBITMAP h : icons) ::DeleteObject(h);
 }
 
 void CTableWnd::OnMenuAdd()

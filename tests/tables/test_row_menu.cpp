@@ -55,6 +55,7 @@ TEST_F(RowMenu, TextsAndGreying)
         if (i == 3) continue;
         EXPECT_EQ(m.items[i].id, expected[i].id) << i;
         EXPECT_NE(m.items[i].bitmap, nullptr) << "an icon from toolbar 32708";
+        EXPECT_TRUE(m.items[i].type & MFT_OWNERDRAW) << "drawn by the menu kit";
     }
     EXPECT_TRUE(m.items[3].type & MFT_SEPARATOR);
 
