@@ -31,11 +31,26 @@ void Use(HBITMAP h)
     DeleteObject(h);
 }
 
+// The pixels the file's header claims (0 when it is too short to say). The loader takes up to
+// 2^26 pixels; decoding that many takes seconds under the sanitizers, so the target leaves files
+// of more than 2^22 pixels out: the sizes above that only repeat the same paths.
+uint64_t ClaimedPixels(const uint8_t* d, size_t n)
+{
+    auto u16 = [&](size_t i) { return (uint32_t)d[i] | ((uint32_t)d[i + 1] << 8); };
+    auto i32 = [&](size_t i) { return (int32_t)(u16(i) | (u16(i + 2) << 16)); };
+    if (n < 26) return 0;
+    const uint32_t headerSize = u16(14) | (u16(16) << 16);
+    if (headerSize == 12) return (uint64_t)u16(18) * u16(20);
+    const int64_t w = i32(18), h = i32(22);
+    return (uint64_t)(w < 0 ? -w : w) * (uint64_t)(h < 0 ? -h : h);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::QuietReports();
+    if (ClaimedPixels(data, size) > (1u << 22)) return 0;
     static fuzz::InputFile file(".bmp");
     const char* path = file.Write(data, size);
     Use((HBITMAP)LoadImage(nullptr, path, IMAGE_BITMAP, 0, 0,
