@@ -64,6 +64,71 @@ void DxfSeeds(const std::string& tmp)
         " 11\r\n-0\r\n  0\r\nTEXT\r\n  1\r\n");
 }
 
+// Little-endian fields of hand-made binary drawing files.
+void I32(std::string& s, int32_t v)
+{
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(static_cast<uint32_t>(v) >> 8 * i);
+}
+
+void F32(std::string& s, float f)
+{
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    I32(s, static_cast<int32_t>(u));
+}
+
+void DxbSeeds(const std::string& tmp)
+{
+    const std::string pat = v3dtest::WritePatternFile(tmp + "/");
+    DXF d;
+    if (!v3dtest::Build(d, pat)) std::fprintf(stderr, "make_seeds: the drawing failed\n");
+    // A hatch of edges of every class, with source handles and a seed point.
+    using B = ACAD_HATCH::HATCH_BOUNDARY_DATA;
+    ACAD_HATCH* h = new ACAD_HATCH;
+    h->Boundary.Edges.AddTail(new B::HATCH_LINE_EDGEDATA);
+    h->Boundary.Edges.AddTail(new B::HATCH_ARC_EDGEDATA);
+    h->Boundary.Edges.AddTail(new B::HATCH_ELLIPSE_EDGEDATA);
+    h->Boundary.Edges.AddTail(new B::HATCH_SPLINE_EDGEDATA);
+    h->Boundary.NumEdges = 4;
+    h->Boundary.NumSources = 1;
+    h->Boundary.SourceHandles.Add(0x2A);
+    h->NumSeeds = 1;
+    h->SeedX.Add(1);
+    h->SeedY.Add(2);
+    d.m_EntityList.AddTail(h);
+    SaveDxb(&d, (tmp + "/drawing.dxb").c_str());
+    Put("dxb", "drawing.dxb", Slurp(tmp + "/drawing.dxb"));
+    d.Clear();
+    SaveDxb(&d, (tmp + "/empty.dxb").c_str());
+    Put("dxb", "empty.dxb", Slurp(tmp + "/empty.dxb"));
+
+    // Version 1.0 (no member tags), an entity tag of no class, a count past the file's end.
+    std::string v10(32, '\0');
+    v10.replace(0, 20, "WqDxbFile Version1.0");
+    F32(v10, 1.0f);
+    for (int32_t n : {0, 1, 0, 0}) I32(v10, n);
+    I32(v10, 2);
+    v10 += std::string("L1", 2);
+    I32(v10, 0);
+    I32(v10, 0);
+    I32(v10, 7);
+    I32(v10, 0);
+    I32(v10, 3);
+    I32(v10, ACAD_POINT_TYPE);
+    v10 += std::string(4, '\0');
+    I32(v10, 1);
+    for (int i = 0; i < 3; ++i) F32(v10, 1.0f);
+    I32(v10, 42);
+    I32(v10, ACAD_POLYLINE_TYPE);
+    v10 += std::string(4, '\0');
+    I32(v10, 1);
+    for (int i = 0; i < 8; ++i) F32(v10, 0.0f);
+    I32(v10, 0);
+    F32(v10, 1.0f);
+    I32(v10, 0x7FFFFFFF);
+    Put("dxb", "version-1.0.dxb", v10);
+}
+
 void LinSeeds()
 {
     const std::string lin = ";; Line types\n;;\n*DASHED,Dashed __ __ __\nA,.5,-.25\n"
@@ -428,6 +493,7 @@ int main(int argc, char** argv)
     const char* tmp = mkdtemp(tmpl);
     if (!tmp) return 1;
     DxfSeeds(tmp);
+    DxbSeeds(tmp);
     LinSeeds();
     PatSeeds();
     ScannerSeeds();
