@@ -4,6 +4,7 @@
 // Layout: a 32-byte header (the marker text, zero-filled), the line-type scale, the four table
 // counts, the records of the four tables, the block count and the blocks, the entity count and
 // the entities. Nothing follows the last entity.
+#include "dxf/formats/Dxb.h"
 #include "dxf/formats/DxbIO.h"
 
 #include <algorithm>
