@@ -1,5 +1,9 @@
 // CList and the typed lists: doubly linked lists of nodes.
 //
+// Nodes are made nBlockSize at a time (at least one) in blocks the list owns; a removed node
+// goes to the list's free nodes for the next element, and the blocks are given back when the
+// list becomes empty (RemoveAll, or the removal of its last element) or is destroyed.
+//
 // A POSITION is the address of an element's node: it stays valid while other elements are
 // inserted or removed, until its own element is removed or the list is emptied. GetNext and
 // GetPrev return the element at the position and move the position on (to null past the end).
@@ -22,10 +26,16 @@ class V3D_API CList : public CObject {
         CNode* pPrev;
         TYPE data;
     };
+    // A block of nodes: its header, then the nodes' storage.
+    struct CBlock {
+        CBlock* pNext;
+    };
 
 public:
-    explicit CList(INT_PTR nBlockSize = 10) { (void)nBlockSize; }
+    explicit CList(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : 1) {}
     ~CList() override { RemoveAll(); }
+    CList(const CList&) = delete;
+    CList& operator=(const CList&) = delete;
 
     INT_PTR GetCount() const { return m_nCount; }
     INT_PTR GetSize() const { return m_nCount; }
@@ -78,14 +88,10 @@ public:
     }
     void RemoveAll()
     {
-        CNode* p = m_pNodeHead;
-        while (p) {
-            CNode* n = p->pNext;
-            delete p;
-            p = n;
-        }
+        for (CNode* p = m_pNodeHead; p; p = p->pNext) p->data.~TYPE();
         m_pNodeHead = m_pNodeTail = nullptr;
         m_nCount = 0;
+        FreeBlocks();
     }
 
     POSITION GetHeadPosition() const { return Pos(m_pNodeHead); }
@@ -162,11 +168,37 @@ private:
         if (!p) AfxThrowInvalidArgException();
         return p;
     }
-    static CNode* NewNode(ARG_TYPE value)
+    CNode* NewNode(ARG_TYPE value)
     {
-        CNode* p = new (std::nothrow) CNode{nullptr, nullptr, value};
-        if (!p) AfxThrowMemoryException();
+        if (!m_pNodeFree) {
+            const size_t n = static_cast<size_t>(m_nBlockSize);
+            const size_t header =
+                (sizeof(CBlock) + alignof(CNode) - 1) / alignof(CNode) * alignof(CNode);
+            void* raw = ::operator new(header + n * sizeof(CNode), std::nothrow);
+            if (!raw) AfxThrowMemoryException();
+            CBlock* b = static_cast<CBlock*>(raw);
+            b->pNext = m_pBlocks;
+            m_pBlocks = b;
+            CNode* nodes = reinterpret_cast<CNode*>(static_cast<char*>(raw) + header);
+            for (size_t i = n; i-- > 0;) {
+                nodes[i].pNext = m_pNodeFree;
+                m_pNodeFree = &nodes[i];
+            }
+        }
+        CNode* p = m_pNodeFree;
+        CNode* const rest = p->pNext;
+        ::new (static_cast<void*>(&p->data)) TYPE(value); // may raise; the node stays free
+        m_pNodeFree = rest;
         return p;
+    }
+    void FreeBlocks()
+    {
+        while (m_pBlocks) {
+            CBlock* next = m_pBlocks->pNext;
+            ::operator delete(m_pBlocks);
+            m_pBlocks = next;
+        }
+        m_pNodeFree = nullptr;
     }
     CNode* Link(CNode* p, CNode* prev, CNode* next)
     {
@@ -194,12 +226,18 @@ private:
         else
             m_pNodeTail = p->pPrev;
         --m_nCount;
-        delete p;
+        p->data.~TYPE();
+        p->pNext = m_pNodeFree;
+        m_pNodeFree = p;
+        if (m_nCount == 0) FreeBlocks();
     }
 
     CNode* m_pNodeHead = nullptr;
     CNode* m_pNodeTail = nullptr;
     INT_PTR m_nCount = 0;
+    CNode* m_pNodeFree = nullptr; // removed nodes, ready for new elements
+    CBlock* m_pBlocks = nullptr;  // every block of nodes, newest first
+    INT_PTR m_nBlockSize;
 };
 
 class V3D_API CPtrList : public CList<void*, void*> {
