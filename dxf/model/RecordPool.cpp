@@ -1,5 +1,7 @@
 #include "dxf/model/RecordPool.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <mutex>
 
@@ -14,7 +16,13 @@ const bool kPooled = true;
 const size_t kGrain = 16;
 const size_t kLargest = 2048;
 const size_t kClasses = kLargest / kGrain;
-const size_t kBlockBytes = 256 * 1024;
+// A class's blocks start small and double up to the largest size, so that a small drawing
+// takes little memory and a large one few blocks. Blocks of the huge-page size and above are
+// aligned to it and offered to the kernel for huge pages: the first touch of a large drawing's
+// records then costs one fault per 2 MB instead of one per 4 KB.
+const size_t kFirstBlockBytes = 256 * 1024;
+const size_t kLargestBlockBytes = 8 * 1024 * 1024;
+const size_t kHugePageBytes = 2 * 1024 * 1024;
 
 struct Piece {
     Piece* next;
@@ -26,7 +34,18 @@ struct SizeClass {
     Piece* free = nullptr;
     char* next = nullptr;
     char* end = nullptr;
+    size_t blockBytes = kFirstBlockBytes; // of the next block
 };
+
+char* NewBlock(size_t bytes)
+{
+    if (bytes < kHugePageBytes) return static_cast<char*>(malloc(bytes));
+    void* p = aligned_alloc(kHugePageBytes, bytes);
+#ifdef MADV_HUGEPAGE
+    if (p != nullptr) madvise(p, bytes, MADV_HUGEPAGE); // a hint: refused, nothing changes
+#endif
+    return static_cast<char*>(p);
+}
 
 SizeClass g_classes[kClasses];
 
@@ -54,10 +73,11 @@ void* DxfRecordAlloc(size_t n) noexcept
         return p;
     }
     if (c.next == nullptr || c.next + size > c.end) {
-        char* block = static_cast<char*>(malloc(kBlockBytes));
+        char* block = NewBlock(c.blockBytes);
         if (block == nullptr) return nullptr;
         c.next = block;
-        c.end = block + kBlockBytes;
+        c.end = block + c.blockBytes;
+        if (c.blockBytes < kLargestBlockBytes) c.blockBytes *= 2;
     }
     void* p = c.next;
     c.next += size;
