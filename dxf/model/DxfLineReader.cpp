@@ -33,27 +33,28 @@ const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // false for every other form, which is left to strtod.
 bool ParseShortDecimal(const char* s, double& out)
 {
-    if (*nl_langinfo(RADIXCHAR) != '.') return false;
     const char* p = s;
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
+    // Every digit goes into one integer (leading zeros add nothing); with at most 19 digits it
+    // cannot overflow, and fewer than 15 significant ones leave it below 10^15.
     uint64_t digits = 0;
-    int significant = 0, decimals = 0, seen = 0;
-    for (; *p >= '0' && *p <= '9'; ++p, ++seen) {
-        if (digits == 0 && *p == '0') continue;
+    const char* const first = p;
+    for (; static_cast<unsigned>(*p - '0') < 10; ++p)
         digits = digits * 10 + static_cast<unsigned>(*p - '0');
-        ++significant;
-    }
+    size_t seen = static_cast<size_t>(p - first);
+    size_t decimals = 0;
     if (*p == '.') {
-        for (++p; *p >= '0' && *p <= '9'; ++p, ++seen, ++decimals) {
-            if (digits == 0 && *p == '0') continue;
+        const char* const point = ++p;
+        for (; static_cast<unsigned>(*p - '0') < 10; ++p)
             digits = digits * 10 + static_cast<unsigned>(*p - '0');
-            ++significant;
-        }
+        decimals = static_cast<size_t>(p - point);
+        seen += decimals;
     }
-    if (seen == 0 || significant > 15 || decimals > 22) return false;
+    if (seen == 0 || seen > 19 || digits >= 1000000000000000ull || decimals > 22) return false;
     const char c = *p;
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return false;
+    if (*nl_langinfo(RADIXCHAR) != '.') return false;
     double v = static_cast<double>(digits) / kPowersOfTen[decimals];
     out = negative ? -v : v;
     return true;
@@ -100,11 +101,118 @@ bool DxfLine::Reserve(size_t n)
     return true;
 }
 
+namespace {
+
+#ifdef V3D_HAVE_GLIBC_STREAM_BUFFER
+inline bool BufferedBytes(FILE* fp, char*& next, char*& end)
+{
+    return v3d_internal::StreamBufferUnreadInline(fp, next, end);
+}
+inline void ConsumeBuffered(FILE* fp, char* next)
+{
+    v3d_internal::StreamBufferConsumeInline(fp, next);
+}
+#else
+inline bool BufferedBytes(FILE* fp, char*& next, char*& end)
+{
+    return v3d_internal::StreamBufferUnread(fp, next, end);
+}
+inline void ConsumeBuffered(FILE* fp, char* next)
+{
+    v3d_internal::StreamBufferConsume(fp, next);
+}
+#endif
+
+// The byte offset of the first line feed in the eight bytes of w (lowest address first), or 8.
+inline size_t LineFeedIn(uint64_t w)
+{
+    const uint64_t ones = 0x0101010101010101ull;
+    const uint64_t x = w ^ (ones * '\n');
+    const uint64_t hit = (x - ones) & ~x & (ones * 0x80);
+    return hit != 0 ? static_cast<size_t>(__builtin_ctzll(hit) >> 3) : 8;
+}
+
+} // namespace
+
+// Every line of a file read through a stream with a buffer passes here: a line of up to 15
+// bytes is copied a word at a time without a call; longer ones go to TakeLongBufferedLine.
+inline bool DxfLine::TakeBufferedLine(FILE* fp)
+{
+    char* p;
+    char* end;
+    if (!BufferedBytes(fp, p, end)) return false;
+    if (end - p >= 16) {
+        uint64_t w[2];
+        memcpy(w, p, 16);
+        size_t at = LineFeedIn(w[0]);
+        if (at == 8) at = 8 + LineFeedIn(w[1]);
+        if (at < 16) {
+            memcpy(m_buf, w, 16); // m_buf holds at least m_small's 64 bytes
+            TakeCopied(fp, p, at + 1);
+            return true;
+        }
+    }
+    return TakeLongBufferedLine(fp, p, end);
+}
+
+inline void DxfLine::TakeCopied(FILE* fp, char* p, size_t n)
+{
+    size_t len = n - 1;
+    if (len > 0 && m_buf[len - 1] == '\r') --len;
+    m_buf[len] = '\0';
+    m_len = len;
+    m_raw = n;
+    m_fromBuffer = true;
+    ConsumeBuffered(fp, p + n);
+}
+
+bool DxfLine::TakeLongBufferedLine(FILE* fp, char* p, char* end)
+{
+    const size_t avail = static_cast<size_t>(end - p);
+    // Lines up to m_small's size are copied eight bytes at a time up to their line end; longer
+    // ones are found with memchr.
+    size_t i = 0;
+    for (; i + 8 <= avail && i + 8 <= sizeof m_small; i += 8) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        memcpy(m_buf + i, &w, 8);
+        const size_t at = LineFeedIn(w);
+        if (at < 8) {
+            TakeCopied(fp, p, i + at + 1);
+            return true;
+        }
+    }
+    if (i + 8 > avail) {
+        // The last bytes of the buffer.
+        for (; i < avail && i < sizeof m_small;) {
+            const char c = p[i];
+            m_buf[i++] = c;
+            if (c == '\n') {
+                TakeCopied(fp, p, i);
+                return true;
+            }
+        }
+        if (i == avail) return false;
+    }
+    const char* const q = static_cast<const char*>(memchr(p + i, '\n', avail - i));
+    if (q == nullptr) return false;
+    const size_t n = static_cast<size_t>(q - p) + 1;
+    if (!Reserve(n + 1)) return false;
+    memcpy(m_buf, p, n);
+    TakeCopied(fp, p, n);
+    return true;
+}
+
 bool DxfLine::Read(FILE* fp)
 {
     m_src = fp;
     // A line wholly inside the stream's buffer is taken from it directly.
     if (fp != nullptr && TakeBufferedLine(fp)) return true;
+    return ReadThroughLibrary(fp);
+}
+
+bool DxfLine::ReadThroughLibrary(FILE* fp)
+{
     m_len = 0;
     m_raw = 0;
     m_fromBuffer = false;
@@ -133,55 +241,6 @@ bool DxfLine::Read(FILE* fp)
     return true;
 }
 
-bool DxfLine::TakeBufferedLine(FILE* fp)
-{
-    char* p;
-    char* end;
-    if (!v3d_internal::StreamBufferUnread(fp, p, end)) return false;
-    const size_t avail = static_cast<size_t>(end - p);
-    // The line of n bytes, its line end included, copied to m_buf already: the line end is
-    // looked at in the stream's buffer.
-    auto take = [&](size_t n) {
-        size_t len = n - 1;
-        if (len > 0 && p[len - 1] == '\r') --len;
-        m_buf[len] = '\0';
-        m_len = len;
-        m_raw = n;
-        m_fromBuffer = true;
-        v3d_internal::StreamBufferConsume(fp, p + n);
-        return true;
-    };
-    // Most lines are short: copied eight bytes at a time (m_buf holds at least m_small's size)
-    // up to their line end; longer ones are found with memchr.
-    const size_t shortLimit = sizeof m_small;
-    char* const d = m_buf;
-    size_t i = 0;
-    const uint64_t ones = 0x0101010101010101ull;
-    for (; i + 8 <= avail && i + 8 <= shortLimit; i += 8) {
-        uint64_t w;
-        memcpy(&w, p + i, 8);
-        memcpy(d + i, &w, 8);
-        const uint64_t x = w ^ (ones * '\n');
-        const uint64_t hit = (x - ones) & ~x & (ones * 0x80);
-        if (hit != 0) return take(i + static_cast<size_t>(__builtin_ctzll(hit) >> 3) + 1);
-    }
-    if (i + 8 > avail) {
-        // The last bytes of the buffer.
-        for (; i < avail && i < shortLimit;) {
-            const char c = p[i];
-            d[i++] = c;
-            if (c == '\n') return take(i);
-        }
-        if (i == avail) return false;
-    }
-    const char* const q = static_cast<const char*>(memchr(p + i, '\n', avail - i));
-    if (q == nullptr) return false;
-    const size_t n = static_cast<size_t>(q - p) + 1;
-    if (!Reserve(n + 1)) return false;
-    memcpy(m_buf, p, n);
-    return take(n);
-}
-
 namespace {
 
 // The stream whose reading a bad code line ended, and where that line starts.
@@ -200,7 +259,8 @@ bool IsBlank(char c)
 
 bool DxfLine::ReadCode(FILE* fp)
 {
-    if (!Read(fp)) return false;
+    m_src = fp;
+    if (!(fp != nullptr && TakeBufferedLine(fp)) && !ReadThroughLibrary(fp)) return false;
     // Most code lines are in the records' own form already: "  0", " 10", "100", "1000".
     const char* b = m_buf;
     if (m_len == 3 && b[2] >= '0' && b[2] <= '9') {

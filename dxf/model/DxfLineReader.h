@@ -17,6 +17,14 @@ inline char* DxfCopyText(char (&dst)[N], const char* src)
 {
     return DxfCopyText(dst, N, src);
 }
+// A fixed text of the library's own (a literal that fits the field) into a field, as
+// DxfCopyText copies it, without looking at each byte.
+template <size_t N, size_t M>
+inline void DxfSetText(char (&dst)[N], const char (&literal)[M])
+{
+    static_assert(M <= N, "the text does not fit the field");
+    memcpy(dst, literal, M);
+}
 
 // One text line of a DXF stream without its line end, of any length. Short lines are kept in
 // the object itself; the buffer of a longer one grows as needed and is reused from line to line.
@@ -65,6 +73,11 @@ private:
     // Takes the next line from the stream's buffer when it lies wholly there; false (nothing
     // read) when it does not.
     bool TakeBufferedLine(FILE* fp);
+    bool TakeLongBufferedLine(FILE* fp, char* next, char* end);
+    // Ends a line of n bytes (line feed included) copied to m_buf from next, in the buffer.
+    void TakeCopied(FILE* fp, char* next, size_t n);
+    // Reads the next line through the C library's reader.
+    bool ReadThroughLibrary(FILE* fp);
     // Room for n bytes in m_buf (its text is not kept); false when memory is short.
     bool Reserve(size_t n);
 

@@ -1,31 +1,17 @@
 #include "dxf/model/StreamBuffer.h"
 
-namespace {
-
-// Looked at for every line read: in the initial-exec model, without a call per access.
-thread_local bool t_use __attribute__((tls_model("initial-exec"))) = true;
-
-} // namespace
-
 #ifdef V3D_HAVE_GLIBC_STREAM_BUFFER
 
+// Looked at for every line read: in the initial-exec model, without a call per access.
+__thread bool v3d_internal::g_StreamBufferUse __attribute__((tls_model("initial-exec"))) = true;
+
 namespace {
 
-// The C library keeps the buffered part of a stream being read between _IO_read_base and
-// _IO_read_end, with _IO_read_ptr at the next byte and _offset the file position of
-// _IO_read_end (-1 while unknown). The state flags below are the library's own, not in its
-// public header: a stream with pushed-back characters, a stream not open for reading and one
-// with unwritten output are left to the library's functions.
-const int kStreamNoReads = 0x0004;
-const int kStreamEofSeen = 0x0010;
-const int kStreamInBackup = 0x0100;
-const int kStreamPutting = 0x0800;
+using namespace v3d_internal;
 
 inline bool Usable(const FILE* fp)
 {
-    return t_use && fp != nullptr &&
-           (fp->_flags & (kStreamNoReads | kStreamInBackup | kStreamPutting)) == 0 &&
-           fp->_mode <= 0;
+    return StreamBufferUsable(fp);
 }
 
 // A buffer being read whose file position is known.
@@ -47,15 +33,12 @@ namespace v3d_internal {
 
 bool StreamBufferUnread(FILE* fp, char*& next, char*& end)
 {
-    if (!Usable(fp) || fp->_IO_read_ptr >= fp->_IO_read_end) return false;
-    next = fp->_IO_read_ptr;
-    end = fp->_IO_read_end;
-    return true;
+    return StreamBufferUnreadInline(fp, next, end);
 }
 
 void StreamBufferConsume(FILE* fp, char* next)
 {
-    fp->_IO_read_ptr = next;
+    StreamBufferConsumeInline(fp, next);
 }
 
 bool StreamBufferTell(FILE* fp, long& pos)
@@ -109,5 +92,9 @@ bool StreamBufferSeek(FILE*, long)
 
 void DxfSetStreamBufferUse(bool on)
 {
-    t_use = on;
+#ifdef V3D_HAVE_GLIBC_STREAM_BUFFER
+    v3d_internal::g_StreamBufferUse = on;
+#else
+    (void)on;
+#endif
 }

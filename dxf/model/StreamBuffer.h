@@ -30,3 +30,43 @@ bool StreamBufferTell(FILE* fp, long& pos);
 bool StreamBufferSeek(FILE* fp, long pos);
 
 } // namespace v3d_internal
+
+#ifdef V3D_HAVE_GLIBC_STREAM_BUFFER
+namespace v3d_internal {
+
+// Whether the calling thread uses stream buffers directly (DxfSetStreamBufferUse).
+extern __thread bool g_StreamBufferUse __attribute__((tls_model("initial-exec")));
+
+// The C library keeps the buffered part of a stream being read between _IO_read_base and
+// _IO_read_end, with _IO_read_ptr at the next byte and _offset the file position of
+// _IO_read_end (-1 while unknown). The state flags below are the library's own, not in its
+// public header: a stream with pushed-back characters, a stream not open for reading and one
+// with unwritten output are left to the library's functions.
+const int kStreamNoReads = 0x0004;
+const int kStreamEofSeen = 0x0010;
+const int kStreamInBackup = 0x0100;
+const int kStreamPutting = 0x0800;
+
+inline bool StreamBufferUsable(const FILE* fp)
+{
+    return g_StreamBufferUse && fp != nullptr &&
+           (fp->_flags & (kStreamNoReads | kStreamInBackup | kStreamPutting)) == 0 &&
+           fp->_mode <= 0;
+}
+
+// StreamBufferUnread and StreamBufferConsume for the line reader's every line, without a call.
+inline bool StreamBufferUnreadInline(FILE* fp, char*& next, char*& end)
+{
+    if (!StreamBufferUsable(fp) || fp->_IO_read_ptr >= fp->_IO_read_end) return false;
+    next = fp->_IO_read_ptr;
+    end = fp->_IO_read_end;
+    return true;
+}
+
+inline void StreamBufferConsumeInline(FILE* fp, char* next)
+{
+    fp->_IO_read_ptr = next;
+}
+
+} // namespace v3d_internal
+#endif
