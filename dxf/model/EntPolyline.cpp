@@ -50,8 +50,8 @@ Vertex::~ACAD_VERTEX() {}
 
 void Vertex::Ini()
 {
-    DxfCopyText(m_Layer, "0");
-    DxfCopyText(m_LType, "BYLAYER");
+    DxfSetText(m_Layer, "0");
+    DxfSetText(m_LType, "BYLAYER");
     m_Color = -1;
     m_Handle = ACAD_ENTITY::NewHandle();
     x = y = z = 0;
@@ -246,9 +246,9 @@ int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
             v.CopyTo(m_Layer);
         else if (c.Is("  6"))
             v.CopyTo(m_LType);
-        else if (strcmp_trim(c.c_str(), "48") == 0)
+        else if (c.Code() == 48)
             LTScale = v.ToFloat();
-        else if (strcmp_trim(c.c_str(), "62") == 0)
+        else if (c.Code() == 62)
             m_Color = v.ToInt();
         else if (c.Is(" 10")) {
             ++n10;

@@ -57,8 +57,8 @@ void ACAD_ENTITY::Ini()
 
 void ACAD_ENTITY::IniCommon()
 {
-    DxfCopyText(m_Layer, "0");
-    DxfCopyText(m_LType, "BYLAYER");
+    DxfSetText(m_Layer, "0");
+    DxfSetText(m_LType, "BYLAYER");
     m_Color = -1;
 }
 
