@@ -236,6 +236,32 @@ TEST(CListPositions, MisuseRaisesInvalidArgument)
     EXPECT_EQ(sl.Find("c"), nullptr);
 }
 
+// Nodes come in blocks and removed ones serve later elements: strings (which own memory) are
+// destroyed when removed and built again in reused nodes, across block boundaries, with any
+// block size (the sanitizer build sees a leak or a double destruction).
+TEST(CListPositions, NodesReusedAcrossBlocksKeepElementsWhole)
+{
+    for (INT_PTR blockSize : {0, 1, 3, 10}) {
+        CStringList l(blockSize);
+        std::vector<POSITION> pos;
+        for (int i = 0; i < 10; ++i)
+            pos.push_back(l.AddTail(CString(std::string(40, static_cast<char>('a' + i)).c_str())));
+        for (int i = 0; i < 10; i += 2) l.RemoveAt(pos[i]);
+        for (int i = 0; i < 7; ++i) l.AddHead(CString(std::string(30, 'z').c_str()));
+        std::vector<std::string> items;
+        for (POSITION p = l.GetHeadPosition(); p;) items.push_back(std::string(l.GetNext(p)));
+        ASSERT_EQ(items.size(), 12u) << blockSize;
+        EXPECT_EQ(items[6], std::string(30, 'z'));
+        EXPECT_EQ(items[7], std::string(40, 'b'));
+        EXPECT_EQ(items[11], std::string(40, 'j'));
+        EXPECT_EQ(std::string(l.GetAt(pos[9])), std::string(40, 'j')) << blockSize;
+        // Emptied one by one, then used again.
+        while (!l.IsEmpty()) l.RemoveTail();
+        l.AddTail("again");
+        EXPECT_EQ(std::string(l.GetHead()), "again");
+    }
+}
+
 template <class M, class K, class V>
 std::vector<std::pair<K, V>> Walk(const M& m)
 {
