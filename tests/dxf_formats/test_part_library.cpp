@@ -13,6 +13,11 @@
 #include "FormatsTest.h"
 #include "tests/common/Ezdxf.h"
 
+#ifdef V3D_HAVE_DXFLIB
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#endif
+
 using namespace v3dtest;
 
 namespace {
@@ -63,6 +68,70 @@ std::string Format(const Counts& c)
     return s;
 }
 
+#ifdef V3D_HAVE_DXFLIB
+// Counts, per type the library keeps, the entities outside block definitions that dxflib
+// reports: a lightweight polyline is a polyline, a text with nothing to show is left out, as
+// the library's reader does; every kind of dimension is a DIMENSION.
+class DxflibCounter : public DL_CreationAdapter {
+public:
+    Counts counts;
+
+    void addBlock(const DL_BlockData&) override { ++m_inBlock; }
+    void endBlock() override
+    {
+        if (m_inBlock > 0) --m_inBlock;
+    }
+    void addPoint(const DL_PointData&) override { Add("POINT"); }
+    void addLine(const DL_LineData&) override { Add("LINE"); }
+    void addArc(const DL_ArcData&) override { Add("ARC"); }
+    void addCircle(const DL_CircleData&) override { Add("CIRCLE"); }
+    void addPolyline(const DL_PolylineData&) override { Add("POLYLINE"); }
+    void addInsert(const DL_InsertData&) override { Add("INSERT"); }
+    void add3dFace(const DL_3dFaceData&) override { Add("3DFACE"); }
+    void addSolid(const DL_SolidData&) override { Add("SOLID"); }
+    void addHatch(const DL_HatchData&) override { Add("HATCH"); }
+    void addText(const DL_TextData& d) override
+    {
+        if (d.text.find_first_not_of(' ') != std::string::npos) Add("TEXT");
+    }
+    void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override
+    {
+        Add("DIMENSION");
+    }
+    void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override
+    {
+        Add("DIMENSION");
+    }
+    void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override
+    {
+        Add("DIMENSION");
+    }
+    void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override
+    {
+        Add("DIMENSION");
+    }
+    void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override
+    {
+        Add("DIMENSION");
+    }
+    void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override
+    {
+        Add("DIMENSION");
+    }
+    void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override
+    {
+        Add("DIMENSION");
+    }
+
+private:
+    void Add(const char* type)
+    {
+        if (m_inBlock == 0) ++counts[type];
+    }
+    int m_inBlock = 0;
+};
+#endif
+
 class PartLibrary : public FormatsTest {};
 
 TEST_F(PartLibrary, EveryDrawingReadsWithTheEntitiesAnotherReaderFinds)
@@ -97,6 +166,31 @@ TEST_F(PartLibrary, EveryDrawingReadsWithTheEntitiesAnotherReaderFinds)
     Boxes();
     std::printf("part library: %d of %zu drawings read; entities %s\n", read, files.size(),
                 Format(total).c_str());
+
+#ifdef V3D_HAVE_DXFLIB
+    {
+        int agree = 0, refused = 0;
+        for (const std::string& f : files) {
+            DxflibCounter counter;
+            DL_Dxf dxf;
+            if (!dxf.in(f, &counter)) {
+                ++refused;
+                std::printf("dxflib cannot read %s\n", f.c_str());
+                continue;
+            }
+            if (Format(ours[f]) == Format(counter.counts)) {
+                ++agree;
+            } else {
+                ADD_FAILURE() << f << ": the library reads " << Format(ours[f]) << ", dxflib finds "
+                              << Format(counter.counts);
+            }
+        }
+        std::printf("compared with dxflib: %d drawings agree, %zu differ, %d dxflib cannot read\n",
+                    agree, files.size() - agree - refused, refused);
+    }
+#else
+    std::printf("dxflib is not installed (libdxflib-dev): the counts are not compared with it\n");
+#endif
 
     if (!EzdxfAvailable()) {
         std::printf("python3-ezdxf is not installed: the counts are not compared\n");
