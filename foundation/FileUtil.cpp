@@ -132,12 +132,25 @@ LPCTSTR resource_id(const CString& s)
     return p;
 }
 
-BOOL no_folder_browser(HWND, const char*, UINT, CString&)
+// The platform's folder browser.
+BOOL system_folder_browser(HWND owner, const char* title, UINT flags, CString& chosen)
 {
-    return FALSE; // nobody to choose: as if cancelled
+    BROWSEINFO bi = {};
+    char name[MAX_PATH] = "";
+    bi.hwndOwner = owner;
+    bi.pszDisplayName = name;
+    bi.lpszTitle = title;
+    bi.ulFlags = flags;
+    LPITEMIDLIST item = SHBrowseForFolder(&bi);
+    if (!item) return FALSE;
+    char path[MAX_PATH] = "";
+    const BOOL ok = SHGetPathFromIDList(item, path);
+    CoTaskMemFree(item);
+    if (ok) chosen = path;
+    return ok;
 }
 
-V3dFolderBrowser g_folderBrowser = no_folder_browser;
+V3dFolderBrowser g_folderBrowser = system_folder_browser;
 
 } // namespace
 
@@ -160,7 +173,7 @@ int SaveResouceDataToFile(CString type, CString name, CString path)
 V3dFolderBrowser V3dSetFolderBrowser(V3dFolderBrowser browser)
 {
     V3dFolderBrowser old = g_folderBrowser;
-    g_folderBrowser = browser ? browser : no_folder_browser;
+    g_folderBrowser = browser ? browser : system_folder_browser;
     return old;
 }
 

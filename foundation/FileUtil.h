@@ -49,7 +49,7 @@ V3D_API CString SelectPath(CWnd* parent, CString title);
 #define BIF_EDITBOX 0x0010
 #endif
 // The browser SelectPath shows: owner window, title text and flags; on TRUE the chosen folder
-// is in chosen. The default browser has no user and answers as if cancelled; a host (or a
-// test) installs its own. Returns the previous browser; null restores the default.
+// is in chosen. The default browser is the platform's (SHBrowseForFolder); a host (or a test)
+// may install its own. Returns the previous browser; null restores the default.
 typedef BOOL (*V3dFolderBrowser)(HWND owner, const char* title, UINT flags, CString& chosen);
 V3D_API V3dFolderBrowser V3dSetFolderBrowser(V3dFolderBrowser browser);

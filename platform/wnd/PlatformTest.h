@@ -109,6 +109,16 @@ struct ModalRecord {
 V3D_API const std::vector<ModalRecord>& PlatformModalLog();
 V3D_API void PlatformClearModalLog();
 
+// Answers an open or save dialog (GetOpenFileName, GetSaveFileName, CFileDialog) from the
+// modal hook: chooses the file type filterIndex (1-based; 0 keeps the one shown), types name
+// into the file-name box and presses OK. TRUE when the dialog took the name; FALSE when it
+// stays open (a pattern, a missing file, an overwrite refused: the loop then ends it as
+// cancelled unless the hook answers again).
+V3D_API BOOL PlatformAnswerFileDialog(HWND hDlg, const char* name, int filterIndex = 0);
+// Answers the folder browser (SHBrowseForFolder) with a folder; TRUE when it took it (an
+// existing folder).
+V3D_API BOOL PlatformAnswerFolderBrowser(HWND hDlg, const char* folder);
+
 // ---- State readers -------------------------------------------------------------------------
 V3D_API HCURSOR PlatformCurrentCursor();
 // Where a cursor (or icon) handle came from: the module (null for a standard cursor) and the

@@ -13,3 +13,5 @@
 #include "platform/wnd/AfxKitMenu.h"
 #include "platform/wnd/AfxApp.h"
 #include "platform/wnd/AfxBars.h"
+#include "platform/wnd/CommDlg.h"
+#include "platform/wnd/AfxDlgs.h"

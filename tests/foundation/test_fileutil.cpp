@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Vantrel3DBIM.h"
+#include "platform/wnd/PlatformTest.h"
 #include "tests/foundation/WorkFolderTest.h"
 
 namespace {
@@ -192,6 +193,24 @@ TEST(SelectFolder, AnswersOfTheBrowser)
     EXPECT_EQ(g_browserTitle, "选择文件夹");
     EXPECT_EQ(g_browserFlags, 25u);
     V3dSetFolderBrowser(old);
+}
+
+// The default browser is the platform's: the modal hook answers it, with the owner and title
+// SelectPath gives.
+TEST(SelectFolder, DefaultBrowserIsThePlatforms)
+{
+    std::string title;
+    PlatformSetModalHook([&](HWND hDlg) {
+        char t[64] = "";
+        GetDlgItemText(hDlg, 0xFFFF, t, sizeof(t));
+        title = t;
+        PlatformAnswerFolderBrowser(hDlg, "/tmp");
+    });
+    EXPECT_EQ(std::string(SelectPath(nullptr, "选择工作目录")), "/tmp/");
+    EXPECT_EQ(title, "选择工作目录");
+    PlatformSetModalHook([](HWND hDlg) { SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(std::string(SelectPath(nullptr, "选择工作目录")), "");
+    PlatformSetModalHook(nullptr);
 }
 
 // The folder browser's answer gets a separator unless its last character is one; a GBK
