@@ -27,7 +27,7 @@ const char kFilter[] = "文本文件(*.TXT)\0*.TXT\0数据文件(*.DAT)\0*.DAT\0
 
 struct Ofn {
     OPENFILENAME ofn = {};
-    char file[64] = "";
+    char file[MAX_PATH] = "";
     char title[64] = "";
     Ofn()
     {
@@ -132,7 +132,7 @@ TEST_F(FileDialogTest, OpenRefusesAMissingFileAndTakesTheInitialNamesFolder)
 // bytes; a short title buffer is cut at a character boundary; a bad structure is refused.
 TEST_F(FileDialogTest, BufferSizesAreKept)
 {
-    const std::string longName(80, 'n');
+    const std::string longName(MAX_PATH, 'n');
     {
         Ofn o;
         o.ofn.lpstrInitialDir = "/tmp";
