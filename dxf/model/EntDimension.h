@@ -22,12 +22,7 @@ public:
     // The renderer's geometry operations (with the renderer): the dimension answers as an insert
     // of its block at the origin (SetVirtDimInsert). Transfer moves the definition points and
     // turns the angle; the block keeps its picture until it is built again.
-    CFRect GetFRect() override;
-    CFRect GetFRect3D(float angleA, float angleB) override;
-    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
-    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
-    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
-    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    V3D_ENTITY_DRAWING
     void Draw3D_Opengl() override;
     CFPoint Get_Max_Point() override;
     CFPoint Get_Min_Point() override;

@@ -61,12 +61,7 @@ public:
     // a last segment back to the first vertex. A curve-fitted polyline (flags & 2) draws only
     // its fitted vertices (flags & 1), a spline-fitted one (flags & 4) only its spline vertices
     // (flags & 8). Transfer negates the bulges when the transform turns the plane over.
-    CFRect GetFRect() override;
-    CFRect GetFRect3D(float angleA, float angleB) override;
-    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
-    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
-    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
-    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    V3D_ENTITY_DRAWING
     // The polyline's own x and y, as stored, against the region: mode != 0 every segment
     // inside, mode 0 some segment inside or crossing.
     int HitTest(const CFRegion& region, int mode);

@@ -63,12 +63,7 @@ public:
     ACAD_Entity_Type GetType() override { return ACAD_SOLID_TYPE; }
     // The renderer's geometry operations (with the renderer): the outline runs c1, c2, c4, c3
     // (a triangle repeats c3 as c4) and is filled.
-    CFRect GetFRect() override;
-    CFRect GetFRect3D(float angleA, float angleB) override;
-    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
-    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
-    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
-    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    V3D_ENTITY_DRAWING
     void Draw3D_Opengl() override;
     CFPoint Get_Max_Point() override;
     CFPoint Get_Min_Point() override;
@@ -94,12 +89,7 @@ public:
     ACAD_Entity_Type GetType() override { return ACAD_3DFACE_TYPE; }
     // The renderer's geometry operations (with the renderer): the outline runs c1, c2, c3, c4
     // and is drawn as its four edges.
-    CFRect GetFRect() override;
-    CFRect GetFRect3D(float angleA, float angleB) override;
-    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
-    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
-    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
-    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    V3D_ENTITY_DRAWING
     void Draw3D_Opengl() override;
     CFPoint Get_Max_Point() override;
     CFPoint Get_Min_Point() override;

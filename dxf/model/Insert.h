@@ -27,12 +27,7 @@ public:
     // an insert deeper down (a block that inserts itself) is passed over. A missing or empty
     // block has the empty extent, draws nothing and is not hit; its corners are (-1e10, ...)
     // and (1e10, ...).
-    CFRect GetFRect() override;
-    CFRect GetFRect3D(float angleA, float angleB) override;
-    void Draw(CDC* pDC, CFCoor* pCoor, float dx, float dy) override;
-    void Draw3D(CDC* pDC, CFCoor* pCoor, float angleA, float angleB) override;
-    int HitTest(const CFRegion& region, int mode, float angleA, float angleB) override;
-    int HitTest(const CFRect& rect, int mode, float angleA, float angleB) override;
+    V3D_ENTITY_DRAWING
     void Draw3D_Opengl() override;
     CFPoint Get_Max_Point() override;
     CFPoint Get_Min_Point() override;
