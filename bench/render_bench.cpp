@@ -65,7 +65,7 @@ CShx& Font()
 {
     static CShx font;
     if (font.m_bTxtFont) return font;
-    std::vector<shxtest::Glyph> glyphs;
+    std::vector<v3dtest::Glyph> glyphs;
     for (unsigned c = 32; c < 127; ++c)
         glyphs.push_back(
             {c,
@@ -75,7 +75,7 @@ CShx& Font()
     const std::string dir = std::string(base != nullptr && *base ? base : "/tmp") + "/";
     const std::string name = "bench" + std::to_string(getpid()) + ".shx";
     FILE* fp = std::fopen((dir + name).c_str(), "wb");
-    const std::string bytes = shxtest::TextFont(glyphs, 8);
+    const std::string bytes = v3dtest::TextFont(glyphs, 8);
     if (fp != nullptr) {
         std::fwrite(bytes.data(), 1, bytes.size(), fp);
         std::fclose(fp);

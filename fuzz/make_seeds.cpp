@@ -264,8 +264,8 @@ void GeometrySeeds()
 // text font's 2-byte length first), then the files.
 void ShxSeeds()
 {
-    const std::string text = shxtest::TextFont(shxtest::SampleTextGlyphs(), 8);
-    const std::string big = shxtest::BigFont(shxtest::SampleBigGlyphs(), 16);
+    const std::string text = v3dtest::TextFont(v3dtest::SampleTextGlyphs(), 8);
+    const std::string big = v3dtest::BigFont(v3dtest::SampleBigGlyphs(), 16);
     Put("shx", "text", std::string(1, '\0') + text);
     Put("shx", "big", std::string(1, '\1') + big);
     std::string both(1, '\2');
@@ -274,14 +274,14 @@ void ShxSeeds()
     Put("shx", "both", both + text + big);
     // A glyph whose strokes run to the end of the data, and an index that claims too much.
     Put("shx", "unterminated",
-        std::string(1, '\0') + shxtest::TextFont({{'A', "A", {1, 0x40, 9, 1, 1}}}, 0));
+        std::string(1, '\0') + v3dtest::TextFont({{'A', "A", {1, 0x40, 9, 1, 1}}}, 0));
     std::string claims = text;
     claims[28] = '\x30';
     claims[29] = '\x75';
     Put("shx", "too-many-entries", std::string(1, '\0') + claims);
     // Big-font codes outside the GB2312 rows.
     Put("shx", "low-codes",
-        std::string(1, '\1') + shxtest::BigFont({{0x4141, "LOW", {1, 0x40, 0}},
+        std::string(1, '\1') + v3dtest::BigFont({{0x4141, "LOW", {1, 0x40, 0}},
                                                  {0xA1FF, "FF", {1, 0x40, 0}},
                                                  {0xB0A1, "OK", {1, 0x44, 0}}},
                                                 0));

@@ -12,7 +12,7 @@ namespace v3dtest {
 
 inline GdiImage PictureAtExtent(DXF& doc, int w, int h, float fill = 0.95f)
 {
-    rendertest::MemoryTarget target(w, h);
+    v3dtest::MemoryTarget target(w, h);
     const CFRect ext = doc.GetFRect();
     const float scale = fill * std::min(w / ext.Width(), h / ext.Height());
     const float cx = (ext.x1 + ext.x2) / 2, cy = (ext.y1 + ext.y2) / 2;

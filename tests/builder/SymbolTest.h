@@ -8,17 +8,18 @@
 
 namespace v3dtest {
 
-struct Seg {
+// A segment in drawing units.
+struct ModelSeg {
     float x1, y1, x2, y2;
 };
 
-inline Seg SegOf(const ACAD_LINE* l)
+inline ModelSeg SegOf(const ACAD_LINE* l)
 {
     return {l->x1, l->y1, l->x2, l->y2};
 }
 
 // First and last vertex of a polyline.
-inline Seg SegOf(ACAD_POLYLINE* p)
+inline ModelSeg SegOf(ACAD_POLYLINE* p)
 {
     std::vector<ACAD_POLYLINE::ACAD_VERTEX*> v = Vertices(*p);
     if (v.empty()) return {0, 0, 0, 0};
@@ -27,12 +28,12 @@ inline Seg SegOf(ACAD_POLYLINE* p)
 
 // The written segments, in order, equal the expected ones within tol.
 template <class E>
-void ExpectSegs(const std::vector<E*>& got, const std::vector<Seg>& want, float tol)
+void ExpectSegs(const std::vector<E*>& got, const std::vector<ModelSeg>& want, float tol)
 {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE("segment " + std::to_string(i));
-        const Seg s = SegOf(got[i]);
+        const ModelSeg s = SegOf(got[i]);
         EXPECT_NEAR(s.x1, want[i].x1, tol);
         EXPECT_NEAR(s.y1, want[i].y1, tol);
         EXPECT_NEAR(s.x2, want[i].x2, tol);

@@ -76,7 +76,7 @@ protected:
             n += std::fabs(c->x - x) < 1e-2f && std::fabs(c->y - y) < 1e-2f;
         return n;
     }
-    bool HasLine(const Seg& s)
+    bool HasLine(const ModelSeg& s)
     {
         for (ACAD_LINE* l : Lines())
             if (std::fabs(l->x1 - s.x1) < 1e-2f && std::fabs(l->y1 - s.y1) < 1e-2f &&
@@ -145,10 +145,10 @@ TEST_F(Beam, Slabs)
         const char* name;
         float lw, ld, rw, rd;
         int lb, rb;
-        std::vector<Seg> first; // the first lines written
+        std::vector<ModelSeg> first; // the first lines written
     };
     auto C = [](const char* name, float lw, float ld, float rw, float rd, int lb, int rb,
-                std::vector<Seg> first) { return Case{name, lw, ld, rw, rd, lb, rb, first}; };
+                std::vector<ModelSeg> first) { return Case{name, lw, ld, rw, rd, lb, rb, first}; };
     const Case cases[] = {
         C("left slab, closed by a line", 200, 120, 0, 0, 0, 0,
           {{0, 0, 0, 2400},
@@ -298,7 +298,7 @@ TEST_F(Beam, RefusedCalls)
     // Out of memory for the saved environment: reported, nothing drawn, the environment kept.
     b->ClearAllEntity();
     {
-        v3d_test::AllocFailure refuse(0, 1);
+        v3dtest::AllocFailure refuse(0, 1);
         EXPECT_EQ(Draw(top.row()), 0);
     }
     EXPECT_EQ(Count(), 0);

@@ -121,7 +121,7 @@ TEST_F(Env, SetEnvCopiesTheParentAndLeavesIt)
     std::unique_ptr<CBase_SGT> other(NewMemDxf(nullptr));
     other->SetCurColor("6");
     {
-        v3d_test::AllocFailure fail;
+        v3dtest::AllocFailure fail;
         EXPECT_EQ(b->Set_ENV(other.get()), 0);
     }
     EXPECT_STREQ(b->m_szCurColor, "2");

@@ -111,7 +111,7 @@ TEST_F(Marks, GroundLineStrokes)
         float x2, spacing;
         int pen;
         float width;
-        std::vector<Seg> strokes;
+        std::vector<ModelSeg> strokes;
     };
     const float* w = b->m_fBiKuan;
     const Case cases[] = {
@@ -186,7 +186,7 @@ TEST_F(Marks, TurnedBreakGapPartsKeepTheirSymbols)
         else
             b->Draw_Rect_C_CutL(4, 10, 1, 2, 30, 4, 2);
         // The ends of each part's open side, from its outline.
-        std::vector<Seg> open;
+        std::vector<ModelSeg> open;
         std::vector<ACAD_LINE*> ls = Lines();
         if (c.width) {
             std::vector<ACAD_POLYLINE*> ps = Plines();
@@ -209,7 +209,7 @@ TEST_F(Marks, TurnedBreakGapPartsKeepTheirSymbols)
             const ACAD_LINE* first = ls[5 * k];
             const ACAD_LINE* last = ls[5 * k + 4];
             // The outline's open side may run either way; the symbol runs left to right.
-            const Seg o = open[k];
+            const ModelSeg o = open[k];
             const float d1 = std::hypot(first->x1 - o.x1, first->y1 - o.y1) +
                              std::hypot(last->x2 - o.x2, last->y2 - o.y2);
             const float d2 = std::hypot(first->x1 - o.x2, first->y1 - o.y2) +
@@ -223,10 +223,10 @@ TEST_F(Marks, BandClipping)
 {
     struct Case {
         const char* name;
-        Seg s;
-        std::vector<Seg> pieces;
+        ModelSeg s;
+        std::vector<ModelSeg> pieces;
         bool pline = false;
-        Seg axis = {0, 0, 100, 0}; // of a band 10 wide
+        ModelSeg axis = {0, 0, 100, 0}; // of a band 10 wide
     };
     const Case cases[] = {
         {"crosses", {10, -20, 10, 20}, {{10, 20, 10, 5}, {10, -20, 10, -5}}},
@@ -273,7 +273,7 @@ TEST_F(Marks, ElevationMarks)
         float level;
         int side;
         std::string text;
-        Seg levelLine; // after the triangle's two sides
+        ModelSeg levelLine; // after the triangle's two sides
         float tx;
     };
     const std::string zero = std::string("\x80") + "0.000";

@@ -300,7 +300,7 @@ TEST_F(Rebar, OneBarCallOut)
         const char* name;
         float dx, dy, landing;
         int mark;
-        std::vector<Seg> lines;
+        std::vector<ModelSeg> lines;
         bool text;
         float tx;
         Mark m;
@@ -336,14 +336,14 @@ TEST_F(Rebar, GroupCallOut)
         std::vector<float> xs, ys;
         float x, y, angle;
         int mode, flip, mark;
-        std::vector<Seg> lines; // leaders, then the collection line
+        std::vector<ModelSeg> lines; // leaders, then the collection line
         bool vertical;
         float tx, ty;
         Mark m;
     };
     auto C = [](const char* name, std::vector<float> xs, std::vector<float> ys, float x, float y,
-                float angle, int mode, int flip, int mark, std::vector<Seg> lines, bool vertical,
-                float tx, float ty, Mark m) {
+                float angle, int mode, int flip, int mark, std::vector<ModelSeg> lines,
+                bool vertical, float tx, float ty, Mark m) {
         return Case{name, xs, ys, x, y, angle, mode, flip, mark, lines, vertical, tx, ty, m};
     };
     const Case cases[] = {

@@ -31,7 +31,7 @@ void* Allocate(std::size_t n)
 
 } // namespace
 
-v3d_test::AllocFailure::AllocFailure(long allowed, long refused)
+v3dtest::AllocFailure::AllocFailure(long allowed, long refused)
 {
     t_allowed = allowed;
     t_toRefuse = refused;
@@ -39,12 +39,12 @@ v3d_test::AllocFailure::AllocFailure(long allowed, long refused)
     t_armed = true;
 }
 
-v3d_test::AllocFailure::~AllocFailure()
+v3dtest::AllocFailure::~AllocFailure()
 {
     t_armed = false;
 }
 
-long v3d_test::AllocFailure::Refused() const
+long v3dtest::AllocFailure::Refused() const
 {
     return t_refused;
 }

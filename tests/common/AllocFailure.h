@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace v3d_test {
+namespace v3dtest {
 
 class AllocFailure {
 public:
@@ -19,4 +19,4 @@ public:
     long Refused() const;
 };
 
-} // namespace v3d_test
+} // namespace v3dtest

@@ -12,7 +12,7 @@
 #include "platform/wnd/PlatformTest.h"
 #include "tests/common/AllocFailure.h"
 
-namespace v3d_test {
+namespace v3dtest {
 
 // For k = 0, 1, ...: makes a fresh object with every allocation granted, then runs op on it
 // with the k-th allocation of op refused, until op runs to its end without meeting a refusal.
@@ -34,7 +34,7 @@ void SweepAllocations(Make make, Op op, int failed, const std::string& where)
         long refused = 0;
         bool frameworkException = false;
         {
-            v3d_test::AllocFailure fail(k);
+            v3dtest::AllocFailure fail(k);
             try {
                 answer = op(*object);
             } catch (CMemoryException* e) {
@@ -60,4 +60,4 @@ void SweepAllocations(Make make, Op op, int failed, const std::string& where)
     QV_ERROR_CODE = savedCode;
 }
 
-} // namespace v3d_test
+} // namespace v3dtest

@@ -521,12 +521,12 @@ TEST_F(DimTest, DoubleByteTextIsMeasuredWithTheBigFont)
 {
     if (!G_ShapeFont.m_bTxtFont || !G_ShapeFont.m_bHzFont) {
         // Text glyph 'A' is 8 units wide; the big font's character 0xB0A1 is 16 units wide.
-        using shxtest::Glyph;
+        using v3dtest::Glyph;
         const std::vector<Glyph> text = {{'A', "A", {0x80, 0}}};
         const std::vector<Glyph> big = {{0xB0A1, "HZ", {0xF0, 0xF0, 0}}};
         ASSERT_EQ(G_ShapeFont.m_bTxtFont, 0) << "a text font without the big font is loaded";
-        tmp.Write("T.SHX", shxtest::TextFont(text, 8));
-        tmp.Write("H.SHX", shxtest::BigFont(big, 16));
+        tmp.Write("T.SHX", v3dtest::TextFont(text, 8));
+        tmp.Write("H.SHX", v3dtest::BigFont(big, 16));
         ASSERT_EQ(G_ShapeFont.SetTxtFont(tmp.path().c_str(), "T.SHX"), 1);
         ASSERT_EQ(G_ShapeFont.SetHzFont(tmp.path().c_str(), "H.SHX"), 1);
     }

@@ -297,7 +297,7 @@ TEST_F(MergeTest, OutOfMemoryIsReportedAndAnswered)
         delete e;
         plain.m_EntityList.RemoveAt(at);
     }
-    v3d_test::SweepAllocations(
+    v3dtest::SweepAllocations(
         [] {
             auto d = std::make_unique<DXF>();
             d->New_MemDxf();

@@ -7,7 +7,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 
-namespace geomtest {
+namespace v3dtest {
 
 template <class T>
 std::vector<BYTE> Store(T& obj)
@@ -32,4 +32,4 @@ void Load(const std::vector<BYTE>& bytes, T& obj)
     obj.Serialize(ar);
 }
 
-} // namespace geomtest
+} // namespace v3dtest

@@ -163,7 +163,7 @@ namespace {
 std::string g_browserTitle;
 UINT g_browserFlags = 0;
 const char* g_browserAnswer = nullptr;
-BOOL test_browser(HWND, const char* title, UINT flags, CString& chosen)
+BOOL TestBrowser(HWND, const char* title, UINT flags, CString& chosen)
 {
     g_browserTitle = title;
     g_browserFlags = flags;
@@ -176,7 +176,7 @@ TEST(SelectFolder, AnswersOfTheBrowser)
 {
     // Without a browser nobody can choose: as if cancelled.
     EXPECT_EQ(std::string(SelectPath(nullptr, "选择文件夹")), "");
-    V3dFolderBrowser old = V3dSetFolderBrowser(test_browser);
+    V3dFolderBrowser old = V3dSetFolderBrowser(TestBrowser);
     struct Case {
         const char* answer;
         const char* result;

@@ -142,22 +142,22 @@ TEST(CFShoot, VertexAndBulgeKinds)
 TEST(CFPointArchive, RoundTripIsBitExactAndLittleEndian)
 {
     CFPoint p(1.0f, -0.0f, std::numeric_limits<float>::denorm_min());
-    std::vector<BYTE> bytes = geomtest::Store(p);
+    std::vector<BYTE> bytes = v3dtest::Store(p);
     ASSERT_EQ(bytes.size(), 12u);
     const BYTE one[4] = {0x00, 0x00, 0x80, 0x3F};
     EXPECT_EQ(std::memcmp(bytes.data(), one, 4), 0);
     CFPoint q(9, 9, 9);
-    geomtest::Load(bytes, q);
+    v3dtest::Load(bytes, q);
     EXPECT_EQ(std::memcmp(&p.x, &q.x, 4), 0);
     EXPECT_EQ(std::memcmp(&p.y, &q.y, 4), 0);
     EXPECT_EQ(std::memcmp(&p.z, &q.z, 4), 0);
 
     CFShoot v(1, 2, 0.25f);
     v.z = 7;
-    std::vector<BYTE> vb = geomtest::Store(v);
+    std::vector<BYTE> vb = v3dtest::Store(v);
     ASSERT_EQ(vb.size(), 16u);
     CFShoot w;
-    geomtest::Load(vb, w);
+    v3dtest::Load(vb, w);
     EXPECT_EQ(w.x, 1);
     EXPECT_EQ(w.y, 2);
     EXPECT_EQ(w.z, 7);

@@ -299,12 +299,12 @@ TEST(CFRegionArchive, RoundTripAndRefusedCounts)
 {
     CFRegion r = BulgedSquare();
     r[3].z = 2.5f;
-    std::vector<BYTE> bytes = geomtest::Store(r);
+    std::vector<BYTE> bytes = v3dtest::Store(r);
     ASSERT_EQ(bytes.size(), 4u + 16u * 4u);
     EXPECT_EQ(bytes[0], 4);
     EXPECT_EQ(bytes[1] | bytes[2] | bytes[3], 0);
     CFRegion back;
-    geomtest::Load(bytes, back);
+    v3dtest::Load(bytes, back);
     ASSERT_EQ(back.GetSize(), 4);
     EXPECT_EQ(back[3].z, 2.5f);
     EXPECT_EQ(back[0].c, -kPiF / 2);
@@ -320,7 +320,7 @@ TEST(CFRegionArchive, RoundTripAndRefusedCounts)
         CFRegion target = BulgedSquare();
         bool raised = false;
         try {
-            geomtest::Load(data, target);
+            v3dtest::Load(data, target);
         } catch (CArchiveException* e) {
             raised = true;
             e->Delete();

@@ -192,10 +192,10 @@ TEST(CFShapeEdit, TransformsMovesAndSimilarity)
 
     CFShape saved(CFPoint(1, 2, 0), -3, 0.25f, -1.5f);
     saved.z = 4;
-    std::vector<BYTE> bytes = geomtest::Store(saved);
+    std::vector<BYTE> bytes = v3dtest::Store(saved);
     EXPECT_EQ(bytes.size(), 24u);
     CFShape back;
-    geomtest::Load(bytes, back);
+    v3dtest::Load(bytes, back);
     EXPECT_EQ(back.z, 4);
     EXPECT_EQ(back.R, -3);
     EXPECT_EQ(back.A, 0.25f);

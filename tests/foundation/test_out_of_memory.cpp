@@ -19,7 +19,7 @@ TEST(OutOfMemory, QuadTreeInsertWithoutRoomForChildrenAnswersNullAndReports)
     PlatformClearMessageBoxLog();
     {
         // The first allocation of the insert is the first child of the root.
-        v3d_test::AllocFailure fail(0);
+        v3dtest::AllocFailure fail(0);
         EXPECT_EQ(tree.Insert(nullptr, 10, 10, 11, 11), nullptr);
         EXPECT_EQ(fail.Refused(), 1);
     }
@@ -44,10 +44,10 @@ TEST(OutOfMemory, RegionMeetingAndPermutationReportAndAnswerTheirFailureValue)
         }
         return regions;
     };
-    v3d_test::SweepAllocations(
+    v3dtest::SweepAllocations(
         crossing, [](std::pair<CFRegion, CFRegion>& r) { return r.first.Intersect(r.second, 0); },
         0, "CFRegion::Intersect");
     int order[40];
-    v3d_test::SweepAllocations([] { return std::make_unique<int>(0); },
-                               [&](int&) { return RandomArray(40, order); }, -1, "RandomArray");
+    v3dtest::SweepAllocations([] { return std::make_unique<int>(0); },
+                              [&](int&) { return RandomArray(40, order); }, -1, "RandomArray");
 }

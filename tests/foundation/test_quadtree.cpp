@@ -11,7 +11,7 @@ struct BoxRow {
 };
 
 // Ratios are floats (0.2f), so the boxes are exact only to float precision.
-void expect_box(const CWqQuadBox& b, const BoxRow& r, const char* what)
+void ExpectBox(const CWqQuadBox& b, const BoxRow& r, const char* what)
 {
     EXPECT_NEAR(b.x1, r.x1, 1e-4) << what;
     EXPECT_NEAR(b.y1, r.y1, 1e-4) << what;
@@ -19,7 +19,7 @@ void expect_box(const CWqQuadBox& b, const BoxRow& r, const char* what)
     EXPECT_NEAR(b.y2, r.y2, 1e-4) << what;
 }
 
-int depth_of(const CWqQuadTree& tree, const CWqQuadNode* target)
+int DepthOf(const CWqQuadTree& tree, const CWqQuadNode* target)
 {
     // Walks down from the root along the children whose box holds the target's box.
     int depth = 0;
@@ -62,10 +62,10 @@ TEST(QuadBox, TestsAndSplit)
 
     CWqQuadBox ur, ul, lr, ll;
     outer.Split(ur, ul, lr, ll, 0.2f);
-    expect_box(ur, {4, 4, 10, 10}, "upper right");
-    expect_box(ul, {0, 4, 6, 10}, "upper left");
-    expect_box(lr, {4, 0, 10, 6}, "lower right");
-    expect_box(ll, {0, 0, 6, 6}, "lower left");
+    ExpectBox(ur, {4, 4, 10, 10}, "upper right");
+    ExpectBox(ul, {0, 4, 6, 10}, "upper left");
+    ExpectBox(lr, {4, 0, 10, 6}, "lower right");
+    ExpectBox(ll, {0, 0, 6, 6}, "lower left");
 }
 
 TEST(QuadTree, RootAndChildBoxes)
@@ -75,13 +75,13 @@ TEST(QuadTree, RootAndChildBoxes)
     int item = 0;
     EXPECT_EQ(tree.Insert(&item, 1, 1, 2, 2), nullptr); // never created: nothing stored
     tree.Create(0, 0, 100, 100, 10, 0.2f);
-    expect_box(tree.m_pRoot->m_box, {-10, -10, 110, 110}, "root");
+    ExpectBox(tree.m_pRoot->m_box, {-10, -10, 110, 110}, "root");
     ASSERT_NE(tree.Insert(&item, 1, 1, 2, 2), nullptr);
     ASSERT_EQ(tree.m_pRoot->HasChild(), 1);
-    expect_box(tree.m_pRoot->m_pChild[0]->m_box, {38, 38, 110, 110}, "upper right child");
-    expect_box(tree.m_pRoot->m_pChild[1]->m_box, {-10, 38, 62, 110}, "upper left child");
-    expect_box(tree.m_pRoot->m_pChild[2]->m_box, {-10, -10, 62, 62}, "lower left child");
-    expect_box(tree.m_pRoot->m_pChild[3]->m_box, {38, -10, 110, 62}, "lower right child");
+    ExpectBox(tree.m_pRoot->m_pChild[0]->m_box, {38, 38, 110, 110}, "upper right child");
+    ExpectBox(tree.m_pRoot->m_pChild[1]->m_box, {-10, 38, 62, 110}, "upper left child");
+    ExpectBox(tree.m_pRoot->m_pChild[2]->m_box, {-10, -10, 62, 62}, "lower left child");
+    ExpectBox(tree.m_pRoot->m_pChild[3]->m_box, {38, -10, 110, 62}, "lower right child");
 }
 
 TEST(QuadTree, InsertDepths)
@@ -96,7 +96,7 @@ TEST(QuadTree, InsertDepths)
     // A point strictly inside sinks to the maximum depth.
     CWqQuadNode* deep = tree.Insert(&b, 20, 20, 20, 20);
     ASSERT_NE(deep, nullptr);
-    EXPECT_EQ(depth_of(tree, deep), 10);
+    EXPECT_EQ(DepthOf(tree, deep), 10);
     EXPECT_EQ(deep->HasChild(), 0);
     // On the root's centre lines: the overlap lets the upper-right child hold it.
     CWqQuadNode* centre = tree.Insert(&c, 49, 49, 51, 51);

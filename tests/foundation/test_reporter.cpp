@@ -31,14 +31,14 @@ protected:
     }
 
     static HWND window() { return GetQvxxWindow() ? GetQvxxWindow()->GetSafeHwnd() : nullptr; }
-    static HWND rich()
+    static HWND Rich()
     {
         return GetQvxxWindow() ? GetQvxxWindow()->m_RichEdit.GetSafeHwnd() : nullptr;
     }
-    static std::string text()
+    static std::string Text()
     {
         std::string t;
-        if (!PlatformEditState(rich(), &t, nullptr, nullptr, nullptr)) return "<no window>";
+        if (!PlatformEditState(Rich(), &t, nullptr, nullptr, nullptr)) return "<no window>";
         return t;
     }
     static bool topmost() { return (::GetWindowLong(window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
@@ -85,7 +85,7 @@ TEST_F(ReporterTest, CodesSelectWindowLinesAndMessageBoxes)
             EXPECT_EQ(boxes(), before) << r.code;
         }
         EXPECT_EQ(QV_ERROR_CODE, r.errorCode) << r.code;
-        const std::string t = text();
+        const std::string t = Text();
         const std::string tail = r.tail;
         ASSERT_GE(t.size(), tail.size()) << r.code;
         EXPECT_EQ(t.substr(t.size() - tail.size()), tail) << r.code;
@@ -98,7 +98,7 @@ TEST_F(ReporterTest, WindowCommands)
     tell_error(-1111, "");
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(IsQvxxVisible(), 0);
-    EXPECT_EQ(text(), "");
+    EXPECT_EQ(Text(), "");
 
     tell_error(-7777, "计算中");
     EXPECT_EQ(IsQvxxVisible(), 1);
@@ -120,14 +120,14 @@ TEST_F(ReporterTest, WindowCommands)
     tell_error(0, "\n");
     tell_error(-8889, "TRUE");
     tell_error(0, "y");
-    EXPECT_EQ(text(), "abcdefx\r\n\r\ny\r\n");
+    EXPECT_EQ(Text(), "abcdefx\r\n\r\ny\r\n");
 
     tell_error(-1111, "");
-    EXPECT_EQ(text(), "");
+    EXPECT_EQ(Text(), "");
 
     // A window line is at most 999 bytes.
     tell_error(0, std::string(1500, 'w').c_str());
-    EXPECT_EQ(text(), std::string(999, 'w') + "\r\n");
+    EXPECT_EQ(Text(), std::string(999, 'w') + "\r\n");
 
     // -8899 destroys the window; on a missing window it creates and destroys one.
     tell_error(-8899, "");
@@ -144,7 +144,7 @@ TEST_F(ReporterTest, ColourAndHeightOfAppendedRuns)
     tell_error(-6666, "255");
     tell_error(-5555, "360");
     tell_error(0, "红色");
-    std::vector<RichEditRun> runs = PlatformRichEditRuns(rich());
+    std::vector<RichEditRun> runs = PlatformRichEditRuns(Rich());
     ASSERT_GE(runs.size(), 2u);
     auto find = [&](const std::string& s) -> const RichEditRun* {
         for (const RichEditRun& r : runs)
@@ -165,18 +165,18 @@ TEST_F(ReporterTest, ColourAndHeightOfAppendedRuns)
         EXPECT_EQ(r->format.dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE), 0u);
     }
     CHARFORMAT def;
-    ASSERT_TRUE(PlatformRichEditDefaultFormat(rich(), &def));
+    ASSERT_TRUE(PlatformRichEditDefaultFormat(Rich(), &def));
     EXPECT_EQ(def.bCharSet, 134);
     EXPECT_STREQ(def.szFaceName, "宋体");
 
     // A re-created window starts again with black, 180 twips and line ends on.
     tell_error(-8899, "");
     tell_error(0, "again");
-    runs = PlatformRichEditRuns(rich());
+    runs = PlatformRichEditRuns(Rich());
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.front().format.crTextColor, 0u);
     EXPECT_EQ(runs.front().format.yHeight, 180);
-    EXPECT_EQ(text(), "again\r\n");
+    EXPECT_EQ(Text(), "again\r\n");
 }
 
 TEST_F(ReporterTest, MasterAndAcceptSwitches)
@@ -207,7 +207,7 @@ TEST_F(ReporterTest, MasterAndAcceptSwitches)
 
     // tell_error1 formats with bounds.
     tell_error1(0, "%s=%d", "n", 5);
-    EXPECT_NE(text().find("n=5\r\n"), std::string::npos);
+    EXPECT_NE(Text().find("n=5\r\n"), std::string::npos);
     tell_error1(120, "%s", std::string(5000, 'x').c_str());
     EXPECT_EQ(PlatformMessageBoxLog().back().text, std::string(2999, 'x'));
 }
@@ -216,7 +216,7 @@ TEST_F(ReporterTest, MasterAndAcceptSwitches)
 int g_handlerDepth = 0;
 int g_handlerMaxDepth = 0;
 int g_handlerCalls = 0;
-LRESULT reporting_proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT ReportingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_USER + 7) {
         ++g_handlerCalls;
@@ -233,7 +233,7 @@ LRESULT reporting_proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 TEST_F(ReporterTest, ReportsFromHandlersDoNotPumpAgain)
 {
     WNDCLASS wc = {};
-    wc.lpfnWndProc = reporting_proc;
+    wc.lpfnWndProc = ReportingProc;
     wc.hInstance = AfxGetInstanceHandle();
     wc.lpszClassName = "ReportingTestWindow";
     ::RegisterClass(&wc);
@@ -359,13 +359,13 @@ TEST_F(ReporterTest, StopwatchLinesGoToTheWindow)
     tell_error(-8889, "FALSE");
     CSpeedBench bench; // mode 1
     bench.Start("开始");
-    const std::string t = text();
+    const std::string t = Text();
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t.substr(0, 5), "开始 ");
     EXPECT_EQ(t.back(), '\t'); // the line stays open for the elapsed time
     bench.Run("x");
-    EXPECT_EQ(text().substr(text().size() - 2), "\r\n");
-    EXPECT_NE(text().find("用时"), std::string::npos);
+    EXPECT_EQ(Text().substr(Text().size() - 2), "\r\n");
+    EXPECT_NE(Text().find("用时"), std::string::npos);
 }
 
 TEST(ReporterExit, WindowLeftOpenIsDestroyedAtExit)

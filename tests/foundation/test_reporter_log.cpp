@@ -9,7 +9,7 @@
 namespace {
 
 int64_t g_clockMs = 0;
-int64_t test_clock()
+int64_t TestClock()
 {
     return g_clockMs;
 }
@@ -26,7 +26,7 @@ protected:
         if (tz) m_oldTz = tz;
         setenv("TZ", "UTC", 1);
         tzset();
-        m_oldClock = v3d_set_time_source(test_clock);
+        m_oldClock = v3d_set_time_source(TestClock);
         g_clockMs = 1769936703250LL; // 2026-02-01 09:05:03.250
     }
     void TearDown() override

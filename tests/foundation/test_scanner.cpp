@@ -19,7 +19,7 @@ struct ScanCase {
 };
 
 // Destinations of every kind; the format decides which ones are used.
-std::string scan_and_print(const char* text, const char* format, int& result)
+std::string ScanAndPrint(const char* text, const char* format, int& result)
 {
     char s1[SCANNER_FIELD_SIZE] = "?", s2[SCANNER_FIELD_SIZE] = "?";
     int d = -99;
@@ -92,7 +92,7 @@ TEST(FieldScanner, FormatLettersOnDataLines)
     };
     for (const ScanCase& c : cases) {
         int result = -1;
-        const std::string got = scan_and_print(c.text, c.format, result);
+        const std::string got = ScanAndPrint(c.text, c.format, result);
         EXPECT_EQ(result, c.result) << "text '" << c.text << "' format " << c.format;
         EXPECT_EQ(got, c.expect) << "text '" << c.text << "' format " << c.format;
     }

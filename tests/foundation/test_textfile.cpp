@@ -14,7 +14,7 @@ namespace {
 
 class TextFileTest : public WorkFolderTest {
 protected:
-    FILE* open(const std::string& name, const std::string& bytes, const char* mode = "rb")
+    FILE* Open(const std::string& name, const std::string& bytes, const char* mode = "rb")
     {
         dir.Write(name, bytes);
         return std::fopen(dir.File(name).c_str(), mode);
@@ -61,7 +61,7 @@ TEST_F(TextFileTest, SkipCommentLinesFirstConvention)
         {"#x\n/y\n", {"#x\n", "/y\n"}, "/y\n"},
     };
     for (const Case& c : cases) {
-        FILE* fp = open("f.txt", c.bytes);
+        FILE* fp = Open("f.txt", c.bytes);
         ASSERT_NE(fp, nullptr);
         char buf[100] = "";
         std::vector<std::string> got;
@@ -78,7 +78,7 @@ TEST_F(TextFileTest, SkipCommentLinesFirstConvention)
 
 TEST_F(TextFileTest, SkipCommentLinesMarkerConvention)
 {
-    FILE* fp = open("l.lin", ";; text\n  ;;x\n;x\n\n*DASHED,__ __\n;;end");
+    FILE* fp = Open("l.lin", ";; text\n  ;;x\n;x\n\n*DASHED,__ __\n;;end");
     ASSERT_NE(fp, nullptr);
     char buf[300];
     std::vector<std::string> got;
@@ -89,7 +89,7 @@ TEST_F(TextFileTest, SkipCommentLinesMarkerConvention)
 
 TEST_F(TextFileTest, UnitsOfFilesAndStrings)
 {
-    FILE* fp = open("u.txt", "  ab,cd\r\n" + std::string(150, 'z') + " q");
+    FILE* fp = Open("u.txt", "  ab,cd\r\n" + std::string(150, 'z') + " q");
     ASSERT_NE(fp, nullptr);
     char unit[TEXT_UNIT_MAX + 1];
     std::vector<std::string> got;
@@ -122,7 +122,7 @@ TEST_F(TextFileTest, UnitsOfFilesAndStrings)
 TEST_F(TextFileTest, FindMarkerWrapsRoundToTheStart)
 {
     const std::string body = "[A]\n1\n[B] rest\n2\n[Bx]\n";
-    FILE* fp = open("m.txt", body);
+    FILE* fp = Open("m.txt", body);
     ASSERT_NE(fp, nullptr);
     const long end = static_cast<long>(body.size());
     char line[50];
@@ -185,7 +185,7 @@ TEST_F(TextFileTest, BadBinaryRecordLengthsAreRefused)
     };
     for (const Case& c : cases) {
         QV_ERROR_CODE = 0;
-        FILE* fp = open("bad.bin", c.bytes);
+        FILE* fp = Open("bad.bin", c.bytes);
         ASSERT_NE(fp, nullptr);
         CString got("junk");
         EXPECT_EQ(LoadOneCString(fp, got, 1), 0);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<Node*> ring_from(Node* start)
+std::vector<Node*> RingFrom(Node* start)
 {
     std::vector<Node*> out;
     Node* n = start;
@@ -27,20 +27,20 @@ TEST(RingNode, InsertRemoveSplice)
 {
     Node a, b, c, d, e;
     EXPECT_EQ(a.insert(&b), &b);
-    EXPECT_EQ(ring_from(&a), (std::vector<Node*>{&a, &b}));
+    EXPECT_EQ(RingFrom(&a), (std::vector<Node*>{&a, &b}));
     EXPECT_EQ(b.remove(), &b);
-    EXPECT_EQ(ring_from(&a), (std::vector<Node*>{&a}));
-    EXPECT_EQ(ring_from(&b), (std::vector<Node*>{&b}));
+    EXPECT_EQ(RingFrom(&a), (std::vector<Node*>{&a}));
+    EXPECT_EQ(RingFrom(&b), (std::vector<Node*>{&b}));
 
     c.insert(&d)->insert(&e);
     a.splice(&c); // a lone node joins the ring c, d, e after c
-    EXPECT_EQ(ring_from(&c), (std::vector<Node*>{&c, &a, &d, &e}));
+    EXPECT_EQ(RingFrom(&c), (std::vector<Node*>{&c, &a, &d, &e}));
 
     Node p, q;
     p.insert(&q);
     p.splice(&q); // a node with its own successor on a ring of two: two lone nodes
-    EXPECT_EQ(ring_from(&p), (std::vector<Node*>{&p}));
-    EXPECT_EQ(ring_from(&q), (std::vector<Node*>{&q}));
+    EXPECT_EQ(RingFrom(&p), (std::vector<Node*>{&p}));
+    EXPECT_EQ(RingFrom(&q), (std::vector<Node*>{&q}));
 }
 
 TEST(SortedInsert, NearDuplicatesAndOrder)
@@ -207,7 +207,7 @@ TEST(RandomPermutation, IsAPermutationAndLeavesRandAlone)
     EXPECT_EQ(std::adjacent_find(big.begin(), big.end()), big.end());
 }
 
-int64_t fixed_clock()
+int64_t FixedClock()
 {
     // 2026-02-01 09:05:03.250 UTC
     return 1769936703250LL;
@@ -219,7 +219,7 @@ TEST(TimeStamp, FormatsLocalTime)
     const std::string saved = oldTz ? oldTz : "";
     setenv("TZ", "UTC", 1);
     tzset();
-    v3d_time_source old = v3d_set_time_source(fixed_clock);
+    v3d_time_source old = v3d_set_time_source(FixedClock);
     EXPECT_EQ(std::string(GetTimeString()), "2026-02-01 09:05:03");
     v3d_set_time_source(old);
     if (oldTz)

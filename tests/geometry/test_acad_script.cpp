@@ -9,7 +9,7 @@
 namespace {
 
 // Runs one writer into a memory stream and returns the bytes written.
-std::string written(const std::function<void(FILE*)>& write)
+std::string Written(const std::function<void(FILE*)>& write)
 {
     char* buf = nullptr;
     size_t size = 0;
@@ -58,14 +58,14 @@ TEST(AcadScript, ExactLines)
         {[](FILE* f) { acad_text_along_arc(f, 0, 0, 10, 0, 0, 10, 2, 1, "AB", 1, 0); },
          "text 7.46,6.40 1.00 135.00 AB\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(written(c.write), c.want);
+    for (const Case& c : cases) EXPECT_EQ(Written(c.write), c.want);
 }
 
 TEST(AcadScript, TextAlongAnArcThroughDirectionZero)
 {
     // From 270 degrees counter-clockwise to 90 degrees: the middle station lies a full turn on.
     std::string s =
-        written([](FILE* f) { acad_text_along_arc(f, 0, 0, 0, -10, 0, 10, 2, 1, "", 1, 0); });
+        Written([](FILE* f) { acad_text_along_arc(f, 0, 0, 0, -10, 0, 10, 2, 1, "", 1, 0); });
     EXPECT_EQ(s, "text 9.80,0.00 1.00 450.00 \n");
 }
 

@@ -21,7 +21,7 @@ namespace {
 using Pt = std::array<double, 2>;
 using Tri = std::array<Pt, 3>;
 
-std::vector<Tri> mesh_triangles(const CGeoCDT& g)
+std::vector<Tri> MeshTriangles(const CGeoCDT& g)
 {
     std::vector<Tri> out;
     for (int t = 0; t < g.NumOfTriangels(); ++t) {
@@ -32,13 +32,13 @@ std::vector<Tri> mesh_triangles(const CGeoCDT& g)
     return out;
 }
 
-double signed_area(const Tri& t)
+double SignedArea(const Tri& t)
 {
     return 0.5 *
            ((t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[2][0] - t[0][0]) * (t[1][1] - t[0][1]));
 }
 
-double min_angle_deg(const Tri& t)
+double MinAngleDeg(const Tri& t)
 {
     double best = 180;
     for (int k = 0; k < 3; ++k) {
@@ -50,7 +50,7 @@ double min_angle_deg(const Tri& t)
     return best;
 }
 
-std::unique_ptr<CGeoPolygon> ring(const std::vector<Pt>& pts)
+std::unique_ptr<CGeoPolygon> Ring(const std::vector<Pt>& pts)
 {
     auto p = std::make_unique<CGeoPolygon>();
     for (const Pt& q : pts) p->AddVertex(CGeoVertex(q[0], q[1], 0.0));
@@ -58,14 +58,14 @@ std::unique_ptr<CGeoPolygon> ring(const std::vector<Pt>& pts)
 }
 
 // Strictly inside the triangle (clockwise or not), with a margin relative to its size.
-bool strictly_in(const Tri& t, double x, double y)
+bool StrictlyIn(const Tri& t, double x, double y)
 {
     double s[3];
     for (int k = 0; k < 3; ++k) {
         const Pt &a = t[k], &b = t[(k + 1) % 3];
         s[k] = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
     }
-    const double eps = 1e-9 * std::fabs(signed_area(t));
+    const double eps = 1e-9 * std::fabs(SignedArea(t));
     return (s[0] > eps && s[1] > eps && s[2] > eps) || (s[0] < -eps && s[1] < -eps && s[2] < -eps);
 }
 
@@ -79,7 +79,7 @@ struct Region {
 
 // Every triangle clockwise and inside the boundary and outside the hole, the areas summing to
 // the region's area, and sample points of the region each covered by exactly one triangle.
-void check_region(const Region& r)
+void CheckRegion(const Region& r)
 {
     SCOPED_TRACE(r.name);
     CGeoCDT g;
@@ -94,16 +94,16 @@ void check_region(const Region& r)
     }
     ASSERT_EQ(g.Generate(), 1);
 
-    const auto outer = ring(r.boundary);
-    const auto hole = ring(r.hole);
-    const std::vector<Tri> tris = mesh_triangles(g);
+    const auto outer = Ring(r.boundary);
+    const auto hole = Ring(r.hole);
+    const std::vector<Tri> tris = MeshTriangles(g);
     ASSERT_FALSE(tris.empty());
     double sum = 0, worst = 180;
     for (const Tri& t : tris) {
-        const double a = signed_area(t);
+        const double a = SignedArea(t);
         EXPECT_LT(a, 0.0);
         sum -= a;
-        worst = std::min(worst, min_angle_deg(t));
+        worst = std::min(worst, MinAngleDeg(t));
         const CGeoVertex c((t[0][0] + t[1][0] + t[2][0]) / 3, (t[0][1] + t[1][1] + t[2][1]) / 3,
                            0.0);
         EXPECT_EQ(outer->IsPointIn(c), 1);
@@ -134,7 +134,7 @@ void check_region(const Region& r)
             const CGeoVertex p(x, y, 0.0);
             const bool in = outer->IsPointIn(p) && (r.hole.empty() || !hole->IsPointIn(p));
             int cover = 0;
-            for (const Tri& t : tris) cover += strictly_in(t, x, y) ? 1 : 0;
+            for (const Tri& t : tris) cover += StrictlyIn(t, x, y) ? 1 : 0;
             EXPECT_EQ(cover, in ? 1 : 0) << x << "," << y;
         }
 
@@ -153,7 +153,7 @@ TEST(GeoCDT, UnitSquareGivesTwoClockwiseTriangles)
     g.Input_Boundary(4, b);
     ASSERT_EQ(g.Generate(), 1);
     const std::vector<Tri> expected = {{{{1, 0}, {0, 0}, {0, 1}}}, {{{1, 1}, {1, 0}, {0, 1}}}};
-    EXPECT_EQ(mesh_triangles(g), expected);
+    EXPECT_EQ(MeshTriangles(g), expected);
     EXPECT_EQ(g.NumOfMeshVertices(), 4); // 45 degrees: nothing to refine
 }
 
@@ -165,7 +165,7 @@ TEST(GeoCDT, WithoutBoundaryOnlyTheOuterTrianglesGo)
         g.Add_Vertex(p[0], p[1]);
     ASSERT_EQ(g.Generate(), 1);
     double sum = 0;
-    for (const Tri& t : mesh_triangles(g)) sum -= signed_area(t);
+    for (const Tri& t : MeshTriangles(g)) sum -= SignedArea(t);
     EXPECT_NEAR(sum, 350.0, 1e-9);
 }
 
@@ -215,7 +215,7 @@ TEST(GeoCDT, MeshesOfRegions)
          {{60, 70}, {330, 80}, {320, 330}, {70, 310}},
          150000},
     };
-    for (const Region& r : regions) check_region(r);
+    for (const Region& r : regions) CheckRegion(r);
 }
 
 TEST(GeoCDT, CircumcentreOutsideTheBoundaryIsNotInserted)
@@ -223,11 +223,11 @@ TEST(GeoCDT, CircumcentreOutsideTheBoundaryIsNotInserted)
     // Interior points crowd the lower side: refinement meets slivers whose circumcentres lie
     // below the square. Every vertex must stay inside the boundary and the mesh must cover the
     // square without gaps or overlaps.
-    check_region({"crowded side",
-                  {{0, 0}, {250, 0}, {500, 0}, {750, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
-                  {},
-                  {{130, 22}, {410, 31}, {620, 17}, {880, 26}, {300, 500}, {700, 600}},
-                  1e6});
+    CheckRegion({"crowded side",
+                 {{0, 0}, {250, 0}, {500, 0}, {750, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+                 {},
+                 {{130, 22}, {410, 31}, {620, 17}, {880, 26}, {300, 500}, {700, 600}},
+                 1e6});
 }
 
 TEST(GeoCDT, ConstraintEdgesAreReleasedOnce)
@@ -246,11 +246,11 @@ TEST(GeoCDT, ConstraintEdgesAreReleasedOnce)
     g.Add_Edge(in[2], in[3]);
     g.Input_Boundary(static_cast<int>(b.size()), b.data());
     ASSERT_EQ(g.Generate(), 1);
-    const std::vector<Tri> first = mesh_triangles(g);
+    const std::vector<Tri> first = MeshTriangles(g);
     ASSERT_FALSE(first.empty());
-    for (const Tri& t : first) EXPECT_LT(signed_area(t), 0.0);
+    for (const Tri& t : first) EXPECT_LT(SignedArea(t), 0.0);
     ASSERT_EQ(g.Generate(), 1);
-    EXPECT_EQ(mesh_triangles(g), first);
+    EXPECT_EQ(MeshTriangles(g), first);
 }
 
 } // namespace
@@ -263,7 +263,7 @@ using Corners = std::array<int, 3>;
 
 // Sign of the in-circle determinant of integer points, exact (positive: d inside the circle
 // of a counter-clockwise a, b, c).
-int exact_incircle(const Pt& a, const Pt& b, const Pt& c, const Pt& d)
+int ExactIncircle(const Pt& a, const Pt& b, const Pt& c, const Pt& d)
 {
     const __int128 adx = static_cast<int64_t>(a[0] - d[0]), ady = static_cast<int64_t>(a[1] - d[1]);
     const __int128 bdx = static_cast<int64_t>(b[0] - d[0]), bdy = static_cast<int64_t>(b[1] - d[1]);
@@ -274,7 +274,7 @@ int exact_incircle(const Pt& a, const Pt& b, const Pt& c, const Pt& d)
     return det > 0 ? 1 : (det < 0 ? -1 : 0);
 }
 
-int exact_turn(const Pt& a, const Pt& b, const Pt& c)
+int ExactTurn(const Pt& a, const Pt& b, const Pt& c)
 {
     const __int128 t = static_cast<__int128>(static_cast<int64_t>(b[0] - a[0])) *
                            static_cast<int64_t>(c[1] - a[1]) -
@@ -287,7 +287,7 @@ int exact_turn(const Pt& a, const Pt& b, const Pt& c)
 // coordinates (so that the first triangle's corners are integers too): every vertex inserted
 // in index order, each triangle whose circle holds the vertex or passes through it replaced,
 // the new triangles appended. Answers the triangles of input vertices in list order.
-std::vector<Corners> index_order_delaunay(std::vector<Pt> pts)
+std::vector<Corners> IndexOrderDelaunay(std::vector<Pt> pts)
 {
     const int n = static_cast<int>(pts.size());
     double x0 = pts[0][0], x1 = x0, y0 = pts[0][1], y1 = y0;
@@ -306,9 +306,9 @@ std::vector<Corners> index_order_delaunay(std::vector<Pt> pts)
         std::vector<std::pair<int, int>> edges;
         for (int t = static_cast<int>(tris.size()) - 1; t >= 0; --t) {
             const Corners& c = tris[t];
-            const int turn = exact_turn(pts[c[0]], pts[c[1]], pts[c[2]]);
+            const int turn = ExactTurn(pts[c[0]], pts[c[1]], pts[c[2]]);
             if (turn == 0) continue;
-            const int in = exact_incircle(pts[c[0]], pts[c[1]], pts[c[2]], pts[i]) * turn;
+            const int in = ExactIncircle(pts[c[0]], pts[c[1]], pts[c[2]], pts[i]) * turn;
             if (in < 0) continue;
             edges.push_back({c[0], c[1]});
             edges.push_back({c[1], c[2]});
@@ -334,14 +334,14 @@ std::vector<Corners> index_order_delaunay(std::vector<Pt> pts)
 }
 
 // The triangulation step of the mesher (no boundary, no refinement) as corner coordinates.
-std::vector<Tri> mesher_delaunay(const std::vector<Pt>& pts)
+std::vector<Tri> MesherDelaunay(const std::vector<Pt>& pts)
 {
     CGeoCDT g;
     for (const Pt& p : pts) g.Add_Vertex(p[0], p[1]);
     EXPECT_EQ(g.Prepare(), 1);
     EXPECT_EQ(g.Split_Edge(), 1);
     EXPECT_EQ(g.Form_Delaunay_P(), 1);
-    return mesh_triangles(g);
+    return MeshTriangles(g);
 }
 
 TEST(GeoCDT, TrianglesAndTheirOrderAreThoseOfIndexOrderInsertion)
@@ -381,7 +381,7 @@ TEST(GeoCDT, TrianglesAndTheirOrderAreThoseOfIndexOrderInsertion)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Corners> want = index_order_delaunay(c.pts);
+        std::vector<Corners> want = IndexOrderDelaunay(c.pts);
         for (const Corners& t : want)
             ASSERT_TRUE(t[2] > t[0] && t[2] > t[1]) << "the newest corner comes last";
         // Triangles sharing their newest corner are listed by their first corner.
@@ -390,7 +390,7 @@ TEST(GeoCDT, TrianglesAndTheirOrderAreThoseOfIndexOrderInsertion)
         });
         std::vector<Tri> expected;
         for (const Corners& t : want) expected.push_back({c.pts[t[0]], c.pts[t[1]], c.pts[t[2]]});
-        EXPECT_EQ(mesher_delaunay(c.pts), expected);
+        EXPECT_EQ(MesherDelaunay(c.pts), expected);
     }
 }
 
@@ -406,7 +406,7 @@ struct Input {
     std::vector<Pt> inside;
 };
 
-double ring_area(const std::vector<Pt>& r)
+double RingArea(const std::vector<Pt>& r)
 {
     double a = 0;
     for (size_t i = 0; i < r.size(); ++i) {
@@ -419,7 +419,7 @@ double ring_area(const std::vector<Pt>& r)
 // Generate's mesh is a triangulation of the region: every triangle clockwise with an area, no
 // directed side used twice, every side without a partner lying on the boundary, and the areas
 // summing to the region's. (Together these leave no room for an overlap or a gap.)
-void expect_valid_mesh(const Input& in)
+void ExpectValidMesh(const Input& in)
 {
     SCOPED_TRACE(in.what);
     CGeoCDT g;
@@ -428,7 +428,7 @@ void expect_valid_mesh(const Input& in)
     for (const Pt& p : in.inside) g.Add_Vertex(p[0], p[1]);
     g.Input_Boundary(static_cast<int>(b.size()), b.data());
     ASSERT_EQ(g.Generate(), 1);
-    const std::vector<Tri> tris = mesh_triangles(g);
+    const std::vector<Tri> tris = MeshTriangles(g);
     ASSERT_FALSE(tris.empty());
     const Pt o = in.boundary[0];
     std::map<std::pair<Pt, Pt>, int> sides;
@@ -443,7 +443,7 @@ void expect_valid_mesh(const Input& in)
         for (int k = 0; k < 3; ++k) ++sides[{t[k], t[(k + 1) % 3]}];
     }
     EXPECT_EQ(flat, 0) << "triangles not clockwise or of no area";
-    const auto boundary = ring(in.boundary);
+    const auto boundary = Ring(in.boundary);
     int twice = 0, loose = 0;
     for (const auto& s : sides) {
         if (s.second > 1) ++twice;
@@ -461,7 +461,7 @@ void expect_valid_mesh(const Input& in)
     }
     EXPECT_EQ(twice, 0) << "sides used twice in one direction: triangles overlap";
     EXPECT_EQ(loose, 0) << "sides inside the region with a triangle on one side only";
-    const double area = ring_area(in.boundary);
+    const double area = RingArea(in.boundary);
     EXPECT_NEAR(static_cast<double>(sum), area, 1e-9 * area);
     (void)boundary;
 
@@ -478,7 +478,7 @@ void expect_valid_mesh(const Input& in)
 }
 
 // The benchmark's input: n points along the sides of the 10,000 square, n points inside.
-Input square_with_inside(int n, uint32_t seed)
+Input SquareWithInside(int n, uint32_t seed)
 {
     Input in{"square with inside points " + std::to_string(n), {}, {}};
     const int side = n / 4;
@@ -501,7 +501,7 @@ Input square_with_inside(int n, uint32_t seed)
 TEST(GeoCDT, GeneratedMeshesNeitherOverlapNorLeaveGaps)
 {
     std::vector<Input> inputs;
-    inputs.push_back(square_with_inside(2000, 777));
+    inputs.push_back(SquareWithInside(2000, 777));
 
     // A grid: every four neighbours lie on one circle.
     Input grid{"grid", {}, {}};
@@ -543,7 +543,7 @@ TEST(GeoCDT, GeneratedMeshesNeitherOverlapNorLeaveGaps)
         for (int i = 0; i < 300; ++i) r.inside.push_back({far[0] + u(gen), far[1] + u(gen)});
         inputs.push_back(r);
     }
-    for (const Input& in : inputs) expect_valid_mesh(in);
+    for (const Input& in : inputs) ExpectValidMesh(in);
 }
 
 } // namespace
@@ -551,7 +551,7 @@ TEST(GeoCDT, GeneratedMeshesNeitherOverlapNorLeaveGaps)
 namespace {
 
 // Reports shown since the reporter was switched on, as message-box texts.
-std::vector<std::string> reported(const std::function<void()>& run)
+std::vector<std::string> Reported(const std::function<void()>& run)
 {
     tell_error(-8888, "TRUE");
     PlatformClearMessageBoxLog();
@@ -573,7 +573,7 @@ TEST(GeoCDT, CoordinatesThatAreNotFiniteAreRefusedWithAReport)
         g.Add_Vertex(5, v);
         g.Input_Boundary(4, b);
         int rc = -1;
-        const std::vector<std::string> boxes = reported([&] { rc = g.Generate(); });
+        const std::vector<std::string> boxes = Reported([&] { rc = g.Generate(); });
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(g.NumOfTriangels(), 0);
         ASSERT_EQ(boxes.size(), 1u);
@@ -584,7 +584,7 @@ TEST(GeoCDT, CoordinatesThatAreNotFiniteAreRefusedWithAReport)
         const CGeoVertex ring[4] = {CGeoVertex(0.0, 0.0, 0.0), CGeoVertex(10.0, 0.0, 0.0),
                                     CGeoVertex(10.0, v, 0.0), CGeoVertex(0.0, 10.0, 0.0)};
         CGeoPolygon poly(4, ring);
-        EXPECT_EQ(reported([&] { rc = poly.Triangulate_CutEar(); }).size(), 1u);
+        EXPECT_EQ(Reported([&] { rc = poly.Triangulate_CutEar(); }).size(), 1u);
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(poly.NumOfTriangles(), 0);
     }

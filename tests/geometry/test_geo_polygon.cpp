@@ -20,7 +20,7 @@ namespace {
 
 using Tri = std::array<int, 3>;
 
-std::vector<Tri> triangles(const CGeoPolygon& p)
+std::vector<Tri> Triangles(const CGeoPolygon& p)
 {
     std::vector<Tri> out;
     for (size_t t = 0; t < p.m_TriP1.size(); ++t)
@@ -28,13 +28,13 @@ std::vector<Tri> triangles(const CGeoPolygon& p)
     return out;
 }
 
-double signed_area(const CGeoPolygon& p, const Tri& t)
+double SignedArea(const CGeoPolygon& p, const Tri& t)
 {
     const CGeoVertex &a = *p.m_Vertices[t[0]], &b = *p.m_Vertices[t[1]], &c = *p.m_Vertices[t[2]];
     return 0.5 * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
 }
 
-CGeoPolygon* make(const std::vector<std::array<double, 2>>& pts)
+CGeoPolygon* Make(const std::vector<std::array<double, 2>>& pts)
 {
     std::vector<CGeoVertex> v;
     for (const auto& p : pts) v.emplace_back(p[0], p[1], 0.0);
@@ -42,7 +42,7 @@ CGeoPolygon* make(const std::vector<std::array<double, 2>>& pts)
 }
 
 // Ear cutting the plain way: every corner tested in order against every vertex.
-int reference_cut_ear(const CGeoPolygon& poly, std::vector<Tri>& out)
+int ReferenceCutEar(const CGeoPolygon& poly, std::vector<Tri>& out)
 {
     out.clear();
     const int n = static_cast<int>(poly.m_Vertices.size());
@@ -85,17 +85,17 @@ int reference_cut_ear(const CGeoPolygon& poly, std::vector<Tri>& out)
 }
 
 // The library's ear search answers as the plain scan does, triangle for triangle.
-void expect_plain_cut(const std::vector<std::array<double, 2>>& pts, const char* what)
+void ExpectPlainCut(const std::vector<std::array<double, 2>>& pts, const char* what)
 {
-    std::unique_ptr<CGeoPolygon> p(make(pts));
+    std::unique_ptr<CGeoPolygon> p(Make(pts));
     std::vector<Tri> want;
-    const int rc = reference_cut_ear(*p, want);
+    const int rc = ReferenceCutEar(*p, want);
     EXPECT_EQ(p->Triangulate_CutEar(), rc) << what;
-    EXPECT_EQ(triangles(*p), want) << what;
+    EXPECT_EQ(Triangles(*p), want) << what;
 }
 
 // The polygon's Delaunay triangulation the plain way, scanning every triangle.
-void reference_delaunay(const CGeoPolygon& poly, std::vector<Tri>& out)
+void ReferenceDelaunay(const CGeoPolygon& poly, std::vector<Tri>& out)
 {
     out.clear();
     const int n = static_cast<int>(poly.m_Vertices.size());
@@ -151,7 +151,7 @@ void reference_delaunay(const CGeoPolygon& poly, std::vector<Tri>& out)
 }
 
 // A star-shaped polygon of n vertices with pseudo-random radii (deterministic).
-std::vector<std::array<double, 2>> star(int n, double radius, uint32_t seed)
+std::vector<std::array<double, 2>> Star(int n, double radius, uint32_t seed)
 {
     std::vector<std::array<double, 2>> pts;
     uint32_t s = seed;
@@ -181,7 +181,7 @@ TEST(GeoPolygon, ClassificationAndTests)
     EXPECT_EQ(square.PolygonVertexType(4), CGeoPolygon::VERTEX_UNKNOWN);
     EXPECT_EQ(square.Diagonal(0, 2), 1);
 
-    std::unique_ptr<CGeoPolygon> line(make({{0, 0}, {1, 0}, {2, 0}}));
+    std::unique_ptr<CGeoPolygon> line(Make({{0, 0}, {1, 0}, {2, 0}}));
     EXPECT_EQ(line->PolygonVertexType(1), CGeoPolygon::VERTEX_CONCAVE);
     EXPECT_EQ(line->PolygonDirection(), CGeoPolygon::DIRECTION_COUNTERCLOCKWISE);
     CGeoPolygon empty;
@@ -190,14 +190,14 @@ TEST(GeoPolygon, ClassificationAndTests)
     EXPECT_EQ(empty.IsPointIn(CGeoVertex(0.0, 0.0, 0.0)), 0);
 
     // The segment 0-2 passes through vertex 4, adjacent to neither end.
-    std::unique_ptr<CGeoPolygon> hex(make({{0, 0}, {1, -1}, {2, 0}, {2, 1}, {1, 0}, {0, 1}}));
+    std::unique_ptr<CGeoPolygon> hex(Make({{0, 0}, {1, -1}, {2, 0}, {2, 1}, {1, 0}, {0, 1}}));
     EXPECT_EQ(hex->Diagonal(0, 2), 0);
     EXPECT_EQ(hex->PolygonType(), CGeoPolygon::POLYGON_CONCAVE);
     EXPECT_EQ(hex->PolygonVertexType(4), CGeoPolygon::VERTEX_CONCAVE);
 
     // A diamond: the ray from some test points runs through vertices where the boundary
     // passes through.
-    std::unique_ptr<CGeoPolygon> diamond(make({{1, 0}, {2, 1}, {1, 2}, {0, 1}}));
+    std::unique_ptr<CGeoPolygon> diamond(Make({{1, 0}, {2, 1}, {1, 2}, {0, 1}}));
     struct In {
         double x, y;
         int in;
@@ -222,10 +222,10 @@ TEST(GeoPolygon, EarCuttingGivesCounterClockwiseTriangles)
         {{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, {{4, 0, 1}, {4, 1, 3}}},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<CGeoPolygon> p(make(c.pts));
+        std::unique_ptr<CGeoPolygon> p(Make(c.pts));
         ASSERT_EQ(p->Triangulate_CutEar(), 1);
-        EXPECT_EQ(triangles(*p), c.expected);
-        for (const Tri& t : triangles(*p)) EXPECT_GT(signed_area(*p, t), 0.0);
+        EXPECT_EQ(Triangles(*p), c.expected);
+        for (const Tri& t : Triangles(*p)) EXPECT_GT(SignedArea(*p, t), 0.0);
         p->Clear();
         EXPECT_EQ(p->NumOfTriangles(), static_cast<int>(c.expected.size())); // Clear keeps them
     }
@@ -241,10 +241,10 @@ TEST(GeoPolygon, EarCuttingFailsWithoutAnEar)
         {{0, 0}, {0, 0}, {0, 0}},
     };
     for (const auto& pts : cases) {
-        std::unique_ptr<CGeoPolygon> p(make(pts));
+        std::unique_ptr<CGeoPolygon> p(Make(pts));
         EXPECT_NE(p->PolygonDirection(), CGeoPolygon::DIRECTION_UNKNOWN);
         std::vector<Tri> ref;
-        EXPECT_EQ(reference_cut_ear(*p, ref), 0);
+        EXPECT_EQ(ReferenceCutEar(*p, ref), 0);
         EXPECT_EQ(p->Triangulate_CutEar(), 0);
         EXPECT_EQ(p->NumOfTriangles(), 0);
     }
@@ -256,16 +256,16 @@ TEST(GeoPolygon, EarCuttingMatchesThePlainSearch)
         const int n = 8 + static_cast<int>(seed * 7 % 60);
         // Unit and large scales: near the tolerance and far from it.
         for (double radius : {0.05, 100.0}) {
-            auto pts = star(n, radius, seed);
+            auto pts = Star(n, radius, seed);
             if (seed % 3 == 0) std::reverse(pts.begin(), pts.end());
-            std::unique_ptr<CGeoPolygon> p(make(pts));
+            std::unique_ptr<CGeoPolygon> p(Make(pts));
             std::vector<Tri> ref;
-            const int r = reference_cut_ear(*p, ref);
+            const int r = ReferenceCutEar(*p, ref);
             ASSERT_EQ(p->Triangulate_CutEar(), r) << seed;
-            EXPECT_EQ(triangles(*p), ref) << "seed " << seed << " radius " << radius;
+            EXPECT_EQ(Triangles(*p), ref) << "seed " << seed << " radius " << radius;
             if (r) {
                 double sum = 0;
-                for (const Tri& t : ref) sum += signed_area(*p, t);
+                for (const Tri& t : ref) sum += SignedArea(*p, t);
                 EXPECT_NEAR(sum, std::fabs(p->Area()), 1e-9 * radius * radius);
             }
         }
@@ -275,39 +275,39 @@ TEST(GeoPolygon, EarCuttingMatchesThePlainSearch)
 TEST(GeoPolygon, DelaunayTriangulation)
 {
     {
-        std::unique_ptr<CGeoPolygon> p(make({{0, 0}, {1, 0}, {0, 1}}));
+        std::unique_ptr<CGeoPolygon> p(Make({{0, 0}, {1, 0}, {0, 1}}));
         ASSERT_EQ(p->Triangulate_Delauney(), 1);
-        const std::vector<Tri> t = triangles(*p);
+        const std::vector<Tri> t = Triangles(*p);
         ASSERT_EQ(t.size(), 1u);
-        EXPECT_LT(signed_area(*p, t[0]), 0.0);
+        EXPECT_LT(SignedArea(*p, t[0]), 0.0);
         EXPECT_EQ(t[0], (Tri{1, 0, 2}));
     }
     {
         // Convex hexagon with no four vertices on a circle: n - 2 clockwise triangles.
         std::unique_ptr<CGeoPolygon> p(
-            make({{0, 0}, {3, 0}, {4, 1.5}, {3.2, 3}, {0.5, 3.3}, {-1, 1.4}}));
+            Make({{0, 0}, {3, 0}, {4, 1.5}, {3.2, 3}, {0.5, 3.3}, {-1, 1.4}}));
         ASSERT_EQ(p->Triangulate_Delauney(), 1);
-        const std::vector<Tri> t = triangles(*p);
+        const std::vector<Tri> t = Triangles(*p);
         EXPECT_EQ(t.size(), 4u);
-        for (const Tri& tri : t) EXPECT_LT(signed_area(*p, tri), 0.0);
+        for (const Tri& tri : t) EXPECT_LT(SignedArea(*p, tri), 0.0);
         std::vector<Tri> ref;
-        reference_delaunay(*p, ref);
+        ReferenceDelaunay(*p, ref);
         EXPECT_EQ(t, ref);
     }
     {
         // L-shape: the triangle across the notch goes and nothing fills its place.
-        std::unique_ptr<CGeoPolygon> p(make({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}));
+        std::unique_ptr<CGeoPolygon> p(Make({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}));
         ASSERT_EQ(p->Triangulate_Delauney(), 1);
-        const std::vector<Tri> t = triangles(*p);
+        const std::vector<Tri> t = Triangles(*p);
         double sum = 0;
         for (const Tri& tri : t) {
-            EXPECT_LT(signed_area(*p, tri), 0.0);
-            sum -= signed_area(*p, tri);
+            EXPECT_LT(SignedArea(*p, tri), 0.0);
+            sum -= SignedArea(*p, tri);
             for (int k = 0; k < 3; ++k) EXPECT_FALSE(tri[k] == 2 && tri[(k + 1) % 3] == 4);
         }
         EXPECT_DOUBLE_EQ(sum, 3.0);
         std::vector<Tri> ref;
-        reference_delaunay(*p, ref);
+        ReferenceDelaunay(*p, ref);
         EXPECT_EQ(t, ref);
     }
     CGeoPolygon two;
@@ -321,11 +321,11 @@ TEST(GeoPolygon, DelaunayMatchesThePlainSearch)
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         for (double radius : {0.05, 1000.0}) {
             std::unique_ptr<CGeoPolygon> p(
-                make(star(10 + static_cast<int>(seed * 13 % 150), radius, seed)));
+                Make(Star(10 + static_cast<int>(seed * 13 % 150), radius, seed)));
             std::vector<Tri> ref;
-            reference_delaunay(*p, ref);
+            ReferenceDelaunay(*p, ref);
             ASSERT_EQ(p->Triangulate_Delauney(), 1);
-            EXPECT_EQ(triangles(*p), ref) << "seed " << seed << " radius " << radius;
+            EXPECT_EQ(Triangles(*p), ref) << "seed " << seed << " radius " << radius;
         }
     }
 }
@@ -334,8 +334,8 @@ TEST(GeoPolygon, PreparedRingAnswersAsThePolygon)
 {
     // Points on vertices, on sides, level with vertices and scattered, for a star and for a
     // square whose sides hold collinear vertices.
-    std::vector<std::vector<std::array<double, 2>>> shapes = {star(200, 100.0, 7),
-                                                              star(50, 0.01, 3)};
+    std::vector<std::vector<std::array<double, 2>>> shapes = {Star(200, 100.0, 7),
+                                                              Star(50, 0.01, 3)};
     std::vector<std::array<double, 2>> sq;
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < 10; ++i) {
@@ -346,7 +346,7 @@ TEST(GeoPolygon, PreparedRingAnswersAsThePolygon)
     shapes.push_back(sq);
     uint32_t s = 4242;
     for (const auto& pts : shapes) {
-        std::unique_ptr<CGeoPolygon> poly(make(pts));
+        std::unique_ptr<CGeoPolygon> poly(Make(pts));
         std::vector<CGeoVertex> ring;
         for (const CGeoVertex* v : poly->m_Vertices) ring.push_back(*v);
         GeoRingIndex index;
@@ -440,7 +440,7 @@ TEST(GeoPolygon, EarSearchWhereTheToleranceIsCoarse)
         // the tolerance: that crossing is dropped.
         {"strip along a shallow side", {{0, 0}, {4, 1e-3}, {4.001, 0.999e-3}, {5, 3}, {0, 3}}},
     };
-    for (const Case& c : cases) expect_plain_cut(c.pts, c.what);
+    for (const Case& c : cases) ExpectPlainCut(c.pts, c.what);
 
     // Small star polygons far from the origin, where 1e-5 is a sizeable part of a side.
     std::mt19937 gen(7);
@@ -451,7 +451,7 @@ TEST(GeoPolygon, EarSearchWhereTheToleranceIsCoarse)
             const double a = 2 * M_PI * i / n, r = 1 + (gen() % 100) / 50.0;
             pts.push_back({1000 + 0.01 * r * std::cos(a), -1000 + 0.01 * r * std::sin(a)});
         }
-        expect_plain_cut(pts, ("star " + std::to_string(round)).c_str());
+        ExpectPlainCut(pts, ("star " + std::to_string(round)).c_str());
     }
 }
 

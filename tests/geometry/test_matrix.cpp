@@ -8,49 +8,49 @@
 namespace {
 
 template <class T>
-void expect_matrix(const T* got, const double* want, int count, double tol, const char* what)
+void ExpectMatrix(const T* got, const double* want, int count, double tol, const char* what)
 {
     for (int i = 0; i < count; ++i) EXPECT_NEAR(got[i], want[i], tol) << what << " [" << i << "]";
 }
 
 template <class T>
-void products()
+void Products()
 {
     const T A[4] = {1, 2, 3, 4}, B[2] = {5, 6};
     T C[2];
     mut_matrix(C, A, B, 2, 2, 1);
     const double w1[2] = {17, 39};
-    expect_matrix(C, w1, 2, 0, "A B");
+    ExpectMatrix(C, w1, 2, 0, "A B");
     T p[2] = {5, 6};
     mut_matrix(p, A, p, 2, 2, 1); // a point turned in place
-    expect_matrix(p, w1, 2, 0, "A p in place");
+    ExpectMatrix(p, w1, 2, 0, "A p in place");
     mut_matrix_1(C, A, B, 2, 2, 1);
     const double w2[2] = {23, 34};
-    expect_matrix(C, w2, 2, 0, "At B");
+    ExpectMatrix(C, w2, 2, 0, "At B");
 
     // Non-square shapes: A 2x3, B 3x2, D 2x1.
     const T A3[6] = {1, 0, 2, -1, 3, 1}, B3[6] = {3, 1, 2, 1, 1, 0}, D[2] = {1, 2};
     T AB[4];
     mut_matrix(AB, A3, B3, 2, 3, 2);
     const double wab[4] = {5, 1, 4, 2};
-    expect_matrix(AB, wab, 4, 0, "A3 B3");
+    ExpectMatrix(AB, wab, 4, 0, "A3 B3");
     T ABD[2];
     mut_matrix_lr(ABD, A3, B3, D, 2, 3, 2, 1);
     const double wabd[2] = {7, 8};
-    expect_matrix(ABD, wabd, 2, 0, "A3 B3 D");
+    ExpectMatrix(ABD, wabd, 2, 0, "A3 B3 D");
 
     // T^t K T for a turned frame.
     const T Tm[4] = {0, 1, -1, 0}, K[4] = {2, 1, 1, 3};
     T R[4];
     mut_matrix_lr_1(R, Tm, K, Tm, 2, 2, 2, 2);
     const double wr[4] = {3, -1, -1, 2};
-    expect_matrix(R, wr, 4, 0, "Tt K T");
+    ExpectMatrix(R, wr, 4, 0, "Tt K T");
 }
 
 TEST(Matrix, ProductsInBothPrecisions)
 {
-    products<float>();
-    products<double>();
+    Products<float>();
+    Products<double>();
 }
 
 TEST(Matrix, TransferScattersByIndex)
@@ -61,7 +61,7 @@ TEST(Matrix, TransferScattersByIndex)
     for (double& v : out) v = 99;
     EXPECT_EQ(matrix_transfer(a, 2, index, out, 3), 1);
     const double want[9] = {4, 0, 3, 0, 0, 0, 2, 0, 1};
-    expect_matrix(out, want, 9, 0, "transfer");
+    ExpectMatrix(out, want, 9, 0, "transfer");
     const int dropped[2] = {-1, 3};
     float af[4] = {1, 2, 3, 4}, outf[9];
     matrix_transfer(af, 2, dropped, outf, 3);
@@ -70,7 +70,7 @@ TEST(Matrix, TransferScattersByIndex)
     const int rows[2] = {1, 0};
     v3d_internal::matrix_move_rows(a, 2, rows, moved);
     const double wm[4] = {3, 4, 1, 2};
-    expect_matrix(moved, wm, 4, 0, "rows");
+    ExpectMatrix(moved, wm, 4, 0, "rows");
 }
 
 TEST(Matrix, Vectors)
@@ -81,7 +81,7 @@ TEST(Matrix, Vectors)
     double w[3];
     EXPECT_EQ(vector_cross_vector(u, v, w), 0);
     const double ww[3] = {6, -3, 0};
-    expect_matrix(w, ww, 3, 0, "cross");
+    ExpectMatrix(w, ww, 3, 0, "cross");
     EXPECT_NEAR(vector_cos(u, v), 2.0 / 3, 1e-15);
     EXPECT_NEAR(vector_sin(u, v), std::sqrt(5.0) / 3, 1e-15);
     EXPECT_EQ(vector_cos(u, zero), 0);
@@ -109,25 +109,25 @@ TEST(Matrix, BarFrames)
         const double x[2] = {0, c.to[0]}, y[2] = {0, c.to[1]}, z[2] = {0, c.to[2]};
         double l[9];
         EXPECT_EQ(form_zhigan_lamda(x, y, z, 0.0, l), 1);
-        expect_matrix(l, c.want, 9, 1e-7, "bar");
+        ExpectMatrix(l, c.want, 9, 1e-7, "bar");
         const float xf[2] = {0, float(c.to[0])}, yf[2] = {0, float(c.to[1])},
                     zf[2] = {0, float(c.to[2])};
         float lf[9];
         form_zhigan_lamda(xf, yf, zf, 0.0f, lf);
-        expect_matrix(lf, c.want, 9, 1e-6, "bar float");
+        ExpectMatrix(lf, c.want, 9, 1e-6, "bar float");
     }
     // A rolled horizontal bar: the local y axis turns about the bar's axis.
     const double x[2] = {0, 10}, y[2] = {0, 0}, z[2] = {0, 0};
     double l[9];
     form_zhigan_lamda(x, y, z, 3.14159265358979 / 2, l);
     const double rolled[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
-    expect_matrix(l, rolled, 9, 1e-12, "rolled");
+    ExpectMatrix(l, rolled, 9, 1e-12, "rolled");
 
     const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {1, 2, 3};
     double p[3] = {1, 0, 0};
     EXPECT_EQ(xyz_to_XYZ(origin, identity, p), 1);
     const double wp[3] = {2, 2, 3};
-    expect_matrix(p, wp, 3, 0, "xyz");
+    ExpectMatrix(p, wp, 3, 0, "xyz");
 }
 
 TEST(Matrix, EulerFramesAndAngles)
@@ -135,11 +135,11 @@ TEST(Matrix, EulerFramesAndAngles)
     double l[9];
     form_euler_lamda(0.0, 0.0, 0.0, l);
     const double id[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    expect_matrix(l, id, 9, 0, "euler 0");
+    ExpectMatrix(l, id, 9, 0, "euler 0");
     form_euler_lamda(0.5, 0.0, 0.0, l);
     const double rz[9] = {
         std::cos(0.5), std::sin(0.5), 0, -std::sin(0.5), std::cos(0.5), 0, 0, 0, 1};
-    expect_matrix(l, rz, 9, 1e-15, "euler a");
+    ExpectMatrix(l, rz, 9, 1e-15, "euler a");
 
     const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
     double a, b, c;
@@ -175,7 +175,7 @@ TEST(Matrix, EulerFramesAndAngles)
     const float axes[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
     form_vecter_lamda(&axes[0], &axes[3], &axes[6], lf);
     const double wl[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
-    expect_matrix(lf, wl, 9, 0, "vecter");
+    ExpectMatrix(lf, wl, 9, 0, "vecter");
 }
 
 } // namespace

@@ -8,23 +8,23 @@
 
 namespace {
 
-float square(float x)
+float Square(float x)
 {
     return x * x;
 }
-float sine(float x)
+float Sine(float x)
 {
     return std::sin(x);
 }
-float tiny_root(float x)
+float TinyRoot(float x)
 {
     return 0.0001f * std::sqrt(x);
 }
-float root_of_two(float x)
+float RootOfTwo(float x)
 {
     return x * x - 2;
 }
-float cubic(float x)
+float Cubic(float x)
 {
     return x * x * x;
 }
@@ -32,10 +32,10 @@ float cubic(float x)
 TEST(Numerics, TrapezoidRefinementSharesItsRunningSum)
 {
     const float want[] = {0.5f, 0.375f, 0.34375f, 0.3359375f};
-    for (int n = 1; n <= 4; ++n) EXPECT_FLOAT_EQ(trapzd(square, 0, 1, n), want[n - 1]) << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_FLOAT_EQ(trapzd(Square, 0, 1, n), want[n - 1]) << n;
     // A refinement builds on whatever the previous call left.
-    trapzd(square, 0, 2, 1); // 4
-    EXPECT_FLOAT_EQ(trapzd(square, 0, 1, 2), 0.5f * (4 + 0.25f));
+    trapzd(Square, 0, 2, 1); // 4
+    EXPECT_FLOAT_EQ(trapzd(Square, 0, 1, 2), 0.5f * (4 + 0.25f));
 }
 
 TEST(Numerics, RombergAgainstKnownIntegrals)
@@ -44,11 +44,11 @@ TEST(Numerics, RombergAgainstKnownIntegrals)
         float (*f)(float);
         float a, b, want, tol;
     } cases[] = {
-        {square, 0, 1, 1.0f / 3, 1e-3f / 3},
-        {sine, 0, 3.14159265f, 2, 2e-3f},
-        {cubic, -1, 2, 3.75f, 3.75e-3f},
+        {Square, 0, 1, 1.0f / 3, 1e-3f / 3},
+        {Sine, 0, 3.14159265f, 2, 2e-3f},
+        {Cubic, -1, 2, 3.75f, 3.75e-3f},
         // Below 0.001 the first extrapolation is accepted whatever its error estimate.
-        {tiny_root, 0, 1, 0.0001f * 2 / 3, 2e-6f},
+        {TinyRoot, 0, 1, 0.0001f * 2 / 3, 2e-6f},
     };
     for (const Case& c : cases) EXPECT_NEAR(integeration_romberg(c.f, c.a, c.b), c.want, c.tol);
 }
@@ -81,13 +81,13 @@ TEST(Numerics, NevilleWithEqualAbscissasStopsAfterTheReport)
 
 TEST(Numerics, Bisection)
 {
-    EXPECT_NEAR(two_divide_equ(root_of_two, 0, 2), 1.41421356f, 1e-4);
-    EXPECT_EQ(two_divide_equ(root_of_two, 2, 3), 0.0f);
-    EXPECT_NEAR(two_divide_equ(cubic, -1, 3), 0, 1e-4);
+    EXPECT_NEAR(two_divide_equ(RootOfTwo, 0, 2), 1.41421356f, 1e-4);
+    EXPECT_EQ(two_divide_equ(RootOfTwo, 2, 3), 0.0f);
+    EXPECT_NEAR(two_divide_equ(Cubic, -1, 3), 0, 1e-4);
 }
 
 template <class T>
-void expect_gaussj_cases()
+void ExpectGaussjCases()
 {
     {
         T a[4] = {2, 0, 0, 4}, b[2] = {2, 4};
@@ -118,8 +118,8 @@ void expect_gaussj_cases()
 
 TEST(Numerics, GaussJordanInverseInBothPrecisions)
 {
-    expect_gaussj_cases<float>();
-    expect_gaussj_cases<double>();
+    ExpectGaussjCases<float>();
+    ExpectGaussjCases<double>();
 }
 
 TEST(Numerics, GaussianEliminationSolves)

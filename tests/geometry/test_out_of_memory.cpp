@@ -13,7 +13,7 @@
 namespace {
 
 // A square with a square hole.
-std::unique_ptr<CGeoCDT> square_with_hole()
+std::unique_ptr<CGeoCDT> SquareWithHole()
 {
     auto m = std::make_unique<CGeoCDT>();
     const double pts[8][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {4, 4}, {6, 4}, {6, 6}, {4, 6}};
@@ -24,7 +24,7 @@ std::unique_ptr<CGeoCDT> square_with_hole()
     return m;
 }
 
-std::unique_ptr<CGeoPolygon> notched_polygon()
+std::unique_ptr<CGeoPolygon> NotchedPolygon()
 {
     const double x[6] = {0, 4, 4, 2, 0, -1}, y[6] = {0, 0, 3, 1, 3, 1}, z[6] = {};
     return std::make_unique<CGeoPolygon>(6, x, y, z);
@@ -34,30 +34,30 @@ std::unique_ptr<CGeoPolygon> notched_polygon()
 
 TEST(OutOfMemory, MesherStepsReportAndAnswerTheirFailureValue)
 {
-    v3d_test::SweepAllocations([] { return std::make_unique<CGeoCDT>(); },
-                               [](CGeoCDT& m) { return m.Add_Vertex(1, 2); }, -1,
-                               "CGeoCDT::Add_Vertex");
-    v3d_test::SweepAllocations(
-        square_with_hole, [](CGeoCDT& m) { return m.Prepare(); }, 0, "CGeoCDT::Prepare");
+    v3dtest::SweepAllocations([] { return std::make_unique<CGeoCDT>(); },
+                              [](CGeoCDT& m) { return m.Add_Vertex(1, 2); }, -1,
+                              "CGeoCDT::Add_Vertex");
+    v3dtest::SweepAllocations(
+        SquareWithHole, [](CGeoCDT& m) { return m.Prepare(); }, 0, "CGeoCDT::Prepare");
     auto prepared = [] {
-        auto m = square_with_hole();
+        auto m = SquareWithHole();
         EXPECT_EQ(m->Prepare(), 1);
         EXPECT_EQ(m->Split_Edge(), 1);
         return m;
     };
-    v3d_test::SweepAllocations(
+    v3dtest::SweepAllocations(
         prepared, [](CGeoCDT& m) { return m.Form_Delaunay_P(); }, 0, "CGeoCDT::Form_Delaunay_P");
     // Generate as a whole: the step that meets the refusal reports it, the later ones are not
     // run, and the answer is 0; with memory enough the same mesher meshes the region.
     const int savedCode = QV_ERROR_CODE;
     for (long k = 0;; ++k) {
         ASSERT_LT(k, 100000);
-        auto m = square_with_hole();
+        auto m = SquareWithHole();
         QV_ERROR_CODE = 0;
         int answer;
         long refused;
         {
-            v3d_test::AllocFailure fail(k);
+            v3dtest::AllocFailure fail(k);
             answer = m->Generate();
             refused = fail.Refused();
         }
@@ -74,15 +74,15 @@ TEST(OutOfMemory, MesherStepsReportAndAnswerTheirFailureValue)
 
 TEST(OutOfMemory, EarCuttingAndPolygonDelaunayReportAndAnswerZero)
 {
-    v3d_test::SweepAllocations(
-        notched_polygon, [](CGeoPolygon& p) { return p.Triangulate_CutEar(); }, 0,
+    v3dtest::SweepAllocations(
+        NotchedPolygon, [](CGeoPolygon& p) { return p.Triangulate_CutEar(); }, 0,
         "CGeoPolygon::Triangulate_CutEar");
-    v3d_test::SweepAllocations(
-        notched_polygon, [](CGeoPolygon& p) { return p.Triangulate_Delauney(); }, 0,
+    v3dtest::SweepAllocations(
+        NotchedPolygon, [](CGeoPolygon& p) { return p.Triangulate_Delauney(); }, 0,
         "CGeoPolygon::Triangulate_Delauney");
     // A vertex without memory is reported; the polygon keeps the vertices it has.
-    v3d_test::SweepAllocations(
-        notched_polygon, [](CGeoPolygon& p) { return p.AddVertex(CGeoVertex(9.0, 9.0, 0.0)); }, 0,
+    v3dtest::SweepAllocations(
+        NotchedPolygon, [](CGeoPolygon& p) { return p.AddVertex(CGeoVertex(9.0, 9.0, 0.0)); }, 0,
         "CGeoPolygon::AddVertex");
 }
 
@@ -95,7 +95,7 @@ TEST(OutOfMemory, PointInRegionReportsAndAnswersOutside)
         edges[i].y = ys[i];
     }
     EXPECT_EQ(CPointInDomain().Point_In_Domain(4, edges, 5, 5, 1e-3f), 1);
-    v3d_test::SweepAllocations(
+    v3dtest::SweepAllocations(
         [] { return std::make_unique<CPointInDomain>(); },
         [](CPointInDomain& d) { return d.Point_In_Domain(4, edges, 5, 5, 1e-3f); }, 0,
         "CPointInDomain::Find_Cross_Points_H");

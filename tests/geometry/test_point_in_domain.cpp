@@ -11,7 +11,7 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-CDomainEdge line_edge(float x, float y)
+CDomainEdge LineEdge(float x, float y)
 {
     CDomainEdge e;
     e.x = x;
@@ -19,7 +19,7 @@ CDomainEdge line_edge(float x, float y)
     return e;
 }
 
-CDomainEdge arc_edge(float x, float y, float cx, float cy, int ccw)
+CDomainEdge ArcEdge(float x, float y, float cx, float cy, int ccw)
 {
     CDomainEdge e;
     e.type = 1;
@@ -31,29 +31,29 @@ CDomainEdge arc_edge(float x, float y, float cx, float cy, int ccw)
     return e;
 }
 
-std::vector<CDomainEdge> square()
+std::vector<CDomainEdge> Square()
 {
-    return {line_edge(0, 0), line_edge(10, 0), line_edge(10, 10), line_edge(0, 10)};
+    return {LineEdge(0, 0), LineEdge(10, 0), LineEdge(10, 10), LineEdge(0, 10)};
 }
 
 // A disc of radius 5 about the origin from two half circles; the first starts at the direction
 // start (radians) and the boundary runs counter-clockwise or clockwise.
-std::vector<CDomainEdge> disc(float start, int ccw)
+std::vector<CDomainEdge> DiscEdges(float start, int ccw)
 {
     float x = 5 * std::cos(start), y = 5 * std::sin(start);
-    return {arc_edge(x, y, 0, 0, ccw), arc_edge(-x, -y, 0, 0, ccw)};
+    return {ArcEdge(x, y, 0, 0, ccw), ArcEdge(-x, -y, 0, 0, ccw)};
 }
 
 // L-shape whose top edge is a half circle about (2, 10) bulging outwards.
-std::vector<CDomainEdge> l_shape()
+std::vector<CDomainEdge> LShape()
 {
-    return {line_edge(0, 0), line_edge(10, 0),          line_edge(10, 4),
-            line_edge(4, 4), arc_edge(4, 10, 2, 10, 1), line_edge(0, 10)};
+    return {LineEdge(0, 0), LineEdge(10, 0),          LineEdge(10, 4),
+            LineEdge(4, 4), ArcEdge(4, 10, 2, 10, 1), LineEdge(0, 10)};
 }
 
 TEST(PointInDomain, SquareAndTriangle)
 {
-    std::vector<CDomainEdge> sq = square();
+    std::vector<CDomainEdge> sq = Square();
     struct Case {
         float x, y;
         int want;
@@ -66,7 +66,7 @@ TEST(PointInDomain, SquareAndTriangle)
     EXPECT_EQ(d.ymax, 10);
 
     // The ray through the apex only touches the boundary.
-    std::vector<CDomainEdge> tri = {line_edge(0, 0), line_edge(10, 0), line_edge(5, 10)};
+    std::vector<CDomainEdge> tri = {LineEdge(0, 0), LineEdge(10, 0), LineEdge(5, 10)};
     EXPECT_EQ(d.Point_In_Domain(3, tri.data(), 2, 10, 0.001f), 0);
     EXPECT_EQ(d.Point_In_Domain(3, tri.data(), 5, 5, 0.001f), 1);
     EXPECT_EQ(d.Point_In_Domain(3, tri.data(), 2, 5, 0.001f), 0);
@@ -83,7 +83,7 @@ TEST(PointInDomain, PointsAroundArcsMatchTheDisc)
     } discs[] = {{0, 1}, {0, 0}, {kPi / 2, 1}, {kPi / 2, 0}, {0.4f, 1}, {2.2f, 0}};
     CPointInDomain d;
     for (const Disc& dd : discs) {
-        std::vector<CDomainEdge> e = disc(dd.start, dd.ccw);
+        std::vector<CDomainEdge> e = DiscEdges(dd.start, dd.ccw);
         EXPECT_EQ(d.Point_In_Domain(2, e.data(), 3, 3, 0.001f), 1);
         EXPECT_EQ(d.Point_In_Domain(2, e.data(), 4, 4, 0.001f), 0);
         EXPECT_EQ(d.Point_In_Domain(2, e.data(), 0, 7, 0.001f), 0);
@@ -106,7 +106,7 @@ TEST(PointInDomain, PointsAroundArcsMatchTheDisc)
 
 TEST(PointInDomain, PointsAroundTheArcOfAnLShape)
 {
-    std::vector<CDomainEdge> l = l_shape();
+    std::vector<CDomainEdge> l = LShape();
     struct Case {
         float x, y;
         int want;
@@ -124,7 +124,7 @@ TEST(PointInDomain, OnEdgeAcrossDirectionZero)
 {
     CPointInDomain d;
     for (int ccw : {1, 0}) {
-        std::vector<CDomainEdge> e = disc(kPi / 2, ccw);
+        std::vector<CDomainEdge> e = DiscEdges(kPi / 2, ccw);
         for (float deg : {280.f, 300.f, 330.f, 359.9f, 0.f, 0.1f, 30.f, 60.f, 85.f, 120.f, 250.f}) {
             float a = deg * kPi / 180;
             float x = 5 * std::cos(a), y = 5 * std::sin(a);
@@ -141,7 +141,7 @@ TEST(PointInDomain, OnEdgeAcrossDirectionZero)
 TEST(PointInDomain, BoundingRectangles)
 {
     CPointInDomain d;
-    std::vector<CDomainEdge> e = disc(kPi / 4, 1);
+    std::vector<CDomainEdge> e = DiscEdges(kPi / 4, 1);
     float x1, y1, x2, y2;
     d.Get_OutLook_Domain(2, e.data(), x1, y1, x2, y2);
     EXPECT_NEAR(x1, -5, 1e-5);
@@ -149,18 +149,18 @@ TEST(PointInDomain, BoundingRectangles)
     EXPECT_NEAR(x2, 5, 1e-5);
     EXPECT_NEAR(y2, 5, 1e-5);
     // The quarter arc from 0 to 90 degrees about the origin, and the same one clockwise.
-    CDomainEdge q = arc_edge(5, 0, 0, 0, 1), end = line_edge(0, 5);
+    CDomainEdge q = ArcEdge(5, 0, 0, 0, 1), end = LineEdge(0, 5);
     d.Get_OutLook_One_Edge(&q, &end, x1, y1, x2, y2);
     EXPECT_NEAR(x1, 0, 1e-5);
     EXPECT_NEAR(y1, 0, 1e-5);
     EXPECT_NEAR(x2, 5, 1e-5);
     EXPECT_NEAR(y2, 5, 1e-5);
-    CDomainEdge back = arc_edge(0, 5, 0, 0, 0), start = line_edge(5, 0);
+    CDomainEdge back = ArcEdge(0, 5, 0, 0, 0), start = LineEdge(5, 0);
     d.Get_OutLook_One_Edge(&back, &start, x1, y1, x2, y2);
     EXPECT_NEAR(x2, 5, 1e-5);
     EXPECT_NEAR(y2, 5, 1e-5);
     // An arc through the direction 0 reaches x = 5.
-    CDomainEdge through = arc_edge(0, -5, 0, 0, 1), top = line_edge(0, 5);
+    CDomainEdge through = ArcEdge(0, -5, 0, 0, 1), top = LineEdge(0, 5);
     d.Get_OutLook_One_Edge(&through, &top, x1, y1, x2, y2);
     EXPECT_NEAR(x1, 0, 1e-5);
     EXPECT_NEAR(x2, 5, 1e-5);
@@ -177,17 +177,17 @@ TEST(PointInDomain, AreaCentroidAndPerimeterAgainstClosedForms)
         std::vector<CDomainEdge> edges;
         float area, gx, gy, perimeter;
     } cases[] = {
-        {"disc", disc(0, 1), 25 * kPi, 0, 0, 10 * kPi},
-        {"disc at 90", disc(kPi / 2, 1), 25 * kPi, 0, 0, 10 * kPi},
-        {"disc clockwise", disc(0, 0), -25 * kPi, 0, 0, 10 * kPi},
-        {"square", square(), 100, 5, 5, 40},
+        {"disc", DiscEdges(0, 1), 25 * kPi, 0, 0, 10 * kPi},
+        {"disc at 90", DiscEdges(kPi / 2, 1), 25 * kPi, 0, 0, 10 * kPi},
+        {"disc clockwise", DiscEdges(0, 0), -25 * kPi, 0, 0, 10 * kPi},
+        {"square", Square(), 100, 5, 5, 40},
         {"square clockwise",
-         {line_edge(0, 0), line_edge(0, 10), line_edge(10, 10), line_edge(10, 0)},
+         {LineEdge(0, 0), LineEdge(0, 10), LineEdge(10, 10), LineEdge(10, 0)},
          -100,
          5,
          5,
          40},
-        {"L with arc", l_shape(), l_area, (200 + 48 + 2 * kPi * 2) / l_area,
+        {"L with arc", LShape(), l_area, (200 + 48 + 2 * kPi * 2) / l_area,
          (80 + 168 + 2 * kPi * half_disc_cy) / l_area, 36 + 2 * kPi},
     };
     CPointInDomain d;
@@ -201,7 +201,7 @@ TEST(PointInDomain, AreaCentroidAndPerimeterAgainstClosedForms)
         EXPECT_NEAR(d.Get_ZhouChang(n, c.edges.data()), c.perimeter, 1e-4) << c.name;
     }
     // A region of no area: the moments are divided by the substitute 1e-5.
-    std::vector<CDomainEdge> flat = {line_edge(0, 0), line_edge(0, 0)};
+    std::vector<CDomainEdge> flat = {LineEdge(0, 0), LineEdge(0, 0)};
     float gx, gy;
     d.Get_Centroid(2, flat.data(), gx, gy);
     EXPECT_EQ(gx, 0);
@@ -210,7 +210,7 @@ TEST(PointInDomain, AreaCentroidAndPerimeterAgainstClosedForms)
 
 TEST(PointInDomain, DiscAndQuadrilateralMeetings)
 {
-    std::vector<CDomainEdge> sq = square();
+    std::vector<CDomainEdge> sq = Square();
     CPointInDomain d;
     struct Disc {
         float cx, cy, r;
@@ -220,7 +220,7 @@ TEST(PointInDomain, DiscAndQuadrilateralMeetings)
     for (const Disc& c : discs)
         EXPECT_EQ(d.Test_CrossRegon_Domain_Circle(4, sq.data(), c.cx, c.cy, c.r, 0.001f), c.want)
             << c.cx << "," << c.cy << " r " << c.r;
-    std::vector<CDomainEdge> round = disc(0, 1);
+    std::vector<CDomainEdge> round = DiscEdges(0, 1);
     EXPECT_EQ(d.Test_CrossRegon_Domain_Circle(2, round.data(), 5.5f, 0, 1, 0.001f), 1);
     EXPECT_EQ(d.Test_CrossRegon_Domain_Circle(2, round.data(), 7, 7, 1, 0.001f), 0);
 
@@ -243,7 +243,7 @@ TEST(PointInDomain, DiscAndQuadrilateralMeetings)
     EXPECT_EQ(d.Test_CrossRegon_Domain_Rect(2, round.data(), fx, fy, 0.001f), 0);
 }
 
-std::vector<CDomainEdge> moved(std::vector<CDomainEdge> e, float dx, float dy, float k = 1)
+std::vector<CDomainEdge> Moved(std::vector<CDomainEdge> e, float dx, float dy, float k = 1)
 {
     for (CDomainEdge& x : e) {
         x.x = x.x * k + dx;
@@ -262,16 +262,16 @@ TEST(PointInDomain, RegionAgainstRegion)
         std::vector<CDomainEdge> a, b;
         int want;
     } cases[] = {
-        {"overlapping squares", square(), moved(square(), 5, 5), 1},
-        {"apart", square(), moved(square(), 20, 0), 0},
-        {"inside", square(), moved(square(), 3, 3, 0.2f), 1},
-        {"around", moved(square(), 3, 3, 0.2f), square(), 1},
-        {"disc across a side", square(), moved(disc(0, 1), 12, 5, 1), 1},
-        {"disc inside", square(), moved(disc(0, 1), 5, 5, 0.5f), 1},
-        {"disc apart", square(), moved(disc(0, 1), 20, 5), 0},
-        {"two discs", disc(0, 1), moved(disc(1, 0), 8, 0), 1},
-        {"two discs apart", disc(0, 1), moved(disc(1, 0), 11, 0), 0},
-        {"L and a square in its notch", l_shape(), moved(square(), 6, 6, 0.3f), 0},
+        {"overlapping squares", Square(), Moved(Square(), 5, 5), 1},
+        {"apart", Square(), Moved(Square(), 20, 0), 0},
+        {"inside", Square(), Moved(Square(), 3, 3, 0.2f), 1},
+        {"around", Moved(Square(), 3, 3, 0.2f), Square(), 1},
+        {"disc across a side", Square(), Moved(DiscEdges(0, 1), 12, 5, 1), 1},
+        {"disc inside", Square(), Moved(DiscEdges(0, 1), 5, 5, 0.5f), 1},
+        {"disc apart", Square(), Moved(DiscEdges(0, 1), 20, 5), 0},
+        {"two discs", DiscEdges(0, 1), Moved(DiscEdges(1, 0), 8, 0), 1},
+        {"two discs apart", DiscEdges(0, 1), Moved(DiscEdges(1, 0), 11, 0), 0},
+        {"L and a square in its notch", LShape(), Moved(Square(), 6, 6, 0.3f), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d.Test_CrossRegon_Domain_Domain(int(c.a.size()), c.a.data(), int(c.b.size()),
@@ -287,8 +287,8 @@ TEST(PointInDomain, RegionAgainstRegion)
 
 TEST(PointInDomain, ScriptOutputDrawsArcsCounterClockwise)
 {
-    std::vector<CDomainEdge> e = {line_edge(-5, -5), line_edge(5, -5), arc_edge(5, 0, 0, 0, 0),
-                                  line_edge(-5, 0)};
+    std::vector<CDomainEdge> e = {LineEdge(-5, -5), LineEdge(5, -5), ArcEdge(5, 0, 0, 0, 0),
+                                  LineEdge(-5, 0)};
     char* buf = nullptr;
     size_t size = 0;
     FILE* f = open_memstream(&buf, &size);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string hex(const BYTE* p, size_t n)
+std::string Hex(const BYTE* p, size_t n)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string s;
@@ -24,7 +24,7 @@ std::string hex(const BYTE* p, size_t n)
 }
 
 // The bytes a storing archive leaves in a memory file.
-std::string stored(const std::function<void(CArchive&)>& put)
+std::string Stored(const std::function<void(CArchive&)>& put)
 {
     CMemFile mf;
     {
@@ -32,10 +32,10 @@ std::string stored(const std::function<void(CArchive&)>& put)
         put(ar);
         ar.Close();
     }
-    return hex(mf.GetBufferData(), static_cast<size_t>(mf.GetLength()));
+    return Hex(mf.GetBufferData(), static_cast<size_t>(mf.GetLength()));
 }
 
-std::string raw_bytes(const std::function<void(CArchive&)>& put)
+std::string RawBytes(const std::function<void(CArchive&)>& put)
 {
     CMemFile mf;
     {
@@ -47,7 +47,7 @@ std::string raw_bytes(const std::function<void(CArchive&)>& put)
 }
 
 // Runs get on a loading archive over the given bytes.
-void loaded(const std::string& bytes, const std::function<void(CArchive&)>& get)
+void Loaded(const std::string& bytes, const std::function<void(CArchive&)>& get)
 {
     CMemFile mf;
     mf.Write(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -57,10 +57,10 @@ void loaded(const std::string& bytes, const std::function<void(CArchive&)>& get)
 }
 
 // The cause of the CArchiveException that get raises on these bytes, -1 when none.
-int load_failure(const std::string& bytes, const std::function<void(CArchive&)>& get)
+int LoadFailure(const std::string& bytes, const std::function<void(CArchive&)>& get)
 {
     try {
-        loaded(bytes, get);
+        Loaded(bytes, get);
     } catch (CArchiveException* e) {
         int cause = e->m_cause;
         e->Delete();
@@ -69,25 +69,25 @@ int load_failure(const std::string& bytes, const std::function<void(CArchive&)>&
     return -1;
 }
 
-uint32_t bits_of(float f)
+uint32_t BitsOf(float f)
 {
     uint32_t b;
     memcpy(&b, &f, 4);
     return b;
 }
-float float_of(uint32_t b)
+float FloatOf(uint32_t b)
 {
     float f;
     memcpy(&f, &b, 4);
     return f;
 }
-uint64_t bits_of(double d)
+uint64_t BitsOf(double d)
 {
     uint64_t b;
     memcpy(&b, &d, 8);
     return b;
 }
-double double_of(uint64_t b)
+double DoubleOf(uint64_t b)
 {
     double d;
     memcpy(&d, &b, 8);
@@ -126,7 +126,7 @@ TEST(Archive, ValuesAreStoredLittleEndianWithWindowsWidths)
         {"empty CString", [](CArchive& ar) { ar << CString(); }, "00"},
         {"count", [](CArchive& ar) { ar.WriteCount(5); }, "05 00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(stored(c.put), c.bytes) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(Stored(c.put), c.bytes) << c.what;
 }
 
 TEST(Archive, FloatsAndDoublesRoundTripBitExact)
@@ -141,24 +141,24 @@ TEST(Archive, FloatsAndDoublesRoundTripBitExact)
     const std::vector<uint64_t> doubles = {0x8000000000000000ull, 0x0000000000000001ull,
                                            0x7FF8000000000ABCull, 0x7FF0000000000001ull,
                                            0x3FF0000000000000ull, 0xFFEFFFFFFFFFFFFFull};
-    std::string bytes = raw_bytes([&](CArchive& ar) {
-        for (uint32_t b : floats) ar << float_of(b);
-        for (uint64_t b : doubles) ar << double_of(b);
+    std::string bytes = RawBytes([&](CArchive& ar) {
+        for (uint32_t b : floats) ar << FloatOf(b);
+        for (uint64_t b : doubles) ar << DoubleOf(b);
     });
     ASSERT_EQ(bytes.size(), 4 * floats.size() + 8 * doubles.size());
     // The first value's bytes are its bit pattern, low byte first.
     EXPECT_EQ(static_cast<unsigned char>(bytes[4 * 7 + 0]), 0x45);
     EXPECT_EQ(static_cast<unsigned char>(bytes[4 * 7 + 3]), 0x7F);
-    loaded(bytes, [&](CArchive& ar) {
+    Loaded(bytes, [&](CArchive& ar) {
         for (uint32_t b : floats) {
             float f;
             ar >> f;
-            EXPECT_EQ(bits_of(f), b) << std::hex << b;
+            EXPECT_EQ(BitsOf(f), b) << std::hex << b;
         }
         for (uint64_t b : doubles) {
             double d;
             ar >> d;
-            EXPECT_EQ(bits_of(d), b) << std::hex << b;
+            EXPECT_EQ(BitsOf(d), b) << std::hex << b;
         }
         EXPECT_TRUE(ar.IsBufferEmpty());
     });
@@ -186,13 +186,13 @@ TEST(Archive, StringLengthPrefixesAtTheirBoundaries)
         std::string text;
         for (int i = 0; i < c.length; ++i) text += static_cast<char>('a' + i % 26);
         CString s(text.c_str(), c.length);
-        std::string bytes = raw_bytes([&](CArchive& ar) { ar << s; });
+        std::string bytes = RawBytes([&](CArchive& ar) { ar << s; });
         size_t prefixLen = (strlen(c.prefix) + 1) / 3;
         ASSERT_EQ(bytes.size(), prefixLen + c.length) << c.length;
-        EXPECT_EQ(hex(reinterpret_cast<const BYTE*>(bytes.data()), prefixLen), c.prefix)
+        EXPECT_EQ(Hex(reinterpret_cast<const BYTE*>(bytes.data()), prefixLen), c.prefix)
             << c.length;
         EXPECT_EQ(bytes.substr(prefixLen), text) << c.length;
-        loaded(bytes, [&](CArchive& ar) {
+        Loaded(bytes, [&](CArchive& ar) {
             CString back;
             ar >> back;
             EXPECT_EQ(back.GetLength(), c.length);
@@ -208,7 +208,7 @@ TEST(Archive, SixteenBitStringsLoadAsGbk)
                             "A\x00\x68\x88"
                             "b\x00",
                             10);
-    loaded(bytes, [](CArchive& ar) {
+    Loaded(bytes, [](CArchive& ar) {
         CString s;
         ar >> s;
         EXPECT_STREQ(s, "A\xB1\xED"
@@ -230,9 +230,9 @@ TEST(Archive, CountsUseTheirEscapes)
         {0xFFFFFFFFull, "FF FF FF FF FF FF FF FF FF FF 00 00 00 00"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(stored([&](CArchive& ar) { ar.WriteCount(c.count); }), c.bytes);
-        std::string bytes = raw_bytes([&](CArchive& ar) { ar.WriteCount(c.count); });
-        loaded(bytes, [&](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), c.count); });
+        EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteCount(c.count); }), c.bytes);
+        std::string bytes = RawBytes([&](CArchive& ar) { ar.WriteCount(c.count); });
+        Loaded(bytes, [&](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), c.count); });
     }
 }
 
@@ -285,10 +285,10 @@ TEST(Archive, LoadingPastTheEndRaisesEndOfFile)
         {"count cut short", std::string("\xFF\xFF\x01", 3), [](CArchive& ar) { ar.ReadCount(); }},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(load_failure(c.bytes, c.get), CArchiveException::endOfFile) << c.what;
+        EXPECT_EQ(LoadFailure(c.bytes, c.get), CArchiveException::endOfFile) << c.what;
 
     // Read itself reports a short count instead.
-    loaded(std::string("xyz", 3), [](CArchive& ar) {
+    Loaded(std::string("xyz", 3), [](CArchive& ar) {
         char buf[8];
         EXPECT_EQ(ar.Read(buf, sizeof buf), 3u);
         EXPECT_EQ(ar.Read(buf, sizeof buf), 0u);
@@ -345,7 +345,7 @@ TEST(Archive, OnADiskFileLargeDataAndFilePosition)
         for (float v : values) {
             float got;
             ar >> got;
-            ASSERT_EQ(bits_of(got), bits_of(v));
+            ASSERT_EQ(BitsOf(got), BitsOf(v));
         }
         CString tail;
         ar >> tail;
@@ -360,13 +360,13 @@ TEST(Archive, OnADiskFileLargeDataAndFilePosition)
 
 TEST(Archive, TextLinesReadWithEitherLineEnd)
 {
-    loaded(std::string("one\r\ntwo\nlast"), [](CArchive& ar) {
+    Loaded(std::string("one\r\ntwo\nlast"), [](CArchive& ar) {
         CString s;
         std::vector<std::string> lines;
         while (ar.ReadString(s)) lines.push_back(s.GetString());
         EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "last"}));
     });
-    loaded(std::string("ab\r\ncd"), [](CArchive& ar) {
+    Loaded(std::string("ab\r\ncd"), [](CArchive& ar) {
         char buf[16];
         ASSERT_NE(ar.ReadString(buf, sizeof buf), nullptr);
         EXPECT_STREQ(buf, "ab\n");
@@ -402,7 +402,7 @@ TEST(Archive, ObjectsKeepTheirClassAndIdentity)
     b.m_value = 9;
     a.m_pOther = &b;
     b.m_pOther = &a; // a cycle
-    std::string bytes = raw_bytes([&](CArchive& ar) {
+    std::string bytes = RawBytes([&](CArchive& ar) {
         ar << static_cast<CObject*>(&a);
         ar << static_cast<CObject*>(&b);
         ar << static_cast<CObject*>(nullptr);
@@ -413,7 +413,7 @@ TEST(Archive, ObjectsKeepTheirClassAndIdentity)
     ASSERT_GE(bytes.size(), head.size());
     EXPECT_EQ(bytes.substr(0, head.size()), head);
 
-    loaded(bytes, [](CArchive& ar) {
+    Loaded(bytes, [](CArchive& ar) {
         CObject* p1 = nullptr;
         CObject* p2 = nullptr;
         CObject* p3 = reinterpret_cast<CObject*>(1);
@@ -434,24 +434,24 @@ TEST(Archive, ObjectsKeepTheirClassAndIdentity)
     // A stored index that names a class where an object belongs (or nothing) is refused.
     std::string bad = std::string("\xFF\xFF\x03\x00\x0D\x00", 6) + "CArchivedItem" +
                       std::string("\x07\0\0\0\x01\x00", 6);
-    EXPECT_EQ(load_failure(bad,
-                           [](CArchive& ar) {
-                               CObject* p;
-                               ar >> p;
-                               delete p;
-                           }),
+    EXPECT_EQ(LoadFailure(bad,
+                          [](CArchive& ar) {
+                              CObject* p;
+                              ar >> p;
+                              delete p;
+                          }),
               CArchiveException::badIndex);
-    EXPECT_EQ(load_failure(std::string("\x05\x00", 2),
-                           [](CArchive& ar) {
-                               CObject* p;
-                               ar >> p;
-                           }),
+    EXPECT_EQ(LoadFailure(std::string("\x05\x00", 2),
+                          [](CArchive& ar) {
+                              CObject* p;
+                              ar >> p;
+                          }),
               CArchiveException::badIndex);
     std::string unknown = std::string("\xFF\xFF\x01\x00\x04\x00", 6) + "CBad";
-    EXPECT_EQ(load_failure(unknown,
-                           [](CArchive& ar) {
-                               CObject* p;
-                               ar >> p;
-                           }),
+    EXPECT_EQ(LoadFailure(unknown,
+                          [](CArchive& ar) {
+                              CObject* p;
+                              ar >> p;
+                          }),
               CArchiveException::badClass);
 }

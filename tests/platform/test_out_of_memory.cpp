@@ -10,9 +10,9 @@
 namespace {
 
 // true when op raised CMemoryException (which is then deleted).
-bool raises_memory_exception(const std::function<void()>& op)
+bool RaisesMemoryException(const std::function<void()>& op)
 {
-    v3d_test::AllocFailure fail(0);
+    v3dtest::AllocFailure fail(0);
     try {
         op();
     } catch (CMemoryException* e) {
@@ -27,13 +27,13 @@ bool raises_memory_exception(const std::function<void()>& op)
 TEST(OutOfMemory, CollectionsAndStringsRaiseTheFrameworkException)
 {
     CString s("short");
-    EXPECT_TRUE(raises_memory_exception([&] { s += CString('x', 4000); }));
+    EXPECT_TRUE(RaisesMemoryException([&] { s += CString('x', 4000); }));
     CArray<int, int> a;
-    EXPECT_TRUE(raises_memory_exception([&] { a.SetSize(1000); }));
+    EXPECT_TRUE(RaisesMemoryException([&] { a.SetSize(1000); }));
     EXPECT_EQ(a.GetSize(), 0);
     CStringList list;
-    EXPECT_TRUE(raises_memory_exception([&] { list.AddTail("item"); }));
+    EXPECT_TRUE(RaisesMemoryException([&] { list.AddTail("item"); }));
     EXPECT_EQ(list.GetCount(), 0);
     CMapStringToPtr map;
-    EXPECT_TRUE(raises_memory_exception([&] { map.SetAt("key", nullptr); }));
+    EXPECT_TRUE(RaisesMemoryException([&] { map.SetAt("key", nullptr); }));
 }

@@ -95,7 +95,7 @@ TEST(RuntimeCompat, MakePathJoinsParts)
 }
 
 namespace {
-std::vector<std::string> find_all(const std::string& spec, std::vector<unsigned>* attribs = nullptr)
+std::vector<std::string> FindAll(const std::string& spec, std::vector<unsigned>* attribs = nullptr)
 {
     std::vector<std::string> names;
     _finddata_t fd;
@@ -146,14 +146,14 @@ TEST(RuntimeCompat, FindFirstMatchesWildcardsWithoutCase)
         {"z*", V{}},
         {"s?b", V{"sub"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(find_all(tmp.path() + c.pattern), c.names) << c.pattern;
+    for (const Case& c : cases) EXPECT_EQ(FindAll(tmp.path() + c.pattern), c.names) << c.pattern;
 
     // Windows separators in the folder part; attributes and sizes.
     std::string winSpec = tmp.path() + "*";
     for (char& ch : winSpec)
         if (ch == '/') ch = '\\';
     std::vector<unsigned> attribs;
-    V all = find_all(winSpec, &attribs);
+    V all = FindAll(winSpec, &attribs);
     ASSERT_EQ(all.size(), 10u);
     for (size_t i = 0; i < all.size(); ++i) {
         bool folder = all[i] == "." || all[i] == ".." || all[i] == "sub";
@@ -375,7 +375,7 @@ TEST(RuntimeCompat, StringFunctionsLeaveTrailBytesAlone)
 }
 
 namespace {
-int64_t fixed_clock()
+int64_t FixedClock()
 {
     return 1769936703123LL;
 } // 2026-02-01 09:05:03.123 UTC
@@ -383,7 +383,7 @@ int64_t fixed_clock()
 
 TEST(RuntimeCompat, TimeComesFromTheReplaceableClock)
 {
-    v3d_time_source old = v3d_set_time_source(fixed_clock);
+    v3d_time_source old = v3d_set_time_source(FixedClock);
     __timeb64 tb;
     _ftime64(&tb);
     EXPECT_EQ(tb.time, 1769936703LL);

@@ -18,7 +18,7 @@ struct Case {
     Lines lines; // the lines without their line ends
 };
 
-std::vector<Case> cases()
+std::vector<Case> Cases()
 {
     const std::string longLine(100000, 'x');
     return {
@@ -35,7 +35,7 @@ std::vector<Case> cases()
     };
 }
 
-FILE* open_bytes(TempDir& tmp, const std::string& bytes)
+FILE* OpenBytes(TempDir& tmp, const std::string& bytes)
 {
     tmp.Write("t.txt", bytes);
     return v3d_fopen(tmp.File("t.txt").c_str(), "rt");
@@ -46,8 +46,8 @@ FILE* open_bytes(TempDir& tmp, const std::string& bytes)
 TEST(TextFile, ReadLineTakesLfAndCrLf)
 {
     TempDir tmp;
-    for (const Case& c : cases()) {
-        FILE* fp = open_bytes(tmp, c.bytes);
+    for (const Case& c : Cases()) {
+        FILE* fp = OpenBytes(tmp, c.bytes);
         ASSERT_NE(fp, nullptr);
         Lines got;
         std::string line;
@@ -63,8 +63,8 @@ TEST(TextFile, FgetsKeepsTheLineFeedAndDropsTheCarriageReturn)
     TempDir tmp;
     // Buffer sizes that cut lines anywhere, including between the CR and the LF.
     for (int size : {2, 3, 4, 5, 7, 64, 4096}) {
-        for (const Case& c : cases()) {
-            FILE* fp = open_bytes(tmp, c.bytes);
+        for (const Case& c : Cases()) {
+            FILE* fp = OpenBytes(tmp, c.bytes);
             ASSERT_NE(fp, nullptr);
             std::vector<char> buf(size);
             std::string all;
@@ -85,7 +85,7 @@ TEST(TextFile, FgetsKeepsTheLineFeedAndDropsTheCarriageReturn)
         }
     }
     // One call per line when the buffer is large enough.
-    FILE* fp = open_bytes(tmp, "ab\r\n\r\ncd");
+    FILE* fp = OpenBytes(tmp, "ab\r\n\r\ncd");
     ASSERT_NE(fp, nullptr);
     char buf[16];
     ASSERT_NE(v3d_fgets(buf, sizeof buf, fp), nullptr);

@@ -40,7 +40,7 @@ struct Ofn {
     }
 };
 
-std::string item_text(HWND hDlg, int id)
+std::string ItemText(HWND hDlg, int id)
 {
     char buf[256] = "";
     GetDlgItemText(hDlg, id, buf, sizeof(buf));
@@ -60,7 +60,7 @@ TEST_F(FileDialogTest, SaveCompletesTheNameAndGivesTheFilterBack)
     std::string box, title;
     PlatformSetModalHook([&](HWND hDlg) {
         shown = (int)SendDlgItemMessage(hDlg, cmb1, CB_GETCURSEL, 0, 0);
-        box = item_text(hDlg, edt1);
+        box = ItemText(hDlg, edt1);
         char t[64] = "";
         GetWindowText(hDlg, t, sizeof(t));
         title = t;
@@ -117,7 +117,7 @@ TEST_F(FileDialogTest, OpenRefusesAMissingFileAndTakesTheInitialNamesFolder)
     std::strcpy(o.file, dir.File("x.dat").c_str());
     std::string box;
     PlatformSetModalHook([&](HWND hDlg) {
-        box = item_text(hDlg, edt1);
+        box = ItemText(hDlg, edt1);
         EXPECT_FALSE(PlatformAnswerFileDialog(hDlg, "missing.dat"));
         EXPECT_TRUE(PlatformAnswerFileDialog(hDlg, "in.dat"));
     });

@@ -10,7 +10,7 @@
 
 #include "EntityTest.h"
 
-namespace rendertest {
+namespace v3dtest {
 
 class DrawingTest : public EntityTest {
 protected:
@@ -90,4 +90,4 @@ struct Mat3 {
     }
 };
 
-} // namespace rendertest
+} // namespace v3dtest

@@ -9,7 +9,7 @@
 
 #include "RenderTest.h"
 
-namespace rendertest {
+namespace v3dtest {
 
 class EntityTest : public RenderTest {
 protected:
@@ -72,4 +72,4 @@ inline void ExpectRect(const CFRect& r, float x1, float y1, float x2, float y2)
     EXPECT_NEAR(r.y2, y2, 1e-3);
 }
 
-} // namespace rendertest
+} // namespace v3dtest

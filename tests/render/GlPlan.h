@@ -7,7 +7,7 @@
 
 #include "tests/platform/GlWindow.h"
 
-namespace rendertest {
+namespace v3dtest {
 
 // A 100 x 100 window whose context, once made current by LookDown, shows the drawing plane from
 // above: window x = world x, window y = world y, 1 pixel per millimetre, world (0, 0) at the
@@ -66,4 +66,4 @@ inline std::vector<Seg> Rounded(const std::vector<GlSegment>& segs)
     return out;
 }
 
-} // namespace rendertest
+} // namespace v3dtest

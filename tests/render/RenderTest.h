@@ -11,7 +11,7 @@
 #include "platform/gdi/GdiTest.h"
 #include "platform/wnd/PlatformTest.h"
 
-namespace rendertest {
+namespace v3dtest {
 
 const int kScreenW = 800, kScreenH = 600;
 
@@ -119,4 +119,4 @@ protected:
     }
 };
 
-} // namespace rendertest
+} // namespace v3dtest

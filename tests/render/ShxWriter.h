@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace shxtest {
+namespace v3dtest {
 
 // One glyph: its number (a byte value in a text font, lead * 256 + trail in a big font), its
 // name and its stroke bytes, the terminating 0 included.
@@ -148,4 +148,4 @@ inline std::vector<Glyph> SampleBigGlyphs()
     };
 }
 
-} // namespace shxtest
+} // namespace v3dtest

@@ -5,7 +5,7 @@
 #include "EntityTest.h"
 #include "tests/platform/GlWindow.h"
 
-using namespace rendertest;
+using namespace v3dtest;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "RenderTest.h"
 
-using namespace rendertest;
+using namespace v3dtest;
 
 namespace {
 

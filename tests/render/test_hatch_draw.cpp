@@ -9,7 +9,7 @@
 
 #include "RenderTest.h"
 
-using namespace rendertest;
+using namespace v3dtest;
 
 namespace {
 

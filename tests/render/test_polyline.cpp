@@ -5,7 +5,7 @@
 #include "DrawingFixture.h"
 #include "GlPlan.h"
 
-using namespace rendertest;
+using namespace v3dtest;
 
 namespace {
 

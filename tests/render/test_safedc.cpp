@@ -5,7 +5,7 @@
 #include "RenderTest.h"
 #include "render/RenderInternal.h"
 
-using namespace rendertest;
+using namespace v3dtest;
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include "ShxWriter.h"
 #include "tests/common/TempDir.h"
 
-using namespace rendertest;
-using shxtest::Glyph;
+using namespace v3dtest;
+using v3dtest::Glyph;
 
 namespace {
 
 std::vector<Glyph> TextGlyphs()
 {
-    return shxtest::SampleTextGlyphs();
+    return v3dtest::SampleTextGlyphs();
 }
 
 std::vector<Glyph> BigGlyphs()
 {
-    return shxtest::SampleBigGlyphs();
+    return v3dtest::SampleBigGlyphs();
 }
 
 class ShxTest : public RenderTest {
@@ -41,7 +41,7 @@ protected:
     }
     void LoadBoth(CShx& font)
     {
-        Load(font, shxtest::TextFont(TextGlyphs(), 8), shxtest::BigFont(BigGlyphs(), 16));
+        Load(font, v3dtest::TextFont(TextGlyphs(), 8), v3dtest::BigFont(BigGlyphs(), 16));
     }
     // What one text drew, as lines.
     std::vector<Seg> Draw(CShx& font, const char* text, float height, float angle = 0, int flip = 1,
@@ -64,7 +64,7 @@ TEST_F(ShxTest, NothingIsDrawnOrMeasuredBeforeLoading)
     EXPECT_EQ(font.GetHzWidth("LA", 10, 1), 0);
     EXPECT_TRUE(Draw(font, "L", 8).empty());
     // A text font alone: no mixed text either.
-    Load(font, shxtest::TextFont(TextGlyphs(), 8));
+    Load(font, v3dtest::TextFont(TextGlyphs(), 8));
     EXPECT_EQ(font.GetHzWidth("L", 8, 1), 0);
     MemoryTarget mem(200, 200);
     font.DrawHzShx(&mem.dc, 10, 10, "L", 8, 0, 1, 1);
@@ -74,7 +74,7 @@ TEST_F(ShxTest, NothingIsDrawnOrMeasuredBeforeLoading)
 TEST_F(ShxTest, HeightsComeFromTheInformationShapes)
 {
     CShx font;
-    Load(font, shxtest::TextFont(TextGlyphs(), 8), shxtest::BigFont(BigGlyphs(), 16));
+    Load(font, v3dtest::TextFont(TextGlyphs(), 8), v3dtest::BigFont(BigGlyphs(), 16));
     EXPECT_EQ(font.m_fTxtHeight, 8);
     EXPECT_EQ(font.m_fHzHeight, 16);
     EXPECT_EQ(font.m_bTxtFont, 1);
@@ -84,7 +84,7 @@ TEST_F(ShxTest, HeightsComeFromTheInformationShapes)
     EXPECT_EQ(font.SetHzFont(dir.path().c_str(), "H.SHX"), 0);
 
     CShx zero;
-    Load(zero, shxtest::TextFont(TextGlyphs(), 0), shxtest::BigFont(BigGlyphs(), 0));
+    Load(zero, v3dtest::TextFont(TextGlyphs(), 0), v3dtest::BigFont(BigGlyphs(), 0));
     EXPECT_EQ(zero.m_fTxtHeight, 6);
     EXPECT_EQ(zero.m_fHzHeight, 16);
     EXPECT_EQ(Boxes(), 0u);
@@ -170,7 +170,7 @@ TEST_F(ShxTest, MissingGlyphsAreQuestionMarksOrTheFirstGlyph)
     EXPECT_EQ(Draw(font, "\xC8", 8), Draw(font, "?", 8)); // a high byte through the text font
     CShx bare;
     Load(bare,
-         shxtest::TextFont(
+         v3dtest::TextFont(
              {{'L', "L", {2, 8, 0, 8, 1, 0x8C, 0x40, 2, 0x20, 0}}, {'R', "R", {1, 0x10, 0}}}, 8));
     EXPECT_EQ(Draw(bare, "q", 8), Draw(bare, "L", 8));
 }
@@ -267,9 +267,9 @@ TEST_F(ShxTest, GbkTextGoesThroughTheBigFont)
 TEST_F(ShxTest, LoadShxAnswersWhetherBothFontsAreLoaded)
 {
     TempDir onlyText, both;
-    onlyText.Write("TXT.SHX", shxtest::TextFont(TextGlyphs(), 8));
-    both.Write("TXT.SHX", shxtest::TextFont(TextGlyphs(), 8));
-    both.Write("HZTXT.SHX", shxtest::BigFont(BigGlyphs(), 16));
+    onlyText.Write("TXT.SHX", v3dtest::TextFont(TextGlyphs(), 8));
+    both.Write("TXT.SHX", v3dtest::TextFont(TextGlyphs(), 8));
+    both.Write("HZTXT.SHX", v3dtest::BigFont(BigGlyphs(), 16));
     // The big font is missing: 0, and the failure is reported.
     EXPECT_EQ(LoadShx(onlyText.path().c_str()), 0);
     EXPECT_EQ(G_ShapeFont.m_bTxtFont, 1);
@@ -292,7 +292,7 @@ TEST_F(ShxTest, LongFolderNamesAreNotCut)
     std::filesystem::create_directories(sub);
     FILE* fp = std::fopen((sub + "T.SHX").c_str(), "wb");
     ASSERT_NE(fp, nullptr);
-    const std::string bytes = shxtest::TextFont(TextGlyphs(), 8);
+    const std::string bytes = v3dtest::TextFont(TextGlyphs(), 8);
     std::fwrite(bytes.data(), 1, bytes.size(), fp);
     std::fclose(fp);
     CShx font;
@@ -324,7 +324,7 @@ struct Damage {
 
 TEST_F(ShxTest, DamagedTextFontsAreRefused)
 {
-    const std::string good = shxtest::TextFont(TextGlyphs(), 8);
+    const std::string good = v3dtest::TextFont(TextGlyphs(), 8);
     const size_t n = TextGlyphs().size() + 1;
     const Damage cases[] = {
         {"header only", good.substr(0, 20)},
@@ -357,7 +357,7 @@ TEST_F(ShxTest, GlyphsRunningPastTheDataAreCutAtItsEnd)
     // The last glyph's stroke bytes end without their 0: drawn up to the end of the data.
     std::vector<Glyph> glyphs = {{'?', "Q", {1, 0x30, 2, 0x10, 0}}, {'L', "L", {1, 0x40, 0x44}}};
     CShx font;
-    Load(font, shxtest::TextFont(glyphs, 8));
+    Load(font, v3dtest::TextFont(glyphs, 8));
     EXPECT_EQ(Draw(font, "L", 8), (std::vector<Seg>{{100, 100, 104, 100}, {104, 100, 104, 96}}));
     EXPECT_FLOAT_EQ(font.GetTxtWidth("L", 8, 1), 4);
 
@@ -365,7 +365,7 @@ TEST_F(ShxTest, GlyphsRunningPastTheDataAreCutAtItsEnd)
     // by the end of the data stops the walk; a scale divided by 0 is ignored.
     std::vector<Glyph> cut = {
         {'?', "Q", {1, 0x30, 0}}, {'S', "S", {3, 0, 1, 0x40, 0}}, {'L', "L", {1, 0x40, 8, 3}}};
-    std::string bytes = shxtest::TextFont(cut, 8);
+    std::string bytes = v3dtest::TextFont(cut, 8);
     const std::string longer = WithI16(bytes, 30 + 4 * 3 + 2, 40);
     CShx a;
     Load(a, longer);
@@ -380,7 +380,7 @@ TEST_F(ShxTest, GlyphsRunningPastTheDataAreCutAtItsEnd)
 
 TEST_F(ShxTest, DamagedBigFontsAreRefusedOrTheirBadEntriesLeftOut)
 {
-    const std::string good = shxtest::BigFont(BigGlyphs(), 16);
+    const std::string good = v3dtest::BigFont(BigGlyphs(), 16);
     const size_t n = BigGlyphs().size() + 1;
     const Damage refused[] = {
         {"header only", good.substr(0, 30)},
@@ -415,7 +415,7 @@ TEST_F(ShxTest, DamagedBigFontsAreRefusedOrTheirBadEntriesLeftOut)
         SCOPED_TRACE(c.what);
         PlatformClearMessageBoxLog();
         CShx font;
-        dir.Write("T.SHX", shxtest::TextFont(TextGlyphs(), 8));
+        dir.Write("T.SHX", v3dtest::TextFont(TextGlyphs(), 8));
         ASSERT_EQ(font.SetTxtFont(dir.path().c_str(), "T.SHX"), 1);
         dir.Write("H.SHX", c.bytes);
         ASSERT_EQ(font.SetHzFont(dir.path().c_str(), "H.SHX"), 1);

@@ -8,7 +8,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/GlWindow.h"
 
-using namespace rendertest;
+using namespace v3dtest;
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        dir.Write("T.SHX", shxtest::TextFont({{'A', "A", {1, 0x40, 0}}}, 8));
+        dir.Write("T.SHX", v3dtest::TextFont({{'A', "A", {1, 0x40, 0}}}, 8));
         ASSERT_EQ(font.SetTxtFont(dir.path().c_str(), "T.SHX"), 1);
     }
     void TearDown() override

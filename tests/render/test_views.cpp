@@ -9,7 +9,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/Golden.h"
 
-using namespace rendertest;
+using namespace v3dtest;
 
 namespace {
 
@@ -56,8 +56,8 @@ protected:
         RenderTest::SetUp();
         // The tests' sample shape fonts, loaded once for the process.
         if (G_ShapeFont.m_bTxtFont == 0 || G_ShapeFont.m_bHzFont == 0) {
-            fonts.Write("TXT.SHX", shxtest::TextFont(shxtest::SampleTextGlyphs(), 8));
-            fonts.Write("HZTXT.SHX", shxtest::BigFont(shxtest::SampleBigGlyphs(), 16));
+            fonts.Write("TXT.SHX", v3dtest::TextFont(v3dtest::SampleTextGlyphs(), 8));
+            fonts.Write("HZTXT.SHX", v3dtest::BigFont(v3dtest::SampleBigGlyphs(), 16));
             ASSERT_EQ(LoadShx(fonts.path().c_str()), 1);
         }
         ASSERT_TRUE(Build());

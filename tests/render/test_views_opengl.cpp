@@ -9,7 +9,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/GlWindow.h"
 
-using namespace rendertest;
+using namespace v3dtest;
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST_F(DocumentGlTest, TextsAreDrawnThroughTheShapeFontGivenADeviceContext)
     ASSERT_TRUE(w.MakeCurrent());
     TempDir fonts;
     if (G_ShapeFont.m_bTxtFont == 0 || G_ShapeFont.m_bHzFont == 0) {
-        fonts.Write("TXT.SHX", shxtest::TextFont(shxtest::SampleTextGlyphs(), 8));
-        fonts.Write("HZTXT.SHX", shxtest::BigFont(shxtest::SampleBigGlyphs(), 16));
+        fonts.Write("TXT.SHX", v3dtest::TextFont(v3dtest::SampleTextGlyphs(), 8));
+        fonts.Write("HZTXT.SHX", v3dtest::BigFont(v3dtest::SampleBigGlyphs(), 16));
         ASSERT_EQ(LoadShx(fonts.path().c_str()), 1);
     }
     CDC* dc = CDC::FromHandle(w.dc);
