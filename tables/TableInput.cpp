@@ -43,6 +43,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The identifier of the edit control inside a drop-down combo box.
+constexpr int kComboEditId = 1001;
+
 bool IsBitmapCombo(CComboBox* c)
 {
     CTabCombo* t = dynamic_cast<CTabCombo*>(c);
@@ -136,6 +139,7 @@ void CTableWnd::MoveEdit(int row, int col)
     const bool check = IsCheck(row, col) != 0;
     if (check) rc.right = rc.left + 1;
     m_Edit.MoveWindow(&rc);
+    LimitEditor(m_Edit.m_hWnd, row, col);
     m_Edit.SetWindowText(m_strOldText);
     m_Edit.m_bHaveBtn = IsButton(row, col);
     if (check) {
@@ -172,6 +176,7 @@ void CTableWnd::MoveCombo(int row, int col)
     CRect rc(cell.left + 1, cell.top + 2, std::min((int)cell.right - 2, (int)client.right),
              cell.bottom + GetComboHeight(row, col));
     c->MoveWindow(&rc);
+    LimitEditor(IsEditableCombo(c) ? ::GetDlgItem(c->m_hWnd, kComboEditId) : nullptr, row, col);
     if (IsBitmapCombo(c)) {
         c->SetCurSel(GetComboCurSel(row, col, m_strOldText));
     } else if (IsEditableCombo(c)) {
@@ -196,6 +201,20 @@ void CTableWnd::MoveCombo(int row, int col)
     if (m_pOwner) m_pOwner->SendMessage(WM_TABLEWND_CELLENTER, (WPARAM)row, (LPARAM)col);
     Disp_Hint(row, col);
     SetArrowCursor();
+}
+
+void CTableWnd::LimitEditor(HWND edit, int row, int col)
+{
+    if (m_hLimitedEdit) {
+        if (::IsWindow(m_hLimitedEdit))
+            ::SendMessage(m_hLimitedEdit, EM_LIMITTEXT, (WPARAM)m_nLimitBefore, 0);
+        m_hLimitedEdit = nullptr;
+    }
+    const int limit = edit ? GetEditLimit(row, col) : 0;
+    if (limit <= 0) return;
+    m_nLimitBefore = (UINT)::SendMessage(edit, EM_GETLIMITTEXT, 0, 0);
+    ::SendMessage(edit, EM_LIMITTEXT, (WPARAM)limit, 0);
+    m_hLimitedEdit = edit;
 }
 
 void CTableWnd::MoveEditor(int row, int col)

@@ -316,6 +316,10 @@ int CTableWnd::DealTitleClicked(int)
 {
     return 0;
 }
+int CTableWnd::GetEditLimit(int, int)
+{
+    return 0;
+}
 
 // ---- Refreshing ----------------------------------------------------------------------------
 

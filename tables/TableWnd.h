@@ -132,6 +132,9 @@ public:
     virtual int DealMenuCmdCopy(int row);
     virtual int DealMenuCmdPaste(int row);
     virtual int DealTitleClicked(int col);
+    // The most bytes the user may type into the in-place editor of a cell; 0 leaves the
+    // editor's own limit.
+    virtual int GetEditLimit(int row, int col);
 
     // Creation.
     BOOL Create(const RECT& rc, CWnd* parent, UINT id);
@@ -213,6 +216,9 @@ protected:
     int LieWidth(int col) const;
     // Places the editor that suits the cell.
     void MoveEditor(int row, int col);
+    // Gives the edit control that is about to edit (row, col) the cell's typing limit (after the
+    // editor limited for an earlier cell got its own limit back); edit may be null.
+    void LimitEditor(HWND edit, int row, int col);
     void MakeCellCurrent(int row, int col);
     void ShowRowMenu(CPoint screenPoint);
     void ClickCell(CPoint point, bool right, UINT nFlags);
@@ -260,6 +266,9 @@ protected:
     int m_bEditorCommitted = 0;
     // Set by the destructor: the derived callbacks are gone.
     int m_bDestroying = 0;
+    // The edit control given a cell's limit, and the limit it had before.
+    HWND m_hLimitedEdit = nullptr;
+    UINT m_nLimitBefore = 0;
 
     DECLARE_MESSAGE_MAP()
 };
