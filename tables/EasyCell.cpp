@@ -66,6 +66,47 @@ CETCell::~CETCell()
     m_arReact.RemoveAll();
 }
 
+void CETCell::Reset()
+{
+    m_strText.Empty();
+    m_nFlag = 2;
+    m_bMultiLine = 0;
+    m_pNotifyWnd = nullptr;
+    m_nHang = 1;
+    m_nLie = 1;
+    m_pControl = nullptr;
+    m_nValueType = 0;
+    m_bButton = 0;
+    m_nButtonID = 0;
+    m_bCString = 0;
+    m_fUnit = 1.0f;
+    m_crText = 0xFFFFFFFF;
+    m_crBk = 0xFFFFFFFF;
+    m_nCheckImage[0] = m_nCheckImage[1] = 0;
+    m_pValue = nullptr;
+    m_strFormat.Empty();
+    m_strSelectList.Empty();
+    m_nState = ETCS_EDIT;
+    m_fMin = -1e30f;
+    m_fMax = 1e30f;
+    for (int i = 0; i < m_arReact.GetSize(); ++i) delete (CETReact*)m_arReact[i];
+    m_arReact.SetSize(0);
+    m_strTiShi.Empty();
+    m_ptTiShiShift = POINT{0, 0};
+    m_pModFlag = nullptr;
+    m_strCheckOff.Empty();
+    m_strCheckOn.Empty();
+    m_nTiShiBmp = 0;
+    m_nGangJinMode = -1;
+    m_nGangJinPara1 = 0;
+    m_nGangJinPara2 = 2;
+    m_nGangJinPara3 = 2;
+    m_strTiShiAdd.Empty();
+    m_strSelectAdd.Empty();
+    m_bUnderLine = 0;
+    m_nBufSize = 0;
+}
+
 int CETCell::SetState(ETCELL_STATE state)
 {
     if (m_nValueType != 3) m_nState = state;

@@ -117,6 +117,9 @@ public:
     CString GetText() const;
     // Stores a text, cut to the char buffer's size at a character boundary.
     void StoreText(const CString& text);
+    // Gives every field above its initial value again and deletes the reactions; the strings
+    // keep their room, so that a table reusing the cell allocates nothing for them.
+    void Reset();
 };
 
 namespace v3d_internal {

@@ -8,6 +8,20 @@
 #include "tables/TablesInternal.h"
 #include "tables/TextExt.h"
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleCells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycleCells = false;
+#else
+constexpr bool kRecycleCells = true;
+#endif
+#else
+constexpr bool kRecycleCells = true;
+#endif
+} // namespace
+
 BEGIN_MESSAGE_MAP(CEasyTableWnd, CTableWnd)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
@@ -20,6 +34,7 @@ CEasyTableWnd::CEasyTableWnd()
 CEasyTableWnd::~CEasyTableWnd()
 {
     ClearEasyTable();
+    ReleaseSpareCells();
     m_arLiePos.RemoveAll();
     for (int i = 0; i < m_arCombo.GetSize(); ++i) delete (CETControl*)m_arCombo[i];
     m_arCombo.RemoveAll();
@@ -56,12 +71,22 @@ int CEasyTableWnd::LieWid2LiePos(int* list)
 
 CETCell* CEasyTableWnd::NewCell(int row, int col, int kind, void* var, const char* format)
 {
-    CETCell* cell = new CETCell;
+    CETCell* cell;
+    if (!m_spareCells.empty()) {
+        cell = m_spareCells.back();
+        m_spareCells.pop_back();
+        cell->Reset();
+    } else {
+        cell = new CETCell;
+    }
     cell->m_nHang = row;
     cell->m_nLie = col;
     cell->m_nValueType = kind;
     cell->m_pValue = var;
     cell->m_strFormat = format ? format : "";
+    // A large list grows by its own size, so that it is not copied again every 1024 cells.
+    const INT_PTR n = m_arCell.GetSize();
+    if (n >= 1024) m_arCell.SetSize(n, n);
     m_arCell.Add(cell);
     IndexCell(cell);
     return cell;
@@ -172,8 +197,13 @@ CETCell* CEasyTableWnd::AddCStringEx(int row, int col, CString* var, int count, 
 CETCell* CEasyTableWnd::AddCheck(int row, int col, int* var, CString* captions)
 {
     CETCell* cell = NewCell(row, col, 4, var, "%s");
-    cell->m_strCheckOff = captions ? captions[0] : CString("ㄨ");
-    cell->m_strCheckOn = captions ? captions[1] : CString("√");
+    if (captions) {
+        cell->m_strCheckOff = captions[0];
+        cell->m_strCheckOn = captions[1];
+    } else {
+        cell->m_strCheckOff = "ㄨ";
+        cell->m_strCheckOn = "√";
+    }
     return cell;
 }
 
@@ -237,23 +267,68 @@ int CEasyTableWnd::AddReact(ETCELL_REACT kind, int p1, int p2, int p3)
     return 1;
 }
 
+namespace {
+// Rows are scattered over the slots, the columns of a row lie side by side.
+size_t SlotOf(long long key, size_t mask)
+{
+    const unsigned long long row = (unsigned long long)key >> 32;
+    const unsigned col = (unsigned)key;
+    return (size_t)(((row * 0x9E3779B97F4A7C15ull) >> 24) + col) & mask;
+}
+} // namespace
+
 void CEasyTableWnd::IndexCell(CETCell* cell)
 {
-    // The first cell added at a position is the one found there.
-    m_index.emplace(Key(cell->m_nHang, cell->m_nLie), cell);
+    if ((m_nIndexed + 1) * 2 > m_index.size()) {
+        std::vector<std::pair<long long, CETCell*>> old;
+        old.swap(m_index);
+        m_index.assign(std::max<size_t>(64, old.size() * 2), {0, nullptr});
+        m_nIndexed = 0;
+        for (const auto& slot : old)
+            if (slot.second) IndexCell(slot.second);
+    }
+    const long long key = Key(cell->m_nHang, cell->m_nLie);
+    const size_t mask = m_index.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        auto& slot = m_index[i];
+        if (!slot.second) {
+            slot = {key, cell};
+            ++m_nIndexed;
+            return;
+        }
+        // The first cell added at a position is the one found there.
+        if (slot.first == key) return;
+    }
+}
+
+void CEasyTableWnd::ReleaseSpareCells()
+{
+    for (CETCell* cell : m_spareCells) delete cell;
+    m_spareCells.clear();
+}
+
+void CEasyTableWnd::ClearIndex()
+{
+    if (m_nIndexed)
+        std::fill(m_index.begin(), m_index.end(), std::make_pair(0LL, (CETCell*)nullptr));
+    m_nIndexed = 0;
 }
 
 void CEasyTableWnd::RebuildIndex()
 {
-    m_index.clear();
+    ClearIndex();
     for (int i = 0; i < m_arCell.GetSize(); ++i) IndexCell((CETCell*)m_arCell[i]);
 }
 
 CETCell* CEasyTableWnd::FindCell(int row, int col)
 {
-    if (row < 0 || row > m_nEasyHang || col < 1 || col > EasyLieNum()) return nullptr;
-    auto it = m_index.find(Key(row, OldLie(col)));
-    return it == m_index.end() ? nullptr : it->second;
+    if (row < 0 || row > m_nEasyHang || col < 1 || col > EasyLieNum() || !m_nIndexed)
+        return nullptr;
+    const long long key = Key(row, OldLie(col));
+    const size_t mask = m_index.size() - 1;
+    for (size_t i = SlotOf(key, mask); m_index[i].second; i = (i + 1) & mask)
+        if (m_index[i].first == key) return m_index[i].second;
+    return nullptr;
 }
 
 int CEasyTableWnd::SetCellColor(int row, int col, COLORREF color)
@@ -265,11 +340,21 @@ int CEasyTableWnd::SetCellColor(int row, int col, COLORREF color)
 
 int CEasyTableWnd::ClearEasyTable()
 {
-    for (int i = 0; i < m_arCell.GetSize(); ++i) delete (CETCell*)m_arCell[i];
+    // The cells are kept for the next build, which resets each one as it takes it (in their
+    // order, so that its rows lie together in memory as before); under the address sanitizer
+    // they are freed, so that a cell used after its table was cleared is reported.
+    for (INT_PTR i = m_arCell.GetSize() - 1; i >= 0; --i) {
+        CETCell* cell = (CETCell*)m_arCell[i];
+        if (kRecycleCells)
+            m_spareCells.push_back(cell);
+        else
+            delete cell;
+    }
     for (int i = 0; i < m_arReact.GetSize(); ++i) delete (CETReact*)m_arReact[i];
-    m_arCell.RemoveAll();
-    m_arReact.RemoveAll();
-    m_index.clear();
+    // The lists keep their room for the next build.
+    m_arCell.SetSize(0);
+    m_arReact.SetSize(0);
+    ClearIndex();
     m_nEasyHang = 0;
     ++m_nRebuilds;
     return 1;
@@ -450,6 +535,8 @@ void CEasyTableWnd::InitialAllData()
 {
     ++m_nRebuilds;
     ReSetCellData();
+    // Cells the new build did not take again are freed: a table that shrinks gives memory back.
+    ReleaseSpareCells();
     if (m_hWnd) {
         if ((m_nCurHang > m_nEasyHang || m_nCurLie > EasyLieNum()) && m_Edit.m_hWnd)
             m_Edit.ShowWindow(SW_HIDE);
@@ -639,6 +726,13 @@ CString CEasyTableWnd::GetComboText(int row, int col, int index)
         return CString();
     }
     return CTableWnd::GetComboText(row, col, index);
+}
+
+int CEasyTableWnd::GetEditLimit(int row, int col)
+{
+    CETCell* cell = FindCell(row, col);
+    if (!cell || cell->m_nValueType != 2 || cell->m_bCString || cell->m_nBufSize <= 1) return 0;
+    return cell->m_nBufSize - 1;
 }
 
 int CEasyTableWnd::ReSetCellData()

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdarg>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "tables/EasyCell.h"
 #include "tables/TableWnd.h"
@@ -110,6 +111,8 @@ public:
     CComboBox* GetComboPtr(int row, int col) override;
     CString GetComboText(int row, int col, int index) override;
     int DealTitleClicked(int col) override;
+    // A char buffer of known size takes at most its size less the terminator.
+    int GetEditLimit(int row, int col) override;
 
     // The table's own slots.
     virtual int ReSetCellData();
@@ -141,8 +144,16 @@ private:
     CETCell* NewCell(int row, int col, int kind, void* var, const char* format);
     void CreateCombos();
     void IndexCell(CETCell* cell);
+    void ClearIndex();
+    void ReleaseSpareCells();
     void RebuildIndex();
     static long long Key(int row, int col) { return ((long long)row << 32) | (unsigned)col; }
-    std::unordered_map<long long, CETCell*> m_index;
+    // Cells by (row, build column): open addressing with linear probing, a power-of-two number
+    // of slots at most half full; an empty slot has no cell. It keeps its slots across
+    // rebuilds, so a table of the same size rebuilds without allocating them again.
+    std::vector<std::pair<long long, CETCell*>> m_index;
+    size_t m_nIndexed = 0;
+    // Cells of earlier builds, reset, that the next adding calls reuse.
+    std::vector<CETCell*> m_spareCells;
     unsigned m_nRebuilds = 0;
 };

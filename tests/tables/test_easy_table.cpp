@@ -1,5 +1,6 @@
 // The input table: layout, cells found by position and column order, states, commits with
 // their reactions, copying to selected rows, shared lists and sorting.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
         if (onRebuild) onRebuild();
         return 1;
     }
+    using CEasyTableWnd::MoveEditor;
     using CEasyTableWnd::SortCell;
 };
 
@@ -287,6 +289,99 @@ TEST_F(EasyTableWindowTest, SharedListsAndTheirCombos)
     // The shared lists outlive a cleared table.
     t.ClearEasyTable();
     EXPECT_EQ(t.m_arCombo.GetSize(), 2);
+}
+
+TEST_F(EasyTableWindowTest, RebuiltCellsStartAfresh)
+{
+    // Every build of this table sets up its cells differently; nothing of the first build's
+    // cells may show in the second's.
+    int build = 0, v = 3, mod = 0;
+    char buf[4] = "ab";
+    auto fill = [&]() {
+        t.ClearEasyTable();
+        int edges[] = {0, 50, 100, -1};
+        t.IniEasyTable(2, 0, edges, nullptr);
+        CETCell* a = t.AddInt(1, 2, &v);
+        CETCell* b = t.AddChar(2, 2, buf, 0, nullptr, 0, build == 1 ? (int)sizeof buf : 0);
+        if (build++ > 0) return;
+        a->SetState(ETCS_GRAY);
+        a->SetBkColor(RGB(1, 2, 3));
+        a->SetButton(1, 77);
+        a->SetTiShi("hint");
+        a->SetLimit(5, 6);
+        a->SetModFlag(&mod);
+        a->AddReact(ETCR_MESSAGE, WM_TABLEWND_DATACHANGED, 4, 0);
+        b->m_bUnderLine = 1;
+    };
+    t.onRebuild = fill;
+    Create();
+    EXPECT_EQ(t.CanEdit(1, 2), 0);
+    EXPECT_STREQ(t.GetHangLieString(1, 2), "") << "modified flag 0";
+    t.UpdateTable();
+    EXPECT_EQ(t.CanEdit(1, 2), 1);
+    EXPECT_EQ(t.GetHangLieBkColor(1, 2), CEasyTableWnd().GetHangLieBkColor(1, 2));
+    EXPECT_EQ(t.IsButton(1, 2), 0);
+    EXPECT_STREQ(t.GetHangLieTiShi(1, 2), "");
+    EXPECT_EQ(t.IsTextUnderLine(2, 2), 0);
+    EXPECT_EQ(t.GetEditLimit(2, 2), 3);
+    t.DealChangeData(1, 2, "100");
+    EXPECT_EQ(v, 100) << "no bounds";
+    EXPECT_EQ(mod, 0) << "no modified flag";
+    EXPECT_TRUE(Sent().empty()) << "no reactions";
+}
+
+TEST_F(EasyTableWindowTest, TypingIntoACharCellStopsAtItsBuffer)
+{
+    // A 6-byte buffer takes five bytes of text; a double-byte character that does not fit
+    // whole is not taken. The guard bytes behind the buffer must never change.
+    Layout(3, {0, 50, 250});
+    struct {
+        char buf[6];
+        char guard[4];
+    } mem;
+    std::memset(&mem, 'G', sizeof mem);
+    std::strcpy(mem.buf, "ab");
+    CString text = "x";
+    char listed[6] = "A";
+    CString items[] = {"A", "B"};
+    t.AddChar(1, 2, mem.buf, 0, nullptr, 0, (int)sizeof mem.buf);
+    t.AddCString(2, 2, &text);
+    t.AddChar(3, 2, listed, 2, items, 1, (int)sizeof listed);
+    Create();
+    const UINT ownLimit = t.m_Edit.GetLimitText();
+    struct Case {
+        const char* typed;
+        const char* taken;
+    } cases[] = {{"abcdefgh", "abcde"}, {"abcd中", "abcd"}, {"abc中", "abc中"},
+                 {"中文字", "中文"},    {"a中文", "a中文"}, {"中a文b", "中a文"}};
+    for (const Case& c : cases) {
+        t.MoveEditor(1, 2); // the whole text selected: typing replaces it
+        PlatformTypeText(c.typed);
+        EXPECT_EQ(EditText(t), c.taken) << c.typed;
+        PlatformKeyPress(VK_RETURN);
+        EXPECT_STREQ(mem.buf, c.taken) << c.typed;
+    }
+    EXPECT_EQ(std::string(mem.guard, 4), "GGGG");
+
+    // A CString cell edited next gets the editor's own limit back.
+    const std::string longText(40, 'y');
+    t.MoveEditor(2, 2);
+    EXPECT_EQ(t.m_Edit.GetLimitText(), ownLimit);
+    PlatformTypeText(longText.c_str());
+    PlatformKeyPress(VK_RETURN);
+    EXPECT_EQ(std::string((const char*)text), longText);
+
+    // An editable list types into its combo's edit, limited the same way.
+    t.MoveEditor(3, 2);
+    CComboBox* combo = t.GetComboPtr(3, 2);
+    ASSERT_TRUE(combo && combo->IsWindowVisible());
+    combo->SetWindowText("");
+    PlatformTypeText("BBBB中");
+    CString typed;
+    combo->GetWindowText(typed);
+    EXPECT_STREQ(typed, "BBBB");
+    t.MoveEditor(2, 2);
+    EXPECT_STREQ(listed, "BBBB");
 }
 
 // ---- Sorting -------------------------------------------------------------------------------
