@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/Reporter.h"
+#include "tables/EasyInput.h"
 #include "tables/EasyTableWnd.h"
 #include "tables/TableWnd.h"
 
@@ -148,15 +149,20 @@ BOOL CDlgTabInput::OnInitDialog()
 
 namespace {
 
-// The bound variables and modified flags of the table's cells, as they were before the dialog.
+// The bound variables and modified flags of the table's cells, and the selection of a picture
+// table, as they were before the dialog.
 class BoundValues {
 public:
     explicit BoundValues(CEasyTableWnd& t)
     {
+        // A picture table's check flags are its own (a new picture set replaces them) and
+        // follow the host's selection, which is kept instead.
+        m_pBmpSel = dynamic_cast<CEasyBmpSel*>(&t);
+        if (m_pBmpSel && m_pBmpSel->m_pSel) Keep(m_pBmpSel->m_pSel, sizeof(int));
         for (int i = 0; i < t.m_arCell.GetSize(); ++i) {
             CETCell* c = (CETCell*)t.m_arCell[i];
             if (c->m_pModFlag) Keep(c->m_pModFlag, sizeof(int));
-            if (!c->m_pValue) continue;
+            if (!c->m_pValue || (m_pBmpSel && OwnFlag(c->m_pValue))) continue;
             switch (c->m_nValueType) {
             case 0:
             case 4: Keep(c->m_pValue, sizeof(int)); break;
@@ -177,9 +183,17 @@ public:
         for (auto it = m_bytes.rbegin(); it != m_bytes.rend(); ++it)
             std::memcpy(it->first, it->second.data(), it->second.size());
         for (auto it = m_texts.rbegin(); it != m_texts.rend(); ++it) *it->first = it->second;
+        if (m_pBmpSel && m_pBmpSel->m_pCheck && m_pBmpSel->m_pSel)
+            for (int k = 0; k < m_pBmpSel->m_nBmpNum; ++k)
+                m_pBmpSel->m_pCheck[k] = k == *m_pBmpSel->m_pSel;
     }
 
 private:
+    bool OwnFlag(const void* p) const
+    {
+        const int* flags = m_pBmpSel->m_pCheck;
+        return flags && p >= flags && p <= flags + m_pBmpSel->m_nBmpNum;
+    }
     void Keep(void* p, size_t n)
     {
         const char* b = (const char*)p;
@@ -187,6 +201,7 @@ private:
     }
     std::vector<std::pair<void*, std::vector<char>>> m_bytes;
     std::vector<std::pair<CString*, CString>> m_texts;
+    CEasyBmpSel* m_pBmpSel = nullptr;
 };
 
 } // namespace

@@ -158,6 +158,38 @@ TEST_F(FormTest, CancelRestoresTheHostsVariables)
     EXPECT_EQ(check, 0);
 }
 
+TEST_F(FormTest, CancelRestoresThePictureSelection)
+{
+    for (UINT id = 711; id <= 713; ++id)
+        RegisterSolidBitmap(id, RGB(60 * (id - 710), 0, 0), 20, 16);
+    int ids[] = {711, 712, 713};
+    int sel = 0;
+    CEasyBmpSel s;
+    s.SetData(&sel, ids, 3, 3);
+    Seen seen;
+    auto pick = [&](int col) { return [&s, col](HWND) { s.SetCheck(1, col); }; };
+    EXPECT_EQ(Run(s, "pick", 1, 1, 0, pick(4), seen), 0);
+    EXPECT_EQ(sel, 0);
+    EXPECT_EQ(std::vector<int>(s.m_pCheck, s.m_pCheck + 3), (std::vector<int>{1, 0, 0}));
+    auto pickAndOk = [&](HWND dlg) {
+        s.SetCheck(1, 3);
+        ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    };
+    EXPECT_EQ(Run(s, "pick", 1, 1, 0, pickAndOk, seen), 1);
+    EXPECT_EQ(sel, 1);
+    // The host gives a new picture set while the dialog runs: the flags the dialog started with
+    // are gone, and Cancel sets only the new ones.
+    auto replace = [&](HWND) {
+        s.SetCheck(1, 4);
+        s.SetData(&sel, ids, 2, 2);
+    };
+    EXPECT_EQ(Run(s, "pick", 1, 1, 0, replace, seen), 0);
+    EXPECT_EQ(sel, 1);
+    EXPECT_EQ(std::vector<int>(s.m_pCheck, s.m_pCheck + 2), (std::vector<int>{0, 1}));
+    for (UINT id = 711; id <= 713; ++id)
+        PlatformUnregisterResource(AfxGetInstanceHandle(), RT_BITMAP, MAKEINTRESOURCE(id), 0);
+}
+
 TEST_F(FormTest, VisibleRowsWidenTheDialogByAScrollBar)
 {
     CEasyInput form;
