@@ -92,6 +92,13 @@ CEasyBmpSel::~CEasyBmpSel()
 
 void CEasyBmpSel::Clear()
 {
+    // The picture cells lose the flags they were bound to until the next rebuild makes them
+    // anew, so that a paint in between reads no freed flags.
+    for (int i = 0; m_pCheck && i < m_arCell.GetSize(); ++i) {
+        CETCell* c = (CETCell*)m_arCell[i];
+        const int* v = (const int*)c->m_pValue;
+        if (v >= m_pCheck && v <= m_pCheck + m_nBmpNum) c->m_pValue = nullptr;
+    }
     delete[] m_pCheck;
     m_pCheck = nullptr;
     m_arBmpID.RemoveAll();

@@ -184,6 +184,7 @@ TEST_F(FormTest, CancelRestoresThePictureSelection)
         s.SetData(&sel, ids, 2, 2);
     };
     EXPECT_EQ(Run(s, "pick", 1, 1, 0, replace, seen), 0);
+    EXPECT_EQ(s.GetCheckValue(1, 3), 0) << "the old cells hold no freed flags";
     EXPECT_EQ(sel, 1);
     EXPECT_EQ(std::vector<int>(s.m_pCheck, s.m_pCheck + 2), (std::vector<int>{0, 1}));
     for (UINT id = 711; id <= 713; ++id)
