@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -164,6 +165,22 @@ public:
     using CTableWnd::GetUpEditPos;
     using CTableWnd::GetVPageSize;
     using CTableWnd::PointInWhichHangLie;
+};
+
+// A char buffer of N bytes followed by guard bytes that a store past its end would change.
+template <size_t N>
+struct GuardedBuffer {
+    explicit GuardedBuffer(const char* text)
+    {
+        std::memset(buf, 'G', sizeof buf);
+        std::memset(guard, 'G', sizeof guard);
+        const size_t n = std::min(std::strlen(text), N - 1);
+        std::memcpy(buf, text, n);
+        buf[n] = 0;
+    }
+    bool GuardIntact() const { return std::string(guard, sizeof guard) == "GGGGGGGG"; }
+    char buf[N];
+    char guard[8];
 };
 
 // Enters a 32-bit bitmap resource of one colour.

@@ -122,16 +122,11 @@ TEST_F(EasyCellTest, OutOfRangeCommitsAreClampedOrRefused)
 TEST_F(EasyCellTest, CharBufferCommitsStayWithinTheBuffer)
 {
     Edges({0, 60, 100});
-    struct {
-        char buf[8];
-        char guard[8];
-    } mem;
-    std::memset(&mem, 'G', sizeof mem);
-    std::strcpy(mem.buf, "a");
+    GuardedBuffer<8> mem("a");
     CETCell* c = t.AddChar(1, 2, mem.buf, 0, nullptr, 0, (int)sizeof mem.buf);
     c->DealChangeData("abcdefghijkl");
     EXPECT_STREQ(mem.buf, "abcdefg");
-    EXPECT_EQ(std::string(mem.guard, 8), "GGGGGGGG");
+    EXPECT_TRUE(mem.GuardIntact());
     // A double-byte character that does not fit whole is left out.
     c->DealChangeData("abcdef中");
     EXPECT_STREQ(mem.buf, "abcdef");

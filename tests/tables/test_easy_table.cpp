@@ -335,12 +335,7 @@ TEST_F(EasyTableWindowTest, TypingIntoACharCellStopsAtItsBuffer)
     // A 6-byte buffer takes five bytes of text; a double-byte character that does not fit
     // whole is not taken. The guard bytes behind the buffer must never change.
     Layout(3, {0, 50, 250});
-    struct {
-        char buf[6];
-        char guard[4];
-    } mem;
-    std::memset(&mem, 'G', sizeof mem);
-    std::strcpy(mem.buf, "ab");
+    GuardedBuffer<6> mem("ab");
     CString text = "x";
     char listed[6] = "A";
     CString items[] = {"A", "B"};
@@ -361,7 +356,7 @@ TEST_F(EasyTableWindowTest, TypingIntoACharCellStopsAtItsBuffer)
         PlatformKeyPress(VK_RETURN);
         EXPECT_STREQ(mem.buf, c.taken) << c.typed;
     }
-    EXPECT_EQ(std::string(mem.guard, 4), "GGGG");
+    EXPECT_TRUE(mem.GuardIntact());
 
     // A CString cell edited next gets the editor's own limit back.
     const std::string longText(40, 'y');
