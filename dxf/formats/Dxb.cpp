@@ -28,13 +28,7 @@ const float kVersion = 1.1f;
 const float kLastVersionWithoutTags = 1.001f;
 const size_t kSaveBuffer = 1 << 20;
 
-// Smallest record sizes: what a record takes with empty strings and empty lists.
-const size_t kLTypeBytes = 24;
-const size_t kLayerBytes = 16;
-const size_t kStyleBytes = 40;
-const size_t kDimStyleBytes = 228;
-const size_t kBlockBytes = 24;
-const size_t kEntityBytes = 4;
+const size_t kEntityBytes = 4; // the smallest entity record: its type tag alone
 
 } // namespace
 
@@ -167,104 +161,89 @@ bool DxbStream::Flush()
 
 // ---- Table records ----------------------------------------------------------------------------
 
+namespace {
+
+// The line type's fields before its dash list (a count and the lengths) and its scale factor.
+using LTypeField = DxbField<ACAD_LTYPE>;
+constexpr LTypeField kLTypeHead[] = {
+    LTypeField::Str<&ACAD_LTYPE::m_Name>(),
+    LTypeField::Str<&ACAD_LTYPE::m_Description>(),
+    LTypeField::Int(&ACAD_LTYPE::m_Alignment),
+    LTypeField::Float(&ACAD_LTYPE::m_PatternLength),
+};
+
+// A layer.
+using LayerField = DxbField<ACAD_LAYER>;
+constexpr LayerField kLayerFields[] = {
+    LayerField::Str<&ACAD_LAYER::m_Name>(),
+    LayerField::Str<&ACAD_LAYER::m_LType>(),
+    LayerField::Int(&ACAD_LAYER::m_Flags),
+    LayerField::Int(&ACAD_LAYER::m_Color),
+};
+
+// A text style.
+using StyleField = DxbField<ACAD_STYLE>;
+constexpr StyleField kStyleFields[] = {
+    StyleField::Str<&ACAD_STYLE::m_Name>(),         StyleField::Int(&ACAD_STYLE::m_Flags),
+    StyleField::Float(&ACAD_STYLE::m_FixedHeight),  StyleField::Float(&ACAD_STYLE::m_WidthFactor),
+    StyleField::Float(&ACAD_STYLE::m_ObliqueAngle), StyleField::Int(&ACAD_STYLE::m_GenFlags),
+    StyleField::Float(&ACAD_STYLE::m_LastHeight),   StyleField::Str<&ACAD_STYLE::m_FontFile>(),
+    StyleField::Str<&ACAD_STYLE::m_BigFontFile>(),  StyleField::Str<&ACAD_STYLE::m_TrueTypeFace>(),
+};
+
+// A dimension style.
+using DimStyleField = DxbField<ACAD_DIMSTYLE>;
+constexpr DimStyleField kDimStyleFields[] = {
+    DimStyleField::Str<&ACAD_DIMSTYLE::m_Name>(),   DimStyleField::Int(&ACAD_DIMSTYLE::m_Flags),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMALT),     DimStyleField::Int(&ACAD_DIMSTYLE::DIMALTD),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMALTF),  DimStyleField::Int(&ACAD_DIMSTYLE::DIMALTTD),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMALTTZ),   DimStyleField::Int(&ACAD_DIMSTYLE::DIMALTU),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMALTZ),    DimStyleField::Str<&ACAD_DIMSTYLE::DIMAPOST>(),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMASZ),   DimStyleField::Int(&ACAD_DIMSTYLE::DIMAUNIT),
+    DimStyleField::Str<&ACAD_DIMSTYLE::DIMBLK>(),   DimStyleField::Str<&ACAD_DIMSTYLE::DIMBLK1>(),
+    DimStyleField::Str<&ACAD_DIMSTYLE::DIMBLK2>(),  DimStyleField::Float(&ACAD_DIMSTYLE::DIMCEN),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMCLRD),    DimStyleField::Int(&ACAD_DIMSTYLE::DIMCLRE),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMCLRT),    DimStyleField::Int(&ACAD_DIMSTYLE::DIMDEC),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMDLE),   DimStyleField::Float(&ACAD_DIMSTYLE::DIMDLI),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMEXE),   DimStyleField::Float(&ACAD_DIMSTYLE::DIMEXO),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMFIT),     DimStyleField::Float(&ACAD_DIMSTYLE::DIMGAP),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMJUST),    DimStyleField::Float(&ACAD_DIMSTYLE::DIMLFAC),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMLIM),     DimStyleField::Str<&ACAD_DIMSTYLE::DIMPOST>(),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMRND),   DimStyleField::Int(&ACAD_DIMSTYLE::DIMSAH),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMSCALE), DimStyleField::Int(&ACAD_DIMSTYLE::DIMSD1),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMSD2),     DimStyleField::Int(&ACAD_DIMSTYLE::DIMSE1),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMSE2),     DimStyleField::Int(&ACAD_DIMSTYLE::DIMSOXD),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMTAD),     DimStyleField::Int(&ACAD_DIMSTYLE::DIMTDEC),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMTFAC),  DimStyleField::Int(&ACAD_DIMSTYLE::DIMTIH),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMTIX),     DimStyleField::Float(&ACAD_DIMSTYLE::DIMTM),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMTOFL),    DimStyleField::Int(&ACAD_DIMSTYLE::DIMTOH),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMTOL),     DimStyleField::Int(&ACAD_DIMSTYLE::DIMTOLJ),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMTP),    DimStyleField::Float(&ACAD_DIMSTYLE::DIMTSZ),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMTVP),   DimStyleField::Str<&ACAD_DIMSTYLE::DIMTXSTY>(),
+    DimStyleField::Float(&ACAD_DIMSTYLE::DIMTXT),   DimStyleField::Int(&ACAD_DIMSTYLE::DIMTZIN),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMUNIT),    DimStyleField::Int(&ACAD_DIMSTYLE::DIMUPT),
+    DimStyleField::Int(&ACAD_DIMSTYLE::DIMZIN),
+};
+
+// Smallest record sizes: what a record takes with empty strings and empty lists.
+constexpr size_t kLTypeBytes = DxbMinBytes(kLTypeHead) + 8; // and the dash count and scale factor
+constexpr size_t kLayerBytes = DxbMinBytes(kLayerFields);
+constexpr size_t kStyleBytes = DxbMinBytes(kStyleFields);
+constexpr size_t kDimStyleBytes = DxbMinBytes(kDimStyleFields);
+static_assert(kLTypeBytes == 24 && kLayerBytes == 16 && kStyleBytes == 40 && kDimStyleBytes == 228,
+              "table record sizes of the format");
+
+} // namespace
+
 int DxbContext::LType(DxbStream& s, ACAD_LTYPE& r)
 {
-    s.Str(r.m_Name);
-    s.Str(r.m_Description);
-    s.Int(r.m_Alignment);
-    s.Float(r.m_PatternLength);
+    Fields(s, r, kLTypeHead);
     if (!s.Loading()) r.m_DashCount = std::max(0, std::min<int>(r.m_DashCount, r.MAX_DASHES));
     int32_t n = r.m_DashCount;
     s.Count(n, 4, r.MAX_DASHES);
     r.m_DashCount = n;
     for (int i = 0; i < r.m_DashCount; ++i) s.Float(r.m_DashLengths[i]);
     s.Float(r.m_ScaleFactor);
-    return s.Ok();
-}
-
-int DxbContext::Layer(DxbStream& s, ACAD_LAYER& r)
-{
-    s.Str(r.m_Name);
-    s.Str(r.m_LType);
-    s.Int(r.m_Flags);
-    s.Int(r.m_Color);
-    return s.Ok();
-}
-
-int DxbContext::Style(DxbStream& s, ACAD_STYLE& r)
-{
-    s.Str(r.m_Name);
-    s.Int(r.m_Flags);
-    s.Float(r.m_FixedHeight);
-    s.Float(r.m_WidthFactor);
-    s.Float(r.m_ObliqueAngle);
-    s.Int(r.m_GenFlags);
-    s.Float(r.m_LastHeight);
-    s.Str(r.m_FontFile);
-    s.Str(r.m_BigFontFile);
-    s.Str(r.m_TrueTypeFace);
-    return s.Ok();
-}
-
-int DxbContext::DimStyle(DxbStream& s, ACAD_DIMSTYLE& r)
-{
-    s.Str(r.m_Name);
-    s.Int(r.m_Flags);
-    s.Int(r.DIMALT);
-    s.Int(r.DIMALTD);
-    s.Float(r.DIMALTF);
-    s.Int(r.DIMALTTD);
-    s.Int(r.DIMALTTZ);
-    s.Int(r.DIMALTU);
-    s.Int(r.DIMALTZ);
-    s.Str(r.DIMAPOST);
-    s.Float(r.DIMASZ);
-    s.Int(r.DIMAUNIT);
-    s.Str(r.DIMBLK);
-    s.Str(r.DIMBLK1);
-    s.Str(r.DIMBLK2);
-    s.Float(r.DIMCEN);
-    s.Int(r.DIMCLRD);
-    s.Int(r.DIMCLRE);
-    s.Int(r.DIMCLRT);
-    s.Int(r.DIMDEC);
-    s.Float(r.DIMDLE);
-    s.Float(r.DIMDLI);
-    s.Float(r.DIMEXE);
-    s.Float(r.DIMEXO);
-    s.Int(r.DIMFIT);
-    s.Float(r.DIMGAP);
-    s.Int(r.DIMJUST);
-    s.Float(r.DIMLFAC);
-    s.Int(r.DIMLIM);
-    s.Str(r.DIMPOST);
-    s.Float(r.DIMRND);
-    s.Int(r.DIMSAH);
-    s.Float(r.DIMSCALE);
-    s.Int(r.DIMSD1);
-    s.Int(r.DIMSD2);
-    s.Int(r.DIMSE1);
-    s.Int(r.DIMSE2);
-    s.Int(r.DIMSOXD);
-    s.Int(r.DIMTAD);
-    s.Int(r.DIMTDEC);
-    s.Float(r.DIMTFAC);
-    s.Int(r.DIMTIH);
-    s.Int(r.DIMTIX);
-    s.Float(r.DIMTM);
-    s.Int(r.DIMTOFL);
-    s.Int(r.DIMTOH);
-    s.Int(r.DIMTOL);
-    s.Int(r.DIMTOLJ);
-    s.Float(r.DIMTP);
-    s.Float(r.DIMTSZ);
-    s.Float(r.DIMTVP);
-    s.Str(r.DIMTXSTY);
-    s.Float(r.DIMTXT);
-    s.Int(r.DIMTZIN);
-    s.Int(r.DIMUNIT);
-    s.Int(r.DIMUPT);
-    s.Int(r.DIMZIN);
     return s.Ok();
 }
 
@@ -327,11 +306,33 @@ void DxbContext::Index(DxbStream& s, char* name, size_t cap, int table)
 
 // ---- Blocks and entities ----------------------------------------------------------------------
 
+namespace {
+
+// The common part of every entity before its member tags (files of version 1.001 and earlier
+// have none).
+using EntityField = DxbField<ACAD_ENTITY>;
+constexpr EntityField kCommonHead[] = {
+    EntityField::Index<&ACAD_ENTITY::m_Layer>(DXF_TABLE_LAYER),
+    EntityField::Index<&ACAD_ENTITY::m_LType>(DXF_TABLE_LTYPE),
+    EntityField::Int(&ACAD_ENTITY::m_Color),
+};
+
+// A block header; its entity list follows.
+using BlockField = DxbField<ACAD_BLOCK>;
+constexpr BlockField kBlockHead[] = {
+    BlockField::Str<&ACAD_BLOCK::Name>(),
+    BlockField::Int(&ACAD_BLOCK::Flags),
+    BlockField::Point(&ACAD_BLOCK::x, &ACAD_BLOCK::y, &ACAD_BLOCK::z),
+};
+
+constexpr size_t kBlockBytes = DxbMinBytes(kBlockHead) + 4; // and the entity count
+static_assert(kBlockBytes == 24, "block header size of the format");
+
+} // namespace
+
 int DxbContext::Common(DxbStream& s, ACAD_ENTITY& e)
 {
-    Index(s, e.m_Layer, sizeof e.m_Layer, DXF_TABLE_LAYER);
-    Index(s, e.m_LType, sizeof e.m_LType, DXF_TABLE_LTYPE);
-    s.Int(e.m_Color);
+    Fields(s, e, kCommonHead);
     if (!s.Loading() || m_Version > kLastVersionWithoutTags)
         for (uint32_t& tag : e.m_XData.tag) s.UInt(tag);
     return s.Ok();
@@ -378,11 +379,7 @@ int DxbContext::EntityList(DxbStream& s, CPtrList& list)
 
 int DxbContext::Block(DxbStream& s, ACAD_BLOCK& b)
 {
-    s.Str(b.Name);
-    s.Int(b.Flags);
-    s.Float(b.x);
-    s.Float(b.y);
-    s.Float(b.z);
+    Fields(s, b, kBlockHead);
     return EntityList(s, b.Entities);
 }
 
@@ -390,11 +387,12 @@ namespace {
 
 // ---- The document -----------------------------------------------------------------------------
 
-template <class Record>
+// The records of a table whose fields come in one order.
+template <class Record, size_t N>
 int MoveTable(DxbStream& s, Record* records, int n, DxbContext& c,
-              int (DxbContext::*routine)(DxbStream&, Record&))
+              const DxbField<Record> (&fields)[N])
 {
-    for (int i = 0; i < n && s.Ok(); ++i) (c.*routine)(s, records[i]);
+    for (int i = 0; i < n && s.Ok(); ++i) c.Fields(s, records[i], fields);
     return s.Ok();
 }
 
@@ -428,10 +426,10 @@ int MoveDocument(DxbStream& s, DxbContext& c)
             return 0;
         }
     }
-    MoveTable(s, d->m_pLType, n[0], c, &DxbContext::LType);
-    MoveTable(s, d->m_pLayer, n[1], c, &DxbContext::Layer);
-    MoveTable(s, d->m_pStyle, n[2], c, &DxbContext::Style);
-    MoveTable(s, d->m_pDimStyle, n[3], c, &DxbContext::DimStyle);
+    for (int i = 0; i < n[0] && s.Ok(); ++i) c.LType(s, d->m_pLType[i]);
+    MoveTable(s, d->m_pLayer, n[1], c, kLayerFields);
+    MoveTable(s, d->m_pStyle, n[2], c, kStyleFields);
+    MoveTable(s, d->m_pDimStyle, n[3], c, kDimStyleFields);
     if (!s.Ok()) return 0;
 
     int32_t blocks = static_cast<int32_t>(d->m_BlockList.GetCount());

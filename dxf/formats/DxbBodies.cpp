@@ -23,14 +23,6 @@ using EllipseEdge = PathData::HATCH_ELLIPSE_EDGEDATA;
 using SplineEdge = PathData::HATCH_SPLINE_EDGEDATA;
 using PatLine = ACAD_HATCH::HATCH_PATTERN_DATA;
 
-// Smallest sizes of the list elements.
-const size_t kVertexBytes = 32;
-const size_t kPathVertexBytes = 12;
-const size_t kEdgeBytes = 4;
-const size_t kPatLineBytes = 24;
-const size_t kSeedBytes = 8;
-const size_t kFloatBytes = 4;
-
 // The hatch's last float as the format stores it; the record keeps no value of its own.
 const float kHatchLastFloat = 0.55204499f;
 
@@ -41,23 +33,185 @@ int32_t Saved(int count, INT_PTR available)
     return static_cast<int32_t>(std::min<INT_PTR>(count, available));
 }
 
-void XYZ(DxbStream& s, float& x, float& y, float& z)
-{
-    s.Float(x);
-    s.Float(y);
-    s.Float(z);
-}
+// ---- The bodies' fields, in file order -----------------------------------------------------
+
+using PointField = DxbField<ACAD_POINT>;
+constexpr PointField kPointFields[] = {
+    PointField::Point(&ACAD_POINT::x, &ACAD_POINT::y, &ACAD_POINT::z),
+};
+
+using LineField = DxbField<ACAD_LINE>;
+constexpr LineField kLineFields[] = {
+    LineField::Point(&ACAD_LINE::x1, &ACAD_LINE::y1, &ACAD_LINE::z1),
+    LineField::Point(&ACAD_LINE::x2, &ACAD_LINE::y2, &ACAD_LINE::z2),
+    LineField::Float(&ACAD_LINE::LTScale),
+};
+
+using TextField = DxbField<ACAD_TEXT>;
+constexpr TextField kTextFields[] = {
+    TextField::Point(&ACAD_TEXT::x, &ACAD_TEXT::y, &ACAD_TEXT::z),
+    TextField::Float(&ACAD_TEXT::Height),
+    TextField::Str<&ACAD_TEXT::Text>(),
+    TextField::Index<&ACAD_TEXT::Style>(DXF_TABLE_STYLE),
+    TextField::Float(&ACAD_TEXT::Angle),
+    TextField::Float(&ACAD_TEXT::Width),
+    TextField::Int(&ACAD_TEXT::HJust),
+    TextField::Int(&ACAD_TEXT::VJust),
+    TextField::Point(&ACAD_TEXT::x2, &ACAD_TEXT::y2, &ACAD_TEXT::z2),
+};
+
+using CircleField = DxbField<ACAD_CIRCLE>;
+constexpr CircleField kCircleFields[] = {
+    CircleField::Point(&ACAD_CIRCLE::x, &ACAD_CIRCLE::y, &ACAD_CIRCLE::z),
+    CircleField::Float(&ACAD_CIRCLE::R),
+    CircleField::Float(&ACAD_CIRCLE::LTScale),
+};
+
+using ArcField = DxbField<ACAD_ARC>;
+constexpr ArcField kArcFields[] = {
+    ArcField::Point(&ACAD_ARC::x, &ACAD_ARC::y, &ACAD_ARC::z),
+    ArcField::Float(&ACAD_ARC::R),
+    ArcField::Float(&ACAD_ARC::StartAngle),
+    ArcField::Float(&ACAD_ARC::EndAngle),
+    ArcField::Float(&ACAD_ARC::LTScale),
+};
+
+using Vertex = ACAD_POLYLINE::ACAD_VERTEX;
+using VertexField = DxbField<Vertex>;
+constexpr VertexField kVertexFields[] = {
+    VertexField::Index<&Vertex::m_Layer>(DXF_TABLE_LAYER),
+    VertexField::Index<&Vertex::m_LType>(DXF_TABLE_LTYPE),
+    VertexField::Int(&Vertex::m_Color),
+    VertexField::Point(&Vertex::x, &Vertex::y, &Vertex::z),
+    VertexField::Float(&Vertex::StartWidth),
+    VertexField::Float(&Vertex::EndWidth),
+    VertexField::Float(&Vertex::Bulge),
+};
+
+// The polyline's fields before its vertex list.
+using PolylineField = DxbField<ACAD_POLYLINE>;
+constexpr PolylineField kPolylineHead[] = {
+    PolylineField::Point(&ACAD_POLYLINE::x1, &ACAD_POLYLINE::y1, &ACAD_POLYLINE::z1),
+    PolylineField::Point(&ACAD_POLYLINE::x2, &ACAD_POLYLINE::y2, &ACAD_POLYLINE::z2),
+    PolylineField::Float(&ACAD_POLYLINE::StartWidth),
+    PolylineField::Float(&ACAD_POLYLINE::EndWidth),
+    PolylineField::Int(&ACAD_POLYLINE::Flag),
+    PolylineField::Float(&ACAD_POLYLINE::LTScale),
+};
 
 // The four corners of a solid or a 3D face.
-template <class Record>
-int FourCorners(DxbStream& s, Record& e)
-{
-    XYZ(s, e.x1, e.y1, e.z1);
-    XYZ(s, e.x2, e.y2, e.z2);
-    XYZ(s, e.x3, e.y3, e.z3);
-    XYZ(s, e.x4, e.y4, e.z4);
-    return s.Ok();
-}
+template <class R>
+constexpr DxbField<R> kCornerFields[] = {
+    DxbField<R>::Point(&R::x1, &R::y1, &R::z1),
+    DxbField<R>::Point(&R::x2, &R::y2, &R::z2),
+    DxbField<R>::Point(&R::x3, &R::y3, &R::z3),
+    DxbField<R>::Point(&R::x4, &R::y4, &R::z4),
+};
+
+using InsertField = DxbField<ACAD_INSERT>;
+constexpr InsertField kInsertFields[] = {
+    InsertField::Str<&ACAD_INSERT::BlockName>(),
+    InsertField::Point(&ACAD_INSERT::x, &ACAD_INSERT::y, &ACAD_INSERT::z),
+    InsertField::Float(&ACAD_INSERT::XScale),
+    InsertField::Float(&ACAD_INSERT::YScale),
+    InsertField::Float(&ACAD_INSERT::Angle),
+};
+
+// The dimension's fields before its three text alignments.
+using DimField = DxbField<ACAD_DIMENSION>;
+constexpr DimField kDimensionHead[] = {
+    DimField::Str<&ACAD_DIMENSION::BlockName>(),
+    DimField::Str<&ACAD_DIMENSION::DimStyle>(),
+    DimField::Point(&ACAD_DIMENSION::x10, &ACAD_DIMENSION::y10, &ACAD_DIMENSION::z10),
+    DimField::Point(&ACAD_DIMENSION::x11, &ACAD_DIMENSION::y11, &ACAD_DIMENSION::z11),
+    DimField::Point(&ACAD_DIMENSION::x12, &ACAD_DIMENSION::y12, &ACAD_DIMENSION::z12),
+    DimField::Int(&ACAD_DIMENSION::Type),
+    DimField::Str<&ACAD_DIMENSION::Text>(),
+    DimField::Point(&ACAD_DIMENSION::x13, &ACAD_DIMENSION::y13, &ACAD_DIMENSION::z13),
+    DimField::Point(&ACAD_DIMENSION::x14, &ACAD_DIMENSION::y14, &ACAD_DIMENSION::z14),
+    DimField::Point(&ACAD_DIMENSION::x15, &ACAD_DIMENSION::y15, &ACAD_DIMENSION::z15),
+    DimField::Point(&ACAD_DIMENSION::x16, &ACAD_DIMENSION::y16, &ACAD_DIMENSION::z16),
+    DimField::Float(&ACAD_DIMENSION::LeaderLen),
+    DimField::Float(&ACAD_DIMENSION::Angle),
+    DimField::Float(&ACAD_DIMENSION::SizeScale),
+    DimField::Float(&ACAD_DIMENSION::Scale2),
+    DimField::Str<&ACAD_DIMENSION::TextPos>(),
+};
+
+// The hatch's fields before its boundary, and those between the boundary and the pattern lines.
+using HatchField = DxbField<ACAD_HATCH>;
+constexpr HatchField kHatchHead[] = {
+    HatchField::Point(&ACAD_HATCH::x, &ACAD_HATCH::y, &ACAD_HATCH::z),
+    HatchField::Point(&ACAD_HATCH::ExtX, &ACAD_HATCH::ExtY, &ACAD_HATCH::ExtZ),
+    HatchField::Str<&ACAD_HATCH::PatternName>(),
+    HatchField::Int(&ACAD_HATCH::SolidFlag),
+    HatchField::Int(&ACAD_HATCH::Associative),
+    HatchField::Int(&ACAD_HATCH::NumBoundary),
+};
+constexpr HatchField kHatchPattern[] = {
+    HatchField::Int(&ACAD_HATCH::HatchStyle),     HatchField::Int(&ACAD_HATCH::PatternType),
+    HatchField::Float(&ACAD_HATCH::PatternAngle), HatchField::Float(&ACAD_HATCH::PatternScale),
+    HatchField::Int(&ACAD_HATCH::PatternDouble),
+};
+
+// A pattern line's fields before its dash list.
+using PatLineField = DxbField<PatLine>;
+constexpr PatLineField kPatLineHead[] = {
+    PatLineField::Float(&PatLine::Angle),   PatLineField::Float(&PatLine::BaseX),
+    PatLineField::Float(&PatLine::BaseY),   PatLineField::Float(&PatLine::OffsetX),
+    PatLineField::Float(&PatLine::OffsetY),
+};
+
+// The bodies of the line, arc and ellipse edges after their type (a spline's has lists).
+using LineEdgeField = DxbField<LineEdge>;
+constexpr LineEdgeField kLineEdgeFields[] = {
+    LineEdgeField::Float(&LineEdge::x1),
+    LineEdgeField::Float(&LineEdge::y1),
+    LineEdgeField::Float(&LineEdge::x2),
+    LineEdgeField::Float(&LineEdge::y2),
+};
+using ArcEdgeField = DxbField<ArcEdge>;
+constexpr ArcEdgeField kArcEdgeFields[] = {
+    ArcEdgeField::Float(&ArcEdge::x),        ArcEdgeField::Float(&ArcEdge::y),
+    ArcEdgeField::Float(&ArcEdge::Radius),   ArcEdgeField::Float(&ArcEdge::StartAngle),
+    ArcEdgeField::Float(&ArcEdge::EndAngle), ArcEdgeField::Byte(&ArcEdge::IsCCW),
+};
+using EllipseEdgeField = DxbField<EllipseEdge>;
+constexpr EllipseEdgeField kEllipseEdgeFields[] = {
+    EllipseEdgeField::Float(&EllipseEdge::x),
+    EllipseEdgeField::Float(&EllipseEdge::y),
+    EllipseEdgeField::Float(&EllipseEdge::MajorX),
+    EllipseEdgeField::Float(&EllipseEdge::MajorY),
+    EllipseEdgeField::Float(&EllipseEdge::Ratio),
+    EllipseEdgeField::Float(&EllipseEdge::StartAngle),
+    EllipseEdgeField::Float(&EllipseEdge::EndAngle),
+    EllipseEdgeField::Byte(&EllipseEdge::IsCCW),
+};
+
+// A spline edge's fields before its knots and its first control point.
+using SplineEdgeField = DxbField<SplineEdge>;
+constexpr SplineEdgeField kSplineEdgeHead[] = {
+    SplineEdgeField::Int(&SplineEdge::Degree),
+    SplineEdgeField::Float(&SplineEdge::Rational),
+    SplineEdgeField::Float(&SplineEdge::Periodic),
+    SplineEdgeField::Int(&SplineEdge::NumKnots),
+};
+
+// A polyline path's fields before its vertices.
+using PathField = DxbField<PathData::HATCH_POLYLINE_DATA>;
+constexpr PathField kPolyPathHead[] = {
+    PathField::Int(&PathData::HATCH_POLYLINE_DATA::HasBulge),
+    PathField::Int(&PathData::HATCH_POLYLINE_DATA::IsClosed),
+};
+
+// Smallest sizes of the list elements.
+constexpr size_t kVertexBytes = DxbMinBytes(kVertexFields);
+const size_t kPathVertexBytes = 12;                             // x, y and bulge
+const size_t kEdgeBytes = 4;                                    // the tag
+constexpr size_t kPatLineBytes = DxbMinBytes(kPatLineHead) + 4; // and the dash count
+const size_t kSeedBytes = 8;
+const size_t kFloatBytes = 4;
+static_assert(kVertexBytes == 32 && kPatLineBytes == 24, "list element sizes of the format");
 
 // A float of a list: saving element i, loading one more element.
 void ListFloat(DxbStream& s, CArray<float, float>& list, INT_PTR i)
@@ -101,144 +255,47 @@ ACAD_ENTITY* DxbNewEntity(int32_t tag)
 int DxbContext::Body(DxbStream& s, ACAD_ENTITY& e)
 {
     switch (e.GetType()) {
-    case ACAD_POINT_TYPE: return Point(s, static_cast<ACAD_POINT&>(e));
-    case ACAD_LINE_TYPE: return Line(s, static_cast<ACAD_LINE&>(e));
-    case ACAD_TEXT_TYPE: return Text(s, static_cast<ACAD_TEXT&>(e));
-    case ACAD_CIRCLE_TYPE: return Circle(s, static_cast<ACAD_CIRCLE&>(e));
-    case ACAD_ARC_TYPE: return Arc(s, static_cast<ACAD_ARC&>(e));
+    case ACAD_POINT_TYPE: return Fields(s, static_cast<ACAD_POINT&>(e), kPointFields);
+    case ACAD_LINE_TYPE: return Fields(s, static_cast<ACAD_LINE&>(e), kLineFields);
+    case ACAD_TEXT_TYPE: return Fields(s, static_cast<ACAD_TEXT&>(e), kTextFields);
+    case ACAD_CIRCLE_TYPE: return Fields(s, static_cast<ACAD_CIRCLE&>(e), kCircleFields);
+    case ACAD_ARC_TYPE: return Fields(s, static_cast<ACAD_ARC&>(e), kArcFields);
     case ACAD_POLYLINE_TYPE: return Polyline(s, static_cast<ACAD_POLYLINE&>(e));
-    case ACAD_SOLID_TYPE: return Solid(s, static_cast<ACAD_SOLID&>(e));
-    case ACAD_3DFACE_TYPE: return Face(s, static_cast<ACAD_3DFACE&>(e));
-    case ACAD_INSERT_TYPE: return Insert(s, static_cast<ACAD_INSERT&>(e));
+    case ACAD_SOLID_TYPE: return Fields(s, static_cast<ACAD_SOLID&>(e), kCornerFields<ACAD_SOLID>);
+    case ACAD_3DFACE_TYPE:
+        return Fields(s, static_cast<ACAD_3DFACE&>(e), kCornerFields<ACAD_3DFACE>);
+    case ACAD_INSERT_TYPE: return Fields(s, static_cast<ACAD_INSERT&>(e), kInsertFields);
     case ACAD_DIMENSION_TYPE: return Dimension(s, static_cast<ACAD_DIMENSION&>(e));
     case ACAD_HATCH_TYPE: return Hatch(s, static_cast<ACAD_HATCH&>(e));
     default: return s.Ok();
     }
 }
 
-int DxbContext::Point(DxbStream& s, ACAD_POINT& e)
-{
-    XYZ(s, e.x, e.y, e.z);
-    return s.Ok();
-}
-
-int DxbContext::Line(DxbStream& s, ACAD_LINE& e)
-{
-    XYZ(s, e.x1, e.y1, e.z1);
-    XYZ(s, e.x2, e.y2, e.z2);
-    s.Float(e.LTScale);
-    return s.Ok();
-}
-
-int DxbContext::Text(DxbStream& s, ACAD_TEXT& e)
-{
-    XYZ(s, e.x, e.y, e.z);
-    s.Float(e.Height);
-    s.Str(e.Text);
-    Index(s, e.Style, sizeof e.Style, DXF_TABLE_STYLE);
-    s.Float(e.Angle);
-    s.Float(e.Width);
-    s.Int(e.HJust);
-    s.Int(e.VJust);
-    XYZ(s, e.x2, e.y2, e.z2);
-    return s.Ok();
-}
-
-int DxbContext::Circle(DxbStream& s, ACAD_CIRCLE& e)
-{
-    XYZ(s, e.x, e.y, e.z);
-    s.Float(e.R);
-    s.Float(e.LTScale);
-    return s.Ok();
-}
-
-int DxbContext::Arc(DxbStream& s, ACAD_ARC& e)
-{
-    XYZ(s, e.x, e.y, e.z);
-    s.Float(e.R);
-    s.Float(e.StartAngle);
-    s.Float(e.EndAngle);
-    s.Float(e.LTScale);
-    return s.Ok();
-}
-
-int DxbContext::Vertex(DxbStream& s, ACAD_POLYLINE::ACAD_VERTEX& v)
-{
-    Index(s, v.m_Layer, sizeof v.m_Layer, DXF_TABLE_LAYER);
-    Index(s, v.m_LType, sizeof v.m_LType, DXF_TABLE_LTYPE);
-    s.Int(v.m_Color);
-    XYZ(s, v.x, v.y, v.z);
-    s.Float(v.StartWidth);
-    s.Float(v.EndWidth);
-    s.Float(v.Bulge);
-    return s.Ok();
-}
-
 int DxbContext::Polyline(DxbStream& s, ACAD_POLYLINE& e)
 {
-    XYZ(s, e.x1, e.y1, e.z1);
-    XYZ(s, e.x2, e.y2, e.z2);
-    s.Float(e.StartWidth);
-    s.Float(e.EndWidth);
-    s.Int(e.Flag);
-    s.Float(e.LTScale);
+    Fields(s, e, kPolylineHead);
     int32_t n = e.GetVertexCount();
     if (!s.Count(n, kVertexBytes)) return 0;
     if (!s.Loading()) {
         for (POSITION pos = e.m_Vertex.GetHeadPosition(); pos != nullptr && s.Ok();)
-            Vertex(s, *static_cast<ACAD_POLYLINE::ACAD_VERTEX*>(e.m_Vertex.GetNext(pos)));
+            Fields(s, *static_cast<Vertex*>(e.m_Vertex.GetNext(pos)), kVertexFields);
         return s.Ok();
     }
     for (int32_t i = 0; i < n && s.Ok(); ++i) {
-        ACAD_POLYLINE::ACAD_VERTEX* v = new (std::nothrow) ACAD_POLYLINE::ACAD_VERTEX;
+        Vertex* v = new (std::nothrow) Vertex;
         if (v == nullptr) {
             s.FailNoMemory();
             break;
         }
         e.m_Vertex.AddTail(v);
-        Vertex(s, *v);
+        Fields(s, *v, kVertexFields);
     }
-    return s.Ok();
-}
-
-int DxbContext::Solid(DxbStream& s, ACAD_SOLID& e)
-{
-    return FourCorners(s, e);
-}
-
-int DxbContext::Face(DxbStream& s, ACAD_3DFACE& e)
-{
-    return FourCorners(s, e);
-}
-
-int DxbContext::Insert(DxbStream& s, ACAD_INSERT& e)
-{
-    s.Str(e.BlockName);
-    XYZ(s, e.x, e.y, e.z);
-    s.Float(e.XScale);
-    s.Float(e.YScale);
-    s.Float(e.Angle);
     return s.Ok();
 }
 
 int DxbContext::Dimension(DxbStream& s, ACAD_DIMENSION& e)
 {
-    s.Str(e.BlockName);
-    s.Str(e.DimStyle);
-    XYZ(s, e.x10, e.y10, e.z10);
-    XYZ(s, e.x11, e.y11, e.z11);
-    XYZ(s, e.x12, e.y12, e.z12);
-    s.Int(e.Type);
-    s.Str(e.Text);
-    XYZ(s, e.x13, e.y13, e.z13);
-    XYZ(s, e.x14, e.y14, e.z14);
-    XYZ(s, e.x15, e.y15, e.z15);
-    XYZ(s, e.x16, e.y16, e.z16);
-    s.Float(e.LeaderLen);
-    s.Float(e.Angle);
-    s.Float(e.SizeScale);
-    s.Float(e.Scale2);
-    s.Str(e.TextPos);
+    Fields(s, e, kDimensionHead);
     for (int& v : e.TextAlign) s.Int(v);
     return s.Ok();
 }
@@ -247,8 +304,7 @@ int DxbContext::Dimension(DxbStream& s, ACAD_DIMENSION& e)
 
 int DxbContext::PolyPath(DxbStream& s, PathData::HATCH_POLYLINE_DATA& p)
 {
-    s.Int(p.HasBulge);
-    s.Int(p.IsClosed);
+    Fields(s, p, kPolyPathHead);
     int32_t n = Saved(p.NumVertices, std::min(p.x.GetSize(), p.y.GetSize()));
     if (!s.Count(n, kPathVertexBytes)) return 0;
     for (int32_t i = 0; i < n && s.Ok(); ++i) {
@@ -283,44 +339,14 @@ int DxbContext::Edge(DxbStream& s, PathData& b, EdgeBase* e)
         return 0;
     }
     switch (tag) {
-    case 0: {
-        LineEdge& l = static_cast<LineEdge&>(*e);
-        s.Float(l.x1);
-        s.Float(l.y1);
-        s.Float(l.x2);
-        s.Float(l.y2);
-        break;
-    }
-    case 1: {
-        ArcEdge& a = static_cast<ArcEdge&>(*e);
-        s.Float(a.x);
-        s.Float(a.y);
-        s.Float(a.Radius);
-        s.Float(a.StartAngle);
-        s.Float(a.EndAngle);
-        s.Byte(a.IsCCW);
-        break;
-    }
-    case 2: {
-        EllipseEdge& el = static_cast<EllipseEdge&>(*e);
-        s.Float(el.x);
-        s.Float(el.y);
-        s.Float(el.MajorX);
-        s.Float(el.MajorY);
-        s.Float(el.Ratio);
-        s.Float(el.StartAngle);
-        s.Float(el.EndAngle);
-        s.Byte(el.IsCCW);
-        break;
-    }
+    case 0: Fields(s, static_cast<LineEdge&>(*e), kLineEdgeFields); break;
+    case 1: Fields(s, static_cast<ArcEdge&>(*e), kArcEdgeFields); break;
+    case 2: Fields(s, static_cast<EllipseEdge&>(*e), kEllipseEdgeFields); break;
     default: {
         // The file keeps a spline's degree, flags and counts, as many values of its knot list
         // as it has control points, and its first control point.
         SplineEdge& sp = static_cast<SplineEdge&>(*e);
-        s.Int(sp.Degree);
-        s.Float(sp.Rational);
-        s.Float(sp.Periodic);
-        s.Int(sp.NumKnots);
+        Fields(s, sp, kSplineEdgeHead);
         int32_t c = Saved(sp.NumCtrlPoints, sp.Knots.GetSize());
         if (!s.Count(c, kFloatBytes)) return 0;
         if (s.Loading()) sp.Knots.RemoveAll();
@@ -368,11 +394,7 @@ int DxbContext::Boundary(DxbStream& s, ACAD_HATCH::HATCH_BOUNDARY_DATA& b)
 
 int DxbContext::PatternLine(DxbStream& s, ACAD_HATCH::HATCH_PATTERN_DATA& p)
 {
-    s.Float(p.Angle);
-    s.Float(p.BaseX);
-    s.Float(p.BaseY);
-    s.Float(p.OffsetX);
-    s.Float(p.OffsetY);
+    Fields(s, p, kPatLineHead);
     int32_t n = Saved(p.NumDashes, p.Dashes.GetSize());
     if (!s.Count(n, kFloatBytes)) return 0;
     if (s.Loading()) p.Dashes.RemoveAll();
@@ -383,18 +405,9 @@ int DxbContext::PatternLine(DxbStream& s, ACAD_HATCH::HATCH_PATTERN_DATA& p)
 
 int DxbContext::Hatch(DxbStream& s, ACAD_HATCH& e)
 {
-    XYZ(s, e.x, e.y, e.z);
-    XYZ(s, e.ExtX, e.ExtY, e.ExtZ);
-    s.Str(e.PatternName);
-    s.Int(e.SolidFlag);
-    s.Int(e.Associative);
-    s.Int(e.NumBoundary);
+    Fields(s, e, kHatchHead);
     if (!Boundary(s, e.Boundary)) return 0;
-    s.Int(e.HatchStyle);
-    s.Int(e.PatternType);
-    s.Float(e.PatternAngle);
-    s.Float(e.PatternScale);
-    s.Int(e.PatternDouble);
+    Fields(s, e, kHatchPattern);
 
     int32_t lines = static_cast<int32_t>(e.PatLines.GetCount());
     if (!s.Count(lines, kPatLineBytes)) return 0;

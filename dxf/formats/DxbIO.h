@@ -1,5 +1,6 @@
-// The binary drawing files: the byte stream both directions share and the save/load context
-// whose record routines move each record's fields, in one order, to or from the stream.
+// The binary drawing files: the byte stream both directions share, the field tables of the
+// records, and the save/load context that moves each record's fields, in one order, to or from
+// the stream.
 //
 // Every field is little-endian and follows the one before it without a gap. A saving stream
 // buffers the bytes and writes them to its file; a loading stream walks the whole file held
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dxf/model/Document.h"
@@ -73,8 +75,78 @@ private:
     bool m_noMemory = false;
 };
 
-// The save/load context: the document and the format version, with one routine per record
-// that moves the record's fields through the stream in either direction. Loading, a routine
+// The kinds of field a record moves: a 32-bit integer, a float, a byte, a counted string, a
+// point (three floats) and a name the file holds as its index in one of the document's tables.
+enum class DxbKind : unsigned char { Int, Float, Byte, Str, Point, Index };
+
+// One field of a record's table: its kind and the member (three members for a point). A record
+// whose fields come in one order lists them once in a table that both directions walk; counted
+// lists and fields that depend on the version or on other fields are moved by hand beside it.
+template <class R>
+struct DxbField {
+    DxbKind kind;
+    int R::*i;
+    float R::*f[3];
+    unsigned char R::*b;
+    char* (*text)(R&); // Str, Index: the char array member
+    size_t size;       // its size, terminator included
+    int table;         // Index: the table looked up
+
+    static constexpr DxbField Int(int R::*m)
+    {
+        return {DxbKind::Int, m, {}, nullptr, nullptr, 0, 0};
+    }
+    static constexpr DxbField Float(float R::*m)
+    {
+        return {DxbKind::Float, nullptr, {m, nullptr, nullptr}, nullptr, nullptr, 0, 0};
+    }
+    static constexpr DxbField Byte(unsigned char R::*m)
+    {
+        return {DxbKind::Byte, nullptr, {}, m, nullptr, 0, 0};
+    }
+    static constexpr DxbField Point(float R::*x, float R::*y, float R::*z)
+    {
+        return {DxbKind::Point, nullptr, {x, y, z}, nullptr, nullptr, 0, 0};
+    }
+    template <auto M>
+    static constexpr DxbField Str()
+    {
+        return {DxbKind::Str, nullptr, {}, nullptr, &TextOf<M>, sizeof(std::declval<R&>().*M), 0};
+    }
+    template <auto M>
+    static constexpr DxbField Index(int table)
+    {
+        return {DxbKind::Index, nullptr, {}, nullptr, &TextOf<M>, sizeof(std::declval<R&>().*M),
+                table};
+    }
+
+private:
+    template <auto M>
+    static char* TextOf(R& r)
+    {
+        return r.*M;
+    }
+};
+
+// The bytes the fields of a table take at the least (empty strings).
+template <class R, size_t N>
+constexpr size_t DxbMinBytes(const DxbField<R> (&fields)[N])
+{
+    size_t n = 0;
+    for (const DxbField<R>& f : fields) {
+        switch (f.kind) {
+        case DxbKind::Byte: n += 1; break;
+        case DxbKind::Index: n += 2; break;
+        case DxbKind::Point: n += 12; break;
+        default: n += 4; break; // an integer, a float, a string's length
+        }
+    }
+    return n;
+}
+
+// The save/load context: the document and the format version, with the routines that move a
+// record's fields through the stream in either direction (its field table, and by hand what
+// the table cannot state: counted lists, version-dependent fields). Loading, a routine
 // fills a record made with its defaults; the name fields of entities are taken from the
 // document's tables by index, so the tables must be loaded first. Each routine answers
 // s.Ok().
@@ -85,11 +157,9 @@ public:
     DXF* m_pDXF;
     float m_Version;
 
-    // Table records.
+    // The line type's record (the layer, style and dimension style records are their field
+    // tables alone).
     int LType(DxbStream& s, ACAD_LTYPE& r);
-    int Layer(DxbStream& s, ACAD_LAYER& r);
-    int Style(DxbStream& s, ACAD_STYLE& r);
-    int DimStyle(DxbStream& s, ACAD_DIMSTYLE& r);
     // A block header with its entity list.
     int Block(DxbStream& s, ACAD_BLOCK& b);
     // An entity count and that many entity records: saving from list, loading appended to it.
@@ -100,19 +170,14 @@ public:
     int Common(DxbStream& s, ACAD_ENTITY& e);
     // A name field that the file holds as its index in one of the document's tables.
     void Index(DxbStream& s, char* name, size_t cap, int table);
+    // The fields of a table, in table order.
+    template <class R, size_t N>
+    int Fields(DxbStream& s, R& r, const DxbField<R> (&fields)[N]);
 
-    // Entity bodies.
+    // An entity's body after its common part: its field table, or for the classes with lists
+    // the routines below.
     int Body(DxbStream& s, ACAD_ENTITY& e);
-    int Point(DxbStream& s, ACAD_POINT& e);
-    int Line(DxbStream& s, ACAD_LINE& e);
-    int Text(DxbStream& s, ACAD_TEXT& e);
-    int Circle(DxbStream& s, ACAD_CIRCLE& e);
-    int Arc(DxbStream& s, ACAD_ARC& e);
     int Polyline(DxbStream& s, ACAD_POLYLINE& e);
-    int Vertex(DxbStream& s, ACAD_POLYLINE::ACAD_VERTEX& v);
-    int Solid(DxbStream& s, ACAD_SOLID& e);
-    int Face(DxbStream& s, ACAD_3DFACE& e);
-    int Insert(DxbStream& s, ACAD_INSERT& e);
     int Dimension(DxbStream& s, ACAD_DIMENSION& e);
     int Hatch(DxbStream& s, ACAD_HATCH& e);
     int Boundary(DxbStream& s, ACAD_HATCH::HATCH_BOUNDARY_DATA& b);
@@ -126,6 +191,26 @@ private:
     // The last record found by name in each table, tried first by the next look-up.
     int m_lastIndex[3] = {0, 0, 0};
 };
+
+template <class R, size_t N>
+int DxbContext::Fields(DxbStream& s, R& r, const DxbField<R> (&fields)[N])
+{
+    for (const DxbField<R>& f : fields) {
+        switch (f.kind) {
+        case DxbKind::Int: s.Int(r.*f.i); break;
+        case DxbKind::Float: s.Float(r.*f.f[0]); break;
+        case DxbKind::Byte: s.Byte(r.*f.b); break;
+        case DxbKind::Str: s.Str(f.text(r), f.size); break;
+        case DxbKind::Point:
+            s.Float(r.*f.f[0]);
+            s.Float(r.*f.f[1]);
+            s.Float(r.*f.f[2]);
+            break;
+        case DxbKind::Index: Index(s, f.text(r), f.size, f.table); break;
+        }
+    }
+    return s.Ok();
+}
 
 // A new entity of the class whose type tag is given, with its defaults; null for tags outside
 // the entity classes or when memory is short.
