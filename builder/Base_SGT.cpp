@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "builder/BuilderEnv.h"
 #include "foundation/Foundation.h"
 #include "geometry/Geometry.h"
 
@@ -50,8 +51,6 @@ void FramePoint(float ox, float oy, float t, float u, float v, float& x, float& 
 }
 
 } // namespace v3d_internal
-
-using v3d_internal::SetBuilderString;
 
 CBase_SGT::CBase_SGT()
 {
@@ -119,30 +118,7 @@ void CBase_SGT::SetBiLiChi(float s)
     m_fPenX = m_fPenY = 0;
 }
 
-void CBase_SGT::SetCurColor(const char* s)
-{
-    SetBuilderString(m_szCurColor, s);
-}
-
-void CBase_SGT::SetCurColor(int n)
-{
-    char buf[32];
-    snprintf(buf, sizeof buf, "%d", n);
-    SetBuilderString(m_szCurColor, buf);
-}
-
-void CBase_SGT::SetCurLayer(const char* s)
-{
-    SetBuilderString(m_szCurLayer, s);
-}
-void CBase_SGT::SetCurStyle(const char* s)
-{
-    SetBuilderString(m_szCurStyle, s);
-}
-void CBase_SGT::SetCurLType(const char* s)
-{
-    SetBuilderString(m_szCurLType, s);
-}
+V3D_BUILDER_NAME_SETTERS(CBase_SGT)
 
 void CBase_SGT::Add_Default_LineType()
 {
@@ -176,72 +152,53 @@ void CBase_SGT::Set_Default_ENV()
     m_nDimDecimals = 0;
 }
 
-namespace {
-// One member between the environment and a saved copy: into the copy when saving, else back.
-template <class T>
-void Move(bool save, T& saved, T& member)
-{
-    if (save)
-        saved = member;
-    else
-        member = saved;
-}
-template <class T, size_t N>
-void Move(bool save, T (&saved)[N], T (&member)[N])
-{
-    if (save)
-        memcpy(saved, member, sizeof saved);
-    else
-        memcpy(member, saved, sizeof member);
-}
-} // namespace
-
 void CBase_SGT::ExchangeEnv(ENVINFO& e, bool save)
 {
-    Move(save, e.fBiLiChi, m_fBiLiChi);
-    Move(save, e.szCurColor, m_szCurColor);
-    Move(save, e.szCurLayer, m_szCurLayer);
-    Move(save, e.szCurStyle, m_szCurStyle);
-    Move(save, e.szCurLType, m_szCurLType);
-    Move(save, e.fOrgX, m_fOrgX);
-    Move(save, e.fOrgY, m_fOrgY);
-    Move(save, e.fScale, m_fScale);
-    Move(save, e.fAngle, m_fAngle);
-    Move(save, e.fTextScale, m_fTextScale);
-    Move(save, e.fWidthScale, m_fWidthScale);
-    Move(save, e.nDimTextPos, m_nDimTextPos);
-    Move(save, e.fDimLineOffset, m_fDimLineOffset);
-    Move(save, e.fDimExtLen[0], m_fDimExtLen[0]);
-    Move(save, e.fDimExtLen[1], m_fDimExtLen[1]);
-    Move(save, e.fDimTickSize, m_fDimTickSize);
-    Move(save, e.fDimTickWidth, m_fDimTickWidth);
-    Move(save, e.fBiaoZhuTextHeight, m_fBiaoZhuTextHeight);
-    Move(save, e.fDimExtOver, m_fDimExtOver);
-    Move(save, e.fTextGap, m_fTextGap);
-    Move(save, e.nDimDecimals, m_nDimDecimals);
-    Move(save, e.bRectEdge, m_bRectEdge);
-    Move(save, e.bCutLine, m_bCutLine);
-    Move(save, e.fCutSymOver, m_fCutSymOver);
-    Move(save, e.fCutSymHeight, m_fCutSymHeight);
-    Move(save, e.fCutSymStep, m_fCutSymStep);
-    Move(save, e.fPouXianLen, m_fPouXianLen);
-    Move(save, e.fPouXianWidth, m_fPouXianWidth);
-    Move(save, e.fPouXianTextHeight, m_fPouXianTextHeight);
-    Move(save, e.fTuMingTextHeight, m_fTuMingTextHeight);
-    Move(save, e.fTuMingWidth, m_fTuMingWidth);
-    Move(save, e.fBand, m_fBand);
-    Move(save, e.fDotBarDiam, m_fDotBarDiam);
-    Move(save, e.fGangJinWidth, m_fGangJinWidth);
-    Move(save, e.szGangJinColor, m_szGangJinColor);
-    Move(save, e.szBiaoZhuColor, m_szBiaoZhuColor);
-    Move(save, e.fArrowLen, m_fArrowLen);
-    Move(save, e.fArrowHalfWidth, m_fArrowHalfWidth);
-    Move(save, e.fPenX, m_fPenX);
-    Move(save, e.fPenY, m_fPenY);
-    Move(save, e.fBiKuan, m_fBiKuan);
-    Move(save, e.fZiGao, m_fZiGao);
-    Move(save, e.fZiKuan, m_fZiKuan);
-    Move(save, e.nAxisDecimals, m_nAxisDecimals);
+    using v3d_internal::MoveEnvField;
+    MoveEnvField(save, e.fBiLiChi, m_fBiLiChi);
+    MoveEnvField(save, e.szCurColor, m_szCurColor);
+    MoveEnvField(save, e.szCurLayer, m_szCurLayer);
+    MoveEnvField(save, e.szCurStyle, m_szCurStyle);
+    MoveEnvField(save, e.szCurLType, m_szCurLType);
+    MoveEnvField(save, e.fOrgX, m_fOrgX);
+    MoveEnvField(save, e.fOrgY, m_fOrgY);
+    MoveEnvField(save, e.fScale, m_fScale);
+    MoveEnvField(save, e.fAngle, m_fAngle);
+    MoveEnvField(save, e.fTextScale, m_fTextScale);
+    MoveEnvField(save, e.fWidthScale, m_fWidthScale);
+    MoveEnvField(save, e.nDimTextPos, m_nDimTextPos);
+    MoveEnvField(save, e.fDimLineOffset, m_fDimLineOffset);
+    MoveEnvField(save, e.fDimExtLen[0], m_fDimExtLen[0]);
+    MoveEnvField(save, e.fDimExtLen[1], m_fDimExtLen[1]);
+    MoveEnvField(save, e.fDimTickSize, m_fDimTickSize);
+    MoveEnvField(save, e.fDimTickWidth, m_fDimTickWidth);
+    MoveEnvField(save, e.fBiaoZhuTextHeight, m_fBiaoZhuTextHeight);
+    MoveEnvField(save, e.fDimExtOver, m_fDimExtOver);
+    MoveEnvField(save, e.fTextGap, m_fTextGap);
+    MoveEnvField(save, e.nDimDecimals, m_nDimDecimals);
+    MoveEnvField(save, e.bRectEdge, m_bRectEdge);
+    MoveEnvField(save, e.bCutLine, m_bCutLine);
+    MoveEnvField(save, e.fCutSymOver, m_fCutSymOver);
+    MoveEnvField(save, e.fCutSymHeight, m_fCutSymHeight);
+    MoveEnvField(save, e.fCutSymStep, m_fCutSymStep);
+    MoveEnvField(save, e.fPouXianLen, m_fPouXianLen);
+    MoveEnvField(save, e.fPouXianWidth, m_fPouXianWidth);
+    MoveEnvField(save, e.fPouXianTextHeight, m_fPouXianTextHeight);
+    MoveEnvField(save, e.fTuMingTextHeight, m_fTuMingTextHeight);
+    MoveEnvField(save, e.fTuMingWidth, m_fTuMingWidth);
+    MoveEnvField(save, e.fBand, m_fBand);
+    MoveEnvField(save, e.fDotBarDiam, m_fDotBarDiam);
+    MoveEnvField(save, e.fGangJinWidth, m_fGangJinWidth);
+    MoveEnvField(save, e.szGangJinColor, m_szGangJinColor);
+    MoveEnvField(save, e.szBiaoZhuColor, m_szBiaoZhuColor);
+    MoveEnvField(save, e.fArrowLen, m_fArrowLen);
+    MoveEnvField(save, e.fArrowHalfWidth, m_fArrowHalfWidth);
+    MoveEnvField(save, e.fPenX, m_fPenX);
+    MoveEnvField(save, e.fPenY, m_fPenY);
+    MoveEnvField(save, e.fBiKuan, m_fBiKuan);
+    MoveEnvField(save, e.fZiGao, m_fZiGao);
+    MoveEnvField(save, e.fZiKuan, m_fZiKuan);
+    MoveEnvField(save, e.nAxisDecimals, m_nAxisDecimals);
 }
 
 int CBase_SGT::Push_ENV()

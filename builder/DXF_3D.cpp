@@ -7,8 +7,7 @@
 #include <new>
 
 #include "builder/Base_SGT.h"
-
-using v3d_internal::SetBuilderString;
+#include "builder/BuilderEnv.h"
 
 namespace {
 const float kDeg = 3.1415927f / 180;
@@ -24,30 +23,7 @@ CDXF_3D::~CDXF_3D()
     while (!m_lstEnv.IsEmpty()) delete static_cast<ENVINFO*>(m_lstEnv.RemoveHead());
 }
 
-void CDXF_3D::SetCurColor(const char* s)
-{
-    SetBuilderString(m_szCurColor, s);
-}
-
-void CDXF_3D::SetCurColor(int n)
-{
-    char buf[32];
-    snprintf(buf, sizeof buf, "%d", n);
-    SetBuilderString(m_szCurColor, buf);
-}
-
-void CDXF_3D::SetCurLayer(const char* s)
-{
-    SetBuilderString(m_szCurLayer, s);
-}
-void CDXF_3D::SetCurStyle(const char* s)
-{
-    SetBuilderString(m_szCurStyle, s);
-}
-void CDXF_3D::SetCurLType(const char* s)
-{
-    SetBuilderString(m_szCurLType, s);
-}
+V3D_BUILDER_NAME_SETTERS(CDXF_3D)
 
 void CDXF_3D::Set_Default_ENV()
 {
@@ -64,25 +40,34 @@ void CDXF_3D::Set_Default_ENV()
     m_fPenX = m_fPenY = m_fPenZ = 0;
 }
 
+namespace {
+// The environment between the builder and a saved copy, either way.
+void ExchangeEnv(CDXF_3D& b, CDXF_3D::ENVINFO& e, bool save)
+{
+    using v3d_internal::MoveEnvField;
+    MoveEnvField(save, e.szCurColor, b.m_szCurColor);
+    MoveEnvField(save, e.szCurLayer, b.m_szCurLayer);
+    MoveEnvField(save, e.szCurStyle, b.m_szCurStyle);
+    MoveEnvField(save, e.szCurLType, b.m_szCurLType);
+    MoveEnvField(save, e.fTextScale, b.m_fTextScale);
+    MoveEnvField(save, e.fWidthScale, b.m_fWidthScale);
+    MoveEnvField(save, e.fOrgX, b.m_fOrgX);
+    MoveEnvField(save, e.fOrgY, b.m_fOrgY);
+    MoveEnvField(save, e.fOrgZ, b.m_fOrgZ);
+    MoveEnvField(save, e.fScale, b.m_fScale);
+    MoveEnvField(save, e.fAngle, b.m_fAngle);
+    MoveEnvField(save, e.fMatrix, b.m_fMatrix);
+    MoveEnvField(save, e.fPenX, b.m_fPenX);
+    MoveEnvField(save, e.fPenY, b.m_fPenY);
+    MoveEnvField(save, e.fPenZ, b.m_fPenZ);
+}
+} // namespace
+
 int CDXF_3D::Push_ENV()
 {
     ENVINFO* e = new (std::nothrow) ENVINFO;
     if (e == nullptr) return 0;
-    memcpy(e->szCurColor, m_szCurColor, 100);
-    memcpy(e->szCurLayer, m_szCurLayer, 100);
-    memcpy(e->szCurStyle, m_szCurStyle, 100);
-    memcpy(e->szCurLType, m_szCurLType, 100);
-    e->fTextScale = m_fTextScale;
-    e->fWidthScale = m_fWidthScale;
-    e->fOrgX = m_fOrgX;
-    e->fOrgY = m_fOrgY;
-    e->fOrgZ = m_fOrgZ;
-    e->fScale = m_fScale;
-    e->fAngle = m_fAngle;
-    memcpy(e->fMatrix, m_fMatrix, sizeof m_fMatrix);
-    e->fPenX = m_fPenX;
-    e->fPenY = m_fPenY;
-    e->fPenZ = m_fPenZ;
+    ExchangeEnv(*this, *e, true);
     m_lstEnv.AddHead(e);
     return 1;
 }
@@ -91,21 +76,7 @@ int CDXF_3D::Pop_ENV()
 {
     if (m_lstEnv.IsEmpty()) return 0;
     ENVINFO* e = static_cast<ENVINFO*>(m_lstEnv.RemoveHead());
-    memcpy(m_szCurColor, e->szCurColor, 100);
-    memcpy(m_szCurLayer, e->szCurLayer, 100);
-    memcpy(m_szCurStyle, e->szCurStyle, 100);
-    memcpy(m_szCurLType, e->szCurLType, 100);
-    m_fTextScale = e->fTextScale;
-    m_fWidthScale = e->fWidthScale;
-    m_fOrgX = e->fOrgX;
-    m_fOrgY = e->fOrgY;
-    m_fOrgZ = e->fOrgZ;
-    m_fScale = e->fScale;
-    m_fAngle = e->fAngle;
-    memcpy(m_fMatrix, e->fMatrix, sizeof m_fMatrix);
-    m_fPenX = e->fPenX;
-    m_fPenY = e->fPenY;
-    m_fPenZ = e->fPenZ;
+    ExchangeEnv(*this, *e, false);
     delete e;
     return 1;
 }

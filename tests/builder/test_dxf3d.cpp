@@ -1,7 +1,9 @@
 // The 3D pen-style builder: its transform, writers, pen and environment stack.
 #include "tests/builder/BuilderTest.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace v3dtest {
@@ -102,6 +104,43 @@ TEST_F(Pen3D, StackAndFactory)
     EXPECT_EQ(dot, 1);
     // Snapshots left on the stack are freed with the builder (checked under the sanitizers).
     d->Push_ENV();
+}
+
+// Every member of the environment comes back from the stack as it was pushed, none taking
+// another's value, and nested environments come back in turn.
+TEST_F(Pen3D, PopRestoresEveryEnvironmentMember)
+{
+    float CDXF_3D::*const floats[] = {
+        &CDXF_3D::m_fTextScale, &CDXF_3D::m_fWidthScale, &CDXF_3D::m_fOrgX,  &CDXF_3D::m_fOrgY,
+        &CDXF_3D::m_fOrgZ,      &CDXF_3D::m_fScale,      &CDXF_3D::m_fAngle, &CDXF_3D::m_fPenX,
+        &CDXF_3D::m_fPenY,      &CDXF_3D::m_fPenZ};
+    char(CDXF_3D::*const names[])[100] = {&CDXF_3D::m_szCurColor, &CDXF_3D::m_szCurLayer,
+                                          &CDXF_3D::m_szCurStyle, &CDXF_3D::m_szCurLType};
+    // Environment k: float member i is 100 k + i, matrix entry j is 10 k + j, name i is "k:i".
+    auto set = [&](int k) {
+        for (size_t i = 0; i < std::size(floats); ++i) (*d).*floats[i] = 100.0f * k + i;
+        for (int j = 0; j < 9; ++j) d->m_fMatrix[j] = 10.0f * k + j;
+        for (size_t i = 0; i < std::size(names); ++i) snprintf((*d).*names[i], 100, "%d:%zu", k, i);
+    };
+    auto expect = [&](int k) {
+        SCOPED_TRACE("environment " + std::to_string(k));
+        for (size_t i = 0; i < std::size(floats); ++i)
+            EXPECT_EQ((*d).*floats[i], 100.0f * k + i) << "member " << i;
+        for (int j = 0; j < 9; ++j) EXPECT_EQ(d->m_fMatrix[j], 10.0f * k + j) << "matrix " << j;
+        for (size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(std::string((*d).*names[i]), std::to_string(k) + ":" + std::to_string(i));
+    };
+    set(1);
+    ASSERT_EQ(d->Push_ENV(), 1);
+    set(2);
+    ASSERT_EQ(d->Push_ENV(), 1);
+    set(3);
+    ASSERT_EQ(d->Pop_ENV(), 1);
+    expect(2);
+    ASSERT_EQ(d->Pop_ENV(), 1);
+    expect(1);
+    EXPECT_EQ(d->Pop_ENV(), 0);
+    expect(1);
 }
 
 } // namespace
