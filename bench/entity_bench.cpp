@@ -7,6 +7,7 @@
 
 #include "Vantrel3DBIM.h"
 #include "platform/gdi/GdiTest.h"
+#include "tests/common/QuietTarget.h"
 
 namespace {
 
@@ -15,19 +16,13 @@ namespace {
 struct Scene {
     Scene()
     {
-        HDC screen = ::GetDC(nullptr);
-        bmp = ::CreateCompatibleBitmap(screen, 1000, 800);
-        ::ReleaseDC(nullptr, screen);
-        dc.CreateCompatibleDC(nullptr);
-        ::SelectObject(dc.m_hDC, bmp);
-        PlatformGdiSetLogging(dc.m_hDC, false);
         doc.AllocTables(1, 1, 1, 1);
         std::strcpy(doc.m_pLayer[0].m_Name, "0");
         doc.m_pLayer[0].m_Color = 1;
         std::strcpy(doc.m_pLayer[0].m_LType, "CONTINUOUS");
     }
-    CDC dc;
-    HBITMAP bmp = nullptr;
+    v3dtest::QuietTarget target{1000, 800};
+    CDC& dc = target.dc;
     DXF doc;
 };
 

@@ -12,28 +12,15 @@
 
 #include "Vantrel3DBIM.h"
 #include "platform/gdi/GdiTest.h"
+#include "tests/common/QuietTarget.h"
+#include "tests/render/ShxFile.h"
 #include "tests/render/ShxWriter.h"
 
 namespace {
 
-// A memory target of the given size without a drawing log.
-struct Target {
-    Target(int w, int h)
-    {
-        HDC screen = ::GetDC(nullptr);
-        bmp = ::CreateCompatibleBitmap(screen, w, h);
-        ::ReleaseDC(nullptr, screen);
-        dc.CreateCompatibleDC(nullptr);
-        ::SelectObject(dc.m_hDC, bmp);
-        PlatformGdiSetLogging(dc.m_hDC, false);
-    }
-    CDC dc;
-    HBITMAP bmp = nullptr;
-};
-
-Target& TheTarget()
+v3dtest::QuietTarget& TheTarget()
 {
-    static Target t(1000, 800);
+    static v3dtest::QuietTarget t(1000, 800);
     return t;
 }
 
@@ -80,7 +67,7 @@ CShx& Font()
         std::fwrite(bytes.data(), 1, bytes.size(), fp);
         std::fclose(fp);
     }
-    font.SetTxtFont(dir.c_str(), name.c_str());
+    v3dtest::LoadShxFile(font, dir + name, false);
     std::remove((dir + name).c_str());
     return font;
 }
@@ -145,7 +132,7 @@ DXF& Drawing(bool tree)
 // range(0): 0 full extent, 1 about 1% of the drawing's area; range(1): 1 with the quadtree.
 void BM_DrawDocument(benchmark::State& state)
 {
-    static Target target(kViewW, kViewH);
+    static v3dtest::QuietTarget target(kViewW, kViewH);
     DXF& d = Drawing(state.range(1) != 0);
     const float scale = kViewW / kDrawingWidth * (state.range(0) != 0 ? 10.0f : 1.0f);
     const float cx = kDrawingWidth / 2, cy = kDrawingHeight / 2;

@@ -6,31 +6,14 @@
 #include <string>
 
 #include "fuzz/FuzzUtil.h"
-#include "platform/gdi/GdiTest.h"
-
-namespace {
-
-struct Canvas {
-    Canvas()
-    {
-        HDC screen = ::GetDC(nullptr);
-        bmp = ::CreateCompatibleBitmap(screen, 256, 256);
-        ::ReleaseDC(nullptr, screen);
-        dc.CreateCompatibleDC(nullptr);
-        ::SelectObject(dc.m_hDC, bmp);
-        PlatformGdiSetLogging(dc.m_hDC, false);
-    }
-    CDC dc;
-    HBITMAP bmp = nullptr;
-};
-
-} // namespace
+#include "tests/common/QuietTarget.h"
+#include "tests/render/ShxFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::QuietReports();
     static fuzz::InputFile text(".shx"), big("-hz.shx");
-    static Canvas canvas;
+    static v3dtest::QuietTarget canvas(256, 256);
     if (size < 1) return 0;
     const int form = data[0] % 3;
     ++data, --size;
@@ -41,16 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         data += 2, size -= 2;
     }
     CShx font;
-    if (form != 1) {
-        const std::string path = text.Write(data, textSize);
-        const size_t slash = path.rfind('/');
-        font.SetTxtFont(path.substr(0, slash + 1).c_str(), path.c_str() + slash + 1);
-    }
-    if (form != 0) {
-        const std::string path = big.Write(data + textSize, size - textSize);
-        const size_t slash = path.rfind('/');
-        font.SetHzFont(path.substr(0, slash + 1).c_str(), path.c_str() + slash + 1);
-    }
+    if (form != 1) v3dtest::LoadShxFile(font, text.Write(data, textSize), false);
+    if (form != 0) v3dtest::LoadShxFile(font, big.Write(data + textSize, size - textSize), true);
     char all[256];
     for (int i = 0; i < 255; ++i) all[i] = static_cast<char>(i + 1);
     all[255] = 0;
