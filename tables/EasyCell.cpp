@@ -1,10 +1,10 @@
 #include "tables/EasyCell.h"
 
-#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "foundation/Reporter.h"
 #include "foundation/Scanner.h"
@@ -112,37 +112,41 @@ int CETCell::SetState(ETCELL_STATE state)
     if (m_nValueType != 3) m_nState = state;
     return 1;
 }
+namespace {
+// A setter's work: the field takes the value; setters answer 1.
+template <typename T, typename V>
+int Set(T& field, const V& value)
+{
+    field = value;
+    return 1;
+}
+} // namespace
+
 int CETCell::SetButton(int flag, int id)
 {
-    m_bButton = flag;
-    m_nButtonID = id;
-    return 1;
+    Set(m_bButton, flag);
+    return Set(m_nButtonID, id);
 }
 int CETCell::SetLimit(float min, float max)
 {
-    m_fMin = min;
-    m_fMax = max;
-    return 1;
+    Set(m_fMin, min);
+    return Set(m_fMax, max);
 }
 int CETCell::SetFormat(const char* format)
 {
-    m_strFormat = format ? format : "";
-    return 1;
+    return Set(m_strFormat, format ? format : "");
 }
 int CETCell::SetTiShi(CString text)
 {
-    m_strTiShi = text;
-    return 1;
+    return Set(m_strTiShi, text);
 }
 int CETCell::SetTiShi_BMP(UINT bitmapId)
 {
-    m_nTiShiBmp = bitmapId;
-    return 1;
+    return Set(m_nTiShiBmp, bitmapId);
 }
 int CETCell::SetSelectList(CString list)
 {
-    m_strSelectList = list;
-    return 1;
+    return Set(m_strSelectList, list);
 }
 int CETCell::SetSelectList(int n, CString* items)
 {
@@ -152,18 +156,26 @@ int CETCell::SetSelectList(int n, CString* items)
 }
 int CETCell::SetModFlag(int* flag)
 {
-    m_pModFlag = flag;
-    return 1;
+    return Set(m_pModFlag, flag);
 }
 int CETCell::SetTextColor(COLORREF color)
 {
-    m_crText = color;
-    return 1;
+    return Set(m_crText, color);
 }
 int CETCell::SetBkColor(COLORREF color)
 {
-    m_crBk = color;
-    return 1;
+    return Set(m_crBk, color);
+}
+
+size_t v3d_internal::NumberSize(int kind)
+{
+    switch (kind) {
+    case 0:
+    case 4: return sizeof(int);
+    case 1: return sizeof(float);
+    case 5: return sizeof(double);
+    default: return 0;
+    }
 }
 
 CETReact* v3d_internal::NewReact(ETCELL_REACT kind, int p1, int p2, int p3, const char* rule)
@@ -251,26 +263,24 @@ bool FormatFits(const char* f, const char* letters, bool allowL)
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-CString FormatNumber(const CString& format, double v)
+template <typename T>
+CString FormatValue(const CString& format, T v, const char* letters, bool allowL, const char* plain)
 {
     CString s;
-    if (FormatFits(format, "fFeEgG", true))
-        s.Format((const char*)format, v);
-    else
-        s.Format("%g", v);
+    s.Format(FormatFits(format, letters, allowL) ? (const char*)format : plain, v);
     return s;
+}
+#pragma GCC diagnostic pop
+
+CString FormatNumber(const CString& format, double v)
+{
+    return FormatValue(format, v, "fFeEgG", true, "%g");
 }
 
 CString FormatInt(const CString& format, int v)
 {
-    CString s;
-    if (FormatFits(format, "diuxXoc", false))
-        s.Format((const char*)format, v);
-    else
-        s.Format("%d", v);
-    return s;
+    return FormatValue(format, v, "diuxXoc", false, "%d");
 }
-#pragma GCC diagnostic pop
 
 int ClampToInt(double x)
 {
@@ -280,23 +290,30 @@ int ClampToInt(double x)
     return (int)x;
 }
 
-// x / unit as a float, or false when the factor is 0 or the result is not a finite float.
-bool DivideToFloat(double x, float unit, float& out)
+// The number a float or double cell shows: the variable times the unit factor, multiplied in
+// the variable's own precision.
+double ShownReal(const CETCell& c)
+{
+    if (c.m_nValueType == 1) return (double)(*(const float*)c.m_pValue * c.m_fUnit);
+    return *(const double*)c.m_pValue * c.m_fUnit;
+}
+
+// Stores x / unit into a float or double variable; false, storing nothing, when the factor is 0
+// or the quotient is not a finite number of the variable's type.
+template <typename T>
+bool StoreQuotient(void* var, double x, float unit)
 {
     if (unit == 0.0f) return false;
-    double q = x / unit;
-    if (!std::isfinite(q) || std::fabs(q) > (double)FLT_MAX) return false;
-    out = (float)q;
+    const double q = x / unit;
+    if (!std::isfinite(q) || std::fabs(q) > (double)std::numeric_limits<T>::max()) return false;
+    *(T*)var = (T)q;
     return true;
 }
 
-bool DivideToDouble(double x, float unit, double& out)
+bool StoreReal(CETCell& c, double x)
 {
-    if (unit == 0.0f) return false;
-    double q = x / unit;
-    if (!std::isfinite(q)) return false;
-    out = q;
-    return true;
+    if (c.m_nValueType == 1) return StoreQuotient<float>(c.m_pValue, x, c.m_fUnit);
+    return StoreQuotient<double>(c.m_pValue, x, c.m_fUnit);
 }
 
 } // namespace
@@ -322,13 +339,10 @@ CString CETCell::GetDispString()
             break;
         }
         case 1:
-        case 5: {
-            double v = m_nValueType == 1 ? (double)(*(float*)m_pValue * m_fUnit)
-                                         : *(double*)m_pValue * m_fUnit;
-            out = FormatNumber(m_strFormat, v);
+        case 5:
             // A value that matches no item still shows itself; the variable is left alone.
+            out = FormatNumber(m_strFormat, ShownReal(*this));
             break;
-        }
         case 2: {
             out = GetText();
             if (values) {
@@ -345,8 +359,8 @@ CString CETCell::GetDispString()
         switch (m_nValueType) {
         case 4: out = *(int*)m_pValue ? m_strCheckOn : m_strCheckOff; break;
         case 0: out = FormatInt(m_strFormat, *(int*)m_pValue); break;
-        case 1: out = FormatNumber(m_strFormat, (double)(*(float*)m_pValue * m_fUnit)); break;
-        case 5: out = FormatNumber(m_strFormat, *(double*)m_pValue * m_fUnit); break;
+        case 1:
+        case 5: out = FormatNumber(m_strFormat, ShownReal(*this)); break;
         case 2: {
             out = GetText();
             CGangJinBase* gj = v3d_internal::GangJinObj();
@@ -388,8 +402,8 @@ int CETCell::DealChangeData(CString text)
             case 0:
                 *(int*)m_pValue = values ? (int)std::atol(list->m_arValue[index]) : index;
                 break;
-            case 1: DivideToFloat(std::atof(text), m_fUnit, *(float*)m_pValue); break;
-            case 5: DivideToDouble(std::atof(text), m_fUnit, *(double*)m_pValue); break;
+            case 1:
+            case 5: StoreReal(*this, std::atof(text)); break;
             case 2: StoreText(values ? list->m_arValue[index] : text); break;
             default: break;
             }
@@ -407,10 +421,8 @@ int CETCell::DealChangeData(CString text)
             } else {
                 *(int*)m_pValue = v;
             }
-        } else if (m_nValueType == 1) {
-            DivideToFloat(x, m_fUnit, *(float*)m_pValue);
         } else {
-            DivideToDouble(x, m_fUnit, *(double*)m_pValue);
+            StoreReal(*this, x);
         }
     } else if (m_nValueType == 2) {
         CGangJinBase* gj = v3d_internal::GangJinObj();
@@ -478,8 +490,14 @@ int CETCell::GetResponseReact(CString rule)
     int c = -1;
     switch (m_nValueType) {
     case 0: c = Compare<int>(f[1], *(int*)m_pValue, std::atoi(f[2])); break;
-    case 1: c = Compare<float>(f[1], *(float*)m_pValue * m_fUnit, (float)std::atof(f[2])); break;
-    case 5: c = Compare<double>(f[1], *(double*)m_pValue * m_fUnit, std::atof(f[2])); break;
+    case 1:
+    case 5: {
+        // A float cell compares in float: both sides are floats, widened exactly.
+        double limit = std::atof(f[2]);
+        if (m_nValueType == 1) limit = (float)limit;
+        c = Compare<double>(f[1], ShownReal(*this), limit);
+        break;
+    }
     case 2: {
         // The rule was upper-cased, so the value is compared upper-cased as well.
         CString v = GetText();
@@ -497,13 +515,9 @@ int CETCell::CopyValue(CETCell* other)
 {
     if (!other || other->m_nValueType != m_nValueType) return 0;
     if (!m_pValue || !other->m_pValue) return 1;
-    switch (m_nValueType) {
-    case 0:
-    case 4: *(int*)other->m_pValue = *(int*)m_pValue; break;
-    case 1: *(float*)other->m_pValue = *(float*)m_pValue; break;
-    case 5: *(double*)other->m_pValue = *(double*)m_pValue; break;
-    case 2: other->StoreText(GetText()); break;
-    default: break;
-    }
+    if (m_nValueType == 2)
+        other->StoreText(GetText());
+    else if (size_t n = v3d_internal::NumberSize(m_nValueType))
+        std::memcpy(other->m_pValue, m_pValue, n);
     return 1;
 }

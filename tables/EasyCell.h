@@ -123,6 +123,8 @@ public:
 };
 
 namespace v3d_internal {
+// The bytes of the variable of a number kind (integer, float, check, double); 0 for the others.
+size_t NumberSize(int kind);
 // A new reaction with its parameters (rule null for none).
 CETReact* NewReact(ETCELL_REACT kind, int p1, int p2, int p3, const char* rule);
 } // namespace v3d_internal

@@ -163,19 +163,12 @@ public:
             CETCell* c = (CETCell*)t.m_arCell[i];
             if (c->m_pModFlag) Keep(c->m_pModFlag, sizeof(int));
             if (!c->m_pValue || (m_pBmpSel && OwnFlag(c->m_pValue))) continue;
-            switch (c->m_nValueType) {
-            case 0:
-            case 4: Keep(c->m_pValue, sizeof(int)); break;
-            case 1: Keep(c->m_pValue, sizeof(float)); break;
-            case 5: Keep(c->m_pValue, sizeof(double)); break;
-            case 2:
-                if (c->m_bCString)
-                    m_texts.push_back({(CString*)c->m_pValue, *(CString*)c->m_pValue});
-                else
-                    Keep(c->m_pValue, std::strlen((const char*)c->m_pValue) + 1);
-                break;
-            default: break;
-            }
+            if (c->m_nValueType == 2 && c->m_bCString)
+                m_texts.push_back({(CString*)c->m_pValue, *(CString*)c->m_pValue});
+            else if (c->m_nValueType == 2)
+                Keep(c->m_pValue, std::strlen((const char*)c->m_pValue) + 1);
+            else if (size_t n = v3d_internal::NumberSize(c->m_nValueType))
+                Keep(c->m_pValue, n);
         }
     }
     void Restore()

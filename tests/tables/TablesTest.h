@@ -183,8 +183,9 @@ struct GuardedBuffer {
     char guard[8];
 };
 
-// Enters a 32-bit bitmap resource of one colour.
-inline void RegisterSolidBitmap(UINT id, COLORREF c, int w = 12, int h = 12)
+// Enters a 32-bit bitmap resource of w x h pixels whose colour at (x, y) the function gives
+// (rows in the order of the stored file, the bottom row first).
+inline void RegisterBitmap(UINT id, int w, int h, const std::function<COLORREF(int, int)>& pixel)
 {
     std::vector<BYTE> dib(40 + (size_t)w * h * 4, 0);
     BITMAPINFOHEADER bih{};
@@ -194,12 +195,20 @@ inline void RegisterSolidBitmap(UINT id, COLORREF c, int w = 12, int h = 12)
     bih.biPlanes = 1;
     bih.biBitCount = 32;
     memcpy(dib.data(), &bih, 40);
-    for (int i = 0; i < w * h; ++i) {
-        BYTE* p = dib.data() + 40 + (size_t)i * 4;
-        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = pixel(x, y);
+            BYTE* p = dib.data() + 40 + ((size_t)y * w + x) * 4;
+            p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+        }
     PlatformRegisterResource(AfxGetInstanceHandle(), RT_BITMAP, MAKEINTRESOURCE(id), 0, dib.data(),
                              (DWORD)dib.size());
+}
+
+// Enters a 32-bit bitmap resource of one colour.
+inline void RegisterSolidBitmap(UINT id, COLORREF c, int w = 12, int h = 12)
+{
+    RegisterBitmap(id, w, h, [c](int, int) { return c; });
 }
 
 class TablesTest : public ::testing::Test {

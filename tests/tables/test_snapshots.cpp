@@ -11,23 +11,9 @@ namespace {
 void RegisterPicture(UINT id, COLORREF frame, COLORREF inside)
 {
     const int w = 16, h = 12;
-    std::vector<BYTE> dib(40 + (size_t)w * h * 4, 0);
-    BITMAPINFOHEADER bih{};
-    bih.biSize = 40;
-    bih.biWidth = w;
-    bih.biHeight = h;
-    bih.biPlanes = 1;
-    bih.biBitCount = 32;
-    memcpy(dib.data(), &bih, 40);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-            COLORREF c = edge ? frame : inside;
-            BYTE* p = dib.data() + 40 + ((size_t)y * w + x) * 4;
-            p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-        }
-    PlatformRegisterResource(AfxGetInstanceHandle(), RT_BITMAP, MAKEINTRESOURCE(id), 0, dib.data(),
-                             (DWORD)dib.size());
+    RegisterBitmap(id, w, h, [=](int x, int y) {
+        return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? frame : inside;
+    });
 }
 
 class Snapshots : public TablesTest {
