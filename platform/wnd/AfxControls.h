@@ -114,8 +114,7 @@ public:
     void HideSelection(BOOL bHide, BOOL bPerm);
     long FindText(DWORD dwFlags, FINDTEXTEX* pFindText) const;
     long GetTextRange(int nFirst, int nLast, CString& refString) const;
-    // Text streaming (SF_TEXT; SF_RTF takes the text without its markup is not supported and
-    // returns 0).
+    // Streaming: SF_TEXT or SF_RTF, with SFF_SELECTION for the selection only.
     long StreamIn(int nFormat, EDITSTREAM& es);
     long StreamOut(int nFormat, EDITSTREAM& es);
     void Clear();

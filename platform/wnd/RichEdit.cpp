@@ -1,10 +1,13 @@
-// The rich edit's character formats, event mask, text ranges, search and plain-text streams;
+// The rich edit's character formats, event mask, text ranges, search and its text and RTF
+// streams;
 // the rest of its behaviour is the edit control's (Edit.cpp).
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/wnd/EditInternal.h"
+#include "platform/wnd/RtfInternal.h"
 
 namespace v3d_internal {
 
@@ -33,7 +36,8 @@ void EditApplyFormat(CHARFORMAT& dst, const CHARFORMAT& src)
 {
     DWORD m = src.dwMask;
     DWORD effBits =
-        m & (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK);
+        m & (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK |
+             CFM_SUBSCRIPT);
     dst.dwEffects = (dst.dwEffects & ~effBits) | (src.dwEffects & effBits);
     if (m & CFM_COLOR) {
         dst.dwEffects = (dst.dwEffects & ~(DWORD)CFE_AUTOCOLOR) | (src.dwEffects & CFE_AUTOCOLOR);
@@ -185,28 +189,54 @@ bool RichEditMessage(HWND h, EditData* d, UINT m, WPARAM w, LPARAM l, LRESULT* r
     }
     case EM_STREAMIN: {
         auto* es = reinterpret_cast<EDITSTREAM*>(l);
-        if (!d->rich || !es || !es->pfnCallback || (w & SF_RTF)) return Handled(res, 0);
+        if (!d->rich || !es || !es->pfnCallback || !(w & (SF_TEXT | SF_RTF)))
+            return Handled(res, 0);
         std::string in;
         BYTE buf[4096];
         while (true) {
             LONG got = 0;
             es->dwError = es->pfnCallback(es->dwCookie, buf, (LONG)sizeof buf, &got);
             if (es->dwError || got <= 0) break;
-            in.append(reinterpret_cast<char*>(buf), (size_t)got);
+            in.append(reinterpret_cast<char*>(buf), (size_t)std::min<LONG>(got, sizeof buf));
         }
         if (!(w & SFF_SELECTION)) EditSetSel(d, 0, -1);
-        EditReplace(h, d, in, false, false);
-        return Handled(res, (LRESULT)in.size());
+        if (!(w & SF_RTF)) {
+            EditReplace(h, d, in, false, false);
+            return Handled(res, (LRESULT)in.size());
+        }
+        const int at = std::min(d->selStart, d->selEnd);
+        RtfText rtf = RtfRead(in.data(), in.size(), EditFormatAt(d, at));
+        const size_t before = d->text.size() - (size_t)std::abs(d->selEnd - d->selStart);
+        if (!EditReplace(h, d, rtf.text, false, false)) return Handled(res, 0);
+        // What the limit let in takes the formats read.
+        const size_t taken = d->text.size() - before;
+        if (IsWindow(h) && d == EditOf(h))
+            std::copy(rtf.fmt.begin(), rtf.fmt.begin() + (std::ptrdiff_t)taken,
+                      d->fmt.begin() + at);
+        return Handled(res, (LRESULT)taken);
     }
     case EM_STREAMOUT: {
         auto* es = reinterpret_cast<EDITSTREAM*>(l);
-        if (!d->rich || !es || !es->pfnCallback || (w & SF_RTF)) return Handled(res, 0);
-        std::string out = (w & SFF_SELECTION) ? d->text.substr((size_t)d->selStart,
-                                                               (size_t)(d->selEnd - d->selStart))
-                                              : d->text;
+        if (!d->rich || !es || !es->pfnCallback || !(w & (SF_TEXT | SF_RTF)))
+            return Handled(res, 0);
+        const bool sel = (w & SFF_SELECTION) != 0;
+        const size_t a = sel ? (size_t)std::min(d->selStart, d->selEnd) : 0;
+        const size_t n = sel ? (size_t)std::abs(d->selEnd - d->selStart) : d->text.size();
+        std::string out = d->text.substr(a, n);
+        if (w & SF_RTF)
+            out = RtfWrite(out, std::vector<CHARFORMAT>(d->fmt.begin() + (std::ptrdiff_t)a,
+                                                        d->fmt.begin() + (std::ptrdiff_t)(a + n)));
+        // Handed over in pieces, as long as the callback takes them.
         LONG done = 0;
-        es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<LPBYTE>(&out[0]),
-                                      (LONG)out.size(), &done);
+        es->dwError = 0;
+        while ((size_t)done < out.size()) {
+            const LONG piece = (LONG)std::min<size_t>(out.size() - (size_t)done, 4096);
+            LONG wrote = 0;
+            es->dwError = es->pfnCallback(
+                es->dwCookie, reinterpret_cast<LPBYTE>(&out[(size_t)done]), piece, &wrote);
+            if (es->dwError || wrote <= 0) break;
+            done += std::min(wrote, piece);
+        }
         return Handled(res, done);
     }
 

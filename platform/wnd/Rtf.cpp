@@ -1,0 +1,489 @@
+// The rich edit's RTF: a reader of groups, control words and text into GBK text with one
+// character format per byte, and a writer of the same.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/Gbk.h"
+#include "platform/wnd/EditInternal.h"
+#include "platform/wnd/RtfInternal.h"
+
+namespace v3d_internal {
+namespace {
+
+const size_t kMaxDepth = 256; // deeper groups are read as if they were flat
+const size_t kMaxTable = 4096; // entries kept of a font or colour table
+
+struct Font {
+    std::string face;
+    BYTE charset = 1;
+    BYTE pitchAndFamily = 0;
+};
+
+enum class Dest { Text, FontTable, ColorTable, Skip };
+
+struct State {
+    CHARFORMAT cf;
+    Dest dest = Dest::Text;
+    int uc = 1;      // bytes of fallback after \u
+    int fontId = -1; // the font table entry being read
+};
+
+struct Family {
+    const char* word;
+    BYTE bits;
+};
+const Family kFamilies[] = {{"fnil", 0x00},   {"froman", 0x10},  {"fswiss", 0x20},
+                            {"fmodern", 0x30}, {"fscript", 0x40}, {"fdecor", 0x50}};
+
+// Destinations whose content is no text of the document.
+const char* const kSkipped[] = {"stylesheet", "info", "pict", "object", "header", "footer",
+                                "headerl", "headerr", "headerf", "footerl", "footerr", "footerf",
+                                "fldinst", "listtable", "listoverridetable", "rsidtbl",
+                                "generator", "themedata", "colorschememapping", "latentstyles",
+                                "datastore", "xmlnstbl", "pgdsctbl", "filetbl", "revtbl",
+                                "footnote", "annotation", "atnid", "atnauthor", "bkmkstart",
+                                "bkmkend", "shp", "shpinst", "nonshppict", "mmathPr",
+                                "userprops", "docvar", "template", "pn", "pntext", "listtext"};
+
+class Reader {
+public:
+    Reader(const char* data, size_t size, const CHARFORMAT& base)
+        : m_p(data), m_end(data + size), m_base(base)
+    {
+        m_state.cf = base;
+    }
+
+    RtfText Run()
+    {
+        while (m_p < m_end) {
+            const char c = *m_p++;
+            if (c == '{') {
+                Open();
+            } else if (c == '}') {
+                Close();
+            } else if (c == '\\') {
+                Control();
+            } else if (c == '\r' || c == '\n') {
+                // line breaks of the file are no text
+            } else {
+                Text(c);
+            }
+        }
+        Finish();
+        return std::move(m_out);
+    }
+
+private:
+    void Open()
+    {
+        if (m_stack.size() < kMaxDepth)
+            m_stack.push_back(m_state);
+        else
+            ++m_flat;
+        m_skipNextDest = false;
+    }
+    void Close()
+    {
+        if (m_flat > 0) {
+            --m_flat;
+            return;
+        }
+        if (m_stack.empty()) return; // a stray '}' ends nothing
+        if (m_state.dest == Dest::FontTable && m_state.fontId >= 0) EndFont();
+        m_state = m_stack.back();
+        m_stack.pop_back();
+    }
+
+    void Control()
+    {
+        if (m_p >= m_end) return;
+        const char c = *m_p;
+        if (!IsAlpha(c)) {
+            ++m_p;
+            Symbol(c);
+            return;
+        }
+        std::string word;
+        while (m_p < m_end && IsAlpha(*m_p) && word.size() < 32) word += *m_p++;
+        while (m_p < m_end && IsAlpha(*m_p)) ++m_p; // an over-long word is cut
+        bool hasParam = false;
+        bool negative = false;
+        long long param = 0;
+        if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && IsDigit(m_p[1])) {
+            negative = true;
+            ++m_p;
+        }
+        int digits = 0;
+        while (m_p < m_end && IsDigit(*m_p)) {
+            if (digits++ < 10) param = param * 10 + (*m_p - '0');
+            ++m_p;
+            hasParam = true;
+        }
+        if (param > 2147483647LL) param = 2147483647LL;
+        if (negative) param = -param;
+        if (m_p < m_end && *m_p == ' ') ++m_p;
+        Word(word, hasParam, (int)param);
+    }
+
+    void Symbol(char c)
+    {
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}': Text(c); break;
+        case '~': Text(' '); break;
+        case '_': Text('-'); break;
+        case '*': m_skipNextDest = true; break;
+        case '\'': {
+            int v = 0, n = 0;
+            while (n < 2 && m_p < m_end && IsHex(*m_p)) v = v * 16 + HexValue(*m_p++), ++n;
+            if (n == 2) Byte((char)v);
+            break;
+        }
+        case '\r':
+        case '\n': Paragraph(); break; // "\<newline>" is a paragraph mark
+        default: break;               // \- \| \: and the rest carry no text
+        }
+    }
+
+    void Word(const std::string& w, bool hasParam, int n)
+    {
+        const bool destStart = m_skipNextDest;
+        m_skipNextDest = false;
+        if (m_state.dest == Dest::Skip) return;
+        if (w == "bin") { // raw bytes: never read as markup
+            const size_t skip = hasParam && n > 0 ? (size_t)n : 0;
+            m_p += skip < (size_t)(m_end - m_p) ? skip : (size_t)(m_end - m_p);
+            return;
+        }
+        for (const char* s : kSkipped)
+            if (w == s) {
+                m_state.dest = Dest::Skip;
+                return;
+            }
+        if (w == "fonttbl") {
+            m_state.dest = Dest::FontTable;
+            return;
+        }
+        if (w == "colortbl") {
+            m_state.dest = Dest::ColorTable;
+            m_colors.clear();
+            m_color = Rgb{};
+            return;
+        }
+        if (m_state.dest == Dest::FontTable) return FontWord(w, hasParam, n);
+        if (m_state.dest == Dest::ColorTable) {
+            const BYTE v = (BYTE)(n < 0 ? 0 : n > 255 ? 255 : n);
+            if (w == "red") m_color.r = v, m_color.set = true;
+            if (w == "green") m_color.g = v, m_color.set = true;
+            if (w == "blue") m_color.b = v, m_color.set = true;
+            return;
+        }
+        if (destStart) { // an unknown destination marked ignorable
+            m_state.dest = Dest::Skip;
+            return;
+        }
+        CHARFORMAT& cf = m_state.cf;
+        const bool on = !hasParam || n != 0;
+        auto effect = [&](DWORD bit, bool set) {
+            cf.dwEffects = set ? (cf.dwEffects | bit) : (cf.dwEffects & ~bit);
+        };
+        if (w == "par" || w == "line" || w == "sect" || w == "page" || w == "row") {
+            Paragraph();
+        } else if (w == "tab" || w == "cell" || w == "nestcell") {
+            Byte('\t');
+        } else if (w == "plain") {
+            cf = m_base;
+        } else if (w == "b") {
+            effect(CFE_BOLD, on);
+        } else if (w == "i") {
+            effect(CFE_ITALIC, on);
+        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash") {
+            effect(CFE_UNDERLINE, on);
+        } else if (w == "ulnone") {
+            effect(CFE_UNDERLINE, false);
+        } else if (w == "strike") {
+            effect(CFE_STRIKEOUT, on);
+        } else if (w == "super") {
+            effect(CFE_SUBSCRIPT, false), effect(CFE_SUPERSCRIPT, on);
+        } else if (w == "sub") {
+            effect(CFE_SUPERSCRIPT, false), effect(CFE_SUBSCRIPT, on);
+        } else if (w == "nosupersub") {
+            effect(CFE_SUBSCRIPT | CFE_SUPERSCRIPT, false);
+        } else if (w == "up") {
+            cf.yOffset = (hasParam ? Clamp(n, 0, 32767) : 6) * 10;
+        } else if (w == "dn") {
+            cf.yOffset = -(hasParam ? Clamp(n, 0, 32767) : 6) * 10;
+        } else if (w == "fs") {
+            if (hasParam && n > 0) cf.yHeight = Clamp(n, 1, 3276) * 10;
+        } else if (w == "cf") {
+            if (hasParam && n > 0 && (size_t)n < m_colors.size() && m_colors[(size_t)n].set) {
+                const Rgb& c = m_colors[(size_t)n];
+                cf.crTextColor = RGB(c.r, c.g, c.b);
+                effect(CFE_AUTOCOLOR, false);
+            } else {
+                cf.crTextColor = 0;
+                effect(CFE_AUTOCOLOR, true);
+            }
+        } else if (w == "f") {
+            if (hasParam)
+                for (const auto& f : m_fonts)
+                    if (f.first == n) {
+                        std::memset(cf.szFaceName, 0, LF_FACESIZE);
+                        GbkCopyTruncate(cf.szFaceName, LF_FACESIZE, f.second.face.c_str());
+                        cf.bCharSet = f.second.charset;
+                        cf.bPitchAndFamily = f.second.pitchAndFamily;
+                        break;
+                    }
+        } else if (w == "uc") {
+            if (hasParam) m_state.uc = Clamp(n, 0, 16);
+        } else if (w == "u") {
+            Unicode(n);
+        }
+        // anything else (paragraph, table and page settings, ...) changes no text
+    }
+
+    void FontWord(const std::string& w, bool hasParam, int n)
+    {
+        if (w == "f" && hasParam) {
+            if (m_state.fontId >= 0) EndFont();
+            m_state.fontId = n;
+            m_font = Font{};
+        } else if (w == "fcharset" && hasParam) {
+            m_font.charset = (BYTE)Clamp(n, 0, 255);
+        } else if (w == "fprq" && hasParam) {
+            m_font.pitchAndFamily = (BYTE)((m_font.pitchAndFamily & 0xF0) | (Clamp(n, 0, 3)));
+        } else {
+            for (const Family& f : kFamilies)
+                if (w == f.word) m_font.pitchAndFamily = (BYTE)((m_font.pitchAndFamily & 0x0F) | f.bits);
+        }
+    }
+    void EndFont()
+    {
+        if (m_fonts.size() < kMaxTable) m_fonts.emplace_back(m_state.fontId, m_font);
+        m_state.fontId = -1;
+        m_font = Font{};
+    }
+
+    void Unicode(int n)
+    {
+        WCHAR wc = (WCHAR)(n < 0 ? n + 65536 : n);
+        char mb[8] = "";
+        const int len = (wc >= 0xD800 && wc <= 0xDFFF)
+                            ? 0
+                            : WideCharToMultiByte(CP_ACP, 0, &wc, 1, mb, (int)sizeof mb, nullptr,
+                                                  nullptr);
+        if (len <= 0) {
+            Byte('?');
+        } else {
+            for (int i = 0; i < len; ++i) Byte(mb[i]);
+        }
+        m_fallback = m_state.uc;
+    }
+
+    void Text(char c)
+    {
+        if (m_state.dest == Dest::FontTable) {
+            if (c == ';') {
+                if (m_state.fontId >= 0) EndFont();
+            } else if (m_font.face.size() < 256) {
+                m_font.face += c;
+            }
+            return;
+        }
+        if (m_state.dest == Dest::ColorTable) {
+            if (c == ';' && m_colors.size() < kMaxTable) {
+                m_colors.push_back(m_color);
+                m_color = Rgb{};
+            }
+            return;
+        }
+        Byte(c);
+    }
+
+    // A byte of text: skipped while the fallback of a \u lasts.
+    void Byte(char c)
+    {
+        if (m_state.dest == Dest::FontTable) {
+            if (m_font.face.size() < 256) m_font.face += c;
+            return;
+        }
+        if (m_state.dest != Dest::Text) return;
+        if (m_fallback > 0) {
+            --m_fallback;
+            return;
+        }
+        if ((unsigned char)c < 0x20 && c != '\t') return; // no control bytes in the text
+        m_out.text += c;
+        m_out.fmt.push_back(m_state.cf);
+    }
+
+    void Paragraph()
+    {
+        if (m_state.dest != Dest::Text) return;
+        m_fallback = 0;
+        m_out.text += "\r\n";
+        m_out.fmt.push_back(m_state.cf);
+        m_out.fmt.push_back(m_state.cf);
+    }
+
+    // A lead byte without its trail (a damaged or cut pair) becomes '?'.
+    void Finish()
+    {
+        std::string& t = m_out.text;
+        for (size_t i = 0; i < t.size(); ++i) {
+            const unsigned char b = (unsigned char)t[i];
+            if (b < 0x81 || b == 0xFF) {
+                if (b == 0x80 || b == 0xFF) t[i] = '?';
+                continue;
+            }
+            const unsigned char trail = i + 1 < t.size() ? (unsigned char)t[i + 1] : 0;
+            if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F)
+                ++i;
+            else
+                t[i] = '?';
+        }
+    }
+
+    static bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool IsHex(char c)
+    {
+        return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+    static int HexValue(char c)
+    {
+        return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+    }
+    static int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+    struct Rgb {
+        BYTE r = 0, g = 0, b = 0;
+        bool set = false;
+    };
+
+    const char* m_p;
+    const char* m_end;
+    CHARFORMAT m_base;
+    State m_state;
+    std::vector<State> m_stack;
+    size_t m_flat = 0;
+    bool m_skipNextDest = false;
+    int m_fallback = 0;
+    std::vector<std::pair<int, Font>> m_fonts;
+    Font m_font;
+    std::vector<Rgb> m_colors;
+    Rgb m_color;
+    RtfText m_out;
+};
+
+void AppendNumber(std::string& out, const char* word, long v)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "\\%s%ld", word, v);
+    out += buf;
+}
+
+} // namespace
+
+RtfText RtfRead(const char* data, size_t size, const CHARFORMAT& base)
+{
+    return Reader(data, size, base).Run();
+}
+
+std::string RtfWrite(const std::string& text, const std::vector<CHARFORMAT>& fmt)
+{
+    // The tables: one font per face, charset and family; one colour per explicit colour.
+    std::vector<const CHARFORMAT*> fonts;
+    std::vector<COLORREF> colors;
+    auto fontIndex = [&](const CHARFORMAT& cf) {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (std::strncmp(fonts[i]->szFaceName, cf.szFaceName, LF_FACESIZE) == 0 &&
+                fonts[i]->bCharSet == cf.bCharSet &&
+                fonts[i]->bPitchAndFamily == cf.bPitchAndFamily)
+                return (long)i;
+        fonts.push_back(&cf);
+        return (long)fonts.size() - 1;
+    };
+    auto colorIndex = [&](const CHARFORMAT& cf) {
+        if (cf.dwEffects & CFE_AUTOCOLOR) return 0L;
+        for (size_t i = 0; i < colors.size(); ++i)
+            if (colors[i] == cf.crTextColor) return (long)i + 1;
+        colors.push_back(cf.crTextColor);
+        return (long)colors.size();
+    };
+    std::string body;
+    const CHARFORMAT* last = nullptr;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const CHARFORMAT& cf = fmt[i];
+        if (!last || !EditSameFormat(*last, cf)) {
+            last = &cf;
+            body += "\\plain";
+            AppendNumber(body, "f", fontIndex(cf));
+            AppendNumber(body, "fs", (long)(cf.yHeight / 10));
+            AppendNumber(body, "cf", colorIndex(cf));
+            if (cf.dwEffects & CFE_BOLD) body += "\\b";
+            if (cf.dwEffects & CFE_ITALIC) body += "\\i";
+            if (cf.dwEffects & CFE_UNDERLINE) body += "\\ul";
+            if (cf.dwEffects & CFE_STRIKEOUT) body += "\\strike";
+            if (cf.dwEffects & CFE_SUPERSCRIPT) body += "\\super";
+            if (cf.dwEffects & CFE_SUBSCRIPT) body += "\\sub";
+            if (cf.yOffset > 0) AppendNumber(body, "up", (long)(cf.yOffset / 10));
+            if (cf.yOffset < 0) AppendNumber(body, "dn", (long)(-cf.yOffset / 10));
+            body += ' ';
+        }
+        const unsigned char c = (unsigned char)text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            body += "\\par\r\n";
+        } else if (c == '\t') {
+            body += "\\tab ";
+        } else if (c == '\\' || c == '{' || c == '}') {
+            body += '\\';
+            body += (char)c;
+        } else if (c >= 0x80) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\'%02x", c);
+            body += buf;
+        } else {
+            body += (char)c;
+        }
+    }
+    std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl";
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        AppendNumber(out, "f", (long)i);
+        const BYTE family = fonts[i]->bPitchAndFamily & 0xF0;
+        for (const Family& f : kFamilies)
+            if (f.bits == family) out += std::string("\\") + f.word;
+        AppendNumber(out, "fprq", (long)(fonts[i]->bPitchAndFamily & 0x03));
+        AppendNumber(out, "fcharset", (long)fonts[i]->bCharSet);
+        out += ' ';
+        for (const char* p = fonts[i]->szFaceName; *p && p < fonts[i]->szFaceName + LF_FACESIZE;
+             ++p) {
+            const unsigned char c = (unsigned char)*p;
+            if (c >= 0x80 || c == ';' || c == '\\' || c == '{' || c == '}') {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\'%02x", c);
+                out += buf;
+            } else {
+                out += (char)c;
+            }
+        }
+        out += ";";
+    }
+    out += "}{\\colortbl;";
+    for (COLORREF c : colors) {
+        AppendNumber(out, "red", (long)GetRValue(c));
+        AppendNumber(out, "green", (long)GetGValue(c));
+        AppendNumber(out, "blue", (long)GetBValue(c));
+        out += ';';
+    }
+    out += "}\r\n";
+    out += body;
+    out += "}\r\n";
+    return out;
+}
+
+} // namespace v3d_internal
