@@ -480,6 +480,67 @@ void ChgSeeds(const std::string& tmp)
     Put("chg", "degenerate.chg", "3,2\n0,0,nan\n0,0,1e30\n2,2,-1e30\n1,1,1\n1,2,3\n");
 }
 
+// RTF: what the rich edit writes, and hand-made cases of the markup other writers use.
+void RtfSeeds()
+{
+    HWND rich = ::CreateWindowEx(0, "RichEdit20A", "", WS_POPUP | ES_MULTILINE, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    if (rich) {
+        ::SendMessage(rich, EM_REPLACESEL, 0,
+                      reinterpret_cast<LPARAM>("\xbc\xc6\xcb\xe3 A2 {x}\\y\r\n\tline"));
+        CHARFORMAT cf{};
+        cf.cbSize = sizeof cf;
+        cf.dwMask = CFM_BOLD | CFM_FACE | CFM_SIZE | CFM_COLOR;
+        cf.dwEffects = CFE_BOLD;
+        cf.yHeight = 320;
+        cf.crTextColor = RGB(255, 0, 0);
+        std::strcpy(cf.szFaceName, "\xba\xda\xcc\xe5");
+        cf.bCharSet = 134;
+        ::SendMessage(rich, EM_SETSEL, 0, 6);
+        ::SendMessage(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+        std::string out;
+        EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&out), 0,
+                      [](DWORD_PTR c, LPBYTE b, LONG n, LONG* done) -> DWORD {
+                          reinterpret_cast<std::string*>(c)->append(reinterpret_cast<char*>(b),
+                                                                    (size_t)n);
+                          *done = n;
+                          return 0;
+                      }};
+        ::SendMessage(rich, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
+        Put("rtf", "written.rtf", out);
+    }
+    PlatformResetWindows();
+    Put("rtf", "book.rtf",
+        "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fprq2\\fcharset134 "
+        "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss\\fcharset0 "
+        "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "\r\n\\plain\\f0\\fs24\\cf0\\b "
+        "\\'bc\\'c6\\'cb\\'e3\\'ca\\'e9\\par\r\n\\plain\\f1\\fs20\\cf1 "
+        "A\\super 2\\nosupersub  \\up6 u\\dn4 d\\tab t\\line l\\page}\r\n");
+    Put("rtf", "unicode.rtf", "{\\rtf1\\uc1\\u35745?\\uc2\\u31639\\'cb\\'e3\\uc0\\u-26725 x}");
+    Put("rtf", "styles.rtf",
+        "{\\rtf1{\\stylesheet{\\s0\\fs20 Normal;}{\\s1\\sbasedon0\\b\\qc Heading;}"
+        "{\\*\\cs2\\i Emphasis;}}\\s1 H\\par\\pard\\plain\\loch\\f0\\dbch\\af1 a\\'bc\\'c6"
+        "{\\dbch\\ab \\'cb\\'e3}{\\cs2 e}}");
+    Put("rtf", "paragraphs.rtf",
+        "{\\rtf1\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa240 centred\\par\\pard\\qr right"
+        "\\par\\pard\\qj\\tx1440\\tx2880 a\\tab b\\par}");
+    Put("rtf", "table.rtf",
+        "{\\rtf1\\trowd\\trgaph108\\trleft0\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\clbrdrb"
+        "\\brdrs\\clbrdrr\\brdrs\\cellx1000\\clbrdrb\\brdrdb\\cellx2000\\pard\\intbl A\\cell "
+        "B\\cell\\row\\trowd\\cellx1500\\pard\\intbl C\\cell\\row\\pard after\\par}");
+    Put("rtf", "pictures.rtf",
+        "{\\rtf1 a{\\pict\\wmetafile8\\picw100\\pich50\\picwgoal1440\\pichgoal720 "
+        "010009000003220000000000050000000b0200000000050000000c0232006400030000000000}"
+        "b{\\pict\\dibitmap0\\picw2\\pich1\\picwgoal300\\pichgoal150 "
+        "28000000020000000100000001001800000000000800000000000000000000000000000000000000"
+        "0000ff00ff0000000000}c{\\pict\\pngblip\\picw1\\pich1\\bin4 \x89PNG}d"
+        "{\\*\\shppict{\\pict\\emfblip 0100}}{\\nonshppict{\\pict\\wmetafile8 00}}}");
+    Put("rtf", "skipped.rtf",
+        "{\\rtf1{\\*\\generator x;}{\\info{\\title t}}{\\*\\unknown b}\\bin2 {}c"
+        "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -506,6 +567,7 @@ int main(int argc, char** argv)
     BmpSeeds();
     DibSeeds();
     ChgSeeds(tmp);
+    RtfSeeds();
     std::filesystem::remove_all(tmp);
     return 0;
 }

@@ -10,6 +10,7 @@ V3D_PACKAGES=(
   libgl-dev libopengl-dev libgl1-mesa-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libcgal-dev
   libwmf-bin gsfonts emf2svg python3-pil python3-matplotlib
+  libreoffice-writer-nogui
   clang libclang-rt-14-dev
 )
 # Optional for the benchmarks: bench/mesh_bench measures CGAL's mesher beside the library's

@@ -13,7 +13,8 @@ namespace v3d_internal {
 namespace {
 
 const size_t kMaxDepth = 256; // deeper groups are read as if they were flat
-const size_t kMaxTable = 4096; // entries kept of a font or colour table
+const size_t kMaxTable = 4096;     // entries kept of a font, colour or style table
+const size_t kMaxStyleWords = 256; // formatting words kept of one style
 
 struct Font {
     std::string face;
@@ -21,13 +22,34 @@ struct Font {
     BYTE pitchAndFamily = 0;
 };
 
-enum class Dest { Text, FontTable, ColorTable, Skip };
+enum class Dest { Text, FontTable, ColorTable, StyleSheet, Skip };
+
+// Which characters the associated words (\ab \ai \af \afs) and \f speak of: \loch and \hich
+// name the single-byte ones, \dbch the double-byte ones, \rtlch right-to-left text (none in
+// GBK text, so what is said of it is dropped).
+enum class FontType { Any, Single, Double, RightToLeft };
 
 struct State {
-    CHARFORMAT cf;
+    CHARFORMAT cf;   // single-byte characters
+    CHARFORMAT dbcf; // double-byte (GBK pair) characters
+    FontType ft = FontType::Any;
     Dest dest = Dest::Text;
     int uc = 1;      // bytes of fallback after \u
     int fontId = -1; // the font table entry being read
+    int styleId = -1; // the style sheet entry being read
+};
+
+// A style sheet entry: the formatting words it holds, replayed where a paragraph or character
+// names the style.
+struct StyleWord {
+    std::string word;
+    bool hasParam;
+    int n;
+};
+struct Style {
+    int id = -1;
+    int basedOn = -1;
+    std::vector<StyleWord> words;
 };
 
 struct Family {
@@ -38,14 +60,26 @@ const Family kFamilies[] = {{"fnil", 0x00},   {"froman", 0x10},  {"fswiss", 0x20
                             {"fmodern", 0x30}, {"fscript", 0x40}, {"fdecor", 0x50}};
 
 // Destinations whose content is no text of the document.
-const char* const kSkipped[] = {"stylesheet", "info", "pict", "object", "header", "footer",
-                                "headerl", "headerr", "headerf", "footerl", "footerr", "footerf",
-                                "fldinst", "listtable", "listoverridetable", "rsidtbl",
-                                "generator", "themedata", "colorschememapping", "latentstyles",
-                                "datastore", "xmlnstbl", "pgdsctbl", "filetbl", "revtbl",
-                                "footnote", "annotation", "atnid", "atnauthor", "bkmkstart",
-                                "bkmkend", "shp", "shpinst", "nonshppict", "mmathPr",
-                                "userprops", "docvar", "template", "pn", "pntext", "listtext"};
+const char* const kSkipped[] = {"info",         "pict",
+                                "object",       "header",
+                                "footer",       "headerl",
+                                "headerr",      "headerf",
+                                "footerl",      "footerr",
+                                "footerf",      "fldinst",
+                                "listtable",    "listoverridetable",
+                                "rsidtbl",      "generator",
+                                "themedata",    "colorschememapping",
+                                "latentstyles", "datastore",
+                                "xmlnstbl",     "pgdsctbl",
+                                "filetbl",      "revtbl",
+                                "footnote",     "annotation",
+                                "atnid",        "atnauthor",
+                                "bkmkstart",    "bkmkend",
+                                "shp",          "shpinst",
+                                "nonshppict",   "mmathPr",
+                                "userprops",    "docvar",
+                                "template",     "pn",
+                                "pntext",       "listtext"};
 
 class Reader {
 public:
@@ -53,6 +87,7 @@ public:
         : m_p(data), m_end(data + size), m_base(base)
     {
         m_state.cf = base;
+        m_state.dbcf = base;
     }
 
     RtfText Run()
@@ -92,6 +127,7 @@ private:
         }
         if (m_stack.empty()) return; // a stray '}' ends nothing
         if (m_state.dest == Dest::FontTable && m_state.fontId >= 0) EndFont();
+        if (m_state.dest == Dest::StyleSheet && m_state.styleId >= 0) EndStyle();
         m_state = m_stack.back();
         m_stack.pop_back();
     }
@@ -158,6 +194,13 @@ private:
             m_p += skip < (size_t)(m_end - m_p) ? skip : (size_t)(m_end - m_p);
             return;
         }
+        if (m_state.dest == Dest::StyleSheet) {
+            if (destStart && w != "cs" && w != "ds" && w != "ts") {
+                m_state.dest = Dest::Skip; // {\*\...} inside an entry
+                return;
+            }
+            return StyleSheetWord(w, hasParam, n);
+        }
         for (const char* s : kSkipped)
             if (w == s) {
                 m_state.dest = Dest::Skip;
@@ -173,6 +216,10 @@ private:
             m_color = Rgb{};
             return;
         }
+        if (w == "stylesheet") {
+            m_state.dest = Dest::StyleSheet;
+            return;
+        }
         if (m_state.dest == Dest::FontTable) return FontWord(w, hasParam, n);
         if (m_state.dest == Dest::ColorTable) {
             const BYTE v = (BYTE)(n < 0 ? 0 : n > 255 ? 255 : n);
@@ -185,18 +232,59 @@ private:
             m_state.dest = Dest::Skip;
             return;
         }
-        CHARFORMAT& cf = m_state.cf;
-        const bool on = !hasParam || n != 0;
-        auto effect = [&](DWORD bit, bool set) {
-            cf.dwEffects = set ? (cf.dwEffects | bit) : (cf.dwEffects & ~bit);
-        };
         if (w == "par" || w == "line" || w == "sect" || w == "page" || w == "row") {
             Paragraph();
         } else if (w == "tab" || w == "cell" || w == "nestcell") {
             Byte('\t');
+        } else if (w == "uc") {
+            if (hasParam) m_state.uc = Clamp(n, 0, 16);
+        } else if (w == "u") {
+            Unicode(n);
+        } else if (w == "s" || w == "cs") {
+            if (hasParam) ApplyStyle(n, 0);
+        } else {
+            FormatWord(w, hasParam, n);
+        }
+        // anything else (paragraph, table and page settings, ...) changes no text
+    }
+
+    // Character formatting: the plain words speak of every character, except that \f after
+    // \loch or \hich names the single-byte font only; the associated words speak of the
+    // double-byte characters when \dbch came last.
+    void FormatWord(const std::string& w, bool hasParam, int n)
+    {
+        const bool on = !hasParam || n != 0;
+        FontType& ft = m_state.ft;
+        if (w == "loch" || w == "hich") {
+            ft = FontType::Single;
+        } else if (w == "dbch") {
+            ft = FontType::Double;
+        } else if (w == "rtlch") {
+            ft = FontType::RightToLeft;
+        } else if (w == "ltrch") {
+            if (ft == FontType::RightToLeft) ft = FontType::Any;
         } else if (w == "plain") {
-            cf = m_base;
-        } else if (w == "b") {
+            m_state.cf = m_base;
+            m_state.dbcf = m_base;
+            ft = FontType::Any;
+        } else if (w == "ab" || w == "ai" || w == "af" || w == "afs") {
+            if (ft == FontType::Double) CharWord(m_state.dbcf, w.substr(1), hasParam, n, on);
+        } else if (w == "f" && ft == FontType::Single) {
+            CharWord(m_state.cf, w, hasParam, n, on);
+        } else if (w == "f" && ft == FontType::RightToLeft) {
+            // the right-to-left font
+        } else {
+            CharWord(m_state.cf, w, hasParam, n, on);
+            CharWord(m_state.dbcf, w, hasParam, n, on);
+        }
+    }
+
+    void CharWord(CHARFORMAT& cf, const std::string& w, bool hasParam, int n, bool on)
+    {
+        auto effect = [&](DWORD bit, bool set) {
+            cf.dwEffects = set ? (cf.dwEffects | bit) : (cf.dwEffects & ~bit);
+        };
+        if (w == "b") {
             effect(CFE_BOLD, on);
         } else if (w == "i") {
             effect(CFE_ITALIC, on);
@@ -237,12 +325,43 @@ private:
                         cf.bPitchAndFamily = f.second.pitchAndFamily;
                         break;
                     }
-        } else if (w == "uc") {
-            if (hasParam) m_state.uc = Clamp(n, 0, 16);
-        } else if (w == "u") {
-            Unicode(n);
         }
-        // anything else (paragraph, table and page settings, ...) changes no text
+    }
+
+    // The style sheet: {\sN ...name;} entries (also \csN, \dsN, \tsN) with their words.
+    void StyleSheetWord(const std::string& w, bool hasParam, int n)
+    {
+        if (w == "s" || w == "cs" || w == "ds" || w == "ts") {
+            if (!hasParam) return;
+            if (m_state.styleId >= 0) EndStyle();
+            m_state.styleId = n;
+            m_style = Style{};
+            m_style.id = n;
+        } else if (w == "sbasedon") {
+            if (hasParam) m_style.basedOn = n;
+        } else if (m_state.styleId >= 0 && m_style.words.size() < kMaxStyleWords && w != "snext" &&
+                   w != "slink" && w != "additive") {
+            m_style.words.push_back(StyleWord{w, hasParam, n});
+        }
+    }
+    void EndStyle()
+    {
+        if (m_styles.size() < kMaxTable) m_styles.push_back(std::move(m_style));
+        m_style = Style{};
+        m_state.styleId = -1;
+    }
+    // Replays a style's formatting words, its base style's first (to a bounded depth); the
+    // words make no text.
+    void ApplyStyle(int id, int depth)
+    {
+        if (depth > 8) return;
+        for (const Style& st : m_styles)
+            if (st.id == id) {
+                if (st.basedOn >= 0 && st.basedOn != id) ApplyStyle(st.basedOn, depth + 1);
+                for (const StyleWord& sw : st.words)
+                    if (sw.word != "s" && sw.word != "cs") FormatWord(sw.word, sw.hasParam, sw.n);
+                return;
+            }
     }
 
     void FontWord(const std::string& w, bool hasParam, int n)
@@ -293,6 +412,10 @@ private:
             }
             return;
         }
+        if (m_state.dest == Dest::StyleSheet) {
+            if (c == ';' && m_state.styleId >= 0) EndStyle();
+            return;
+        }
         if (m_state.dest == Dest::ColorTable) {
             if (c == ';' && m_colors.size() < kMaxTable) {
                 m_colors.push_back(m_color);
@@ -318,6 +441,7 @@ private:
         if ((unsigned char)c < 0x20 && c != '\t') return; // no control bytes in the text
         m_out.text += c;
         m_out.fmt.push_back(m_state.cf);
+        m_dbfmt.push_back(m_state.dbcf);
     }
 
     void Paragraph()
@@ -327,6 +451,8 @@ private:
         m_out.text += "\r\n";
         m_out.fmt.push_back(m_state.cf);
         m_out.fmt.push_back(m_state.cf);
+        m_dbfmt.push_back(m_state.cf);
+        m_dbfmt.push_back(m_state.cf);
     }
 
     // A lead byte without its trail (a damaged or cut pair) becomes '?'.
@@ -340,10 +466,13 @@ private:
                 continue;
             }
             const unsigned char trail = i + 1 < t.size() ? (unsigned char)t[i + 1] : 0;
-            if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F)
+            if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
+                // a pair takes the double-byte format of its lead byte
+                m_out.fmt[i] = m_out.fmt[i + 1] = m_dbfmt[i];
                 ++i;
-            else
+            } else {
                 t[i] = '?';
+            }
         }
     }
 
@@ -374,6 +503,9 @@ private:
     int m_fallback = 0;
     std::vector<std::pair<int, Font>> m_fonts;
     Font m_font;
+    std::vector<Style> m_styles;
+    Style m_style;
+    std::vector<CHARFORMAT> m_dbfmt; // the double-byte format of each byte of text
     std::vector<Rgb> m_colors;
     Rgb m_color;
     RtfText m_out;

@@ -179,6 +179,26 @@ TEST_F(RtfTest, ReaderTakesTheMarkupOfWriters)
     EXPECT_STRNE(runs[6].format.szFaceName, "宋体"); // \plain: the format streamed in on
     EXPECT_TRUE(runs[7].format.dwEffects & CFE_UNDERLINE);
     EXPECT_FALSE(runs[8].format.dwEffects & CFE_UNDERLINE);
+
+    // A style's words apply where it is named (its base style's first); \loch and \dbch name
+    // the fonts of single-byte and double-byte characters, and \ab after \dbch makes only the
+    // double-byte characters bold.
+    StreamIn(rich,
+             "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset134 SimSun;}}"
+             "{\\stylesheet{\\s0\\fs20 Normal;}{\\s1\\sbasedon0\\b Heading;}}"
+             "\\s1 H\\par\\pard\\plain\\loch\\f0\\dbch\\af1 a\\'bc\\'c6{\\dbch\\ab \\'cb\\'e3}}");
+    const auto styled = PlatformRichEditRuns(rich.m_hWnd);
+    ASSERT_EQ(styled.size(), 4u);
+    EXPECT_EQ(styled[0].text, "H\r\n");
+    EXPECT_EQ(styled[0].format.dwEffects & CFE_BOLD, (DWORD)CFE_BOLD);
+    EXPECT_EQ(styled[0].format.yHeight, 200);
+    EXPECT_EQ(styled[1].text, "a");
+    EXPECT_STREQ(styled[1].format.szFaceName, "Arial");
+    EXPECT_EQ(styled[2].text, "计");
+    EXPECT_STREQ(styled[2].format.szFaceName, "SimSun");
+    EXPECT_EQ(styled[2].format.dwEffects & CFE_BOLD, 0u);
+    EXPECT_EQ(styled[3].text, "算");
+    EXPECT_EQ(styled[3].format.dwEffects & CFE_BOLD, (DWORD)CFE_BOLD);
 }
 
 // With SFF_SELECTION the RTF replaces the selection and only the selection is written out.
@@ -280,7 +300,9 @@ TEST_F(RtfTest, OutsideWriterDocumentIsRead)
     for (const auto& r : PlatformRichEditRuns(rich.m_hWnd)) {
         if (r.text.find("配筋") != std::string::npos)
             bold = (r.format.dwEffects & CFE_BOLD) != 0 && r.text.find("梁") == std::string::npos;
-        if (r.text == "2") super = (r.format.dwEffects & CFE_SUPERSCRIPT) != 0;
+        // a superscript is written either as \super or as a raised run (\up)
+        if (r.text == "2")
+            super = (r.format.dwEffects & CFE_SUPERSCRIPT) != 0 || r.format.yOffset > 0;
     }
     EXPECT_TRUE(bold);
     EXPECT_TRUE(super);
