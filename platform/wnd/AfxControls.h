@@ -76,6 +76,45 @@ public:
     void Paste();
 };
 
+// What a rich edit keeps besides text and character formats. A table row is one paragraph whose
+// cells end in tabs; its format has PFE_TABLE and the cells' right boundaries, and the row keeps
+// each cell's borders. A picture is one character of the text (a blank) with its data.
+struct RichEditBorder {
+    BYTE style = 0;  // RICHBORDER_*
+    SHORT width = 0; // twips
+};
+#define RICHBORDER_NONE 0
+#define RICHBORDER_SINGLE 1
+#define RICHBORDER_DOUBLE 2
+#define RICHBORDER_THICK 3
+#define RICHBORDER_DOTTED 4
+#define RICHBORDER_DASHED 5
+struct RichEditCell {
+    LONG right = 0;            // twips from the row's origin (\cellx)
+    RichEditBorder borders[4]; // left, top, right, bottom
+};
+#define RICHPICT_WMF 1 // Windows metafile bits, with its mapping mode
+#define RICHPICT_DIB 2 // a packed DIB (header, colours, bits)
+#define RICHPICT_PNG 3 // a PNG file
+struct RichEditPicture {
+    int kind = 0;
+    int mapMode = 0;                    // metafiles: MM_* of \wmetafile
+    LONG width = 0, height = 0;         // \picw, \pich: pixels, or 0.01 mm for scalable metafiles
+    LONG goalWidth = 0, goalHeight = 0; // \picwgoal, \pichgoal: twips (0: from the size)
+    LONG scaleX = 100, scaleY = 100;    // percent
+    std::string data;
+};
+struct RichEditParagraph {
+    LONG cpMin = 0, cpMax = 0; // its text, the paragraph mark excluded
+    PARAFORMAT2 format{};
+    LONG rowLeft = 0, cellGap = 0;   // table rows: \trleft, \trgaph (twips)
+    std::vector<RichEditCell> cells; // table rows only
+};
+struct RichEditObject {
+    LONG cp = 0;
+    RichEditPicture picture;
+};
+
 class V3D_API CRichEditCtrl : public CWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)
 public:
@@ -118,6 +157,17 @@ public:
     long StreamIn(int nFormat, EDITSTREAM& es);
     long StreamOut(int nFormat, EDITSTREAM& es);
     void Clear();
+    BOOL SetParaFormat(PARAFORMAT& pf);
+    BOOL SetParaFormat(PARAFORMAT2& pf);
+    DWORD GetParaFormat(PARAFORMAT& pf) const;
+    DWORD GetParaFormat(PARAFORMAT2& pf) const;
+    // Pastes RTF, text or a picture (CF_ENHMETAFILE, CF_METAFILEPICT, CF_DIB) from the clipboard.
+    void Paste();
+    BOOL CanPaste(UINT nFormat = 0) const;
+    // Lays out (bDisplay: also draws) the range of pfr on its page; the first character not
+    // laid out.
+    long FormatRange(FORMATRANGE* pfr, BOOL bDisplay = TRUE);
+    BOOL DisplayBand(LPRECT pDisplayRect);
 };
 
 class V3D_API CProgressCtrl : public CWnd {
@@ -158,6 +208,9 @@ struct RichEditRun {
 };
 // The runs of a rich-edit control, in order; empty for another window.
 V3D_API std::vector<RichEditRun> PlatformRichEditRuns(HWND hWnd);
+// The paragraphs of a rich edit, with their formats and table cells; its pictures.
+V3D_API std::vector<RichEditParagraph> PlatformRichEditParagraphs(HWND hWnd);
+V3D_API std::vector<RichEditObject> PlatformRichEditObjects(HWND hWnd);
 // The default character format of a rich edit.
 V3D_API BOOL PlatformRichEditDefaultFormat(HWND hWnd, CHARFORMAT* pcf);
 // The text of an edit or rich edit as stored (no conversion), its selection and first visible

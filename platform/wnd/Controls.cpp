@@ -833,3 +833,36 @@ BOOL CScrollBar::GetScrollInfo(LPSCROLLINFO si, UINT mask)
     si->fMask = mask;
     return (BOOL)SendMessage(SBM_GETSCROLLINFO, 0, (LPARAM)si);
 }
+
+BOOL CRichEditCtrl::SetParaFormat(PARAFORMAT& pf)
+{
+    return (BOOL)SendMessage(EM_SETPARAFORMAT, 0, (LPARAM)&pf);
+}
+BOOL CRichEditCtrl::SetParaFormat(PARAFORMAT2& pf)
+{
+    return (BOOL)SendMessage(EM_SETPARAFORMAT, 0, (LPARAM)&pf);
+}
+DWORD CRichEditCtrl::GetParaFormat(PARAFORMAT& pf) const
+{
+    return (DWORD)SendMessage(EM_GETPARAFORMAT, 0, (LPARAM)&pf);
+}
+DWORD CRichEditCtrl::GetParaFormat(PARAFORMAT2& pf) const
+{
+    return (DWORD)SendMessage(EM_GETPARAFORMAT, 0, (LPARAM)&pf);
+}
+void CRichEditCtrl::Paste()
+{
+    SendMessage(WM_PASTE);
+}
+BOOL CRichEditCtrl::CanPaste(UINT nFormat) const
+{
+    return (BOOL)SendMessage(EM_CANPASTE, (WPARAM)nFormat);
+}
+long CRichEditCtrl::FormatRange(FORMATRANGE* pfr, BOOL bDisplay)
+{
+    return (long)SendMessage(EM_FORMATRANGE, (WPARAM)bDisplay, (LPARAM)pfr);
+}
+BOOL CRichEditCtrl::DisplayBand(LPRECT pDisplayRect)
+{
+    return (BOOL)SendMessage(EM_DISPLAYBAND, 0, (LPARAM)pDisplayRect);
+}

@@ -246,6 +246,7 @@ bool TextMessage(HWND h, WndRec* r, EditData* d, UINT m, WPARAM w, LPARAM l, LRE
                 if (nl != std::string::npos) d->text.resize(nl);
             }
             if (d->rich) d->fmt.assign(d->text.size(), d->defFmt);
+            if (d->rich) d->extra.assign(d->text.size(), nullptr);
         }
         return Handled(res, TRUE);
     }
@@ -259,6 +260,8 @@ bool TextMessage(HWND h, WndRec* r, EditData* d, UINT m, WPARAM w, LPARAM l, LRE
         if (d->text.size() > d->limit && !d->rich)
             d->text.resize(GbkSafeLength(d->text.data(), d->text.size(), d->limit));
         if (d->rich) d->fmt.assign(d->text.size(), d->defFmt);
+        if (d->rich) d->extra.assign(d->text.size(), nullptr);
+        d->lastPara = nullptr;
         d->selStart = d->selEnd = d->anchor = 0;
         d->firstLine = 0;
         d->haveUndo = false;
@@ -406,6 +409,7 @@ bool CommandMessage(HWND h, WndRec* r, EditData* d, UINT m, LRESULT* res)
         if (!d->haveUndo) return Handled(res, FALSE);
         std::swap(d->text, d->undoText);
         std::swap(d->fmt, d->undoFmt);
+        std::swap(d->extra, d->undoExtra);
         d->selStart = d->selEnd = d->anchor = std::min(d->undoSel, (int)d->text.size());
         InvalidateRect(h, nullptr, TRUE);
         Changed(h, d);
@@ -426,6 +430,7 @@ bool CommandMessage(HWND h, WndRec* r, EditData* d, UINT m, LRESULT* res)
     }
     case WM_PASTE: {
         if (r->style & ES_READONLY) return Handled(res, 0);
+        if (d->rich) return Handled(res, (RichPaste(h, d), 0));
         std::string t;
         if (TextFromClipboard(h, &t)) EditReplace(h, d, t, true, true);
         return Handled(res, 0);
@@ -569,6 +574,7 @@ bool EditReplace(HWND h, EditData* d, std::string ins, bool undo, bool user)
         d->haveUndo = true;
         d->undoText = d->text;
         d->undoFmt = d->fmt;
+        d->undoExtra = d->extra;
         d->undoSel = a;
     }
     CHARFORMAT f = EditFormatAt(d, a);
@@ -576,6 +582,8 @@ bool EditReplace(HWND h, EditData* d, std::string ins, bool undo, bool user)
     if (d->rich) {
         d->fmt.erase(d->fmt.begin() + a, d->fmt.begin() + b);
         d->fmt.insert(d->fmt.begin() + a, ins.size(), f);
+        d->extra.erase(d->extra.begin() + a, d->extra.begin() + b);
+        d->extra.insert(d->extra.begin() + a, ins.size(), nullptr);
     }
     d->haveInsertFmt = false;
     d->selStart = d->selEnd = d->anchor = a + (int)ins.size();

@@ -2,6 +2,7 @@
 // two message handlers share.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,31 @@ namespace v3d_internal {
 const int kEditCharW = 8;
 const int kEditLineH = 16;
 
+// What a rich edit keeps of one byte besides its character format: the paragraph mark ('\r' of
+// "\r\n") holds its paragraph's format and table row, an object character its picture.
+struct RichExtra {
+    bool picture = false;
+    RichEditParagraph para; // paragraph marks
+    RichEditPicture pict;   // object characters
+};
+typedef std::shared_ptr<const RichExtra> RichExtraPtr;
+
+struct EditData;
+
+// The paragraph format of a new paragraph.
+PARAFORMAT2 RichDefaultParaFormat();
+bool RichSameParaFormat(const PARAFORMAT2& a, const PARAFORMAT2& b);
+// Marks a paragraph with cells as a table row (PFE_TABLE, the cells' boundaries as its tabs).
+void RichMarkRow(RichEditParagraph& p);
+// The paragraph (its mark's extra, or the last paragraph's) holding position pos.
+const RichEditParagraph* RichParagraphAt(const EditData* d, size_t pos);
+
 struct EditData : ControlData {
     std::string text;
     std::vector<CHARFORMAT> fmt; // rich edits: one format per byte
+    std::vector<RichExtraPtr> extra; // rich edits: one per byte, mostly null
+    RichExtraPtr lastPara;           // the format of the paragraph without a mark
+    std::vector<RichExtraPtr> undoExtra;
     int selStart = 0;
     int selEnd = 0;
     int anchor = 0;
@@ -50,6 +73,11 @@ CHARFORMAT EditDefaultCharFormat();
 bool EditSameFormat(const CHARFORMAT& a, const CHARFORMAT& b);
 void EditApplyFormat(CHARFORMAT& dst, const CHARFORMAT& src);
 CHARFORMAT EditFormatAt(const EditData* d, int pos);
+
+// Replaces the selection by RTF; the bytes taken.
+size_t RichInsertRtf(HWND h, EditData* d, const std::string& in, bool selection, bool undo);
+// Pastes the clipboard's RTF, text or picture into the selection.
+void RichPaste(HWND h, EditData* d);
 
 // The rich-edit messages; answers whether it handled m, its result in *res.
 bool RichEditMessage(HWND h, EditData* d, UINT m, WPARAM w, LPARAM l, LRESULT* res);

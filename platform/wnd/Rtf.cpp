@@ -15,6 +15,8 @@ namespace {
 const size_t kMaxDepth = 256; // deeper groups are read as if they were flat
 const size_t kMaxTable = 4096;     // entries kept of a font, colour or style table
 const size_t kMaxStyleWords = 256; // formatting words kept of one style
+const size_t kMaxCells = 63;       // cells of a table row
+const int kMaxTwips = 31680 * 10;  // lengths are clamped to about 5.5 m
 
 struct Font {
     std::string face;
@@ -22,7 +24,7 @@ struct Font {
     BYTE pitchAndFamily = 0;
 };
 
-enum class Dest { Text, FontTable, ColorTable, StyleSheet, Skip };
+enum class Dest { Text, FontTable, ColorTable, StyleSheet, Picture, Skip };
 
 // Which characters the associated words (\ab \ai \af \afs) and \f speak of: \loch and \hich
 // name the single-byte ones, \dbch the double-byte ones, \rtlch right-to-left text (none in
@@ -37,6 +39,11 @@ struct State {
     int uc = 1;      // bytes of fallback after \u
     int fontId = -1; // the font table entry being read
     int styleId = -1; // the style sheet entry being read
+    // The paragraph: \li and \fi are kept apart until the mark (first line = \li + \fi).
+    PARAFORMAT2 pf = RichDefaultParaFormat();
+    LONG li = 0, fi = 0;
+    bool inTable = false;
+    bool pictOwner = false; // this group's \pict makes a picture when it closes
 };
 
 // A style sheet entry: the formatting words it holds, replayed where a paragraph or character
@@ -60,7 +67,7 @@ const Family kFamilies[] = {{"fnil", 0x00},   {"froman", 0x10},  {"fswiss", 0x20
                             {"fmodern", 0x30}, {"fscript", 0x40}, {"fdecor", 0x50}};
 
 // Destinations whose content is no text of the document.
-const char* const kSkipped[] = {"info",         "pict",
+const char* const kSkipped[] = {"info",         "pntxtb",
                                 "object",       "header",
                                 "footer",       "headerl",
                                 "headerr",      "headerf",
@@ -92,6 +99,7 @@ public:
 
     RtfText Run()
     {
+        m_hexHi = -1;
         while (m_p < m_end) {
             const char c = *m_p++;
             if (c == '{') {
@@ -107,16 +115,24 @@ public:
             }
         }
         Finish();
+        const PARAFORMAT2 last = m_haveDocEnd ? m_docEndPf : ParaNow();
+        if (!RichSameParaFormat(last, RichDefaultParaFormat())) {
+            auto ex = std::make_shared<RichExtra>();
+            ex->para.format = last;
+            m_out.lastPara = ex;
+        }
         return std::move(m_out);
     }
 
 private:
     void Open()
     {
-        if (m_stack.size() < kMaxDepth)
+        if (m_stack.size() < kMaxDepth) {
             m_stack.push_back(m_state);
-        else
+            m_state.pictOwner = false;
+        } else {
             ++m_flat;
+        }
         m_skipNextDest = false;
     }
     void Close()
@@ -128,8 +144,15 @@ private:
         if (m_stack.empty()) return; // a stray '}' ends nothing
         if (m_state.dest == Dest::FontTable && m_state.fontId >= 0) EndFont();
         if (m_state.dest == Dest::StyleSheet && m_state.styleId >= 0) EndStyle();
+        const bool picture = m_state.pictOwner;
+        if (m_stack.size() == 1 && m_state.dest == Dest::Text) {
+            // the document's group ends: its last paragraph has the format in force
+            m_docEndPf = ParaNow();
+            m_haveDocEnd = true;
+        }
         m_state = m_stack.back();
         m_stack.pop_back();
+        if (picture) EndPicture();
     }
 
     void Control()
@@ -179,7 +202,7 @@ private:
             break;
         }
         case '\r':
-        case '\n': Paragraph(); break; // "\<newline>" is a paragraph mark
+        case '\n': Paragraph(false); break; // "\<newline>" is a paragraph mark
         default: break;               // \- \| \: and the rest carry no text
         }
     }
@@ -190,8 +213,17 @@ private:
         m_skipNextDest = false;
         if (m_state.dest == Dest::Skip) return;
         if (w == "bin") { // raw bytes: never read as markup
-            const size_t skip = hasParam && n > 0 ? (size_t)n : 0;
-            m_p += skip < (size_t)(m_end - m_p) ? skip : (size_t)(m_end - m_p);
+            size_t skip = hasParam && n > 0 ? (size_t)n : 0;
+            if (skip > (size_t)(m_end - m_p)) skip = (size_t)(m_end - m_p);
+            if (m_state.dest == Dest::Picture) m_pict.data.append(m_p, skip);
+            m_p += skip;
+            return;
+        }
+        if (m_state.dest == Dest::Picture) {
+            if (destStart)
+                m_state.dest = Dest::Skip;
+            else
+                PictureWord(w, hasParam, n);
             return;
         }
         if (m_state.dest == Dest::StyleSheet) {
@@ -220,6 +252,14 @@ private:
             m_state.dest = Dest::StyleSheet;
             return;
         }
+        if (w == "pict" && m_state.dest == Dest::Text) {
+            m_state.dest = Dest::Picture;
+            m_state.pictOwner = true;
+            m_pict = RichEditPicture{};
+            m_hexHi = -1;
+            return;
+        }
+        if (w == "shppict") return; // the picture of a shape: read in place
         if (m_state.dest == Dest::FontTable) return FontWord(w, hasParam, n);
         if (m_state.dest == Dest::ColorTable) {
             const BYTE v = (BYTE)(n < 0 ? 0 : n > 255 ? 255 : n);
@@ -232,8 +272,13 @@ private:
             m_state.dest = Dest::Skip;
             return;
         }
-        if (w == "par" || w == "line" || w == "sect" || w == "page" || w == "row") {
-            Paragraph();
+        if (w == "par" || w == "line" || w == "sect" || w == "page") {
+            if (m_state.inTable)
+                Byte(' '); // a cell holds one paragraph
+            else
+                Paragraph(false);
+        } else if (w == "row") {
+            Paragraph(true);
         } else if (w == "tab" || w == "cell" || w == "nestcell") {
             Byte('\t');
         } else if (w == "uc") {
@@ -242,10 +287,133 @@ private:
             Unicode(n);
         } else if (w == "s" || w == "cs") {
             if (hasParam) ApplyStyle(n, 0);
-        } else {
+        } else if (!ParagraphWord(w, hasParam, n)) {
             FormatWord(w, hasParam, n);
         }
         // anything else (paragraph, table and page settings, ...) changes no text
+    }
+
+    // Paragraph formats and table rows; false for a word of neither.
+    bool ParagraphWord(const std::string& w, bool hasParam, int n)
+    {
+        State& st = m_state;
+        const LONG v = hasParam ? (LONG)Clamp(n, -kMaxTwips, kMaxTwips) : 0;
+        if (w == "pard") {
+            st.pf = RichDefaultParaFormat();
+            st.li = st.fi = 0;
+            st.inTable = false;
+        } else if (w == "intbl") {
+            st.inTable = true;
+        } else if (w == "ql" || w == "qc" || w == "qr" || w == "qj") {
+            st.pf.wAlignment = w == "qc"   ? PFA_CENTER
+                               : w == "qr" ? PFA_RIGHT
+                               : w == "qj" ? PFA_JUSTIFY
+                                           : PFA_LEFT;
+        } else if (w == "li") {
+            st.li = v;
+        } else if (w == "fi") {
+            st.fi = v;
+        } else if (w == "ri") {
+            st.pf.dxRightIndent = v;
+        } else if (w == "sb") {
+            st.pf.dySpaceBefore = v < 0 ? 0 : v;
+        } else if (w == "sa") {
+            st.pf.dySpaceAfter = v < 0 ? 0 : v;
+        } else if (w == "tx") {
+            if (st.pf.cTabCount < MAX_TAB_STOPS && v > 0) st.pf.rgxTabs[st.pf.cTabCount++] = v;
+        } else if (w == "trowd") {
+            m_row = RichEditParagraph{};
+            m_cell = RichEditCell{};
+            m_side = -1;
+        } else if (w == "trgaph") {
+            m_row.cellGap = v;
+        } else if (w == "trleft") {
+            m_row.rowLeft = v;
+        } else if (w == "clbrdrl" || w == "clbrdrt" || w == "clbrdrr" || w == "clbrdrb") {
+            m_side = w == "clbrdrl" ? 0 : w == "clbrdrt" ? 1 : w == "clbrdrr" ? 2 : 3;
+        } else if (w == "brdrt" || w == "brdrl" || w == "brdrb" || w == "brdrr" || w == "box" ||
+                   w.compare(0, 6, "trbrdr") == 0) {
+            m_side = -1; // the paragraph's or the row's own borders
+        } else if (w == "brdrw") {
+            if (m_side >= 0) m_cell.borders[m_side].width = (SHORT)Clamp(n, 0, 255);
+        } else if (w.compare(0, 4, "brdr") == 0 && w != "brdrcf") {
+            if (m_side >= 0) m_cell.borders[m_side].style = BorderStyle(w);
+        } else if (w == "cellx") {
+            m_cell.right = v;
+            if (m_row.cells.size() < kMaxCells) m_row.cells.push_back(m_cell);
+            m_cell = RichEditCell{};
+            m_side = -1;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    static BYTE BorderStyle(const std::string& w)
+    {
+        if (w == "brdrnone" || w == "brdrnil") return RICHBORDER_NONE;
+        if (w == "brdrdb") return RICHBORDER_DOUBLE;
+        if (w == "brdrth") return RICHBORDER_THICK;
+        if (w == "brdrdot") return RICHBORDER_DOTTED;
+        if (w == "brdrdash" || w == "brdrdashsm") return RICHBORDER_DASHED;
+        return RICHBORDER_SINGLE;
+    }
+    PARAFORMAT2 ParaNow() const
+    {
+        PARAFORMAT2 pf = m_state.pf;
+        pf.dxStartIndent = m_state.li + m_state.fi;
+        pf.dxOffset = -m_state.fi;
+        return pf;
+    }
+
+    // \pict: its kind, sizes and data (hex digits or \bin bytes).
+    void PictureWord(const std::string& w, bool hasParam, int n)
+    {
+        RichEditPicture& p = m_pict;
+        const LONG v = hasParam ? (LONG)Clamp(n, 0, kMaxTwips) : 0;
+        if (w == "wmetafile") {
+            p.kind = RICHPICT_WMF;
+            p.mapMode = hasParam ? Clamp(n, 1, 8) : 8;
+        } else if (w == "dibitmap") {
+            p.kind = RICHPICT_DIB;
+        } else if (w == "pngblip") {
+            p.kind = RICHPICT_PNG;
+        } else if (w == "emfblip" || w == "jpegblip" || w == "macpict" || w == "wbitmap" ||
+                   w == "pmmetafile") {
+            p.kind = -1; // kinds the rich edit does not keep
+        } else if (w == "picw") {
+            p.width = v;
+        } else if (w == "pich") {
+            p.height = v;
+        } else if (w == "picwgoal") {
+            p.goalWidth = v;
+        } else if (w == "pichgoal") {
+            p.goalHeight = v;
+        } else if (w == "picscalex") {
+            p.scaleX = hasParam ? Clamp(n, 1, 10000) : 100;
+        } else if (w == "picscaley") {
+            p.scaleY = hasParam ? Clamp(n, 1, 10000) : 100;
+        }
+    }
+    void PictureText(char c)
+    {
+        if (!IsHex(c)) return;
+        if (m_hexHi < 0) {
+            m_hexHi = HexValue(c);
+        } else {
+            m_pict.data += (char)(m_hexHi * 16 + HexValue(c));
+            m_hexHi = -1;
+        }
+    }
+    // A picture of a kind the rich edit keeps becomes one object character of the text.
+    void EndPicture()
+    {
+        if (m_state.dest != Dest::Text || m_pict.kind <= 0 || m_pict.data.empty()) return;
+        auto ex = std::make_shared<RichExtra>();
+        ex->picture = true;
+        ex->pict = std::move(m_pict);
+        m_pict = RichEditPicture{};
+        m_fallback = 0;
+        Push(' ', m_state.cf, m_state.cf, ex);
     }
 
     // Character formatting: the plain words speak of every character, except that \f after
@@ -404,6 +572,7 @@ private:
 
     void Text(char c)
     {
+        if (m_state.dest == Dest::Picture) return PictureText(c);
         if (m_state.dest == Dest::FontTable) {
             if (c == ';') {
                 if (m_state.fontId >= 0) EndFont();
@@ -439,20 +608,36 @@ private:
             return;
         }
         if ((unsigned char)c < 0x20 && c != '\t') return; // no control bytes in the text
+        Push(c, m_state.cf, m_state.dbcf, nullptr);
+    }
+    void Push(char c, const CHARFORMAT& cf, const CHARFORMAT& dbcf, RichExtraPtr ex)
+    {
         m_out.text += c;
-        m_out.fmt.push_back(m_state.cf);
-        m_dbfmt.push_back(m_state.dbcf);
+        m_out.fmt.push_back(cf);
+        m_dbfmt.push_back(dbcf);
+        m_out.extra.push_back(std::move(ex));
     }
 
-    void Paragraph()
+    // A paragraph mark with the paragraph's format (and the row's cells for \row).
+    void Paragraph(bool row)
     {
         if (m_state.dest != Dest::Text) return;
         m_fallback = 0;
-        m_out.text += "\r\n";
-        m_out.fmt.push_back(m_state.cf);
-        m_out.fmt.push_back(m_state.cf);
-        m_dbfmt.push_back(m_state.cf);
-        m_dbfmt.push_back(m_state.cf);
+        RichExtraPtr ex;
+        const PARAFORMAT2 pf = ParaNow();
+        if (row || !RichSameParaFormat(pf, RichDefaultParaFormat())) {
+            auto para = std::make_shared<RichExtra>();
+            para->para.format = pf;
+            if (row) {
+                para->para.rowLeft = m_row.rowLeft;
+                para->para.cellGap = m_row.cellGap;
+                para->para.cells = m_row.cells;
+                RichMarkRow(para->para);
+            }
+            ex = para;
+        }
+        Push('\r', m_state.cf, m_state.cf, ex);
+        Push('\n', m_state.cf, m_state.cf, nullptr);
     }
 
     // A lead byte without its trail (a damaged or cut pair) becomes '?'.
@@ -509,6 +694,13 @@ private:
     std::vector<Rgb> m_colors;
     Rgb m_color;
     RtfText m_out;
+    RichEditParagraph m_row; // the row definition (\trowd ... \cellx) in force
+    RichEditCell m_cell;     // the cell being defined
+    int m_side = -1;         // the cell border the border words speak of
+    RichEditPicture m_pict;
+    int m_hexHi = -1;
+    bool m_haveDocEnd = false;
+    PARAFORMAT2 m_docEndPf{};
 };
 
 void AppendNumber(std::string& out, const char* word, long v)
@@ -525,8 +717,81 @@ RtfText RtfRead(const char* data, size_t size, const CHARFORMAT& base)
     return Reader(data, size, base).Run();
 }
 
-std::string RtfWrite(const std::string& text, const std::vector<CHARFORMAT>& fmt)
+namespace {
+
+void AppendHex(std::string& out, const std::string& data)
 {
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (i % 64 == 0) out += "\r\n";
+        const unsigned char c = (unsigned char)data[i];
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+}
+
+void WritePicture(std::string& out, const RichEditPicture& p)
+{
+    out += "{\\pict";
+    if (p.kind == RICHPICT_WMF)
+        AppendNumber(out, "wmetafile", p.mapMode);
+    else if (p.kind == RICHPICT_DIB)
+        out += "\\dibitmap0";
+    else
+        out += "\\pngblip";
+    AppendNumber(out, "picw", p.width);
+    AppendNumber(out, "pich", p.height);
+    if (p.goalWidth) AppendNumber(out, "picwgoal", p.goalWidth);
+    if (p.goalHeight) AppendNumber(out, "pichgoal", p.goalHeight);
+    if (p.scaleX != 100) AppendNumber(out, "picscalex", p.scaleX);
+    if (p.scaleY != 100) AppendNumber(out, "picscaley", p.scaleY);
+    AppendHex(out, p.data);
+    out += "}";
+}
+
+// \pard and what differs from the default paragraph; a table row's definition first.
+void WriteParagraph(std::string& out, const RichEditParagraph* para)
+{
+    out += "\\pard";
+    if (!para) return;
+    const PARAFORMAT2& pf = para->format;
+    if (!para->cells.empty()) {
+        out += "\\trowd";
+        AppendNumber(out, "trgaph", para->cellGap);
+        AppendNumber(out, "trleft", para->rowLeft);
+        static const char* const kSide[4] = {"l", "t", "r", "b"};
+        static const char* const kStyle[] = {"brdrnone", "brdrs",   "brdrdb",
+                                             "brdrth",   "brdrdot", "brdrdash"};
+        for (const RichEditCell& c : para->cells) {
+            for (int side : {1, 0, 3, 2}) {
+                const RichEditBorder& b = c.borders[side];
+                if (!b.style || b.style > RICHBORDER_DASHED) continue;
+                out += std::string("\\clbrdr") + kSide[side] + "\\" + kStyle[b.style];
+                if (b.width) AppendNumber(out, "brdrw", b.width);
+            }
+            AppendNumber(out, "cellx", c.right);
+        }
+        out += "\\intbl";
+    }
+    if (pf.wAlignment == PFA_CENTER) out += "\\qc";
+    if (pf.wAlignment == PFA_RIGHT) out += "\\qr";
+    if (pf.wAlignment == PFA_JUSTIFY) out += "\\qj";
+    if (pf.dxOffset) AppendNumber(out, "fi", -pf.dxOffset);
+    if (pf.dxStartIndent + pf.dxOffset) AppendNumber(out, "li", pf.dxStartIndent + pf.dxOffset);
+    if (pf.dxRightIndent) AppendNumber(out, "ri", pf.dxRightIndent);
+    if (pf.dySpaceBefore) AppendNumber(out, "sb", pf.dySpaceBefore);
+    if (pf.dySpaceAfter) AppendNumber(out, "sa", pf.dySpaceAfter);
+    if (para->cells.empty())
+        for (int i = 0; i < pf.cTabCount && i < MAX_TAB_STOPS; ++i)
+            AppendNumber(out, "tx", pf.rgxTabs[i]);
+}
+
+} // namespace
+
+std::string RtfWrite(const EditData& d, size_t a, size_t n)
+{
+    const std::string& text = d.text;
+    const std::vector<CHARFORMAT>& fmt = d.fmt;
     // The tables: one font per face, charset and family; one colour per explicit colour.
     std::vector<const CHARFORMAT*> fonts;
     std::vector<COLORREF> colors;
@@ -548,7 +813,16 @@ std::string RtfWrite(const std::string& text, const std::vector<CHARFORMAT>& fmt
     };
     std::string body;
     const CHARFORMAT* last = nullptr;
-    for (size_t i = 0; i < text.size(); ++i) {
+    const RichEditParagraph* para = nullptr;
+    bool paraStart = true;
+    const size_t end = a + n;
+    for (size_t i = a; i < end; ++i) {
+        if (paraStart) {
+            para = RichParagraphAt(&d, i);
+            WriteParagraph(body, para);
+            body += ' ';
+            paraStart = false;
+        }
         const CHARFORMAT& cf = fmt[i];
         if (!last || !EditSameFormat(*last, cf)) {
             last = &cf;
@@ -566,12 +840,16 @@ std::string RtfWrite(const std::string& text, const std::vector<CHARFORMAT>& fmt
             if (cf.yOffset < 0) AppendNumber(body, "dn", (long)(-cf.yOffset / 10));
             body += ' ';
         }
+        const bool row = para && !para->cells.empty();
         const unsigned char c = (unsigned char)text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            body += "\\par\r\n";
+        if (d.extra[i] && d.extra[i]->picture) {
+            WritePicture(body, d.extra[i]->pict);
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < end && text[i + 1] == '\n') ++i;
+            body += row ? "\\row\r\n" : "\\par\r\n";
+            paraStart = true;
         } else if (c == '\t') {
-            body += "\\tab ";
+            body += row ? "\\cell " : "\\tab ";
         } else if (c == '\\' || c == '{' || c == '}') {
             body += '\\';
             body += (char)c;

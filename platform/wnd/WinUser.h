@@ -894,6 +894,34 @@ typedef DLGITEMTEMPLATE* LPDLGITEMTEMPLATE;
 #define FR_DOWN 0x00000001
 #define FR_WHOLEWORD 0x00000002
 #define FR_MATCHCASE 0x00000004
+#define EM_DISPLAYBAND (WM_USER + 51)
+#define EM_FORMATRANGE (WM_USER + 57)
+#define EM_GETPARAFORMAT (WM_USER + 61)
+#define EM_PASTESPECIAL (WM_USER + 64)
+#define EM_SETPARAFORMAT (WM_USER + 71)
+// The registered clipboard format of RTF.
+#define CF_RTF "Rich Text Format"
+#define MAX_TAB_STOPS 32
+#define PFM_STARTINDENT 0x00000001
+#define PFM_RIGHTINDENT 0x00000002
+#define PFM_OFFSET 0x00000004
+#define PFM_ALIGNMENT 0x00000008
+#define PFM_TABSTOPS 0x00000010
+#define PFM_NUMBERING 0x00000020
+#define PFM_SPACEBEFORE 0x00000040
+#define PFM_SPACEAFTER 0x00000080
+#define PFM_LINESPACING 0x00000100
+#define PFM_TABLE 0x40000000
+#define PFM_OFFSETINDENT 0x80000000
+#define PFM_ALL                                                                                    \
+    (PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_TABSTOPS |               \
+     PFM_NUMBERING | PFM_OFFSETINDENT)
+#define PFM_ALL2 (PFM_ALL | PFM_SPACEBEFORE | PFM_SPACEAFTER | PFM_LINESPACING | PFM_TABLE)
+#define PFE_TABLE 0x4000
+#define PFA_LEFT 1
+#define PFA_RIGHT 2
+#define PFA_CENTER 3
+#define PFA_JUSTIFY 4
 
 struct CHARFORMATA {
     UINT cbSize;
@@ -942,6 +970,46 @@ struct FINDTEXTA {
     LPCSTR lpstrText;
 };
 typedef FINDTEXTA FINDTEXT;
+// Paragraph formats (twips). dxStartIndent is the first line's indent, dxOffset that of the
+// following lines relative to it; a table row (PFE_TABLE) has its cells' right boundaries in
+// rgxTabs.
+struct PARAFORMAT {
+    UINT cbSize;
+    DWORD dwMask;
+    WORD wNumbering;
+    WORD wEffects;
+    LONG dxStartIndent;
+    LONG dxRightIndent;
+    LONG dxOffset;
+    WORD wAlignment;
+    SHORT cTabCount;
+    LONG rgxTabs[MAX_TAB_STOPS];
+};
+struct PARAFORMAT2 : PARAFORMAT {
+    LONG dySpaceBefore;
+    LONG dySpaceAfter;
+    LONG dyLineSpacing;
+    SHORT sStyle;
+    BYTE bLineSpacingRule;
+    BYTE bOutlineLevel;
+    WORD wShadingWeight;
+    WORD wShadingStyle;
+    WORD wNumberingStart;
+    WORD wNumberingStyle;
+    WORD wNumberingTab;
+    WORD wBorderSpace;
+    WORD wBorderWidth;
+    WORD wBorders;
+};
+// EM_FORMATRANGE: the text of chrg laid out in rc (twips of hdc, the output context; hdcTarget
+// measures) from rc's top; rcPage is the whole page.
+struct FORMATRANGE {
+    HDC hdc;
+    HDC hdcTarget;
+    RECT rc;
+    RECT rcPage;
+    CHARRANGE chrg;
+};
 typedef DWORD (*EDITSTREAMCALLBACK)(DWORD_PTR dwCookie, LPBYTE pbBuff, LONG cb, LONG* pcb);
 struct EDITSTREAM {
     DWORD_PTR dwCookie;

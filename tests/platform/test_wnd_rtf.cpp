@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/gdi/GdiTest.h"
 #include "platform/wnd/PlatformTest.h"
 #include "tests/common/TempDir.h"
 
@@ -75,6 +76,54 @@ std::string StreamOut(CRichEditCtrl& rich, int flags = SF_RTF)
     EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&b), 0, WriteCb};
     rich.StreamOut(flags, es);
     return b.bytes;
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Hex(const std::string& bytes)
+{
+    std::string out;
+    char buf[4];
+    for (unsigned char c : bytes) std::snprintf(buf, sizeof buf, "%02x", c), out += buf;
+    return out;
+}
+
+// A small Windows metafile: a red frame and a blue cross in a 100 x 50 window.
+std::string MetafileBits()
+{
+    HDC mf = CreateMetaFile(nullptr);
+    SetWindowExtEx(mf, 100, 50, nullptr);
+    HPEN red = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(mf, red);
+    Rectangle(mf, 0, 0, 100, 50);
+    MoveToEx(mf, 0, 0, nullptr);
+    LineTo(mf, 100, 50);
+    SelectObject(mf, old);
+    DeleteObject(red);
+    HMETAFILE h = CloseMetaFile(mf);
+    std::string bits(GetMetaFileBitsEx(h, 0, nullptr), '\0');
+    GetMetaFileBitsEx(h, (UINT)bits.size(), &bits[0]);
+    DeleteMetaFile(h);
+    return bits;
+}
+
+// A packed 24-bit DIB of 2 x 2 pixels (rows bottom-up, padded to 4 bytes).
+std::string DibBits()
+{
+    BITMAPINFOHEADER bi{};
+    bi.biSize = sizeof bi;
+    bi.biWidth = 2;
+    bi.biHeight = 2;
+    bi.biPlanes = 1;
+    bi.biBitCount = 24;
+    std::string bits(reinterpret_cast<const char*>(&bi), sizeof bi);
+    const unsigned char rows[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+    bits.append(reinterpret_cast<const char*>(rows), sizeof rows);
+    return bits;
 }
 
 std::string Text(HWND h)
@@ -144,7 +193,7 @@ TEST_F(RtfTest, ReaderTakesTheMarkupOfWriters)
         {"{\\rtf1 \\uc0\\u26753 x}", "梁x"},
         // destinations that hold no text, known or marked ignorable
         {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\*\\gen x}"
-         "{\\info{\\title t}}{\\pict\\wmetafile8 0102}a{\\*\\unknown b}c}",
+         "{\\info{\\title t}}{\\pict\\emfblip 0102}a{\\*\\unknown b}c}",
          "ac"},
         // tables: cells end in tabs, rows in paragraph marks
         {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row}", "A\tB\t\r\n"},
@@ -201,6 +250,313 @@ TEST_F(RtfTest, ReaderTakesTheMarkupOfWriters)
     EXPECT_EQ(styled[3].format.dwEffects & CFE_BOLD, (DWORD)CFE_BOLD);
 }
 
+// A document's paragraphs, table rows and pictures: read with their formats, cells, borders and
+// data, written out, and read back the same.
+TEST_F(RtfTest, ParagraphsTablesAndPicturesComeBackTheSame)
+{
+    TempDir dir;
+    GdiImage img;
+    img.width = 3;
+    img.height = 2;
+    img.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0, 0xFFFFFF, 0x808080};
+    ASSERT_TRUE(PlatformGdiWritePng(img, dir.File("p.png").c_str()));
+    const std::string wmf = MetafileBits(), dib = DibBits(), png = Slurp(dir.File("p.png"));
+    const std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+        "\\pard\\qc\\li720\\fi-360\\ri240\\sb120\\sa60 \\'bc\\'c6\\'cb\\'e3\\'ca\\'e9\\par"
+        "\\pard\\qj\\tx1440\\tx2880 a\\tab b\\par"
+        "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\clbrdrb\\brdrdb"
+        "\\clbrdrr\\brdrth\\cellx1500\\clbrdrb\\brdrdot\\cellx3000\\pard\\intbl \\'bf\\'ed\\cell "
+        "300\\cell\\row\\trowd\\trgaph108\\cellx1000\\pard\\intbl a\\par b\\cell\\row"
+        "\\pard\\qr{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal1500\\pichgoal750 " +
+        Hex(wmf) + "}x{\\pict\\dibitmap0\\picw2\\pich2\\picwgoal300\\pichgoal300\\bin" +
+        std::to_string(dib.size()) + " " + dib + "}{\\*\\shppict{\\pict\\pngblip\\picw3\\pich2" +
+        "\\picscalex50\\picscaley200 " + Hex(png) + "}}{\\nonshppict{\\pict\\wmetafile8 " +
+        Hex(wmf) + "}}\\par\\pard\\ri100 end}";
+    CRichEditCtrl a, b;
+    Make(a, 1);
+    Make(b, 2);
+    StreamIn(a, rtf);
+    EXPECT_EQ(Text(a.m_hWnd), "计算书\r\na\tb\r\n宽\t300\t\r\na b\t\r\n x  \r\nend");
+
+    const auto paras = PlatformRichEditParagraphs(a.m_hWnd);
+    ASSERT_EQ(paras.size(), 6u);
+    EXPECT_EQ(paras[0].format.wAlignment, PFA_CENTER);
+    EXPECT_EQ(paras[0].format.dxStartIndent, 360); // first line: \li + \fi
+    EXPECT_EQ(paras[0].format.dxOffset, 360);      // the others' indent relative to it
+    EXPECT_EQ(paras[0].format.dxRightIndent, 240);
+    EXPECT_EQ(paras[0].format.dySpaceBefore, 120);
+    EXPECT_EQ(paras[0].format.dySpaceAfter, 60);
+    EXPECT_EQ(paras[1].format.wAlignment, PFA_JUSTIFY);
+    ASSERT_EQ(paras[1].format.cTabCount, 2);
+    EXPECT_EQ(paras[1].format.rgxTabs[1], 2880);
+    EXPECT_EQ(paras[1].format.dxStartIndent, 0); // \pard reset the first paragraph's format
+    // the rows: cells with their boundaries and borders
+    ASSERT_EQ(paras[2].cells.size(), 2u);
+    EXPECT_TRUE(paras[2].format.wEffects & PFE_TABLE);
+    EXPECT_EQ(paras[2].format.cTabCount, 2);
+    EXPECT_EQ(paras[2].format.rgxTabs[0], 1500);
+    EXPECT_EQ(paras[2].rowLeft, -108);
+    EXPECT_EQ(paras[2].cellGap, 108);
+    const RichEditCell& c0 = paras[2].cells[0];
+    EXPECT_EQ(c0.borders[1].style, RICHBORDER_SINGLE);
+    EXPECT_EQ(c0.borders[1].width, 10);
+    EXPECT_EQ(c0.borders[0].style, RICHBORDER_SINGLE);
+    EXPECT_EQ(c0.borders[3].style, RICHBORDER_DOUBLE);
+    EXPECT_EQ(c0.borders[2].style, RICHBORDER_THICK);
+    EXPECT_EQ(paras[2].cells[1].right, 3000);
+    EXPECT_EQ(paras[2].cells[1].borders[3].style, RICHBORDER_DOTTED);
+    EXPECT_EQ(paras[2].cells[1].borders[1].style, RICHBORDER_NONE);
+    ASSERT_EQ(paras[3].cells.size(), 1u); // a paragraph inside a cell stays in its cell
+    EXPECT_EQ(paras[4].format.wAlignment, PFA_RIGHT);
+    EXPECT_FALSE(paras[4].format.wEffects & PFE_TABLE);
+    EXPECT_EQ(paras[5].format.dxRightIndent, 100); // the last paragraph, without a mark
+
+    // the pictures: one object character each, in the order of the text; the shape's picture
+    // is taken and its stand-in for older readers is not
+    const auto objects = PlatformRichEditObjects(a.m_hWnd);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].cp, (LONG)Text(a.m_hWnd).find(" x "));
+    EXPECT_EQ(objects[0].picture.kind, RICHPICT_WMF);
+    EXPECT_EQ(objects[0].picture.mapMode, MM_ANISOTROPIC);
+    EXPECT_EQ(objects[0].picture.data, wmf);
+    EXPECT_EQ(objects[0].picture.width, 2646);
+    EXPECT_EQ(objects[0].picture.goalWidth, 1500);
+    EXPECT_EQ(objects[0].picture.goalHeight, 750);
+    EXPECT_EQ(objects[1].picture.kind, RICHPICT_DIB);
+    EXPECT_EQ(objects[1].picture.data, dib); // \bin data
+    EXPECT_EQ(objects[2].picture.kind, RICHPICT_PNG);
+    EXPECT_EQ(objects[2].picture.data, png);
+    EXPECT_EQ(objects[2].picture.scaleX, 50);
+    EXPECT_EQ(objects[2].picture.scaleY, 200);
+
+    const std::string out = StreamOut(a);
+    StreamIn(b, out);
+    EXPECT_EQ(Text(b.m_hWnd), Text(a.m_hWnd));
+    const auto back = PlatformRichEditParagraphs(b.m_hWnd);
+    ASSERT_EQ(back.size(), paras.size());
+    for (size_t i = 0; i < paras.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i].cpMin, paras[i].cpMin);
+        EXPECT_EQ(back[i].cpMax, paras[i].cpMax);
+        EXPECT_EQ(std::memcmp(&back[i].format, &paras[i].format, sizeof(PARAFORMAT2)), 0);
+        EXPECT_EQ(back[i].rowLeft, paras[i].rowLeft);
+        EXPECT_EQ(back[i].cellGap, paras[i].cellGap);
+        ASSERT_EQ(back[i].cells.size(), paras[i].cells.size());
+        for (size_t k = 0; k < paras[i].cells.size(); ++k) {
+            EXPECT_EQ(back[i].cells[k].right, paras[i].cells[k].right);
+            for (int side = 0; side < 4; ++side) {
+                EXPECT_EQ(back[i].cells[k].borders[side].style,
+                          paras[i].cells[k].borders[side].style);
+                EXPECT_EQ(back[i].cells[k].borders[side].width,
+                          paras[i].cells[k].borders[side].width);
+            }
+        }
+    }
+    const auto backObjects = PlatformRichEditObjects(b.m_hWnd);
+    ASSERT_EQ(backObjects.size(), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const RichEditPicture &x = objects[i].picture, &y = backObjects[i].picture;
+        EXPECT_EQ(backObjects[i].cp, objects[i].cp);
+        EXPECT_EQ(y.kind, x.kind);
+        EXPECT_EQ(y.mapMode, x.mapMode);
+        EXPECT_EQ(y.data, x.data);
+        EXPECT_EQ(y.width, x.width);
+        EXPECT_EQ(y.height, x.height);
+        EXPECT_EQ(y.goalWidth, x.goalWidth);
+        EXPECT_EQ(y.goalHeight, x.goalHeight);
+        EXPECT_EQ(y.scaleX, x.scaleX);
+        EXPECT_EQ(y.scaleY, x.scaleY);
+    }
+    EXPECT_EQ(StreamOut(b), out);
+
+    // Deleting the text before a picture moves it with its character; deleting the picture's
+    // character removes it.
+    a.SetSel(0, paras[4].cpMin);
+    a.ReplaceSel("");
+    ASSERT_EQ(PlatformRichEditObjects(a.m_hWnd).size(), 3u);
+    EXPECT_EQ(PlatformRichEditObjects(a.m_hWnd)[0].cp, 0);
+    a.SetSel(0, 1);
+    a.ReplaceSel("");
+    EXPECT_EQ(PlatformRichEditObjects(a.m_hWnd).size(), 2u);
+    EXPECT_EQ(PlatformRichEditParagraphs(a.m_hWnd)[0].format.wAlignment, PFA_RIGHT);
+}
+
+// Paragraph formats set on the selection's paragraphs, and read back with the fields that
+// differ left out of the mask.
+TEST_F(RtfTest, ParagraphFormatsApplyToTheSelectedParagraphs)
+{
+    CRichEditCtrl rich;
+    Make(rich, 1);
+    rich.SetSel(-1, -1);
+    rich.ReplaceSel("one\r\ntwo\r\nthree");
+    PARAFORMAT2 pf{};
+    pf.cbSize = sizeof pf;
+    pf.dwMask = PFM_ALIGNMENT | PFM_SPACEAFTER | PFM_STARTINDENT;
+    pf.wAlignment = PFA_CENTER;
+    pf.dySpaceAfter = 200;
+    pf.dxStartIndent = 500;
+    rich.SetSel(1, 6); // "one" and "two"
+    EXPECT_TRUE(rich.SetParaFormat(pf));
+    PARAFORMAT2 got{};
+    got.cbSize = sizeof got;
+    rich.SetSel(0, 0);
+    EXPECT_TRUE(rich.GetParaFormat(got) & PFM_ALIGNMENT);
+    EXPECT_EQ(got.wAlignment, PFA_CENTER);
+    EXPECT_EQ(got.dySpaceAfter, 200);
+    EXPECT_EQ(got.dxStartIndent, 500);
+    rich.SetSel(6, 12); // "two" and "three"
+    const DWORD mask = rich.GetParaFormat(got);
+    EXPECT_FALSE(mask & PFM_ALIGNMENT);
+    EXPECT_TRUE(mask & PFM_RIGHTINDENT);
+    PARAFORMAT small{}; // the smaller structure sets no spacing
+    small.cbSize = sizeof small;
+    small.dwMask = PFM_ALIGNMENT;
+    small.wAlignment = PFA_RIGHT;
+    rich.SetSel(12, 12);
+    EXPECT_TRUE(rich.SetParaFormat(small));
+    const auto paras = PlatformRichEditParagraphs(rich.m_hWnd);
+    ASSERT_EQ(paras.size(), 3u);
+    EXPECT_EQ(paras[1].format.wAlignment, PFA_CENTER);
+    EXPECT_EQ(paras[2].format.wAlignment, PFA_RIGHT);
+    EXPECT_EQ(paras[2].format.dySpaceAfter, 0);
+    // streamed out and in, the formats stay with their paragraphs
+    const std::string out = StreamOut(rich);
+    CRichEditCtrl other;
+    Make(other, 2);
+    StreamIn(other, out);
+    const auto back = PlatformRichEditParagraphs(other.m_hWnd);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].format.dxStartIndent, 500);
+    EXPECT_EQ(back[2].format.wAlignment, PFA_RIGHT);
+}
+
+// Searching: forward with FR_DOWN and backward without it, letters with or without case, whole
+// words, and Chinese text matched by whole characters (a trail byte that looks like a letter is
+// no letter).
+TEST_F(RtfTest, FindTextSearchesWholeCharactersBothWays)
+{
+    CRichEditCtrl rich;
+    Make(rich, 1);
+    rich.SetSel(-1, -1);
+    // 0x81 0x41 is one character whose trail byte is the letter A
+    const std::string text = "Beam beam_1 BEAM 梁 \x81"
+                             "AAm 梁 end";
+    rich.ReplaceSel(text.c_str());
+    const int first = (int)text.find("梁"), second = (int)text.rfind("梁");
+    const int am = (int)text.find("Am");
+    struct Case {
+        const char* what;
+        DWORD flags;
+        LONG cpMin, cpMax;
+        int found;
+    };
+    const Case cases[] = {
+        {"beam", FR_DOWN, 0, -1, 0},
+        {"beam", FR_DOWN | FR_MATCHCASE, 0, -1, 5},
+        {"beam", FR_DOWN | FR_WHOLEWORD, 1, -1, 12}, // beam_1 runs on into a word
+        {"BEAM", FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD, 0, -1, 12},
+        {"beam", FR_DOWN, 1, 8, -1}, // the match must end in the range
+        {"梁", FR_DOWN, 0, -1, first},
+        {"梁", FR_DOWN, first + 1, -1, second},  // never from the middle of a character
+        {"梁", 0, (LONG)text.size(), 0, second}, // backward: the last one first
+        {"梁", 0, second, 0, first},
+        {"梁", 0, second, first + 1, -1}, // backward down to cpMax only
+        {"beam", 0, 12, -1, 5},
+        {"Am", FR_DOWN | FR_WHOLEWORD, 0, -1, am}, // 譇's trail byte is not the letter A
+        {"", FR_DOWN, 0, -1, -1},
+        {"end", FR_DOWN, 500, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " flags " + std::to_string(c.flags));
+        FINDTEXTEX ft{{c.cpMin, c.cpMax}, c.what, {0, 0}};
+        EXPECT_EQ(rich.FindText(c.flags, &ft), c.found);
+        EXPECT_EQ(ft.chrgText.cpMin, c.found);
+        EXPECT_EQ(ft.chrgText.cpMax, c.found < 0 ? -1 : c.found + (LONG)std::strlen(c.what));
+    }
+    CString s;
+    EXPECT_EQ(rich.GetTextRange(first, first + 2, s), 2);
+    EXPECT_STREQ((const char*)s, "梁");
+    EXPECT_EQ(rich.GetTextRange(0, -1, s), (long)text.size());
+    EXPECT_EQ(rich.GetTextRange(900, 1000, s), 0); // past the end: nothing
+    EXPECT_EQ(rich.GetTextRange(5, 2, s), 0);
+}
+
+// Paste takes RTF before text and text before pictures; a picture becomes an object character
+// with its size, from an enhanced metafile, a metafile picture or a DIB.
+TEST_F(RtfTest, PasteTakesRtfTextAndPictures)
+{
+    CRichEditCtrl rich;
+    Make(rich, 1);
+    auto put = [&](UINT format, HANDLE h) {
+        ASSERT_TRUE(OpenClipboard(parent.m_hWnd));
+        EmptyClipboard();
+        SetClipboardData(format, h);
+        CloseClipboard();
+    };
+    auto block = [](const std::string& bytes) {
+        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+        char* p = static_cast<char*>(GlobalLock(g));
+        std::memcpy(p, bytes.c_str(), bytes.size() + 1);
+        GlobalUnlock(g);
+        return g;
+    };
+    // RTF and text both there: the RTF is taken, with its format
+    ASSERT_TRUE(OpenClipboard(parent.m_hWnd));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, block("plain"));
+    SetClipboardData(RegisterClipboardFormat(CF_RTF), block("{\\rtf1 {\\b bold}}"));
+    CloseClipboard();
+    EXPECT_TRUE(rich.CanPaste());
+    rich.Paste();
+    EXPECT_EQ(Text(rich.m_hWnd), "bold");
+    EXPECT_TRUE(PlatformRichEditRuns(rich.m_hWnd)[0].format.dwEffects & CFE_BOLD);
+    EXPECT_TRUE(rich.CanUndo());
+    put(CF_TEXT, block("+t"));
+    rich.Paste();
+    EXPECT_EQ(Text(rich.m_hWnd), "bold+t");
+
+    // an enhanced metafile: its frame (0.01 mm) gives the size
+    const std::string wmf = MetafileBits();
+    METAFILEPICT mfp{MM_ANISOTROPIC, 2540, 1270, nullptr};
+    HENHMETAFILE emf = SetWinMetaFileBits((UINT)wmf.size(),
+                                          reinterpret_cast<const BYTE*>(wmf.data()), nullptr, &mfp);
+    ASSERT_NE(emf, nullptr);
+    put(CF_ENHMETAFILE, emf);
+    rich.Paste();
+    // a metafile picture
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+    auto* pict = static_cast<METAFILEPICT*>(GlobalLock(g));
+    *pict = METAFILEPICT{
+        MM_ANISOTROPIC, 5080, 2540,
+        SetMetaFileBitsEx((UINT)wmf.size(), reinterpret_cast<const BYTE*>(wmf.data()))};
+    GlobalUnlock(g);
+    put(CF_METAFILEPICT, g);
+    rich.Paste();
+    // a DIB, and a damaged one that is refused
+    put(CF_DIB, block(DibBits()));
+    rich.Paste();
+    put(CF_DIB, block("short"));
+    rich.Paste();
+    EXPECT_EQ(Text(rich.m_hWnd), "bold+t   ");
+    const auto objects = PlatformRichEditObjects(rich.m_hWnd);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].cp, 6);
+    EXPECT_EQ(objects[0].picture.kind, RICHPICT_WMF);
+    EXPECT_EQ(objects[0].picture.goalWidth, 1440);
+    EXPECT_EQ(objects[0].picture.goalHeight, 720);
+    EXPECT_FALSE(objects[0].picture.data.empty());
+    EXPECT_EQ(objects[1].picture.kind, RICHPICT_WMF);
+    EXPECT_EQ(objects[1].picture.data, wmf);
+    EXPECT_EQ(objects[1].picture.goalWidth, 2880);
+    EXPECT_EQ(objects[2].picture.kind, RICHPICT_DIB);
+    EXPECT_EQ(objects[2].picture.width, 2);
+    EXPECT_EQ(objects[2].picture.goalWidth, 30); // 96 pixels per inch
+    // undo takes the last picture away again
+    EXPECT_TRUE(rich.Undo());
+    EXPECT_EQ(PlatformRichEditObjects(rich.m_hWnd).size(), 2u);
+}
+
 // With SFF_SELECTION the RTF replaces the selection and only the selection is written out.
 TEST_F(RtfTest, SelectionStreamsInAndOut)
 {
@@ -229,8 +585,8 @@ TEST_F(RtfTest, HostileInputIsReadWithoutHarm)
         "{\\rtf1 \\",
         "{\\rtf1 \\'",
         "{\\rtf1 \\'c",
-        "{\\rtf1 \\'cb}",             // a lead byte without its trail
-        "{\\rtf1 \\'cb\\'41\\'ff}",     // an invalid pair
+        "{\\rtf1 \\'cb}",           // a lead byte without its trail
+        "{\\rtf1 \\'cb\\'41\\'ff}", // an invalid pair
         "{\\rtf1 \\fs99999999999999 \\up-5 \\u99999999 \\uc99999 \\cf-3 x}",
         "{\\rtf1 \\bin999999999 x}",
         "{\\rtf1 \\u-40000 \\u55296 ab}", // a lone surrogate
@@ -238,7 +594,14 @@ TEST_F(RtfTest, HostileInputIsReadWithoutHarm)
         "{\\rtf1 \\" + std::string(10000, 'a') + " z}",
         std::string(200000, '{') + "deep" + std::string(100, '}'),
         std::string("{\\rtf1 a\0b\x01\x1f c}", 16),
+        "{\\rtf1{\\pict\\dibitmap0 zz0}x}",                  // an odd hex digit
+        "{\\rtf1{\\pict\\pngblip\\bin99 ab}}",               // \\bin past the end of a picture
+        "{\\rtf1{\\pict{\\pict\\wmetafile8 01}02}{\\pict}}", // nested and empty pictures
+        "{\\rtf1\\trowd\\clbrdrt\\brdrw99999\\brdrs\\cellx-5\\cell\\row\\intbl\\par}",
     };
+    std::string cells = "{\\rtf1\\trowd";
+    for (int i = 0; i < 1000; ++i) cells += "\\cellx" + std::to_string(i * 10);
+    inputs.push_back(cells + " a\\cell\\row}");
     std::string colours = "{\\rtf1{\\colortbl";
     for (int i = 0; i < 10000; ++i) colours += "\\red1;";
     inputs.push_back(colours + "}\\cf9999 x}");
@@ -261,12 +624,8 @@ TEST_F(RtfTest, HostileInputIsReadWithoutHarm)
     EXPECT_EQ(Text(rich.m_hWnd), "? ?");
     StreamIn(rich, std::string(200000, '{') + "deep");
     EXPECT_EQ(Text(rich.m_hWnd), "deep");
-}
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    StreamIn(rich, cells + " a\\cell\\row}");
+    EXPECT_EQ(PlatformRichEditParagraphs(rich.m_hWnd)[0].cells.size(), 63u); // a row's most
 }
 
 // An outside word processor's RTF of a small page: the text, the bold and superscript runs and
@@ -296,6 +655,17 @@ TEST_F(RtfTest, OutsideWriterDocumentIsRead)
     EXPECT_NE(text.find("梁的"), std::string::npos) << text;
     EXPECT_NE(text.find("宽\t300\t"), std::string::npos) << text;
     EXPECT_NE(text.find("高\t600\t"), std::string::npos) << text;
+    // the rows keep their two cells and the cells' borders
+    int rows = 0;
+    for (const auto& p : PlatformRichEditParagraphs(rich.m_hWnd)) {
+        if (p.cells.empty()) continue;
+        ++rows;
+        ASSERT_EQ(p.cells.size(), 2u);
+        EXPECT_LT(p.cells[0].right, p.cells[1].right);
+        EXPECT_NE(p.cells[0].borders[0].style, RICHBORDER_NONE);
+        EXPECT_NE(p.cells[1].borders[3].style, RICHBORDER_NONE);
+    }
+    EXPECT_EQ(rows, 2);
     bool bold = false, super = false;
     for (const auto& r : PlatformRichEditRuns(rich.m_hWnd)) {
         if (r.text.find("配筋") != std::string::npos)
