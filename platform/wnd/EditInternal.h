@@ -36,7 +36,7 @@ const RichEditParagraph* RichParagraphAt(const EditData* d, size_t pos);
 
 struct EditData : ControlData {
     std::string text;
-    std::vector<CHARFORMAT> fmt; // rich edits: one format per byte
+    std::vector<CHARFORMAT> fmt;     // rich edits: one format per byte
     std::vector<RichExtraPtr> extra; // rich edits: one per byte, mostly null
     RichExtraPtr lastPara;           // the format of the paragraph without a mark
     std::vector<RichExtraPtr> undoExtra;

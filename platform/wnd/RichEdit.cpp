@@ -38,9 +38,8 @@ bool EditSameFormat(const CHARFORMAT& a, const CHARFORMAT& b)
 void EditApplyFormat(CHARFORMAT& dst, const CHARFORMAT& src)
 {
     DWORD m = src.dwMask;
-    DWORD effBits =
-        m & (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK |
-             CFM_SUBSCRIPT);
+    DWORD effBits = m & (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED |
+                         CFM_LINK | CFM_SUBSCRIPT);
     dst.dwEffects = (dst.dwEffects & ~effBits) | (src.dwEffects & effBits);
     if (m & CFM_COLOR) {
         dst.dwEffects = (dst.dwEffects & ~(DWORD)CFE_AUTOCOLOR) | (src.dwEffects & CFE_AUTOCOLOR);

@@ -12,7 +12,7 @@
 namespace v3d_internal {
 namespace {
 
-const size_t kMaxDepth = 256; // deeper groups are read as if they were flat
+const size_t kMaxDepth = 256;      // deeper groups are read as if they were flat
 const size_t kMaxTable = 4096;     // entries kept of a font, colour or style table
 const size_t kMaxStyleWords = 256; // formatting words kept of one style
 const size_t kMaxCells = 63;       // cells of a table row
@@ -36,8 +36,8 @@ struct State {
     CHARFORMAT dbcf; // double-byte (GBK pair) characters
     FontType ft = FontType::Any;
     Dest dest = Dest::Text;
-    int uc = 1;      // bytes of fallback after \u
-    int fontId = -1; // the font table entry being read
+    int uc = 1;       // bytes of fallback after \u
+    int fontId = -1;  // the font table entry being read
     int styleId = -1; // the style sheet entry being read
     // The paragraph: \li and \fi are kept apart until the mark (first line = \li + \fi).
     PARAFORMAT2 pf = RichDefaultParaFormat();
@@ -63,7 +63,7 @@ struct Family {
     const char* word;
     BYTE bits;
 };
-const Family kFamilies[] = {{"fnil", 0x00},   {"froman", 0x10},  {"fswiss", 0x20},
+const Family kFamilies[] = {{"fnil", 0x00},    {"froman", 0x10},  {"fswiss", 0x20},
                             {"fmodern", 0x30}, {"fscript", 0x40}, {"fdecor", 0x50}};
 
 // Destinations whose content is no text of the document.
@@ -203,7 +203,7 @@ private:
         }
         case '\r':
         case '\n': Paragraph(false); break; // "\<newline>" is a paragraph mark
-        default: break;               // \- \| \: and the rest carry no text
+        default: break;                     // \- \| \: and the rest carry no text
         }
     }
 
@@ -544,7 +544,8 @@ private:
             m_font.pitchAndFamily = (BYTE)((m_font.pitchAndFamily & 0xF0) | (Clamp(n, 0, 3)));
         } else {
             for (const Family& f : kFamilies)
-                if (w == f.word) m_font.pitchAndFamily = (BYTE)((m_font.pitchAndFamily & 0x0F) | f.bits);
+                if (w == f.word)
+                    m_font.pitchAndFamily = (BYTE)((m_font.pitchAndFamily & 0x0F) | f.bits);
         }
     }
     void EndFont()
@@ -558,10 +559,10 @@ private:
     {
         WCHAR wc = (WCHAR)(n < 0 ? n + 65536 : n);
         char mb[8] = "";
-        const int len = (wc >= 0xD800 && wc <= 0xDFFF)
-                            ? 0
-                            : WideCharToMultiByte(CP_ACP, 0, &wc, 1, mb, (int)sizeof mb, nullptr,
-                                                  nullptr);
+        const int len =
+            (wc >= 0xD800 && wc <= 0xDFFF)
+                ? 0
+                : WideCharToMultiByte(CP_ACP, 0, &wc, 1, mb, (int)sizeof mb, nullptr, nullptr);
         if (len <= 0) {
             Byte('?');
         } else {
@@ -667,10 +668,7 @@ private:
     {
         return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     }
-    static int HexValue(char c)
-    {
-        return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
-    }
+    static int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
     struct Rgb {

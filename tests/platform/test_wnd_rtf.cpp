@@ -30,8 +30,8 @@ protected:
 
     void Make(CRichEditCtrl& rich, UINT id)
     {
-        ASSERT_TRUE(rich.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 100),
-                                &parent, id));
+        ASSERT_TRUE(
+            rich.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 100), &parent, id));
         rich.LimitText(1 << 20);
     }
     CWnd parent;
@@ -163,8 +163,8 @@ TEST_F(RtfTest, FormattedRunsComeBackTheSame)
     Format(a, 16, 17, CFM_SUPERSCRIPT, CFE_SUPERSCRIPT);
     Format(a, 20, 21, CFM_SUBSCRIPT, CFE_SUBSCRIPT);
     Format(a, 23, 27, CFM_COLOR | CFM_ITALIC, CFE_ITALIC, 0, RGB(200, 0, 10));
-    Format(a, 28, 34, CFM_UNDERLINE | CFM_STRIKEOUT | CFM_OFFSET, CFE_UNDERLINE | CFE_STRIKEOUT,
-           0, 0, nullptr, -60);
+    Format(a, 28, 34, CFM_UNDERLINE | CFM_STRIKEOUT | CFM_OFFSET, CFE_UNDERLINE | CFE_STRIKEOUT, 0,
+           0, nullptr, -60);
     const std::string rtf = StreamOut(a);
     ASSERT_EQ(rtf.compare(0, 6, "{\\rtf1"), 0);
     EXPECT_EQ(StreamIn(b, rtf), a.GetTextLength());
@@ -641,10 +641,9 @@ TEST_F(RtfTest, OutsideWriterDocumentIsRead)
            "<p>\xe6\xa2\x81\xe7\x9a\x84 <b>\xe9\x85\x8d\xe7\xad\x8b</b> A<sup>2</sup></p>"
            "<table border=\"1\"><tr><td>\xe5\xae\xbd</td><td>300</td></tr>"
            "<tr><td>\xe9\xab\x98</td><td>600</td></tr></table></body></html>";
-    const std::string cmd = "cd " + dir.path() +
-                            " && timeout 120 soffice --headless -env:UserInstallation=file://" +
-                            dir.File("profile") +
-                            " --convert-to rtf:\"Rich Text Format\" page.html >/dev/null 2>&1";
+    const std::string cmd =
+        "cd " + dir.path() + " && timeout 120 soffice --headless -env:UserInstallation=file://" +
+        dir.File("profile") + " --convert-to rtf:\"Rich Text Format\" page.html >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string rtf = Slurp(dir.File("page.rtf"));
     ASSERT_FALSE(rtf.empty());
