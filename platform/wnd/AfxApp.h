@@ -8,6 +8,10 @@
 
 #include "platform/wnd/AfxWnd.h"
 
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+
 class V3D_API CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -42,6 +46,23 @@ public:
 
     // The profile file: the profile folder and "<m_pszProfileName>" (a name without folders).
     CString GetProfilePath() const;
+
+    // Documents. The document manager is made by the first AddDocTemplate and deleted with the
+    // application (with the templates it holds).
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate* pTemplate);
+    // Command handlers a host maps (ID_FILE_NEW, ID_FILE_OPEN) in its application's map.
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    CDocManager* m_pDocManager = nullptr;
+    // How the main frame is first shown (-1: normally).
+    int m_nCmdShow = -1;
 
     LPCTSTR m_pszAppName = nullptr;
     LPCTSTR m_pszProfileName = nullptr;

@@ -158,6 +158,9 @@ public:
     // Runs the command-update pass over the bar's items (frames do it when idle).
     virtual void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) = 0;
     void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
+    // The bar's size along a frame's side (bHorz: docked at the top or bottom); bStretch makes
+    // it as long as the side (32767). Default: the window's size.
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
     DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;
 };
@@ -187,6 +190,8 @@ public:
     HBITMAP GetButtonImage(UINT nID) const;
     SIZE GetImageSize() const { return m_sizeImage; }
     void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) override;
+    // Docked at a side: one button wide (left, right) or the row's height (top, bottom).
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CToolTipCtrl* GetToolTips() { return &m_tips; }
 
     struct Button {
@@ -244,5 +249,7 @@ public:
     BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID);
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
     void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) override;
+    // The template's size (stretched along the side when bStretch).
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize m_sizeDefault;
 };

@@ -69,6 +69,11 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
         if (done && pHandlerInfo) *static_cast<LRESULT*>(pHandlerInfo) = call.result;
         return done;
     }
+    if (pHandlerInfo && nCode == CN_COMMAND) {
+        if (!FindMapEntry(WM_COMMAND, CN_COMMAND, nID)) return FALSE;
+        static_cast<AFX_CMDHANDLERINFO*>(pHandlerInfo)->pTarget = this;
+        return TRUE;
+    }
     return DispatchMapEntry(WM_COMMAND, (UINT)(WORD)nCode, nID, call);
 }
 
@@ -101,8 +106,9 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
     BOOL handled =
         pTarget ? pTarget->OnCmdMsg(m_nID, (int)CN_UPDATE_COMMAND_UI, this, nullptr) : FALSE;
     if (!handled && bDisableIfNoHndler && !m_bEnableChanged) {
-        BOOL hasCommand =
-            pTarget ? (pTarget->FindMapEntry(WM_COMMAND, CN_COMMAND, m_nID) != nullptr) : FALSE;
+        // a handler anywhere along the target's command route keeps the item enabled
+        AFX_CMDHANDLERINFO info{nullptr};
+        BOOL hasCommand = pTarget ? pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info) : FALSE;
         Enable(hasCommand);
     }
     return handled;

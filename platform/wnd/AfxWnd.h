@@ -39,6 +39,7 @@ class CRgn;
 class CScrollBar;
 class CDataExchange;
 struct CCreateContext;
+class CFrameWnd;
 
 // ---- Message maps --------------------------------------------------------------------------
 
@@ -65,6 +66,12 @@ struct AFX_MSGMAP_ENTRY {
 struct V3D_API AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+// Given as OnCmdMsg's pHandlerInfo with CN_COMMAND: the command is only looked for along the
+// route (nothing runs); pTarget names the object whose map handles it.
+struct AFX_CMDHANDLERINFO {
+    CCmdTarget* pTarget;
 };
 
 // Codes of OnCmdMsg
@@ -339,7 +346,8 @@ public:
     // Routes a command (nCode CN_COMMAND), a command-UI update (CN_UPDATE_COMMAND_UI, pExtra
     // the CCmdUI*), a control notification (its code) or a WM_NOTIFY (nCode
     // MAKELONG(code, WM_NOTIFY), pExtra the NMHDR*, pHandlerInfo the LRESULT*) through the
-    // message map. TRUE when a handler took it.
+    // message map. TRUE when a handler took it (with CN_COMMAND and an AFX_CMDHANDLERINFO: when
+    // one would take it).
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
 
     // Finds and runs the entry for a message; TRUE when one was found.
@@ -451,6 +459,9 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* pOwnerWnd);
     CWnd* GetTopLevelParent() const;
+    // The nearest frame window among the ancestors (not the window itself), else null.
+    CFrameWnd* GetParentFrame() const;
+    virtual BOOL IsFrameWnd() const { return FALSE; }
     CWnd* GetDlgItem(int nID) const;
     void GetDlgItem(int nID, HWND* phWnd) const;
     CWnd* GetWindow(UINT nCmd) const;

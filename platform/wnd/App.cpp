@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/wnd/AfxDoc.h"
 #include "platform/wnd/AfxModule.h"
 #include "platform/wnd/WndInternal.h"
 
@@ -191,6 +192,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    delete m_pDocManager;
+    m_pDocManager = nullptr;
     if (Current() == this) Current() = Fallback() == this ? nullptr : Fallback();
 }
 

@@ -758,3 +758,28 @@ void CDialogBar::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         ui.DoUpdate(pTarget, bDisableIfNoHndler);
     }
 }
+
+// ---- Sizes along a frame's sides -----------------------------------------------------------
+
+CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    CRect rc;
+    if (m_hWnd) GetWindowRect(&rc);
+    CSize size(rc.Width(), rc.Height());
+    if (bStretch) (bHorz ? size.cx : size.cy) = 32767;
+    return size;
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    CSize size = CControlBar::CalcFixedLayout(bStretch, bHorz);
+    if (!bHorz) size.cx = m_sizeButton.cx;
+    return size;
+}
+
+CSize CDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    CSize size = m_sizeDefault;
+    if (bStretch) (bHorz ? size.cx : size.cy) = 32767;
+    return size;
+}

@@ -15,3 +15,6 @@
 #include "platform/wnd/AfxBars.h"
 #include "platform/wnd/CommDlg.h"
 #include "platform/wnd/AfxDlgs.h"
+#include "platform/wnd/AfxPrint.h"
+#include "platform/wnd/AfxFrame.h"
+#include "platform/wnd/AfxDoc.h"

@@ -336,8 +336,17 @@ LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETREDRAW: return 0;
     case WM_GETMINMAXINFO: return 0;
     case WM_GETDLGCODE: return 0;
-    case WM_SETICON: return 0;
-    case WM_GETICON: return 0;
+    case WM_SETICON: {
+        // the window keeps the icons it is given; the answer is the one replaced
+        HICON& slot = wParam == ICON_BIG ? r->iconBig : r->iconSmall;
+        HICON old = slot;
+        slot = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+        if (wParam == ICON_BIG) return reinterpret_cast<LRESULT>(r->iconBig);
+        if (wParam == ICON_SMALL2 && !r->iconSmall) return reinterpret_cast<LRESULT>(r->iconBig);
+        return reinterpret_cast<LRESULT>(r->iconSmall);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -72,6 +72,8 @@ struct WndRec {
     std::unique_ptr<ControlData> control;
     std::unique_ptr<DialogData> dlg;
     HFONT font = nullptr;
+    HICON iconSmall = nullptr; // WM_SETICON
+    HICON iconBig = nullptr;
     int clientInsetTop = 0; // extra non-client height reserved by frames (menu bar)
 };
 
@@ -181,5 +183,13 @@ bool ResourceExtent(const void* p, size_t* pRemaining);
 // Text conversion used by templates and string tables.
 std::string WideToGbk(const WCHAR* p, size_t n);
 std::u16string GbkToWide(const char* p, size_t n);
+
+// The framework's own resource module (strings of the document/view framework, Chinese),
+// linked at the end of the module chain as a system library so that a host's or a library's
+// resource of the same id is found first. Further framework resources are registered under it.
+HMODULE FrameworkResourceModule();
+
+// A document path made absolute against the current folder (as documents keep it).
+CString DocumentFullPath(LPCTSTR lpszPath);
 
 } // namespace v3d_internal
