@@ -86,6 +86,16 @@ void BM_Rebuild(benchmark::State& state)
 }
 BENCHMARK(BM_Rebuild)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A rebuild that sorts the rows again by the float column, as after a click on its title.
+void BM_SortedRebuild(benchmark::State& state)
+{
+    Fixture f((int)state.range(0));
+    f.table.m_bSortOnTitle = 1;
+    f.table.m_nSortLie = 3;
+    for (auto _ : state) f.table.UpdateTable();
+}
+BENCHMARK(BM_SortedRebuild)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_Paint(benchmark::State& state)
 {
     Fixture f((int)state.range(0));

@@ -1,6 +1,7 @@
 #include "tables/EasyTableWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -779,24 +780,74 @@ int CEasyTableWnd::Add2PxNodeArray(CArray<CPxNode, CPxNode>& nodes, CPxNode node
     return 1;
 }
 
+namespace {
+
+// How an entry's text compares: 0 as an integer, 1 as a floating number, 2 as text.
+int CompareClass(int kind)
+{
+    return kind == 0 ? 0 : (kind == 1 || kind == 5 ? 1 : 2);
+}
+
+// The order that inserting the entries one by one at their sorted places gives (old rows in
+// their new order), found by one stable sort. That holds when the entries compare as a strict
+// order: all of one class, and no text read as a number that is not a number. False, finding
+// nothing, otherwise.
+bool StableOrder(const std::vector<CEasyTableWnd::CPxNode>& all, bool ascending,
+                 std::vector<int>& order)
+{
+    const size_t n = all.size();
+    const int cls = n ? CompareClass(all[0].m_nKind) : 0;
+    std::vector<double> numbers(cls == 2 ? 0 : n);
+    for (size_t i = 0; i < n; ++i) {
+        if (CompareClass(all[i].m_nKind) != cls) return false;
+        if (cls == 0) numbers[i] = std::atoi(all[i].m_strText);
+        if (cls == 1 && std::isnan(numbers[i] = std::atof(all[i].m_strText))) return false;
+    }
+    auto less = [&](size_t a, size_t b) {
+        if (cls == 2) return std::strcmp(all[a].m_strText, all[b].m_strText) < 0;
+        return numbers[a] < numbers[b];
+    };
+    // Equal entries keep their row order ascending and come in reverse order descending.
+    std::vector<size_t> idx(n);
+    for (size_t i = 0; i < n; ++i) idx[i] = ascending ? i : n - 1 - i;
+    if (ascending)
+        std::stable_sort(idx.begin(), idx.end(), less);
+    else
+        std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return less(b, a); });
+    order.clear();
+    for (size_t i : idx) order.push_back(all[i].m_nHang);
+    return true;
+}
+
+} // namespace
+
 int CEasyTableWnd::SortCell(int col)
 {
     const int cols = GetLieNum();
     if (col > cols) col = cols;
     if (col < 1) col = 1;
     const int rows = m_nHangNum;
-    CArray<CPxNode, CPxNode> nodes;
+    std::vector<CPxNode> all;
+    all.reserve((size_t)std::max(rows, 0));
     for (int r = 1; r <= rows; ++r) {
         CPxNode node;
         node.m_nHang = r;
         node.m_strText = GetHangLieString(r, col);
         CETCell* cell = FindCell(r, col);
         node.m_nKind = !cell ? 0 : (cell->m_pControl ? 2 : cell->m_nValueType);
-        Add2PxNodeArray(nodes, node);
+        all.push_back(node);
+    }
+    // Entries of mixed kinds compare by the kind of the entry in place, which is no order a
+    // sort can use: they are inserted one by one.
+    std::vector<int> order;
+    if (!StableOrder(all, m_bSortAscending != 0, order)) {
+        CArray<CPxNode, CPxNode> nodes;
+        for (const CPxNode& node : all) Add2PxNodeArray(nodes, node);
+        for (int p = 0; p < nodes.GetSize(); ++p) order.push_back(nodes[p].m_nHang);
     }
     // New row of each old row, then one pass over the cells.
     std::vector<int> to((size_t)rows + 1, 0);
-    for (int p = 1; p <= (int)nodes.GetSize(); ++p) to[(size_t)nodes[p - 1].m_nHang] = p;
+    for (size_t p = 0; p < order.size(); ++p) to[(size_t)order[p]] = (int)p + 1;
     for (int i = 0; i < m_arCell.GetSize(); ++i) {
         CETCell* cell = (CETCell*)m_arCell[i];
         if (cell->m_nHang >= 1 && cell->m_nHang <= rows) cell->m_nHang = to[(size_t)cell->m_nHang];

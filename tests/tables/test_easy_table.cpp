@@ -26,6 +26,7 @@ public:
         if (onRebuild) onRebuild();
         return 1;
     }
+    using CEasyTableWnd::Add2PxNodeArray;
     using CEasyTableWnd::MoveEditor;
     using CEasyTableWnd::SortCell;
 };
@@ -433,6 +434,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"double", 5, {"10.5", "9.25"}, 1, {2, 1}},
                       SortCase{"text", 2, {"b10", "b9", "a"}, 1, {3, 1, 2}},
                       SortCase{"list as text", 9, {"0", "1", "2"}, 1, {3, 1, 2}}));
+
+TEST_F(EasyTableTest, SortingManyRowsGivesTheOrderOfInsertingThemOneByOne)
+{
+    // 300 rows of few distinct values, in every comparison kind and both directions, and a
+    // column mixing kinds (rows without a cell compare as integers, the others as text): the
+    // rows end in the order that inserting each entry at its sorted place gives.
+    const int n = 300;
+    unsigned seed = 12345;
+    auto next = [&]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int kind : {0, 5, 2, -1})
+        for (int ascending : {1, 0}) {
+            t.ClearEasyTable();
+            Layout(n, {0, 40, 100, 150});
+            std::vector<int> ints(n), tags(n);
+            std::vector<double> doubles(n);
+            std::vector<CString> texts(n);
+            for (int r = 1; r <= n; ++r) {
+                const size_t k = (size_t)r - 1;
+                const unsigned v = next() % 12;
+                if (kind == 0) t.AddInt(r, 2, &(ints[k] = (int)v - 6));
+                if (kind == 5) t.AddDouble(r, 2, &(doubles[k] = v * 0.5 - 2), "%g");
+                if (kind == 2 || (kind == -1 && v % 3)) {
+                    texts[k].Format("%c%u", 'a' + v % 4, v);
+                    t.AddCString(r, 2, &texts[k]);
+                }
+                t.AddInt(r, 3, &(tags[k] = r));
+            }
+            t.m_bSortAscending = ascending;
+            Build();
+            CArray<CEasyTableWnd::CPxNode, CEasyTableWnd::CPxNode> nodes;
+            for (int r = 1; r <= n; ++r) {
+                CEasyTableWnd::CPxNode node;
+                node.m_nHang = r;
+                node.m_strText = t.GetHangLieString(r, 2);
+                CETCell* c = t.FindCell(r, 2);
+                node.m_nKind = c ? c->m_nValueType : 0;
+                t.Add2PxNodeArray(nodes, node);
+            }
+            std::vector<int> expected, got;
+            for (int p = 0; p < nodes.GetSize(); ++p) expected.push_back(nodes[p].m_nHang);
+            t.SortCell(2);
+            for (int r = 1; r <= n; ++r) got.push_back(std::atoi(t.GetHangLieString(r, 3)));
+            EXPECT_EQ(got, expected) << "kind " << kind << " ascending " << ascending;
+        }
+}
 
 TEST_F(EasyTableTest, TitleClickSortsOnlyWhenEnabledAndRebuildsSortAgain)
 {
