@@ -139,8 +139,10 @@ void CTableWnd::MoveEdit(int row, int col)
     const bool check = IsCheck(row, col) != 0;
     if (check) rc.right = rc.left + 1;
     m_Edit.MoveWindow(&rc);
-    LimitEditor(m_Edit.m_hWnd, row, col);
+    // The cell's text is placed whole; the limit holds for what is typed.
+    LimitEditor(nullptr, row, col);
     m_Edit.SetWindowText(m_strOldText);
+    LimitEditor(m_Edit.m_hWnd, row, col);
     m_Edit.m_bHaveBtn = IsButton(row, col);
     if (check) {
         m_Edit.m_bHaveBtn = 0;
@@ -176,11 +178,12 @@ void CTableWnd::MoveCombo(int row, int col)
     CRect rc(cell.left + 1, cell.top + 2, std::min((int)cell.right - 2, (int)client.right),
              cell.bottom + GetComboHeight(row, col));
     c->MoveWindow(&rc);
-    LimitEditor(IsEditableCombo(c) ? ::GetDlgItem(c->m_hWnd, kComboEditId) : nullptr, row, col);
+    LimitEditor(nullptr, row, col);
     if (IsBitmapCombo(c)) {
         c->SetCurSel(GetComboCurSel(row, col, m_strOldText));
     } else if (IsEditableCombo(c)) {
         c->SetWindowText(m_strOldText);
+        LimitEditor(::GetDlgItem(c->m_hWnd, kComboEditId), row, col);
     } else {
         c->SetCurSel(c->FindStringExact(-1, m_strOldText));
     }

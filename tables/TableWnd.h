@@ -216,8 +216,8 @@ protected:
     int LieWidth(int col) const;
     // Places the editor that suits the cell.
     void MoveEditor(int row, int col);
-    // Gives the edit control that is about to edit (row, col) the cell's typing limit (after the
-    // editor limited for an earlier cell got its own limit back); edit may be null.
+    // Gives the editor limited for an earlier cell its own limit back, then the edit control
+    // that edits (row, col), when not null, the cell's typing limit.
     void LimitEditor(HWND edit, int row, int col);
     void MakeCellCurrent(int row, int col);
     void ShowRowMenu(CPoint screenPoint);

@@ -335,7 +335,7 @@ TEST_F(EasyTableWindowTest, TypingIntoACharCellStopsAtItsBuffer)
 {
     // A 6-byte buffer takes five bytes of text; a double-byte character that does not fit
     // whole is not taken. The guard bytes behind the buffer must never change.
-    Layout(3, {0, 50, 250});
+    Layout(4, {0, 50, 250});
     GuardedBuffer<6> mem("ab");
     CString text = "x";
     char listed[6] = "A";
@@ -343,6 +343,9 @@ TEST_F(EasyTableWindowTest, TypingIntoACharCellStopsAtItsBuffer)
     t.AddChar(1, 2, mem.buf, 0, nullptr, 0, (int)sizeof mem.buf);
     t.AddCString(2, 2, &text);
     t.AddChar(3, 2, listed, 2, items, 1, (int)sizeof listed);
+    // A text longer than the limit is shown whole: entering and leaving the cell changes nothing.
+    char longer[16] = "abcdefghij";
+    t.AddChar(4, 2, longer, 0, nullptr, 0, 6);
     Create();
     const UINT ownLimit = t.m_Edit.GetLimitText();
     struct Case {
@@ -378,6 +381,11 @@ TEST_F(EasyTableWindowTest, TypingIntoACharCellStopsAtItsBuffer)
     EXPECT_STREQ(typed, "BBBB");
     t.MoveEditor(2, 2);
     EXPECT_STREQ(listed, "BBBB");
+
+    t.MoveEditor(4, 2);
+    EXPECT_EQ(EditText(t), "abcdefghij");
+    t.MoveEditor(2, 2);
+    EXPECT_STREQ(longer, "abcdefghij");
 }
 
 // ---- Sorting -------------------------------------------------------------------------------
