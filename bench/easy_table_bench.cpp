@@ -1,6 +1,6 @@
 // Input tables of 100 and 10,000 rows by 8 bound columns (integers, floats, doubles, texts,
-// lists, checks): a rebuild, a paint of an 800 x 600 window, and a commit whose state rule
-// sets the state of a row.
+// lists, checks): a rebuild, a rebuild that sorts the rows again, a paint of an 800 x 600
+// window, and a commit whose state rule sets the state of a row.
 #include <benchmark/benchmark.h>
 
 #include <memory>
