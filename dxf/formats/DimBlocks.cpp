@@ -204,7 +204,7 @@ private:
     }
     void Add(ACAD_ENTITY& e)
     {
-        ACAD_ENTITY* copy = DxfCloneEntity(&e);
+        ACAD_ENTITY* copy = DxfCopyEntity(&e);
         if (copy == nullptr) {
             ReportOutOfMemory("Write_DimVirtualBlock");
             m_failed = true;

@@ -104,7 +104,7 @@ ACAD_DIMENSION* DXF::Write_Dimension(const char* dimStyle, float x10, float y10,
 
     if (m_bMemDxf == 0) return WritePicture(this, e) ? &e : nullptr;
 
-    ACAD_DIMENSION* copy = static_cast<ACAD_DIMENSION*>(DxfCloneEntity(&e));
+    ACAD_DIMENSION* copy = static_cast<ACAD_DIMENSION*>(DxfCopyEntity(&e));
     if (copy == nullptr) {
         ReportOutOfMemory("Write_Dimension");
         return nullptr;

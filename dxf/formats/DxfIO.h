@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "dxf/model/RecordCopy.h" // DxfAppendOwned, the copies that answer a shortage
+
 class CPtrList;
 class DXF;
 class ACAD_BLOCK;
@@ -38,10 +40,6 @@ ACAD_BLOCK* DxfFindBlock(DXF* doc, const char* name);
 // A colour text as the writers store it: "BYLAYER" (or null) 256, anything else the number its
 // leading digits give (0 when there are none).
 int DxfColorNumber(const char* color);
-
-// Appends an entity (or a block) to a list that owns it; when the list cannot grow the entity
-// is deleted before the framework's exception goes on.
-void DxfAppendOwned(CPtrList& list, ACAD_ENTITY* e);
 
 // File mode: writes the record to the document's file at once (R12); false, reported, when no
 // file is being written or the write failed.

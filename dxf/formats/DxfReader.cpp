@@ -7,6 +7,7 @@
 // a type the document does not keep are passed over whole.
 #include "dxf/formats/DxfIO.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,7 +15,10 @@
 #include "dxf/model/DxfCodePage.h"
 #include "dxf/model/Document.h"
 #include "dxf/model/EntityClone.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
+
+using namespace v3d_internal;
 
 namespace {
 
@@ -186,13 +190,6 @@ EntityRead ReadEntity(DXF* d, ACAD_Entity_Type& type)
     }
 }
 
-// A heap copy of the reusable record of a type; null for a blank text.
-ACAD_ENTITY* CopyEntity(DXF* d, ACAD_Entity_Type type)
-{
-    if (type == ACAD_TEXT_TYPE && d->m_Text.IsEmpty()) return nullptr;
-    return DxfCloneEntity(DxfScratchRecord(*d, type));
-}
-
 // Reports a code line of the document's file that held no group code (its reading ended there);
 // true when there was one.
 bool ReportCodeLineFault(DXF* d)
@@ -212,6 +209,88 @@ void ClearAll(DXF* d)
     for (int i = 0; i < 4; ++i) d->m_Num[i] = 0;
 }
 
+// The next block of the section into m_Block: 1, 0 at the end of the section, -1 when memory
+// is short (the block then holds no entities).
+int ReadOneBlock(DXF* d)
+{
+    if (!CanRead(d)) return 0;
+    FILE* fp = d->m_fp;
+    const DxfLine& c = d->m_CodeLine;
+    const DxfLine& v = d->m_ValueLine;
+    for (;;) {
+        const long pos = DxfTell(fp);
+        if (!ReadPair(d)) return 0;
+        if (!c.Is("  0")) continue;
+        if (v.Is("ENDSEC") || v.Is("EOF") || v.Is("ENDBLK")) return 0;
+        if (v.Is("BLOCK")) {
+            SeekTo(fp, pos);
+            return DxfReadBlock(d->m_Block, fp);
+        }
+    }
+}
+
+// Appends a copy of the block just read (m_Block) to the block list; false when memory is short.
+bool KeepBlock(DXF* d)
+{
+    return DxfAppendBlockCopy(d->m_BlockList, d->m_Block) != nullptr;
+}
+
+// The blocks from the current position up to the end of their section: false when memory is
+// short (the blocks read so far are kept whole).
+bool ReadBlocks(DXF* d)
+{
+    for (;;) {
+        const int r = ReadOneBlock(d);
+        if (r == 0) return true;
+        if (r < 0 || !KeepBlock(d)) return false;
+    }
+}
+
+// Memory mode: the whole file into the tables and lists. 1, 0 (reported) or -1 when memory is
+// short (not reported yet; no half-built record is left in a list).
+int ReadWholeFile(DXF* d, FILE* fp)
+{
+    ClearAll(d);
+    d->m_fp = fp;
+    d->m_Mode = 1;
+    DxfClearCodeLineFault(fp);
+    d->Read_Head();
+    if (!d->Read_Tables()) {
+        ReportCodeLineFault(d);
+        tell_error(301, "读入表段时错误");
+        return 0;
+    }
+    // Blocks come after the tables and before the entities.
+    bool haveBlocks = false;
+    if (FindSection(d, "BLOCKS", false, "ENTITIES")) {
+        haveBlocks = true;
+        if (!ReadBlocks(d)) return -1;
+    }
+    if (!FindSection(d, "ENTITIES", false, nullptr) && !FindSection(d, "ENTITIES", true, nullptr)) {
+        ReportCodeLineFault(d);
+        tell_error(301, "找不到实体段的开始标志 !");
+        return 0;
+    }
+    for (;;) {
+        ACAD_Entity_Type type = ACAD_NONE_TYPE;
+        const EntityRead r = ReadEntity(d, type);
+        if (r == ENTITY_END) break;
+        if (r == ENTITY_FAILED) continue;
+        if (type == ACAD_TEXT_TYPE && d->m_Text.IsEmpty()) continue; // a blank text is not kept
+        ACAD_ENTITY* e = DxfCopyEntity(DxfScratchRecord(*d, type));
+        if (e == nullptr) return -1;
+        DxfAppendOwned(d->m_EntityList, e);
+    }
+    // A file whose blocks follow its entities or come before its tables.
+    if (!haveBlocks &&
+        (FindSection(d, "BLOCKS", false, nullptr) || FindSection(d, "BLOCKS", true, "TABLES"))) {
+        if (!ReadBlocks(d)) return -1;
+    }
+    int ok = ferror(fp) ? 0 : 1;
+    if (!ok) tell_error1(301, "Error reading DXF file %s !", d->m_FileName);
+    if (ReportCodeLineFault(d)) ok = 0;
+    return ok;
+}
 } // namespace
 
 FILE* DxfOpenForReading(const char* path, std::unique_ptr<char[]>& buf)
@@ -366,27 +445,23 @@ int DXF::Read_One_Table()
 
 int DXF::Read_One_Block()
 {
-    if (!CanRead(this)) return 0;
-    FILE* fp = m_fp;
-    const DxfLine& c = m_CodeLine;
-    const DxfLine& v = m_ValueLine;
-    for (;;) {
-        const long pos = DxfTell(fp);
-        if (!ReadPair(this)) return 0;
-        if (!c.Is("  0")) continue;
-        if (v.Is("ENDSEC") || v.Is("EOF") || v.Is("ENDBLK")) return 0;
-        if (v.Is("BLOCK")) {
-            SeekTo(fp, pos);
-            return m_Block.Read(fp) ? 1 : 0;
-        }
-    }
+    const int r = ReadOneBlock(this);
+    if (r < 0) ReportOutOfMemory("Read_One_Block");
+    return r > 0 ? 1 : 0;
 }
 
 ACAD_Entity_Type DXF::Read_One_Entity()
 {
     if (!CanRead(this)) return ACAD_NONE_TYPE;
     ACAD_Entity_Type type = ACAD_NONE_TYPE;
-    switch (ReadEntity(this, type)) {
+    EntityRead r = ENTITY_FAILED;
+    try {
+        r = ReadEntity(this, type);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory("Read_One_Entity"); // the record's vertices or pattern lines
+        return ACAD_NONE_TYPE;
+    }
+    switch (r) {
     case ENTITY_READ: return type;
     case ENTITY_FAILED: return ACAD_NONE_TYPE;
     default: ReportCodeLineFault(this); return ACAD_END_TYPE;
@@ -406,8 +481,16 @@ int DXF::Open(const char* path)
     m_fp = fp;
     m_Mode = 1;
     DxfClearCodeLineFault(fp);
-    Read_Head();
-    if (!Read_Tables()) {
+    bool tables = false;
+    try {
+        Read_Head();
+        tables = Read_Tables() != 0;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory("Open");
+        ClearAll(this);
+        return 0;
+    }
+    if (!tables) {
         ReportCodeLineFault(this);
         tell_error(301, "读入表段时错误");
         ClearAll(this);
@@ -437,67 +520,35 @@ int DXF::Read_FileDxf_To_Mem(const char* path)
     if (path == nullptr) return 0;
     std::unique_ptr<char[]> buf;
     FILE* fp = DxfOpenForReading(path, buf);
-    if (fp == nullptr) return 0;
+    if (fp == nullptr) {
+        if (errno == ENOMEM) ReportOutOfMemory("Read_FileDxf_To_Mem");
+        return 0;
+    }
+    // Closed on every way out, the framework's exceptions included.
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fp, fclose);
     DxfCopyText(m_FileName, path);
-    const int ok = Read_FileDxf_To_Mem(fp);
-    fclose(fp);
-    return ok;
+    return Read_FileDxf_To_Mem(fp);
 }
 
 int DXF::Read_FileDxf_To_Mem(FILE* fp)
 {
     if (fp == nullptr || m_bMemDxf == 0) return 0;
-    ClearAll(this);
-    m_fp = fp;
-    m_Mode = 1;
-    DxfClearCodeLineFault(fp);
-    Read_Head();
-    if (!Read_Tables()) {
-        ReportCodeLineFault(this);
-        tell_error(301, "读入表段时错误");
-        DxfSetSourceCodePage(fp, nullptr);
-        m_fp = nullptr;
-        return 0;
-    }
-    // Blocks come after the tables and before the entities.
-    bool haveBlocks = false;
-    if (FindSection(this, "BLOCKS", false, "ENTITIES")) {
-        haveBlocks = true;
-        while (Read_One_Block()) {
-            ACAD_BLOCK* b = new ACAD_BLOCK;
-            *b = m_Block;
-            m_BlockList.AddTail(b);
+    // The stream is the document's only while it is read.
+    struct Release {
+        DXF* d;
+        FILE* fp;
+        ~Release()
+        {
+            DxfSetSourceCodePage(fp, nullptr);
+            d->m_fp = nullptr;
         }
+    } release{this, fp};
+    int ok = 0;
+    try {
+        ok = ReadWholeFile(this, fp);
+    } catch (const std::bad_alloc&) {
+        ok = -1;
     }
-    if (!FindSection(this, "ENTITIES", false, nullptr) &&
-        !FindSection(this, "ENTITIES", true, nullptr)) {
-        ReportCodeLineFault(this);
-        tell_error(301, "找不到实体段的开始标志 !");
-        DxfSetSourceCodePage(fp, nullptr);
-        m_fp = nullptr;
-        return 0;
-    }
-    for (;;) {
-        ACAD_Entity_Type type = ACAD_NONE_TYPE;
-        const EntityRead r = ReadEntity(this, type);
-        if (r == ENTITY_END) break;
-        if (r == ENTITY_FAILED) continue;
-        ACAD_ENTITY* e = CopyEntity(this, type);
-        if (e) m_EntityList.AddTail(e);
-    }
-    // A file whose blocks follow its entities or come before its tables.
-    if (!haveBlocks && (FindSection(this, "BLOCKS", false, nullptr) ||
-                        FindSection(this, "BLOCKS", true, "TABLES"))) {
-        while (Read_One_Block()) {
-            ACAD_BLOCK* b = new ACAD_BLOCK;
-            *b = m_Block;
-            m_BlockList.AddTail(b);
-        }
-    }
-    int ok = ferror(fp) ? 0 : 1;
-    if (!ok) tell_error1(301, "Error reading DXF file %s !", m_FileName);
-    if (ReportCodeLineFault(this)) ok = 0;
-    DxfSetSourceCodePage(fp, nullptr);
-    m_fp = nullptr;
-    return ok;
+    if (ok < 0) ReportOutOfMemory("Read_FileDxf_To_Mem");
+    return ok > 0 ? 1 : 0;
 }

@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "dxf/model/Document.h"
 #include "dxf/model/EntityClone.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
 
 namespace {
@@ -74,15 +76,22 @@ T* Append(DXF* d, T* copy)
     return copy;
 }
 
-// The end of the writers: write the reusable record (file mode) or append a copy.
+// The end of the writers: write the reusable record (file mode) or append a copy (null, after
+// a report naming the writer, when memory is short).
 template <class T>
-T* Finish(DXF* d, T& rec)
+T* Finish(DXF* d, T& rec, const char* where)
 {
     if (d->m_bMemDxf == 0) return DxfWriteToFile(d, rec) ? &rec : nullptr;
-    return Append(d, static_cast<T*>(DxfCloneEntity(&rec)));
+    T* copy = static_cast<T*>(v3d_internal::DxfCopyEntity(&rec));
+    if (copy == nullptr) {
+        v3d_internal::ReportOutOfMemory(where);
+        return nullptr;
+    }
+    return Append(d, copy);
 }
 
-void AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1, float bulge)
+// False when memory is short for the vertex.
+bool AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1, float bulge)
 {
     ACAD_POLYLINE::ACAD_VERTEX v;
     DxfCopyText(v.m_Layer, pl.m_Layer);
@@ -92,7 +101,12 @@ void AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1,
     v.StartWidth = w0;
     v.EndWidth = w1;
     v.Bulge = bulge;
-    pl.AddVertex(v);
+    try {
+        pl.AddVertex(v);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -133,16 +147,6 @@ ACAD_BLOCK* DxfFindBlock(DXF* d, const char* name)
     return nullptr;
 }
 
-void DxfAppendOwned(CPtrList& list, ACAD_ENTITY* e)
-{
-    try {
-        list.AddTail(e);
-    } catch (CMemoryException*) {
-        delete e;
-        throw;
-    }
-}
-
 bool DxfWriteToFile(DXF* d, ACAD_ENTITY& e)
 {
     if (d->m_fp == nullptr || d->m_Mode != 0) {
@@ -167,7 +171,7 @@ ACAD_POINT* DXF::Write_Point(float x, float y, float z, const char* layer)
     e.Ini();
     if (!SetLayer(this, e, layer)) return nullptr;
     e.x = x, e.y = y, e.z = z;
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 ACAD_LINE* DXF::Write_Line(float x1, float y1, float z1, float x2, float y2, float z2,
@@ -180,7 +184,7 @@ ACAD_LINE* DXF::Write_Line(float x1, float y1, float z1, float x2, float y2, flo
     e.x2 = x2, e.y2 = y2, e.z2 = z2;
     e.m_pDXF = this;
     e.LTScale = ltScale * LTypeFactor(e);
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle, const char* text,
@@ -202,7 +206,7 @@ ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle,
     // At most 499 bytes, never half a double-byte character.
     DxfCopyText(e.Text, text ? text : "");
     e.Width = st->m_WidthFactor;
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 ACAD_CIRCLE* DXF::Write_Circle(float x, float y, float z, float r, float ltScale, const char* layer,
@@ -214,7 +218,7 @@ ACAD_CIRCLE* DXF::Write_Circle(float x, float y, float z, float r, float ltScale
     e.x = x, e.y = y, e.z = z;
     e.R = r;
     e.LTScale = ltScale;
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 ACAD_ARC* DXF::Write_Arc(float x, float y, float z, float r, float startAngle, float endAngle,
@@ -228,7 +232,7 @@ ACAD_ARC* DXF::Write_Arc(float x, float y, float z, float r, float startAngle, f
     e.StartAngle = startAngle;
     e.EndAngle = endAngle;
     e.LTScale = ltScale;
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 ACAD_POLYLINE* DXF::Write_Pline(float x1, float y1, float z1, float x2, float y2, float z2,
@@ -243,11 +247,14 @@ ACAD_POLYLINE* DXF::Write_Pline(float x1, float y1, float z1, float x2, float y2
     e.EndWidth = endWidth;
     e.x1 = x1, e.y1 = y1, e.z1 = z1;
     e.x2 = x2, e.y2 = y2, e.z2 = z2;
-    AddVertex(e, x1, y1, z1, startWidth, endWidth, 0);
-    AddVertex(e, x2, y2, z2, startWidth, endWidth, 0);
+    if (!AddVertex(e, x1, y1, z1, startWidth, endWidth, 0) ||
+        !AddVertex(e, x2, y2, z2, startWidth, endWidth, 0)) {
+        v3d_internal::ReportOutOfMemory(__func__);
+        return nullptr;
+    }
     e.m_pDXF = this;
     e.LTScale = ltScale * LTypeFactor(e);
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulge, int flags,
@@ -269,11 +276,15 @@ ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulg
         e.x1 = x[0], e.y1 = y[0], e.z1 = z[0];
     }
     if (n > 1) e.x2 = x[1], e.y2 = y[1], e.z2 = z[1];
-    for (int i = 0; i < n; ++i)
-        AddVertex(e, x[i], y[i], z[i], startWidth[i], endWidth[i], bulge[i]);
+    for (int i = 0; i < n; ++i) {
+        if (!AddVertex(e, x[i], y[i], z[i], startWidth[i], endWidth[i], bulge[i])) {
+            v3d_internal::ReportOutOfMemory(__func__);
+            return nullptr;
+        }
+    }
     e.m_pDXF = this;
     e.LTScale = ltScale * LTypeFactor(e);
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 namespace {
@@ -298,7 +309,7 @@ ACAD_SOLID* DXF::Write_Solid(float x1, float y1, float z1, float x2, float y2, f
     e.Ini();
     if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
     SetCorners(e, x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4);
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 ACAD_3DFACE* DXF::Write_3DFace(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
@@ -309,7 +320,7 @@ ACAD_3DFACE* DXF::Write_3DFace(float x1, float y1, float z1, float x2, float y2,
     e.Ini();
     if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
     SetCorners(e, x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4);
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }
 
 ACAD_HATCH* DXF::Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
@@ -331,7 +342,12 @@ ACAD_HATCH* DXF::Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
     e.setNumBoundary(1);
     e.setAssociative(associative);
     e.setHatchStyle(hatchStyle);
-    e.setParttern(1, patFile ? patFile : "", patName ? patName : "", angle, scale, doubleFlag);
+    try {
+        e.setParttern(1, patFile ? patFile : "", patName ? patName : "", angle, scale, doubleFlag);
+    } catch (const std::bad_alloc&) {
+        v3d_internal::ReportOutOfMemory(__func__); // the pattern's lines
+        return nullptr;
+    }
     e.setBoundary(2, x, y, bulge);
-    return Finish(this, e);
+    return Finish(this, e, __func__);
 }

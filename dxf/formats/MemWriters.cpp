@@ -11,10 +11,12 @@
 // on; the document itself keeps its empty table.
 #include "dxf/formats/DxfIO.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
 #include "dxf/model/Document.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
 
 namespace {
@@ -280,7 +282,7 @@ void WriteObjects2000(FILE* fp)
 // A memory document turned into a file document writing to a new file, and back.
 class SaveSession {
 public:
-    explicit SaveSession(DXF& d) : m_d(d) {}
+    SaveSession(DXF& d, const char* where) : m_d(d), m_where(where) {}
     ~SaveSession()
     {
         if (m_d.m_fp != nullptr && m_opened) fclose(m_d.m_fp);
@@ -294,8 +296,12 @@ public:
     int Open(const char* path)
     {
         DxfCopyText(m_d.m_FileName, path);
+        errno = 0;
         FILE* fp = v3d_fopen(path, "wt");
-        if (fp == nullptr) return 0;
+        if (fp == nullptr) {
+            if (errno == ENOMEM) v3d_internal::ReportOutOfMemory(m_where);
+            return 0;
+        }
         // A file left open by an earlier reading is not the one written now.
         if (m_d.m_fp != nullptr) fclose(m_d.m_fp);
         if (!m_d.m_IOBuf) m_d.m_IOBuf.reset(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
@@ -325,6 +331,7 @@ public:
 
 private:
     DXF& m_d;
+    const char* m_where; // the writer, named in a report of a shortage of memory
     bool m_opened = false;
 };
 
@@ -333,7 +340,7 @@ private:
 int DXF::Write_MemDxf_To_File(const char* path)
 {
     if (!m_bMemDxf || path == nullptr) return 0;
-    SaveSession session(*this);
+    SaveSession session(*this, __func__);
     if (!session.Open(path)) return 0;
     DefaultRecords defaults(*this);
     FILE* fp = m_fp;
@@ -368,7 +375,7 @@ int DXF::Write_MemDxf_To_File(const char* path)
 int DXF::Write_MemDxf_To_File2000(const char* path)
 {
     if (!m_bMemDxf || path == nullptr) return 0;
-    SaveSession session(*this);
+    SaveSession session(*this, __func__);
     if (!session.Open(path)) return 0;
     DefaultRecords defaults(*this);
     FILE* fp = m_fp;

@@ -116,15 +116,10 @@ int DXF::InsertDxf(DXF* other, float* shift, float* rotation, float* scale)
             ACAD_BLOCK* b = static_cast<ACAD_BLOCK*>(other->m_BlockList.GetNext(pos));
             if (b == nullptr || rebuilt.count(b->Name) != 0 || DxfFindBlock(this, b->Name))
                 continue;
-            ACAD_BLOCK* copy = NewObject<ACAD_BLOCK>("InsertDxf");
-            if (copy == nullptr) return 0;
-            try {
-                *copy = *b;
-            } catch (CMemoryException*) {
-                delete copy;
-                throw;
+            if (DxfAppendBlockCopy(m_BlockList, *b) == nullptr) {
+                ReportOutOfMemory("InsertDxf");
+                return 0;
             }
-            DxfAppendOwned(m_BlockList, copy);
         }
 
         if (!MergeTable(this, m_pDimStyle, other, other->m_pDimStyle, DXF_TABLE_DIMSTYLE,
@@ -136,7 +131,7 @@ int DXF::InsertDxf(DXF* other, float* shift, float* rotation, float* scale)
             if (e == nullptr) continue;
             const ACAD_Entity_Type type = e->GetType();
             if (type < ACAD_POINT_TYPE || type > ACAD_HATCH_TYPE) continue;
-            ACAD_ENTITY* copy = DxfCloneEntity(e);
+            ACAD_ENTITY* copy = DxfCopyEntity(e);
             if (copy == nullptr) {
                 ReportOutOfMemory("InsertDxf");
                 return 0;

@@ -1,9 +1,12 @@
 #include "dxf/model/Block.h"
 
 #include <cstring>
+#include <new>
 
 #include "dxf/model/DxfRecordTable.h"
 #include "dxf/model/EntityClone.h"
+#include "dxf/model/RecordCopy.h"
+#include "foundation/OutOfMemory.h"
 
 using namespace v3d_internal;
 
@@ -61,28 +64,67 @@ void ACAD_BLOCK::Ini()
 
 ACAD_BLOCK& ACAD_BLOCK::operator=(ACAD_BLOCK& src)
 {
-    if (this == &src) return *this;
-    Ini();
-    memcpy(m_Layer, src.m_Layer, sizeof m_Layer);
-    memcpy(Name, src.Name, sizeof Name);
-    m_Color = src.m_Color;
-    x = src.x, y = src.y, z = src.z;
-    Flags = src.Flags;
-    m_EntityID = src.m_EntityID;
-    m_bSelected = src.m_bSelected;
-    POSITION pos = src.Entities.GetHeadPosition();
-    while (pos) {
-        ACAD_ENTITY* e = DxfCloneEntity(static_cast<ACAD_ENTITY*>(src.Entities.GetNext(pos)));
-        if (e == nullptr) continue;
-        try {
-            Entities.AddTail(e);
-        } catch (CMemoryException*) {
-            delete e;
-            throw;
-        }
-    }
+    if (!DxfCopyBlock(*this, src)) ReportOutOfMemory("ACAD_BLOCK::operator=");
     return *this;
 }
+
+namespace v3d_internal {
+
+void DxfAppendOwned(CPtrList& list, ACAD_ENTITY* e)
+{
+    try {
+        list.AddTail(e);
+    } catch (CMemoryException*) {
+        delete e;
+        throw;
+    }
+}
+
+bool DxfCopyBlock(ACAD_BLOCK& dst, ACAD_BLOCK& src)
+{
+    if (&dst == &src) return true;
+    dst.Ini();
+    memcpy(dst.m_Layer, src.m_Layer, sizeof dst.m_Layer);
+    memcpy(dst.Name, src.Name, sizeof dst.Name);
+    dst.m_Color = src.m_Color;
+    dst.x = src.x, dst.y = src.y, dst.z = src.z;
+    dst.Flags = src.Flags;
+    dst.m_EntityID = src.m_EntityID;
+    dst.m_bSelected = src.m_bSelected;
+    POSITION pos = src.Entities.GetHeadPosition();
+    while (pos) {
+        ACAD_ENTITY* from = static_cast<ACAD_ENTITY*>(src.Entities.GetNext(pos));
+        ACAD_ENTITY* e = DxfCopyEntity(from);
+        if (e == nullptr) {
+            if (from == nullptr || !DxfIsCopiedClass(from->GetType())) continue;
+            dst.DeleteEntities();
+            return false;
+        }
+        DxfAppendOwned(dst.Entities, e);
+    }
+    return true;
+}
+
+ACAD_BLOCK* DxfAppendBlockCopy(CPtrList& list, ACAD_BLOCK& src)
+{
+    ACAD_BLOCK* copy = new (std::nothrow) ACAD_BLOCK;
+    if (copy == nullptr) return nullptr;
+    bool whole = false;
+    try {
+        whole = DxfCopyBlock(*copy, src);
+    } catch (CMemoryException*) {
+        delete copy;
+        throw;
+    }
+    if (!whole) {
+        delete copy;
+        return nullptr;
+    }
+    DxfAppendOwned(list, copy);
+    return copy;
+}
+
+} // namespace v3d_internal
 
 ACAD_Entity_Type ACAD_BLOCK::Read_One_Entity(FILE* fp)
 {
@@ -123,10 +165,17 @@ ACAD_Entity_Type ACAD_BLOCK::Read_One_Entity(FILE* fp)
 
 int ACAD_BLOCK::Read(FILE* fp)
 {
-    Ini();
+    const int r = v3d_internal::DxfReadBlock(*this, fp);
+    if (r < 0) ReportOutOfMemory("ACAD_BLOCK::Read");
+    return r > 0 ? 1 : 0;
+}
+
+int v3d_internal::DxfReadBlock(ACAD_BLOCK& b, FILE* fp)
+{
+    b.Ini();
     DxfPairReader in(fp);
     if (!in.Open("BLOCK")) return 0;
-    while (in.Next()) DxfReadGroup(*this, kBlockGroups, in.code, in.value);
+    while (in.Next()) DxfReadGroup(b, kBlockGroups, in.code, in.value);
 
     // The block ends just after its ENDBLK pair. A block left open ends before the next block,
     // the end of the section or of the file, which stay for the caller; else at the end of the
@@ -149,19 +198,33 @@ int ACAD_BLOCK::Read(FILE* fp)
     if (end < 0) end = DxfTell(fp);
     DxfSeek(fp, start);
 
-    while (DxfTell(fp) < end) {
-        const ACAD_Entity_Type t = Read_One_Entity(fp);
-        if (t == ACAD_END_TYPE) break;
-        if (t == ACAD_NONE_TYPE) {
-            // A record that failed to read is passed over up to the next object.
-            while (in.Next()) {}
-            continue;
+    bool copied = true;
+    try {
+        while (copied && DxfTell(fp) < end) {
+            const ACAD_Entity_Type t = b.Read_One_Entity(fp);
+            if (t == ACAD_END_TYPE) break;
+            if (t == ACAD_NONE_TYPE) {
+                // A record that failed to read is passed over up to the next object.
+                while (in.Next()) {}
+                continue;
+            }
+            ACAD_ENTITY* scratch = DxfScratchRecord(b, t);
+            if (scratch == nullptr) continue;
+            ACAD_ENTITY* e = DxfCopyEntity(scratch);
+            if (e == nullptr)
+                copied = false;
+            else
+                DxfAppendOwned(b.Entities, e);
         }
-        ACAD_ENTITY* scratch = DxfScratchRecord(*this, t);
-        ACAD_ENTITY* e = scratch ? DxfCloneEntity(scratch) : nullptr;
-        if (e) Entities.AddTail(e);
+    } catch (const std::bad_alloc&) {
+        copied = false; // a record being read could not keep its vertices or pattern lines
     }
     DxfSeek(fp, end);
+    if (!copied) {
+        // Short of memory: no block with part of its entities; the stream is past the block.
+        b.DeleteEntities();
+        return -1;
+    }
     return 1;
 }
 

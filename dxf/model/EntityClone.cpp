@@ -1,5 +1,7 @@
 #include "dxf/model/EntityClone.h"
 
+#include <new>
+
 #include "dxf/model/EntCircle.h"
 #include "dxf/model/EntDimension.h"
 #include "dxf/model/EntPolyline.h"
@@ -7,6 +9,8 @@
 #include "dxf/model/EntText.h"
 #include "dxf/model/Hatch.h"
 #include "dxf/model/Insert.h"
+#include "dxf/model/RecordCopy.h"
+#include "foundation/OutOfMemory.h"
 
 namespace {
 
@@ -16,11 +20,8 @@ ACAD_ENTITY* CopyOf(ACAD_ENTITY* src)
     return new T(*static_cast<T*>(src));
 }
 
-} // namespace
-
-ACAD_ENTITY* DxfCloneEntity(ACAD_ENTITY* src)
+ACAD_ENTITY* CopyByClass(ACAD_ENTITY* src)
 {
-    if (src == nullptr) return nullptr;
     switch (src->GetType()) {
     case ACAD_POINT_TYPE: return CopyOf<ACAD_POINT>(src);
     case ACAD_LINE_TYPE: return CopyOf<ACAD_LINE>(src);
@@ -46,4 +47,33 @@ ACAD_ENTITY* DxfCloneEntity(ACAD_ENTITY* src)
     case ACAD_HATCH_TYPE: return CopyOf<ACAD_HATCH>(src);
     default: return nullptr;
     }
+}
+
+} // namespace
+
+namespace v3d_internal {
+
+bool DxfIsCopiedClass(ACAD_Entity_Type type)
+{
+    return type >= ACAD_POINT_TYPE && type <= ACAD_HATCH_TYPE;
+}
+
+ACAD_ENTITY* DxfCopyEntity(ACAD_ENTITY* src)
+{
+    if (src == nullptr) return nullptr;
+    try {
+        return CopyByClass(src);
+    } catch (const std::bad_alloc&) {
+        return nullptr; // the new-expression gave back the record; its members cleaned up
+    }
+}
+
+} // namespace v3d_internal
+
+ACAD_ENTITY* DxfCloneEntity(ACAD_ENTITY* src)
+{
+    ACAD_ENTITY* copy = v3d_internal::DxfCopyEntity(src);
+    if (copy == nullptr && src != nullptr && v3d_internal::DxfIsCopiedClass(src->GetType()))
+        v3d_internal::ReportOutOfMemory("DxfCloneEntity");
+    return copy;
 }

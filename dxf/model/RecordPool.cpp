@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <new>
 #include <mutex>
 
 namespace {
@@ -49,7 +50,7 @@ char* NewBlock(size_t bytes)
 
 SizeClass g_classes[kClasses];
 
-// The pieces of a block are never given back to the C library: they serve the records that
+// The pieces of a block are never given back: they serve the records that
 // follow. The sized delete of a record tells the class its piece belongs to.
 size_t ClassOf(size_t n)
 {
@@ -63,7 +64,7 @@ namespace v3d_internal {
 void* DxfRecordAlloc(size_t n) noexcept
 {
     if (n == 0) n = 1;
-    if (!kPooled || n > kLargest) return malloc(n);
+    if (!kPooled || n > kLargest) return ::operator new(n, std::nothrow);
     SizeClass& c = g_classes[ClassOf(n)];
     const size_t size = (ClassOf(n) + 1) * kGrain;
     std::lock_guard<std::mutex> hold(c.lock);
@@ -89,7 +90,7 @@ void DxfRecordFree(void* p, size_t n) noexcept
     if (p == nullptr) return;
     if (n == 0) n = 1;
     if (!kPooled || n > kLargest) {
-        free(p);
+        ::operator delete(p);
         return;
     }
     SizeClass& c = g_classes[ClassOf(n)];

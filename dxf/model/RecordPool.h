@@ -2,7 +2,8 @@
 // thousands of small objects of a few sizes. Each size class (a multiple of 16 bytes up to 2 KB)
 // carves its pieces out of large blocks and keeps the pieces of deleted records for the next
 // records of its size; records are still made and deleted one by one. Larger requests, and every
-// request in a sanitizer build (so that its checks see each record), go to the C library.
+// request in a sanitizer build (so that its checks see each record), go to the global allocation
+// functions, as the blocks do: a program that refuses allocations refuses records too.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -404,7 +405,13 @@ FILE* v3d_fopen(const char* path, const char* mode)
             m[n++] = *p;
     }
     m[n] = '\0';
-    FILE* fp = fopen(v3d_normalize_path(path).c_str(), m);
+    FILE* fp = nullptr;
+    try {
+        fp = fopen(v3d_normalize_path(path).c_str(), m);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM; // no room for the path's normalised form
+        return nullptr;
+    }
     struct stat st;
     if (fp && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
         // A folder opens as a stream on Linux, never on Windows.

@@ -1,0 +1,104 @@
+// Allocation failures inside the document's entry points: reading a file into memory, saving in
+// both forms, the entity writers and the merge. Each refused allocation of the library's own is reported with code 301 and answered with
+// the failure value; one met in a framework collection raises CMemoryException; nothing leaks and
+// no half-built record is left in a list (the sanitizer build checks that).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/common/AllocSweep.h"
+#include "tests/dxf_formats/FormatsTest.h"
+#include "tests/dxf_formats/MemDrawing.h"
+
+namespace v3dtest {
+namespace {
+
+class OutOfMemoryTest : public FormatsTest {
+protected:
+    void SetUp() override
+    {
+        FormatsTest::SetUp();
+        pattern = WritePatternFile(tmp.path());
+        DXF d;
+        ASSERT_TRUE(Build(d, pattern));
+        saved = tmp.File("drawing.dxf");
+        ASSERT_EQ(d.Write_MemDxf_To_File(saved.c_str()), 1);
+    }
+    std::unique_ptr<DXF> Drawing()
+    {
+        auto d = std::make_unique<DXF>();
+        EXPECT_TRUE(Build(*d, pattern));
+        return d;
+    }
+    static std::unique_ptr<DXF> Empty()
+    {
+        auto d = std::make_unique<DXF>();
+        d->New_MemDxf();
+        return d;
+    }
+    // Entities and blocks of a document, so that a failed operation is seen to have added none.
+    static int Records(DXF& d)
+    {
+        return static_cast<int>(d.m_EntityList.GetCount() + d.m_BlockList.GetCount());
+    }
+
+    TempDir tmp;
+    std::string pattern, saved;
+};
+
+TEST_F(OutOfMemoryTest, EntryPointsReportAndAnswerTheirFailureValue)
+{
+    using Op = std::function<int(DXF&)>;
+    float x[3] = {0, 10, 20}, y[3] = {0, 5, 0}, z[3] = {}, bulge[3] = {0, 0.5f, 0}, w[3] = {};
+    const std::string out = tmp.File("out.dxf");
+    struct Case {
+        const char* where;
+        bool drawing; // on the whole drawing, else on an empty memory document
+        Op op;
+        int failed;
+    } cases[] = {
+        {"Read_FileDxf_To_Mem", false,
+         [&](DXF& d) { return d.Open_MemDxf() && d.Read_FileDxf_To_Mem(saved.c_str()); }, 0},
+        {"Write_MemDxf_To_File", true, [&](DXF& d) { return d.Write_MemDxf_To_File(out.c_str()); },
+         0},
+        {"Write_MemDxf_To_File2000", true,
+         [&](DXF& d) { return d.Write_MemDxf_To_File2000(out.c_str()); }, 0},
+        {"Write_Line", false,
+         [](DXF& d) {
+             const int n = Records(d);
+             return d.Write_Line(0, 0, 0, 1, 1, 0, 1, "0", "1", "BYLAYER") != nullptr
+                        ? Records(d) - n
+                        : -(Records(d) - n);
+         },
+         0},
+        {"Write_Pline", false,
+         [&](DXF& d) {
+             ACAD_POLYLINE* p = d.Write_Pline(3, x, y, z, bulge, 0, w, w, 1, "0", "1", "BYLAYER");
+             return p != nullptr ? Records(d) : -Records(d);
+         },
+         0},
+        {"Write_Hatch", true,
+         [&](DXF& d) {
+             CArray<float, float> hx, hy, hb;
+             for (int i = 0; i < 3; ++i) hx.Add(x[i]), hy.Add(y[i]), hb.Add(0);
+             const int n = Records(d);
+             ACAD_HATCH* h = d.Write_Hatch(hx, hy, hb, pattern.c_str(), "ANSI31", 0, 1, false,
+                                           false, 0, "0", "1");
+             return h != nullptr ? Records(d) - n : n - Records(d);
+         },
+         0},
+        {"InsertDxf", false, nullptr, 0},
+    };
+    auto source = Drawing();
+    cases[6].op = [&](DXF& d) { return d.InsertDxf(source.get(), 10, 20, 30, 2, 2); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto make = [&]() { return c.drawing ? Drawing() : Empty(); };
+        v3dtest::SweepAllocations(make, c.op, c.failed, c.where);
+    }
+}
+
+} // namespace
+} // namespace v3dtest
