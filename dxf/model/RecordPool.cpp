@@ -2,9 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -50,6 +51,19 @@ char* NewBlock(size_t bytes)
 
 SizeClass g_classes[kClasses];
 
+// Set while a program asks that pooled pieces be granted by the global allocation functions
+// too (DxfRecordPoolAsksGlobal).
+std::atomic<int> g_asksGlobal{0};
+
+// True when the global allocation functions grant an allocation now.
+bool GlobalGrants() noexcept
+{
+    void* probe = ::operator new(1, std::nothrow);
+    if (probe == nullptr) return false;
+    ::operator delete(probe);
+    return true;
+}
+
 // The pieces of a block are never given back: they serve the records that
 // follow. The sized delete of a record tells the class its piece belongs to.
 size_t ClassOf(size_t n)
@@ -65,6 +79,7 @@ void* DxfRecordAlloc(size_t n) noexcept
 {
     if (n == 0) n = 1;
     if (!kPooled || n > kLargest) return ::operator new(n, std::nothrow);
+    if (g_asksGlobal.load(std::memory_order_relaxed) != 0 && !GlobalGrants()) return nullptr;
     SizeClass& c = g_classes[ClassOf(n)];
     const size_t size = (ClassOf(n) + 1) * kGrain;
     std::lock_guard<std::mutex> hold(c.lock);
@@ -83,6 +98,11 @@ void* DxfRecordAlloc(size_t n) noexcept
     void* p = c.next;
     c.next += size;
     return p;
+}
+
+void DxfRecordPoolAsksGlobal(bool on) noexcept
+{
+    g_asksGlobal.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
 }
 
 void DxfRecordFree(void* p, size_t n) noexcept

@@ -15,6 +15,11 @@ namespace v3d_internal {
 void* DxfRecordAlloc(size_t n) noexcept;
 // Gives back a piece DxfRecordAlloc gave for n bytes.
 void DxfRecordFree(void* p, size_t n) noexcept;
+// While on (calls nest: each true is undone by one false), a pooled piece is given only when
+// the global allocation functions also grant a one-byte allocation at that moment, so that a
+// program that refuses allocations on demand (the tests) refuses records too, although the
+// pool holds free pieces. Off, the pool asks nobody: one relaxed load per record.
+void DxfRecordPoolAsksGlobal(bool on) noexcept;
 
 } // namespace v3d_internal
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "dxf/model/RecordPool.h"
+
 namespace {
 
 thread_local bool t_armed = false;
@@ -37,10 +39,14 @@ v3dtest::AllocFailure::AllocFailure(long allowed, long refused)
     t_toRefuse = refused;
     t_refused = 0;
     t_armed = true;
+    // Records of drawings come from pieces the pool already holds: have each one granted here
+    // too, so that a refusal reaches the records as it would without the pool.
+    v3d_internal::DxfRecordPoolAsksGlobal(true);
 }
 
 v3dtest::AllocFailure::~AllocFailure()
 {
+    v3d_internal::DxfRecordPoolAsksGlobal(false);
     t_armed = false;
 }
 

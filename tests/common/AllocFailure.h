@@ -2,7 +2,9 @@
 // forms, tests/common/AllocFailure.cpp): while an AllocFailure is alive on a thread, the first
 // `allowed` allocations of that thread succeed, the next `refused` ones fail (the throwing forms
 // throw std::bad_alloc, the nothrow forms answer null) and the later ones succeed again, so that
-// the report of a failure can still be made. Other threads are never affected.
+// the report of a failure can still be made. Other threads are never affected. The records of
+// drawings, served from the record pool's own blocks, are refused alike (each pooled piece asks
+// the global allocation functions for one byte while an AllocFailure is alive).
 #pragma once
 
 #include <cstddef>
