@@ -125,7 +125,12 @@ int DXF::Write_DimBlock(const char* name, float lineWidth, float size, float /*u
         v.x = xs[i], v.y = ys[i], v.z = baseZ;
         v.StartWidth = v.EndWidth = width;
         v.Bulge = bulge;
-        pl->AddVertex(v);
+        if (!DxfPolylineAccess::AddVertex(*pl, v)) {
+            ReportOutOfMemory("Write_DimBlock");
+            delete pl;
+            delete block;
+            return 0;
+        }
     }
     try {
         DxfAppendOwned(block->Entities, pl);

@@ -209,6 +209,31 @@ void ClearAll(DXF* d)
     for (int i = 0; i < 4; ++i) d->m_Num[i] = 0;
 }
 
+// The start of the reading of the document's file fp: its header and its tables; false after a
+// report when the tables cannot be read.
+bool ReadHeadAndTables(DXF* d, FILE* fp)
+{
+    d->m_fp = fp;
+    d->m_Mode = 1;
+    DxfClearCodeLineFault(fp);
+    d->Read_Head();
+    if (d->Read_Tables()) return true;
+    ReportCodeLineFault(d);
+    tell_error(301, "读入表段时错误");
+    return false;
+}
+
+// The start of the entities: they follow the tables (and the blocks); a file in another order
+// is searched from its start. False after a report when there is none.
+bool FindEntities(DXF* d)
+{
+    if (FindSection(d, "ENTITIES", false, nullptr) || FindSection(d, "ENTITIES", true, nullptr))
+        return true;
+    ReportCodeLineFault(d);
+    tell_error(301, "找不到实体段的开始标志 !");
+    return false;
+}
+
 // The next block of the section into m_Block: 1, 0 at the end of the section, -1 when memory
 // is short (the block then holds no entities).
 int ReadOneBlock(DXF* d)
@@ -251,26 +276,14 @@ bool ReadBlocks(DXF* d)
 int ReadWholeFile(DXF* d, FILE* fp)
 {
     ClearAll(d);
-    d->m_fp = fp;
-    d->m_Mode = 1;
-    DxfClearCodeLineFault(fp);
-    d->Read_Head();
-    if (!d->Read_Tables()) {
-        ReportCodeLineFault(d);
-        tell_error(301, "读入表段时错误");
-        return 0;
-    }
+    if (!ReadHeadAndTables(d, fp)) return 0;
     // Blocks come after the tables and before the entities.
     bool haveBlocks = false;
     if (FindSection(d, "BLOCKS", false, "ENTITIES")) {
         haveBlocks = true;
         if (!ReadBlocks(d)) return -1;
     }
-    if (!FindSection(d, "ENTITIES", false, nullptr) && !FindSection(d, "ENTITIES", true, nullptr)) {
-        ReportCodeLineFault(d);
-        tell_error(301, "找不到实体段的开始标志 !");
-        return 0;
-    }
+    if (!FindEntities(d)) return 0;
     for (;;) {
         ACAD_Entity_Type type = ACAD_NONE_TYPE;
         const EntityRead r = ReadEntity(d, type);
@@ -477,34 +490,18 @@ int DXF::Open(const char* path)
     if (path == nullptr) return 0;
     DxfCopyText(m_FileName, path);
     FILE* fp = DxfOpenForReading(path, m_IOBuf);
-    if (fp == nullptr) return 0;
-    m_fp = fp;
-    m_Mode = 1;
-    DxfClearCodeLineFault(fp);
-    bool tables = false;
+    if (fp == nullptr) {
+        if (errno == ENOMEM) ReportOutOfMemory("Open");
+        return 0;
+    }
+    bool ok = false;
     try {
-        Read_Head();
-        tables = Read_Tables() != 0;
+        ok = ReadHeadAndTables(this, fp) && FindEntities(this);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory("Open");
-        ClearAll(this);
-        return 0;
     }
-    if (!tables) {
-        ReportCodeLineFault(this);
-        tell_error(301, "读入表段时错误");
-        ClearAll(this);
-        return 0;
-    }
-    // The entities follow the tables (and the blocks); a file in another order is searched
-    // from its start.
-    if (!FindSection(this, "ENTITIES", false, nullptr) && !Find_Start_Entities()) {
-        ReportCodeLineFault(this);
-        tell_error(301, "找不到实体段的开始标志 !");
-        ClearAll(this);
-        return 0;
-    }
-    return 1;
+    if (!ok) ClearAll(this);
+    return ok ? 1 : 0;
 }
 
 int DXF::Open_MemDxf()

@@ -2,6 +2,7 @@
 // additions, the R12 HEADER and TABLES sections, the section and block brackets, and closing.
 #include "dxf/formats/DxfIO.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -72,7 +73,10 @@ int DXF::New(const char* path)
     if (path == nullptr) return 0;
     DxfCopyText(m_FileName, path);
     FILE* fp = v3d_fopen(path, "wt");
-    if (fp == nullptr) return 0;
+    if (fp == nullptr) {
+        if (errno == ENOMEM) tell_error(301, "Out of memery in New DXF File !");
+        return 0;
+    }
     if (!m_IOBuf) m_IOBuf.reset(new (std::nothrow) char[DXF_IO_BUFFER_SIZE]);
     if (m_IOBuf) setvbuf(fp, m_IOBuf.get(), _IOFBF, DXF_IO_BUFFER_SIZE);
     m_fp = fp;

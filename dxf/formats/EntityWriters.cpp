@@ -90,6 +90,34 @@ T* Finish(DXF* d, T& rec, const char* where)
     return Append(d, copy);
 }
 
+// The end of the writers whose line-type scale is the given one times the factor of their line
+// type (lines and polylines): the record keeps the document as its owner.
+template <class T>
+T* FinishScaled(DXF* d, T& rec, float ltScale, const char* where)
+{
+    rec.m_pDXF = d;
+    rec.LTScale = ltScale * LTypeFactor(rec);
+    return Finish(d, rec, where);
+}
+
+// The start of the writers with a colour and a line type: the reusable record reset, then its
+// layer, colour and line type; false after a report when a name is not in its table.
+template <class T>
+bool Begin(DXF* d, T& rec, const char* layer, const char* color, const char* ltype)
+{
+    rec.Ini();
+    return SetCommon(d, rec, layer, color, ltype);
+}
+
+// Centre, radius and line-type scale of a circle or an arc.
+template <class T>
+void SetCentre(T& rec, float x, float y, float z, float r, float ltScale)
+{
+    rec.x = x, rec.y = y, rec.z = z;
+    rec.R = r;
+    rec.LTScale = ltScale;
+}
+
 // False when memory is short for the vertex.
 bool AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1, float bulge)
 {
@@ -101,12 +129,7 @@ bool AddVertex(ACAD_POLYLINE& pl, float x, float y, float z, float w0, float w1,
     v.StartWidth = w0;
     v.EndWidth = w1;
     v.Bulge = bulge;
-    try {
-        pl.AddVertex(v);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return v3d_internal::DxfPolylineAccess::AddVertex(pl, v);
 }
 
 } // namespace
@@ -178,13 +201,10 @@ ACAD_LINE* DXF::Write_Line(float x1, float y1, float z1, float x2, float y2, flo
                            float ltScale, const char* layer, const char* color, const char* ltype)
 {
     ACAD_LINE& e = m_Line;
-    e.Ini();
-    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    if (!Begin(this, e, layer, color, ltype)) return nullptr;
     e.x1 = x1, e.y1 = y1, e.z1 = z1;
     e.x2 = x2, e.y2 = y2, e.z2 = z2;
-    e.m_pDXF = this;
-    e.LTScale = ltScale * LTypeFactor(e);
-    return Finish(this, e, __func__);
+    return FinishScaled(this, e, ltScale, __func__);
 }
 
 ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle, const char* text,
@@ -192,8 +212,7 @@ ACAD_TEXT* DXF::Write_Text(float x, float y, float z, float height, float angle,
                            const char* ltype)
 {
     ACAD_TEXT& e = m_Text;
-    e.Ini();
-    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    if (!Begin(this, e, layer, color, ltype)) return nullptr;
     ACAD_STYLE* st = DxfFindStyle(this, style);
     if (st == nullptr) {
         tell_error(301, "Style Name Error !");
@@ -213,11 +232,8 @@ ACAD_CIRCLE* DXF::Write_Circle(float x, float y, float z, float r, float ltScale
                                const char* color, const char* ltype)
 {
     ACAD_CIRCLE& e = m_Circle;
-    e.Ini();
-    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
-    e.x = x, e.y = y, e.z = z;
-    e.R = r;
-    e.LTScale = ltScale;
+    if (!Begin(this, e, layer, color, ltype)) return nullptr;
+    SetCentre(e, x, y, z, r, ltScale);
     return Finish(this, e, __func__);
 }
 
@@ -225,13 +241,10 @@ ACAD_ARC* DXF::Write_Arc(float x, float y, float z, float r, float startAngle, f
                          float ltScale, const char* layer, const char* color, const char* ltype)
 {
     ACAD_ARC& e = m_Arc;
-    e.Ini();
-    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
-    e.x = x, e.y = y, e.z = z;
-    e.R = r;
+    if (!Begin(this, e, layer, color, ltype)) return nullptr;
+    SetCentre(e, x, y, z, r, ltScale);
     e.StartAngle = startAngle;
     e.EndAngle = endAngle;
-    e.LTScale = ltScale;
     return Finish(this, e, __func__);
 }
 
@@ -240,8 +253,7 @@ ACAD_POLYLINE* DXF::Write_Pline(float x1, float y1, float z1, float x2, float y2
                                 const char* color, const char* ltype)
 {
     ACAD_POLYLINE& e = m_Polyline;
-    e.Ini();
-    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    if (!Begin(this, e, layer, color, ltype)) return nullptr;
     e.Flag = 0;
     e.StartWidth = startWidth;
     e.EndWidth = endWidth;
@@ -252,9 +264,7 @@ ACAD_POLYLINE* DXF::Write_Pline(float x1, float y1, float z1, float x2, float y2
         v3d_internal::ReportOutOfMemory(__func__);
         return nullptr;
     }
-    e.m_pDXF = this;
-    e.LTScale = ltScale * LTypeFactor(e);
-    return Finish(this, e, __func__);
+    return FinishScaled(this, e, ltScale, __func__);
 }
 
 ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulge, int flags,
@@ -262,8 +272,7 @@ ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulg
                                 const char* layer, const char* color, const char* ltype)
 {
     ACAD_POLYLINE& e = m_Polyline;
-    e.Ini();
-    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    if (!Begin(this, e, layer, color, ltype)) return nullptr;
     if (n < 0) n = 0;
     if (n > 0 && (!x || !y || !z || !bulge || !startWidth || !endWidth)) {
         tell_error(301, "Polyline Vertex Array Error !");
@@ -282,9 +291,7 @@ ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulg
             return nullptr;
         }
     }
-    e.m_pDXF = this;
-    e.LTScale = ltScale * LTypeFactor(e);
-    return Finish(this, e, __func__);
+    return FinishScaled(this, e, ltScale, __func__);
 }
 
 namespace {
@@ -306,8 +313,7 @@ ACAD_SOLID* DXF::Write_Solid(float x1, float y1, float z1, float x2, float y2, f
                              const char* color, const char* ltype)
 {
     ACAD_SOLID& e = m_Solid;
-    e.Ini();
-    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    if (!Begin(this, e, layer, color, ltype)) return nullptr;
     SetCorners(e, x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4);
     return Finish(this, e, __func__);
 }
@@ -317,8 +323,7 @@ ACAD_3DFACE* DXF::Write_3DFace(float x1, float y1, float z1, float x2, float y2,
                                const char* color, const char* ltype)
 {
     ACAD_3DFACE& e = m_3DFace;
-    e.Ini();
-    if (!SetCommon(this, e, layer, color, ltype)) return nullptr;
+    if (!Begin(this, e, layer, color, ltype)) return nullptr;
     SetCorners(e, x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4);
     return Finish(this, e, __func__);
 }
@@ -342,9 +347,8 @@ ACAD_HATCH* DXF::Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,
     e.setNumBoundary(1);
     e.setAssociative(associative);
     e.setHatchStyle(hatchStyle);
-    try {
-        e.setParttern(1, patFile ? patFile : "", patName ? patName : "", angle, scale, doubleFlag);
-    } catch (const std::bad_alloc&) {
+    if (!v3d_internal::DxfSetPattern(e, 1, patFile ? patFile : "", patName ? patName : "", angle,
+                                     scale, doubleFlag)) {
         v3d_internal::ReportOutOfMemory(__func__); // the pattern's lines
         return nullptr;
     }

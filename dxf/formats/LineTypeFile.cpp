@@ -1,10 +1,12 @@
 // Line types from line-type files (.lin). An entry is an entry line ("*NAME,description") and
 // the pattern line after it ("A,dash,gap,..."); lines whose first field begins with ";;" are
 // comments.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "dxf/model/Document.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
 #include "foundation/Scanner.h"
 #include "foundation/TextFile.h"
@@ -33,6 +35,10 @@ ACAD_LTYPE* DXF::Add_LType(const char* linFile, const char* name)
         return nullptr;
 
     FILE* fp = v3d_fopen(linFile, "rt");
+    if (fp == nullptr && errno == ENOMEM) {
+        v3d_internal::ReportOutOfMemory("Add_LType");
+        return nullptr;
+    }
     if (fp == nullptr) {
         tell_error1(301, "不能打开指定的线型文件：\n%s!\n ", linFile);
         return nullptr;

@@ -1,9 +1,12 @@
 #include "dxf/model/EntPolyline.h"
 
 #include <cstring>
+#include <new>
 
 #include "dxf/model/DxfRecordTable.h"
+#include "dxf/model/RecordCopy.h"
 #include "foundation/Foundation.h"
+#include "foundation/OutOfMemory.h"
 #include "platform/core/NumConv.h"
 
 using namespace v3d_internal;
@@ -108,7 +111,15 @@ ACAD_POLYLINE::ACAD_POLYLINE() : m_Vertex(10)
 ACAD_POLYLINE::ACAD_POLYLINE(ACAD_POLYLINE& src) : ACAD_ENTITY(), m_Vertex(10)
 {
     Ini();
-    CopyFrom(src);
+    try {
+        if (!CopyFrom(src)) ReportOutOfMemory("ACAD_POLYLINE::ACAD_POLYLINE");
+    } catch (...) {
+        // The destructor does not run for an object whose construction fails.
+        DeleteVertices();
+        for (Vertex* p : m_Spare) delete p;
+        m_Spare.clear();
+        throw;
+    }
 }
 
 ACAD_POLYLINE::~ACAD_POLYLINE()
@@ -165,9 +176,15 @@ void ACAD_POLYLINE::Ini()
 
 void ACAD_POLYLINE::AddVertex(const ACAD_VERTEX& v)
 {
+    if (!AppendVertex(v)) ReportOutOfMemory("ACAD_POLYLINE::AddVertex");
+}
+
+bool ACAD_POLYLINE::AppendVertex(const ACAD_VERTEX& v)
+{
     Vertex* p;
     if (m_Spare.empty()) {
-        p = new Vertex(v);
+        p = new (std::nothrow) Vertex(v);
+        if (p == nullptr) return false;
     } else {
         p = m_Spare.back();
         m_Spare.pop_back();
@@ -179,9 +196,10 @@ void ACAD_POLYLINE::AddVertex(const ACAD_VERTEX& v)
         delete p;
         throw;
     }
+    return true;
 }
 
-void ACAD_POLYLINE::CopyFrom(ACAD_POLYLINE& src)
+bool ACAD_POLYLINE::CopyFrom(ACAD_POLYLINE& src)
 {
     DxfCopyText(m_Layer, src.m_Layer);
     DxfCopyText(m_LType, src.m_LType);
@@ -195,23 +213,34 @@ void ACAD_POLYLINE::CopyFrom(ACAD_POLYLINE& src)
     m_bSelected = src.m_bSelected;
     m_EntityID = src.m_EntityID;
     m_XData = src.m_XData;
-    for (POSITION pos = src.m_Vertex.GetHeadPosition(); pos != nullptr;)
-        AddVertex(*static_cast<Vertex*>(src.m_Vertex.GetNext(pos)));
+    for (POSITION pos = src.m_Vertex.GetHeadPosition(); pos != nullptr;) {
+        if (!AppendVertex(*static_cast<Vertex*>(src.m_Vertex.GetNext(pos)))) {
+            DeleteVertices(); // no copy with part of the vertices
+            return false;
+        }
+    }
+    return true;
 }
 
 void ACAD_POLYLINE::operator=(ACAD_POLYLINE& src)
 {
     if (this == &src) return;
     Ini();
-    CopyFrom(src);
+    if (!CopyFrom(src)) ReportOutOfMemory("ACAD_POLYLINE::operator=");
 }
 
 void ACAD_POLYLINE::Copy(ACAD_POLYLINE* src)
 {
-    if (src == nullptr || src == this) return;
+    if (src != nullptr && !TryCopy(*src)) ReportOutOfMemory("ACAD_POLYLINE::Copy");
+}
+
+bool ACAD_POLYLINE::TryCopy(ACAD_POLYLINE& src)
+{
+    if (&src == this) return true;
     Ini();
-    CopyFrom(*src);
-    m_pDXF = src->m_pDXF;
+    const bool whole = CopyFrom(src);
+    m_pDXF = src.m_pDXF;
+    return whole;
 }
 
 int ACAD_POLYLINE::Read(FILE* fp)

@@ -7,6 +7,10 @@
 #include "platform/Platform.h"
 #include "dxf/model/Entity.h"
 
+namespace v3d_internal {
+struct DxfPolylineAccess; // the document's own vertex appends and copies (RecordCopy.h)
+}
+
 class V3D_API ACAD_POLYLINE : public ACAD_ENTITY {
 public:
     // One vertex of a polyline: a plain record without member tags.
@@ -37,13 +41,17 @@ public:
 
     ACAD_POLYLINE();
     // A copy as operator= makes it: separate vertices, a handle of its own, no owning document.
+    // When memory is short for the vertices it reports "Out of memery in
+    // ACAD_POLYLINE::ACAD_POLYLINE" (301) and holds the header and no vertices.
     ACAD_POLYLINE(ACAD_POLYLINE& src);
     ~ACAD_POLYLINE() override;
 
     // Resets the record and deletes its vertices.
     void Ini();
     // Deep copies of the source's vertices; the target keeps a new handle of its own.
-    // operator= leaves the owning document null, Copy takes the source's.
+    // operator= leaves the owning document null, Copy takes the source's. When memory is short
+    // for the vertices they report "Out of memery in ACAD_POLYLINE::operator=" (or ::Copy, 301)
+    // and the target holds the header and no vertices.
     void operator=(ACAD_POLYLINE& src);
     void Copy(ACAD_POLYLINE* src);
 
@@ -72,7 +80,8 @@ public:
 
     // Vertex access in list order.
     int GetVertexCount() const { return static_cast<int>(m_Vertex.GetCount()); }
-    // Appends a heap copy of v.
+    // Appends a heap copy of v; when memory is short it reports "Out of memery in
+    // ACAD_POLYLINE::AddVertex" (301) and appends nothing.
     void AddVertex(const ACAD_VERTEX& v);
 
     float x1, y1, z1;  // first point (the second 10/20/30 of the header)
@@ -84,13 +93,18 @@ public:
     float LTScale;     // 48
 
 private:
+    friend struct v3d_internal::DxfPolylineAccess;
+    // AddVertex and Copy without the report: false when memory is short (the copy then
+    // holds no vertices).
+    bool AppendVertex(const ACAD_VERTEX& v);
+    bool TryCopy(ACAD_POLYLINE& src);
     void DeleteVertices();
     // A vertex as a new one is: one kept from an earlier reading of this record, reset, or a
     // new one.
     ACAD_VERTEX* FreshVertex();
     // Keeps a vertex no longer in the list for reuse, or deletes it.
     void KeepOrDelete(ACAD_VERTEX* p);
-    void CopyFrom(ACAD_POLYLINE& src);
+    bool CopyFrom(ACAD_POLYLINE& src);
     int ReadR12(DxfPairReader& in);
     int ReadLW(DxfPairReader& in);
 

@@ -1,5 +1,6 @@
 #include "dxf/model/EntityClone.h"
 
+#include <memory>
 #include <new>
 
 #include "dxf/model/EntCircle.h"
@@ -31,14 +32,10 @@ ACAD_ENTITY* CopyByClass(ACAD_ENTITY* src)
     case ACAD_POLYLINE_TYPE: {
         // The polyline's copy constructor leaves the owning document null (as its operator=
         // does); a clone keeps it, as the copies of every other class do.
-        ACAD_POLYLINE* p = new ACAD_POLYLINE;
-        try {
-            p->Copy(static_cast<ACAD_POLYLINE*>(src));
-        } catch (...) {
-            delete p; // a vertex list that could not grow
-            throw;
-        }
-        return p;
+        std::unique_ptr<ACAD_POLYLINE> p(new ACAD_POLYLINE);
+        if (!v3d_internal::DxfPolylineAccess::Copy(*p, *static_cast<ACAD_POLYLINE*>(src)))
+            return nullptr;
+        return p.release();
     }
     case ACAD_SOLID_TYPE: return CopyOf<ACAD_SOLID>(src);
     case ACAD_3DFACE_TYPE: return CopyOf<ACAD_3DFACE>(src);

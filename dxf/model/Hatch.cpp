@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dxf/model/DxfRecordTable.h"
 #include "dxf/model/Hatch.h"
@@ -175,9 +176,10 @@ void ACAD_HATCH::ReadPatLines(FILE* fp, int announced)
         if (!DxfReadPair(fp, c, v, pos)) break;
         DxfBack(fp, pos);
         if (!c.Is(" 53")) break;
-        HATCH_PATTERN_DATA* p = new HATCH_PATTERN_DATA;
+        std::unique_ptr<HATCH_PATTERN_DATA> p(new HATCH_PATTERN_DATA);
         p->Read(fp);
-        PatLines.AddTail(p);
+        PatLines.AddTail(p.get());
+        p.release();
     }
     NumPatLines = static_cast<int>(PatLines.GetCount());
 }

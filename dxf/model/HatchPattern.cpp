@@ -1,13 +1,19 @@
 // Pattern-definition lines of a hatch: reading, writing, copying, the pattern-file look-up and
 // the pattern accessors.
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "dxf/model/DxfFixedFormat.h"
 #include "dxf/model/Hatch.h"
+#include "dxf/model/RecordCopy.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
 
 using PatLine = ACAD_HATCH::HATCH_PATTERN_DATA;
@@ -173,74 +179,119 @@ void ACAD_HATCH::DeletePatLines()
 void ACAD_HATCH::setParttern(int type, const char* patFile, const char* name, float angle,
                              float scale, bool doubleFlag)
 {
-    DxfCopyText(PatternName, name ? name : "");
-    PatternType = type;
-    PatternAngle = angle;
-    PatternScale = scale;
-    PatternDouble = doubleFlag ? 1 : 0;
-    setPartternItem(patFile);
+    if (!v3d_internal::DxfSetPattern(*this, type, patFile, name, angle, scale, doubleFlag))
+        v3d_internal::ReportOutOfMemory("ACAD_HATCH::setParttern");
 }
 
 void ACAD_HATCH::setPartternItem(const char* patFile)
 {
-    FILE* fp = patFile ? v3d_fopen(patFile, "rt") : nullptr;
-    if (fp == nullptr) {
-        tell_error1(301, "setPartternItem()函数打不开指定的填充文件：\n%s!\n ",
-                    patFile ? patFile : "");
-        return;
-    }
-    DxfLine line;
-    bool found = false;
-    while (!found && line.Read(fp)) {
-        const std::string first = FirstField(line.c_str());
-        if (IsComment(first) || first.empty() || first[0] != '*') continue;
-        found = first.compare(1, std::string::npos, PatternName) == 0;
-    }
-    if (!found) {
-        tell_error1(0, "在 %s 中找不到 %s!", patFile, PatternName);
-        fclose(fp);
-        return;
-    }
-
-    // The definition lines up to the next header replace the hatch's lines.
-    DeletePatLines();
-    const float h = PatternAngle;
-    const float s = PatternScale;
-    const float th = h / 180.0f * kPi;
-    while (line.Read(fp)) {
-        const std::string first = FirstField(line.c_str());
-        if (IsComment(first)) continue;
-        if (!first.empty() && first[0] == '*') break;
-        const std::vector<std::string> f = Fields(line.c_str());
-        if (f.size() < 5) continue; // a blank or short line defines nothing
-        float v[5];
-        for (int k = 0; k < 5; ++k) v[k] = static_cast<float>(atof(f[k].c_str()));
-        const float angle = v[0] + h;
-        const float bx = v[1] * s, by = v[2] * s;
-        const float ox = v[3] * s, oy = v[4] * s;
-        const float t = angle / 180.0f * kPi;
-        CArray<float, float> dashes;
-        for (size_t k = 5; k < f.size(); ++k)
-            dashes.Add(static_cast<float>(atof(f[k].c_str())) * s);
-        setPatLines(angle, bx * cosf(th) - by * sinf(th), bx * sinf(th) + by * cosf(th),
-                    ox * cosf(t) - oy * sinf(t), ox * sinf(t) + oy * cosf(t),
-                    static_cast<int>(dashes.GetSize()), dashes);
-    }
-    fclose(fp);
+    if (!v3d_internal::DxfReadPatternItem(*this, patFile))
+        v3d_internal::ReportOutOfMemory("ACAD_HATCH::setPartternItem");
 }
 
 void ACAD_HATCH::setPatLines(float angle, float baseX, float baseY, float offsetX, float offsetY,
                              int numDashes, CArray<float, float>& dashes)
 {
-    HATCH_PATTERN_DATA* p = new HATCH_PATTERN_DATA;
+    if (!v3d_internal::DxfAddPatLine(*this, angle, baseX, baseY, offsetX, offsetY, numDashes,
+                                     dashes))
+        v3d_internal::ReportOutOfMemory("ACAD_HATCH::setPatLines");
+}
+
+namespace v3d_internal {
+
+bool DxfSetPattern(ACAD_HATCH& h, int type, const char* patFile, const char* name, float angle,
+                   float scale, bool doubleFlag)
+{
+    DxfCopyText(h.PatternName, name ? name : "");
+    h.PatternType = type;
+    h.PatternAngle = angle;
+    h.PatternScale = scale;
+    h.PatternDouble = doubleFlag ? 1 : 0;
+    return DxfReadPatternItem(h, patFile);
+}
+
+bool DxfAddPatLine(ACAD_HATCH& h, float angle, float baseX, float baseY, float offsetX,
+                   float offsetY, int numDashes, CArray<float, float>& dashes)
+{
+    std::unique_ptr<PatLine> p(new (std::nothrow) PatLine);
+    if (p == nullptr) return false;
     p->Angle = angle;
     p->BaseX = baseX, p->BaseY = baseY;
     p->OffsetX = offsetX, p->OffsetY = offsetY;
     p->NumDashes = numDashes;
     p->Dashes.Copy(dashes);
-    PatLines.AddTail(p);
-    NumPatLines = static_cast<int>(PatLines.GetCount());
+    h.PatLines.AddTail(p.get());
+    p.release();
+    h.NumPatLines = static_cast<int>(h.PatLines.GetCount());
+    return true;
 }
+
+bool DxfReadPatternItem(ACAD_HATCH& h, const char* patFile)
+{
+    errno = 0;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(patFile ? v3d_fopen(patFile, "rt") : nullptr,
+                                               fclose);
+    if (file == nullptr) {
+        if (errno == ENOMEM) return false;
+        tell_error1(301, "setPartternItem()函数打不开指定的填充文件：\n%s!\n ",
+                    patFile ? patFile : "");
+        return true;
+    }
+    FILE* fp = file.get();
+    bool replaced = false; // the hatch's own lines are gone
+    try {
+        DxfLine line;
+        bool found = false;
+        while (!found && line.Read(fp)) {
+            const std::string first = FirstField(line.c_str());
+            if (IsComment(first) || first.empty() || first[0] != '*') continue;
+            found = first.compare(1, std::string::npos, h.PatternName) == 0;
+        }
+        if (!found) {
+            tell_error1(0, "在 %s 中找不到 %s!", patFile, h.PatternName);
+            return true;
+        }
+
+        // The definition lines up to the next header replace the hatch's lines.
+        h.DeletePatLines();
+        replaced = true;
+        const float a = h.PatternAngle;
+        const float s = h.PatternScale;
+        const float th = a / 180.0f * kPi;
+        while (line.Read(fp)) {
+            const std::string first = FirstField(line.c_str());
+            if (IsComment(first)) continue;
+            if (!first.empty() && first[0] == '*') break;
+            const std::vector<std::string> f = Fields(line.c_str());
+            if (f.size() < 5) continue; // a blank or short line defines nothing
+            float v[5];
+            for (int k = 0; k < 5; ++k) v[k] = static_cast<float>(atof(f[k].c_str()));
+            const float angle = v[0] + a;
+            const float bx = v[1] * s, by = v[2] * s;
+            const float ox = v[3] * s, oy = v[4] * s;
+            const float t = angle / 180.0f * kPi;
+            CArray<float, float> dashes;
+            for (size_t k = 5; k < f.size(); ++k)
+                dashes.Add(static_cast<float>(atof(f[k].c_str())) * s);
+            if (!DxfAddPatLine(h, angle, bx * cosf(th) - by * sinf(th),
+                               bx * sinf(th) + by * cosf(th), ox * cosf(t) - oy * sinf(t),
+                               ox * sinf(t) + oy * cosf(t), static_cast<int>(dashes.GetSize()),
+                               dashes)) {
+                h.DeletePatLines(); // no hatch with part of its pattern
+                return false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        if (replaced) h.DeletePatLines();
+        return false;
+    } catch (CMemoryException*) {
+        if (replaced) h.DeletePatLines();
+        throw;
+    }
+    return true;
+}
+
+} // namespace v3d_internal
 
 void ACAD_HATCH::parttern(int& type, char* name, float& angle, float& scale, int& doubleFlag,
                           int& numLines)

@@ -1,12 +1,15 @@
-// Internal: the copies of entities and blocks that the document's operations make, answering a
-// failure when memory is short instead of raising std::bad_alloc; the operation reports it under
-// its own name (foundation/OutOfMemory.h).
+// Internal: the operations on records that the document's operations make, answering a failure
+// when memory is short instead of raising std::bad_alloc (the copies of entities and blocks, the
+// hatch's pattern look-up); the calling operation reports it under its own name
+// (foundation/OutOfMemory.h), so that one shortage gives one report.
 #pragma once
 
 #include <cstdio>
 
 #include "dxf/model/Block.h"
+#include "dxf/model/EntPolyline.h"
 #include "dxf/model/Entity.h"
+#include "dxf/model/Hatch.h"
 
 namespace v3d_internal {
 
@@ -26,5 +29,25 @@ ACAD_BLOCK* DxfAppendBlockCopy(CPtrList& list, ACAD_BLOCK& src);
 // Appends an entity (or a block) to a list that owns it; when the list cannot grow the entity
 // is deleted before the framework's exception goes on.
 void DxfAppendOwned(CPtrList& list, ACAD_ENTITY* e);
+
+// ACAD_POLYLINE::AddVertex and ::Copy without the report of a shortage: false when memory is
+// short (nothing appended; the copy holds the header and no vertices).
+struct DxfPolylineAccess {
+    static bool AddVertex(ACAD_POLYLINE& pl, const ACAD_POLYLINE::ACAD_VERTEX& v)
+    {
+        return pl.AppendVertex(v);
+    }
+    static bool Copy(ACAD_POLYLINE& dst, ACAD_POLYLINE& src) { return dst.TryCopy(src); }
+};
+
+// ACAD_HATCH::setParttern, ::setPartternItem and ::setPatLines without the report of a shortage:
+// false when memory is short (a file that cannot be opened or a name it lacks is reported as
+// before and answers true). A look-up that runs short after the hatch's lines were let go leaves
+// the hatch with no pattern lines rather than part of the pattern.
+bool DxfSetPattern(ACAD_HATCH& h, int type, const char* patFile, const char* name, float angle,
+                   float scale, bool doubleFlag);
+bool DxfReadPatternItem(ACAD_HATCH& h, const char* patFile);
+bool DxfAddPatLine(ACAD_HATCH& h, float angle, float baseX, float baseY, float offsetX,
+                   float offsetY, int numDashes, CArray<float, float>& dashes);
 
 } // namespace v3d_internal

@@ -1,0 +1,210 @@
+// Allocation failures inside the record operations a host calls directly: entity and block
+// copies, reading a block, adding polyline vertices, copying polylines, the hatch's pattern
+// look-up and pattern lines. Each refused allocation of the library's own is reported with code
+// 301 and answered with the failure value, the record keeps no half copy, and nothing leaks
+// (the sanitizer build checks that). Records come from the record pool, which already holds
+// pieces from the earlier rounds: the refusals must reach them all the same.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Vantrel3DBIM.h"
+#include "tests/common/AllocSweep.h"
+#include "tests/common/MemStream.h"
+#include "tests/common/TempDir.h"
+
+using v3dtest::TextStream;
+
+namespace {
+
+ACAD_POLYLINE::ACAD_VERTEX Vertex(float x, float y)
+{
+    ACAD_POLYLINE::ACAD_VERTEX v;
+    DxfCopyText(v.m_Layer, "A");
+    v.x = x, v.y = y, v.z = 0;
+    return v;
+}
+
+std::unique_ptr<ACAD_POLYLINE> Polyline(int vertices)
+{
+    auto p = std::make_unique<ACAD_POLYLINE>();
+    DxfCopyText(p->m_Layer, "A");
+    for (int i = 0; i < vertices; ++i) p->AddVertex(Vertex(static_cast<float>(i), 1));
+    return p;
+}
+
+// A hatch with a boundary path, seed points and two pattern lines with dashes.
+std::unique_ptr<ACAD_HATCH> Hatch()
+{
+    auto h = std::make_unique<ACAD_HATCH>();
+    CArray<float, float> x, y, bulge, dashes;
+    for (int i = 0; i < 4; ++i) {
+        x.Add(i == 1 || i == 2 ? 10.0f : 0.0f);
+        y.Add(i >= 2 ? 10.0f : 0.0f);
+        bulge.Add(0);
+    }
+    h->setBoundary(2, x, y, bulge);
+    h->SeedX.Add(5), h->SeedY.Add(5), h->NumSeeds = 1;
+    dashes.Add(1), dashes.Add(-0.5f);
+    h->setPatLines(45, 0, 0, 0, 1, 2, dashes);
+    h->setPatLines(135, 0, 0, 0, 1, 2, dashes);
+    return h;
+}
+
+const char kPatFile[] = "*ANSI31, 45 degree lines\n45, 0,0, 0,.125\n"
+                        "*DASH7, dashed\n0, 1,2, 0,.5, .25,-.125\n90,0,0, 0,1, 1,-1\n";
+
+const char kBlock[] = "  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+                      "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
+                      "  0\nPOLYLINE\n  8\nA\n 66\n1\n 70\n0\n"
+                      "  0\nVERTEX\n  8\nA\n 10\n0\n 20\n0\n"
+                      "  0\nVERTEX\n  8\nA\n 10\n5\n 20\n5\n"
+                      "  0\nSEQEND\n  8\nA\n"
+                      "  0\nCIRCLE\n  8\nA\n 10\n5\n 20\n5\n 30\n0\n 40\n2\n"
+                      "  0\nENDBLK\n  8\n0\n";
+
+int Count(ACAD_BLOCK& b)
+{
+    return static_cast<int>(b.Entities.GetCount());
+}
+
+} // namespace
+
+// Every copied class: the clone is whole, or null after the report with nothing left behind.
+TEST(OutOfMemory, EntityClonesReportAndAnswerNull)
+{
+    using Make = std::function<std::unique_ptr<ACAD_ENTITY>()>;
+    const struct {
+        const char* what;
+        Make make;
+    } cases[] = {
+        {"line", [] { return std::make_unique<ACAD_LINE>(); }},
+        {"text",
+         [] {
+             auto t = std::make_unique<ACAD_TEXT>();
+             DxfCopyText(t->Text, "text");
+             return t;
+         }},
+        {"polyline", [] { return Polyline(5); }},
+        {"hatch", [] { return Hatch(); }},
+        {"insert", [] { return std::make_unique<ACAD_INSERT>(); }},
+        {"dimension", [] { return std::make_unique<ACAD_DIMENSION>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        v3dtest::SweepAllocations(
+            c.make,
+            [](ACAD_ENTITY& e) {
+                std::unique_ptr<ACAD_ENTITY> copy(DxfCloneEntity(&e));
+                return copy != nullptr ? 1 : 0;
+            },
+            0, "DxfCloneEntity");
+    }
+}
+
+TEST(OutOfMemory, BlockCopyAndReadKeepNoHalfBlock)
+{
+    auto source = std::make_unique<ACAD_BLOCK>();
+    source->Entities.AddTail(new ACAD_LINE);
+    source->Entities.AddTail(Polyline(3).release());
+    source->Entities.AddTail(Hatch().release());
+    v3dtest::SweepAllocations([] { return std::make_unique<ACAD_BLOCK>(); },
+                              [&](ACAD_BLOCK& b) {
+                                  b = *source;
+                                  return Count(b);
+                              },
+                              0, "ACAD_BLOCK::operator=");
+
+    struct Reading {
+        TextStream in{kBlock};
+        ACAD_BLOCK block;
+    };
+    long after; // where a whole reading leaves the stream
+    {
+        Reading r;
+        ASSERT_EQ(r.block.Read(r.in.fp()), 1);
+        ASSERT_EQ(Count(r.block), 3);
+        after = ftell(r.in.fp());
+    }
+    v3dtest::SweepAllocations([] { return std::make_unique<Reading>(); },
+                              [&](Reading& r) {
+                                  const int read = r.block.Read(r.in.fp());
+                                  EXPECT_EQ(ftell(r.in.fp()), after) << "past the block";
+                                  return read == 1 ? Count(r.block) : -Count(r.block);
+                              },
+                              0, "ACAD_BLOCK::Read");
+}
+
+// The polyline's own vertex operations: a vertex is added whole or not at all, and a copy that
+// runs short holds no vertices rather than part of them.
+TEST(OutOfMemory, PolylineVerticesAndCopiesReport)
+{
+    v3dtest::SweepAllocations([] { return Polyline(0); },
+                              [](ACAD_POLYLINE& p) {
+                                  p.AddVertex(Vertex(1, 2));
+                                  return p.GetVertexCount();
+                              },
+                              0, "ACAD_POLYLINE::AddVertex");
+
+    auto source = Polyline(4);
+    using Op = std::function<int(ACAD_POLYLINE&)>;
+    const struct {
+        const char* where;
+        Op op;
+    } cases[] = {
+        {"ACAD_POLYLINE::operator=",
+         [&](ACAD_POLYLINE& p) {
+             p = *source;
+             return p.GetVertexCount();
+         }},
+        {"ACAD_POLYLINE::Copy",
+         [&](ACAD_POLYLINE& p) {
+             p.Copy(source.get());
+             return p.GetVertexCount();
+         }},
+        {"ACAD_POLYLINE::ACAD_POLYLINE",
+         [&](ACAD_POLYLINE&) {
+             ACAD_POLYLINE copy(*source);
+             return copy.GetVertexCount();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        // The target holds vertices of its own before: they never mix with part of the copy.
+        v3dtest::SweepAllocations([] { return Polyline(2); }, c.op, 0, c.where);
+    }
+}
+
+// A shortage inside the pattern look-up is no missing file: it is reported as what it is, and
+// the hatch keeps no part of the pattern.
+TEST(OutOfMemory, HatchPatternLookUpAndLinesReport)
+{
+    TempDir dir;
+    const std::string pat = dir.Write("test.pat", kPatFile);
+    for (const char* where : {"ACAD_HATCH::setParttern", "ACAD_HATCH::setPartternItem"}) {
+        SCOPED_TRACE(where);
+        const bool whole = std::string(where) == "ACAD_HATCH::setParttern";
+        v3dtest::SweepAllocations([] { return std::make_unique<ACAD_HATCH>(); },
+                                  [&](ACAD_HATCH& h) {
+                                      if (whole) {
+                                          h.setParttern(1, pat.c_str(), "DASH7", 0, 1, false);
+                                      } else {
+                                          DxfCopyText(h.PatternName, "DASH7");
+                                          h.setPartternItem(pat.c_str());
+                                      }
+                                      EXPECT_EQ(h.NumPatLines, h.PatLines.GetCount());
+                                      return h.NumPatLines;
+                                  },
+                                  0, where);
+    }
+    CArray<float, float> dashes;
+    dashes.Add(1), dashes.Add(-1);
+    v3dtest::SweepAllocations([] { return std::make_unique<ACAD_HATCH>(); },
+                              [&](ACAD_HATCH& h) {
+                                  h.setPatLines(0, 0, 0, 0, 1, 2, dashes);
+                                  return h.NumPatLines;
+                              },
+                              0, "ACAD_HATCH::setPatLines");
+}
