@@ -130,7 +130,19 @@ ACAD_POLYLINE::~ACAD_POLYLINE()
 
 namespace {
 const size_t kMaxSpareVertices = 256;
+
+// Appends a vertex to a list that owns it; when the list cannot grow the vertex is deleted
+// before the framework's exception goes on.
+void AppendOwned(CPtrList& list, Vertex* p)
+{
+    try {
+        list.AddTail(p);
+    } catch (CMemoryException*) {
+        delete p;
+        throw;
+    }
 }
+} // namespace
 
 void ACAD_POLYLINE::KeepOrDelete(Vertex* p)
 {
@@ -190,12 +202,7 @@ bool ACAD_POLYLINE::AppendVertex(const ACAD_VERTEX& v)
         m_Spare.pop_back();
         *p = v;
     }
-    try {
-        m_Vertex.AddTail(p);
-    } catch (CMemoryException*) {
-        delete p;
-        throw;
-    }
+    AppendOwned(m_Vertex, p);
     return true;
 }
 
@@ -322,12 +329,18 @@ int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
         Vertex* p = FreshVertex();
         p->StartWidth = StartWidth;
         p->EndWidth = EndWidth;
-        if (p->Read(fp)) {
-            m_Vertex.AddTail(p);
-        } else {
+        int read = 0;
+        try {
+            read = p->Read(fp);
+        } catch (...) {
+            delete p; // no one's vertex yet
+            throw;
+        }
+        if (!read) {
             KeepOrDelete(p);
             return 1;
         }
+        AppendOwned(m_Vertex, p);
     }
 }
 
@@ -357,7 +370,7 @@ int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
             cur->StartWidth = StartWidth;
             cur->EndWidth = EndWidth;
             cur->x = v.ToFloat();
-            m_Vertex.AddTail(cur);
+            AppendOwned(m_Vertex, cur);
         } else if (c.Is(" 20")) {
             if (cur) cur->y = v.ToFloat();
         } else if (c.Is(" 40")) {

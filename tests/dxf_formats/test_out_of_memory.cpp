@@ -1,7 +1,8 @@
-// Allocation failures inside the document's entry points: reading a file into memory, saving in
-// both forms, the entity writers and the merge. Each refused allocation of the library's own is reported with code 301 and answered with
-// the failure value; one met in a framework collection raises CMemoryException; nothing leaks and
-// no half-built record is left in a list (the sanitizer build checks that).
+// Allocation failures inside the document's entry points: reading a file into memory or opening
+// it, saving in both forms, the entity writers, a line type from a file, the merge and the
+// dimension writer. Each refused allocation of the library's own is reported with code 301 and
+// answered with the failure value; one met in a framework collection raises CMemoryException;
+// nothing leaks and no half-built record is left in a list (the sanitizer build checks that).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +26,7 @@ protected:
         ASSERT_TRUE(Build(d, pattern));
         saved = tmp.File("drawing.dxf");
         ASSERT_EQ(d.Write_MemDxf_To_File(saved.c_str()), 1);
+        lin = tmp.Write("test.lin", "*DASHDOT,Dash dot __ . __\nA,.5,-.25,0,-.25\n");
     }
     std::unique_ptr<DXF> Drawing()
     {
@@ -45,7 +47,7 @@ protected:
     }
 
     TempDir tmp;
-    std::string pattern, saved;
+    std::string pattern, saved, lin;
 };
 
 TEST_F(OutOfMemoryTest, EntryPointsReportAndAnswerTheirFailureValue)
@@ -89,15 +91,89 @@ TEST_F(OutOfMemoryTest, EntryPointsReportAndAnswerTheirFailureValue)
              return h != nullptr ? Records(d) - n : n - Records(d);
          },
          0},
+        {"Open", false, [&](DXF& d) { return d.Open(saved.c_str()); }, 0},
+        {"Add_LType", false,
+         [&](DXF& d) { return d.Add_LType(lin.c_str(), "DASHDOT") != nullptr ? 1 : 0; }, 0},
         {"InsertDxf", false, nullptr, 0},
     };
     auto source = Drawing();
-    cases[6].op = [&](DXF& d) { return d.InsertDxf(source.get(), 10, 20, 30, 2, 2); };
+    cases[8].op = [&](DXF& d) { return d.InsertDxf(source.get(), 10, 20, 30, 2, 2); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         auto make = [&]() { return c.drawing ? Drawing() : Empty(); };
         v3dtest::SweepAllocations(make, c.op, c.failed, c.where);
     }
+}
+
+// A dimension is added whole with its block; a shortage in the dimension itself adds nothing,
+// one in its block leaves the dimension without a block (whether the block could be built does
+// not change the writer's answer).
+TEST_F(OutOfMemoryTest, DimensionRunsShortInItselfOrInItsBlock)
+{
+    auto make = [] {
+        auto d = std::make_unique<DXF>();
+        EXPECT_EQ(d->New_MemDxf(), 1);
+        EXPECT_NE(d->Add_Layer("DIM", 3, "CONTINUOUS"), nullptr);
+        EXPECT_NE(d->Add_DimStyle("WQ", 0, 2, 1, 0.5f, 3, 2, "STANDARD", 2.5f, "", 1, 1, 0, 7),
+                  nullptr);
+        return d;
+    };
+    auto write = [](DXF& d) {
+        return d.Write_Dimension("WQ", 0, 10, 0, 0, 0, 0, 0, 0, 0, 1, "100", 0, 0, 0, 100, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 0, 1.0f, 1.0f, "TC", "DIM", "1", "BYLAYER");
+    };
+    const int savedCode = QV_ERROR_CODE;
+    int inItself = 0, inTheBlock = 0;
+    for (long k = 0;; ++k) {
+        ASSERT_LT(k, 100000);
+        auto d = make();
+        const int blocks = static_cast<int>(d->m_BlockList.GetCount());
+        QV_ERROR_CODE = 0;
+        PlatformClearMessageBoxLog();
+        ACAD_DIMENSION* dim = nullptr;
+        bool frameworkException = false;
+        long refused = 0;
+        {
+            v3dtest::AllocFailure fail(k);
+            try {
+                dim = write(*d);
+            } catch (CMemoryException* e) {
+                e->Delete();
+                frameworkException = true;
+            }
+            refused = fail.Refused();
+        }
+        const int added = static_cast<int>(d->m_BlockList.GetCount()) - blocks;
+        const int entities = static_cast<int>(d->m_EntityList.GetCount());
+        if (frameworkException) {
+            EXPECT_EQ(added, 0) << "allocation " << k;
+            continue;
+        }
+        if (refused == 0 || QV_ERROR_CODE == 0) {
+            EXPECT_NE(dim, nullptr) << "allocation " << k;
+            EXPECT_EQ(entities, 1) << "allocation " << k;
+            EXPECT_EQ(added, 1) << "allocation " << k;
+            if (refused == 0) break;
+            continue;
+        }
+        EXPECT_EQ(added, 0) << "allocation " << k;
+        EXPECT_EQ(QV_ERROR_CODE, 301) << "allocation " << k;
+        ASSERT_FALSE(PlatformMessageBoxLog().empty()) << "allocation " << k;
+        const std::string text = PlatformMessageBoxLog().back().text;
+        if (text == "Out of memery in Write_Dimension") {
+            ++inItself;
+            EXPECT_EQ(dim, nullptr) << "allocation " << k;
+            EXPECT_EQ(entities, 0) << "allocation " << k;
+        } else {
+            ++inTheBlock;
+            EXPECT_EQ(text, "Out of memery in Write_DimVirtualBlock") << "allocation " << k;
+            EXPECT_NE(dim, nullptr) << "allocation " << k;
+            EXPECT_EQ(entities, 1) << "allocation " << k;
+        }
+    }
+    EXPECT_GT(inItself, 0);
+    EXPECT_GT(inTheBlock, 0);
+    QV_ERROR_CODE = savedCode;
 }
 
 } // namespace
