@@ -249,7 +249,9 @@ public:
     // fewer than four distinct points.
     int setBoundary(int flags, int* index, int n, CPtrList* entities);
 
-    // Pattern operations.
+    // Pattern operations. When memory runs short they report "Out of memery in
+    // ACAD_HATCH::setParttern" (::setPartternItem, ::setPatLines; 301): a look-up that had let
+    // the hatch's lines go leaves it with none, never with part of the pattern.
     void setParttern(int type, const char* patFile, const char* name, float angle, float scale,
                      bool doubleFlag);
     // Looks the pattern name up in a pattern file (case-sensitive); when found, its lines,
