@@ -296,14 +296,17 @@ ACAD_POLYLINE* DXF::Write_Pline(int n, float* x, float* y, float* z, float* bulg
 
 namespace {
 
+// Solids and 3D faces: the four corners.
 template <class T>
-void SetCorners(T& e, float x1, float y1, float z1, float x2, float y2, float z2, float x3,
-                float y3, float z3, float x4, float y4, float z4)
+T* WriteCorners(DXF* d, T& e, const float (&c)[12], const char* layer, const char* color,
+                const char* ltype, const char* where)
 {
-    e.x1 = x1, e.y1 = y1, e.z1 = z1;
-    e.x2 = x2, e.y2 = y2, e.z2 = z2;
-    e.x3 = x3, e.y3 = y3, e.z3 = z3;
-    e.x4 = x4, e.y4 = y4, e.z4 = z4;
+    if (!Begin(d, e, layer, color, ltype)) return nullptr;
+    e.x1 = c[0], e.y1 = c[1], e.z1 = c[2];
+    e.x2 = c[3], e.y2 = c[4], e.z2 = c[5];
+    e.x3 = c[6], e.y3 = c[7], e.z3 = c[8];
+    e.x4 = c[9], e.y4 = c[10], e.z4 = c[11];
+    return Finish(d, e, where);
 }
 
 } // namespace
@@ -312,20 +315,16 @@ ACAD_SOLID* DXF::Write_Solid(float x1, float y1, float z1, float x2, float y2, f
                              float y3, float z3, float x4, float y4, float z4, const char* layer,
                              const char* color, const char* ltype)
 {
-    ACAD_SOLID& e = m_Solid;
-    if (!Begin(this, e, layer, color, ltype)) return nullptr;
-    SetCorners(e, x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4);
-    return Finish(this, e, __func__);
+    const float c[12] = {x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4};
+    return WriteCorners(this, m_Solid, c, layer, color, ltype, __func__);
 }
 
 ACAD_3DFACE* DXF::Write_3DFace(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
                                float y3, float z3, float x4, float y4, float z4, const char* layer,
                                const char* color, const char* ltype)
 {
-    ACAD_3DFACE& e = m_3DFace;
-    if (!Begin(this, e, layer, color, ltype)) return nullptr;
-    SetCorners(e, x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4);
-    return Finish(this, e, __func__);
+    const float c[12] = {x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4};
+    return WriteCorners(this, m_3DFace, c, layer, color, ltype, __func__);
 }
 
 ACAD_HATCH* DXF::Write_Hatch(CArray<float, float>& x, CArray<float, float>& y,

@@ -70,16 +70,6 @@ ACAD_BLOCK& ACAD_BLOCK::operator=(ACAD_BLOCK& src)
 
 namespace v3d_internal {
 
-void DxfAppendOwned(CPtrList& list, ACAD_ENTITY* e)
-{
-    try {
-        list.AddTail(e);
-    } catch (CMemoryException*) {
-        delete e;
-        throw;
-    }
-}
-
 bool DxfCopyBlock(ACAD_BLOCK& dst, ACAD_BLOCK& src)
 {
     if (&dst == &src) return true;

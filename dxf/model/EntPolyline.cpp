@@ -130,18 +130,6 @@ ACAD_POLYLINE::~ACAD_POLYLINE()
 
 namespace {
 const size_t kMaxSpareVertices = 256;
-
-// Appends a vertex to a list that owns it; when the list cannot grow the vertex is deleted
-// before the framework's exception goes on.
-void AppendOwned(CPtrList& list, Vertex* p)
-{
-    try {
-        list.AddTail(p);
-    } catch (CMemoryException*) {
-        delete p;
-        throw;
-    }
-}
 } // namespace
 
 void ACAD_POLYLINE::KeepOrDelete(Vertex* p)
@@ -202,7 +190,7 @@ bool ACAD_POLYLINE::AppendVertex(const ACAD_VERTEX& v)
         m_Spare.pop_back();
         *p = v;
     }
-    AppendOwned(m_Vertex, p);
+    DxfAppendOwned(m_Vertex, p);
     return true;
 }
 
@@ -340,7 +328,7 @@ int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
             KeepOrDelete(p);
             return 1;
         }
-        AppendOwned(m_Vertex, p);
+        DxfAppendOwned(m_Vertex, p);
     }
 }
 
@@ -370,7 +358,7 @@ int ACAD_POLYLINE::ReadLW(DxfPairReader& in)
             cur->StartWidth = StartWidth;
             cur->EndWidth = EndWidth;
             cur->x = v.ToFloat();
-            AppendOwned(m_Vertex, cur);
+            DxfAppendOwned(m_Vertex, cur);
         } else if (c.Is(" 20")) {
             if (cur) cur->y = v.ToFloat();
         } else if (c.Is(" 40")) {

@@ -26,9 +26,18 @@ int DxfReadBlock(ACAD_BLOCK& b, FILE* fp);
 // Appends a new copy of src to list (a block list that owns its blocks) and answers it; nullptr
 // with nothing appended when memory is short.
 ACAD_BLOCK* DxfAppendBlockCopy(CPtrList& list, ACAD_BLOCK& src);
-// Appends an entity (or a block) to a list that owns it; when the list cannot grow the entity
-// is deleted before the framework's exception goes on.
-void DxfAppendOwned(CPtrList& list, ACAD_ENTITY* e);
+// Appends a record (an entity, a block, a vertex) to a list that owns it; when the list cannot
+// grow the record is deleted before the framework's exception goes on.
+template <class T>
+void DxfAppendOwned(CPtrList& list, T* record)
+{
+    try {
+        list.AddTail(record);
+    } catch (CMemoryException*) {
+        delete record;
+        throw;
+    }
+}
 
 // ACAD_POLYLINE::AddVertex and ::Copy without the report of a shortage: false when memory is
 // short (nothing appended; the copy holds the header and no vertices).

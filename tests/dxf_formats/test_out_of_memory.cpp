@@ -118,62 +118,30 @@ TEST_F(OutOfMemoryTest, DimensionRunsShortInItselfOrInItsBlock)
                   nullptr);
         return d;
     };
+    // The answer, a dimension entity and a block as three digits: 111 is the whole dimension.
     auto write = [](DXF& d) {
-        return d.Write_Dimension("WQ", 0, 10, 0, 0, 0, 0, 0, 0, 0, 1, "100", 0, 0, 0, 100, 0, 0, 0,
-                                 0, 0, 0, 0, 0, 0, 0, 1.0f, 1.0f, "TC", "DIM", "1", "BYLAYER");
+        const int blocks = static_cast<int>(d.m_BlockList.GetCount());
+        ACAD_DIMENSION* dim =
+            d.Write_Dimension("WQ", 0, 10, 0, 0, 0, 0, 0, 0, 0, 1, "100", 0, 0, 0, 100, 0, 0, 0, 0,
+                              0, 0, 0, 0, 0, 0, 1.0f, 1.0f, "TC", "DIM", "1", "BYLAYER");
+        return (dim != nullptr ? 100 : 0) + 10 * static_cast<int>(d.m_EntityList.GetCount()) +
+               static_cast<int>(d.m_BlockList.GetCount()) - blocks;
     };
-    const int savedCode = QV_ERROR_CODE;
+    ASSERT_EQ(write(*make()), 111);
     int inItself = 0, inTheBlock = 0;
-    for (long k = 0;; ++k) {
-        ASSERT_LT(k, 100000);
-        auto d = make();
-        const int blocks = static_cast<int>(d->m_BlockList.GetCount());
-        QV_ERROR_CODE = 0;
-        PlatformClearMessageBoxLog();
-        ACAD_DIMENSION* dim = nullptr;
-        bool frameworkException = false;
-        long refused = 0;
-        {
-            v3dtest::AllocFailure fail(k);
-            try {
-                dim = write(*d);
-            } catch (CMemoryException* e) {
-                e->Delete();
-                frameworkException = true;
+    v3dtest::SweepAllocationsReported(
+        make, write, [&](int answer, const std::string& text, long k) {
+            if (text == "Out of memery in Write_Dimension") {
+                ++inItself;
+                EXPECT_EQ(answer, 0) << "allocation " << k;
+            } else {
+                ++inTheBlock;
+                EXPECT_EQ(text, "Out of memery in Write_DimVirtualBlock") << "allocation " << k;
+                EXPECT_EQ(answer, 110) << "allocation " << k;
             }
-            refused = fail.Refused();
-        }
-        const int added = static_cast<int>(d->m_BlockList.GetCount()) - blocks;
-        const int entities = static_cast<int>(d->m_EntityList.GetCount());
-        if (frameworkException) {
-            EXPECT_EQ(added, 0) << "allocation " << k;
-            continue;
-        }
-        if (refused == 0 || QV_ERROR_CODE == 0) {
-            EXPECT_NE(dim, nullptr) << "allocation " << k;
-            EXPECT_EQ(entities, 1) << "allocation " << k;
-            EXPECT_EQ(added, 1) << "allocation " << k;
-            if (refused == 0) break;
-            continue;
-        }
-        EXPECT_EQ(added, 0) << "allocation " << k;
-        EXPECT_EQ(QV_ERROR_CODE, 301) << "allocation " << k;
-        ASSERT_FALSE(PlatformMessageBoxLog().empty()) << "allocation " << k;
-        const std::string text = PlatformMessageBoxLog().back().text;
-        if (text == "Out of memery in Write_Dimension") {
-            ++inItself;
-            EXPECT_EQ(dim, nullptr) << "allocation " << k;
-            EXPECT_EQ(entities, 0) << "allocation " << k;
-        } else {
-            ++inTheBlock;
-            EXPECT_EQ(text, "Out of memery in Write_DimVirtualBlock") << "allocation " << k;
-            EXPECT_NE(dim, nullptr) << "allocation " << k;
-            EXPECT_EQ(entities, 1) << "allocation " << k;
-        }
-    }
+        });
     EXPECT_GT(inItself, 0);
     EXPECT_GT(inTheBlock, 0);
-    QV_ERROR_CODE = savedCode;
 }
 
 } // namespace
