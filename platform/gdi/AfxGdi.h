@@ -382,3 +382,55 @@ public:
                         LPCTSTR lpszDescription);
     HENHMETAFILE CloseEnhanced();
 };
+
+// The context a print preview draws a page through. Its attribute context is the printer's:
+// measuring, GetDeviceCaps (pixels per inch, page size, technology) and the mapping the view
+// sets answer as the printer does, and IsPrinting is TRUE. Its output context is the screen
+// context the preview paints with; every mapping change made through this object is mirrored
+// onto the output scaled by the ratio (output pixels per printer pixel) and moved to the
+// page's place, so drawing calls, also raw ones on m_hDC, land on the page in the preview.
+// Text is placed by the printer's character widths, so lines break and end where they do on
+// paper.
+class V3D_API CPreviewDC : public CDC {
+    DECLARE_DYNAMIC(CPreviewDC)
+public:
+    CPreviewDC();
+    ~CPreviewDC() override;
+
+    void SetAttribDC(HDC hDC) override;
+    void SetOutputDC(HDC hDC) override;
+    void ReleaseOutputDC() override;
+    // Output pixels per printer pixel, num / den (both axes, or each on its own).
+    void SetScaleRatio(int nNumerator, int nDenominator);
+    void SetScaleRatio(int nNumX, int nDenX, int nNumY, int nDenY);
+    // Where the printer's device point (0, 0) lies in the output's device units.
+    void SetTopLeftOffset(CSize sizeTop);
+    // Clips the output to the page (the printer's printable area as it shows in the output).
+    void ClipToPage();
+    // Printer device units to output device units and back.
+    void PrinterDPtoScreenDP(LPPOINT lpPoint) const;
+
+    int SaveDC() override;
+    BOOL RestoreDC(int nSavedDC) override;
+    int SetMapMode(int nMapMode) override;
+    CPoint SetViewportOrg(int x, int y) override;
+    CPoint OffsetViewportOrg(int nWidth, int nHeight) override;
+    CSize SetViewportExt(int cx, int cy) override;
+    CSize SetWindowExt(int cx, int cy) override;
+    using CDC::ExtTextOut;
+    using CDC::SetViewportExt;
+    using CDC::SetViewportOrg;
+    using CDC::SetWindowExt;
+    using CDC::TextOut;
+    BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount) override;
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
+                    LPINT lpDxWidths) override;
+
+    // The output's mapping made again from the attribute context's (after a change made
+    // around this object, e.g. SetWindowOrg).
+    void MirrorMappingMode(BOOL bCompute = TRUE);
+
+protected:
+    int m_nScaleNumX = 1, m_nScaleDenX = 1, m_nScaleNumY = 1, m_nScaleDenY = 1;
+    CSize m_sizeTopLeft;
+};

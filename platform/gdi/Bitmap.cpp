@@ -1,5 +1,5 @@
-// Bitmaps, DIB sections, blits, the msimg32 stand-in (AlphaBlend, GradientFill), printing
-// pages, the drawing log and pixel capture.
+// Bitmaps, DIB sections, blits, the msimg32 stand-in (AlphaBlend, GradientFill), the drawing
+// log and pixel capture.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -308,54 +308,7 @@ void PlatformRegisterMsimg32()
                             reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GradientFill)));
 }
 
-// ---- Printing ------------------------------------------------------------------------------
-int StartDoc(HDC hdc, const DOCINFO*)
-{
-    DC_OR(hdc, SP_ERROR);
-    if (dc->kind != DcKind::Printer || dc->inDoc) return SP_ERROR;
-    dc->inDoc = true;
-    dc->pages.clear();
-    return 1;
-}
-int StartPage(HDC hdc)
-{
-    DC_OR(hdc, SP_ERROR);
-    if (dc->kind != DcKind::Printer || !dc->inDoc || dc->inPage) return SP_ERROR;
-    dc->surface = std::make_shared<Surface>();
-    dc->surface->Allocate(dc->pageSize.cx, dc->pageSize.cy, 32, false);
-    std::fill(dc->surface->own.begin(), dc->surface->own.end(), 0xFF);
-    dc->inPage = true;
-    return 1;
-}
-int EndPage(HDC hdc)
-{
-    DC_OR(hdc, SP_ERROR);
-    if (!dc->inPage) return SP_ERROR;
-    dc->pages.push_back(dc->surface);
-    dc->inPage = false;
-    return 1;
-}
-int EndDoc(HDC hdc)
-{
-    DC_OR(hdc, SP_ERROR);
-    if (!dc->inDoc) return SP_ERROR;
-    if (dc->inPage) EndPage(hdc);
-    dc->inDoc = false;
-    return 1;
-}
-int AbortDoc(HDC hdc)
-{
-    DC_OR(hdc, SP_ERROR);
-    dc->inDoc = dc->inPage = false;
-    return 1;
-}
-int PlatformPrinterPageCount(HDC hdc)
-{
-    DC_OR(hdc, 0);
-    return (int)dc->pages.size();
-}
-
-static void ToImage(const Surface& s, int x0, int y0, int w, int h, GdiImage* img)
+void v3d_internal::SurfaceImage(const Surface& s, int x0, int y0, int w, int h, GdiImage* img)
 {
     img->width = std::max(0, w);
     img->height = std::max(0, h);
@@ -364,15 +317,6 @@ static void ToImage(const Surface& s, int x0, int y0, int w, int h, GdiImage* im
         for (int x = 0; x < img->width; ++x)
             if (s.Inside(x + x0, y + y0))
                 img->pixels[(size_t)y * img->width + x] = s.Get(x + x0, y + y0) & 0xFFFFFF;
-}
-
-bool PlatformPrinterPage(HDC hdc, int index, GdiImage* img)
-{
-    DC_OR(hdc, false);
-    if (!img || index < 0 || index >= (int)dc->pages.size()) return false;
-    const Surface& s = *dc->pages[(size_t)index];
-    ToImage(s, 0, 0, s.width, s.height, img);
-    return true;
 }
 
 COLORREF GdiImage::At(int x, int y) const
@@ -386,10 +330,10 @@ bool PlatformGdiCapture(HDC hdc, GdiImage* img)
     DC_OR(hdc, false);
     if (!img || !dc->surface) return false;
     if (dc->kind == DcKind::Window || dc->kind == DcKind::Screen)
-        ToImage(*dc->surface, dc->origin.x, dc->origin.y, dc->bounds.right - dc->bounds.left,
-                dc->bounds.bottom - dc->bounds.top, img);
+        SurfaceImage(*dc->surface, dc->origin.x, dc->origin.y, dc->bounds.right - dc->bounds.left,
+                     dc->bounds.bottom - dc->bounds.top, img);
     else
-        ToImage(*dc->surface, 0, 0, dc->surface->width, dc->surface->height, img);
+        SurfaceImage(*dc->surface, 0, 0, dc->surface->width, dc->surface->height, img);
     return true;
 }
 
@@ -397,7 +341,7 @@ bool PlatformGdiCaptureBitmap(HBITMAP hb, GdiImage* img)
 {
     ObjPtr o = Lookup(hb);
     if (!o || o->type != OBJ_BITMAP || !img) return false;
-    ToImage(*o->surface, 0, 0, o->surface->width, o->surface->height, img);
+    SurfaceImage(*o->surface, 0, 0, o->surface->width, o->surface->height, img);
     return true;
 }
 

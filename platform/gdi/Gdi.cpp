@@ -77,6 +77,7 @@ void FreeDc(HDC h)
 {
     Dc* dc = GetDc(h);
     if (!dc) return;
+    if (dc->kind == DcKind::Printer && dc->inDoc) EndPrintJob(*dc, false);
     if (dc->st.bitmap && dc->st.bitmap->selectedInto == h) dc->st.bitmap->selectedInto = nullptr;
     T().dcs.erase((uintptr_t)h);
 }
@@ -209,7 +210,8 @@ int ScaleY(const Dc& dc, int v)
 static void FixedExtents(Dc& dc)
 {
     DcState& s = dc.st;
-    int res = dc.kind == DcKind::Printer ? dc.dpi : 96;
+    const bool printer = dc.kind == DcKind::Printer;
+    const int resX = printer ? dc.dpi : 96, resY = printer ? dc.dpiY : 96;
     int unitsPerInch = 0;
     switch (s.mapMode) {
     case MM_LOMETRIC: unitsPerInch = 254; break;
@@ -220,7 +222,7 @@ static void FixedExtents(Dc& dc)
     default: return;
     }
     s.winExt = SIZE{unitsPerInch, unitsPerInch};
-    s.vpExt = SIZE{res, -res};
+    s.vpExt = SIZE{resX, -resY};
 }
 
 // ---- Records -------------------------------------------------------------------------------
@@ -297,7 +299,10 @@ HDC CreateCompatibleDC(HDC hdc)
     Dc* base = hdc ? GetDc(hdc) : nullptr;
     if (hdc && !base) return nullptr;
     Dc* dc = NewDc(DcKind::Memory);
-    if (base && base->kind == DcKind::Printer) dc->dpi = base->dpi;
+    if (base && base->kind == DcKind::Printer) {
+        dc->dpi = base->dpi;
+        dc->dpiY = base->dpiY;
+    }
     dc->st.hBitmap = StockBitmap();
     dc->st.bitmap = Lookup(dc->st.hBitmap);
     dc->surface = dc->st.bitmap->surface;
@@ -305,21 +310,12 @@ HDC CreateCompatibleDC(HDC hdc)
     return dc->handle;
 }
 
-static int g_pageW = 2480, g_pageH = 3508, g_pageDpi = 300;
-
-void PlatformSetPrinterPage(int w, int h, int dpi)
-{
-    g_pageW = std::max(1, w);
-    g_pageH = std::max(1, h);
-    g_pageDpi = std::max(1, dpi);
-}
-
 static bool IsDisplayName(LPCSTR s)
 {
     return s && (strcasecmp(s, "DISPLAY") == 0);
 }
 
-HDC CreateDC(LPCSTR drv, LPCSTR dev, LPCSTR, const void*)
+HDC CreateDC(LPCSTR drv, LPCSTR dev, LPCSTR, const void* init)
 {
     if (IsDisplayName(drv) || IsDisplayName(dev) || (!drv && !dev)) {
         Dc* dc = NewDc(DcKind::Screen);
@@ -328,11 +324,7 @@ HDC CreateDC(LPCSTR drv, LPCSTR dev, LPCSTR, const void*)
         dc->bounds = RECT{0, 0, ScreenWidth(), ScreenHeight()};
         return dc->handle;
     }
-    Dc* dc = NewDc(DcKind::Printer);
-    dc->dpi = g_pageDpi;
-    dc->pageSize = SIZE{g_pageW, g_pageH};
-    dc->bounds = RECT{0, 0, g_pageW, g_pageH};
-    return dc->handle;
+    return NewPrinterDc(static_cast<const DEVMODE*>(init))->handle;
 }
 
 HDC CreateIC(LPCSTR drv, LPCSTR dev, LPCSTR out, const void* init)
@@ -356,21 +348,21 @@ int GetDeviceCaps(HDC hdc, int index)
 {
     DC_OR(hdc, 0);
     bool printer = dc->kind == DcKind::Printer;
-    int w = printer ? dc->pageSize.cx : ScreenWidth();
-    int h = printer ? dc->pageSize.cy : ScreenHeight();
-    int dpi = printer ? dc->dpi : 96;
+    int w = printer ? dc->bounds.right : ScreenWidth();
+    int h = printer ? dc->bounds.bottom : ScreenHeight();
+    int dpi = printer ? dc->dpi : 96, dpiY = printer ? dc->dpiY : 96;
     switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY:
         return printer ? DT_RASPRINTER : dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
     case HORZSIZE: return (int)std::lround(w * 25.4 / dpi);
-    case VERTSIZE: return (int)std::lround(h * 25.4 / dpi);
-    case HORZRES:
-    case PHYSICALWIDTH: return printer || index == HORZRES ? w : 0;
-    case VERTRES:
-    case PHYSICALHEIGHT: return printer || index == VERTRES ? h : 0;
-    case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
+    case VERTSIZE: return (int)std::lround(h * 25.4 / dpiY);
+    case HORZRES: return w;
+    case VERTRES: return h;
+    case PHYSICALWIDTH: return printer ? dc->pageSize.cx : 0;
+    case PHYSICALHEIGHT: return printer ? dc->pageSize.cy : 0;
+    case PHYSICALOFFSETX: return printer ? dc->origin.x : 0;
+    case PHYSICALOFFSETY: return printer ? dc->origin.y : 0;
     case BITSPIXEL: return (dc->surface && dc->surface->mono) ? 1 : 32;
     case PLANES: return 1;
     case NUMBRUSHES:
@@ -380,8 +372,8 @@ int GetDeviceCaps(HDC hdc, int index)
     case ASPECTX:
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
-    case LOGPIXELSX:
-    case LOGPIXELSY: return dpi;
+    case LOGPIXELSX: return dpi;
+    case LOGPIXELSY: return dpiY;
     case SIZEPALETTE: return 0;
     case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
     case SHADEBLENDCAPS: return SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_GRAD_RECT | SB_GRAD_TRI;

@@ -134,13 +134,15 @@ struct Dc {
     std::shared_ptr<const Region> sysClip; // the window system's clip, device units
     HWND hwnd = nullptr;
     bool clientOnly = true;
-    int dpi = 96;
+    int dpi = 96, dpiY = 96; // pixels per inch across and down
     std::vector<GdiRecord> log;
     bool logging = true;
     // printing
     bool inDoc = false, inPage = false;
-    std::vector<std::shared_ptr<Surface>> pages;
-    SIZE pageSize{0, 0};
+    std::vector<std::shared_ptr<Surface>> pages; // kept pages (no output folder), else null
+    std::vector<std::string> pageFiles;          // written pages, one per entry of pages
+    std::string docName, outputFolder;           // of the job
+    SIZE pageSize{0, 0};                         // the whole sheet; bounds is the printable area
     std::string metafileName;
     std::shared_ptr<WmfRecorder> wmf; // a metafile context's writer
 };
@@ -155,6 +157,26 @@ void Execute(Dc& dc, const GdiRecord& rec);
 // A record of the DC's current state for an operation.
 GdiRecord MakeRecord(Dc& dc, GdiOp op);
 void Submit(Dc& dc, GdiRecord&& rec);
+
+// The paper sizes the printer knows (portrait, tenths of a millimetre).
+struct PaperInfo {
+    short code;
+    int width, length;
+    const char* name;
+};
+const std::vector<PaperInfo>& Papers();
+// The printer's settings (PlatformSetPrinter).
+const PlatformPrinterSettings& PrinterSettings();
+// The printer's settings as the DEVMODE a driver gives for them.
+void PrinterDevMode(DEVMODE* dm);
+// A printer context set up from the printer's settings and a DEVMODE (or none).
+Dc* NewPrinterDc(const DEVMODE* dm);
+// Pixels of a w x h part of a surface starting at (x0, y0); 0 outside it.
+void SurfaceImage(const Surface& s, int x0, int y0, int w, int h, GdiImage* image);
+// The end of a printer context's job (EndDoc, AbortDoc, or the context deleted during one).
+void EndPrintJob(Dc& dc, bool completed);
+// Writes a surface (or its top-left w x h part) as an 8-bit RGB PNG; level is zlib's (0..9).
+bool WriteSurfacePng(const Surface& s, const char* path, int level);
 
 // Mapping
 void ToDevice(const Dc& dc, int& x, int& y);

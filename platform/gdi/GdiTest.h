@@ -98,11 +98,51 @@ V3D_API bool PlatformGdiReadPng(const char* path, GdiImage* image);
 V3D_API bool PlatformGdiSnapshot(HDC hdc, const char* path);
 V3D_API bool PlatformGdiSnapshotBitmap(HBITMAP hbm, const char* path);
 
-// The printer: page size in device pixels and resolution, used by printer contexts created
-// afterwards (default: A4 at 300 dpi, 2480 x 3508). Finished pages are kept as images.
+// The printer, as printer contexts created afterwards see it (the default: one printer with
+// A4 paper, portrait, 300 dpi, no unprintable border, pages kept in memory).
+//
+// The sheet is paperWidth x paperHeight device pixels (portrait) at dpiX x dpiY; a DEVMODE
+// handed to CreateDC may ask for other paper, orientation or resolution. The printable area
+// (HORZRES x VERTRES) is the sheet less offsetX / offsetY pixels on each side
+// (PHYSICALOFFSETX/Y), and device point (0, 0) is its top-left corner.
+//
+// Every finished page (EndPage) is the whole sheet. With an output folder it is written there
+// as "<document>-<page>.png" (page from 1, four digits; the document name of StartDoc with
+// characters a file name cannot hold replaced by '_') and its pixels are freed at once, so a
+// job of any length holds one page; without one, the job's pages are kept in the context.
+struct V3D_API PlatformPrinterSettings {
+    std::string deviceName = "PNG Printer";
+    std::string driverName = "winspool";
+    std::string portName = "PNG:";
+    int paperWidth = 2480, paperHeight = 3508; // portrait sheet in device pixels
+    int dpiX = 300, dpiY = 300;
+    int offsetX = 0, offsetY = 0; // unprintable border at dpiX / dpiY
+    short paperSize = DMPAPER_A4; // the paper's code; DMPAPER_USER for another size
+    short orientation = DMORIENT_PORTRAIT;
+    std::string outputFolder; // GBK path; empty: pages stay in memory
+};
+V3D_API void PlatformSetPrinter(const PlatformPrinterSettings& settings);
+V3D_API PlatformPrinterSettings PlatformGetPrinter();
+V3D_API void PlatformResetPrinter();
+// Sets the sheet and resolution (dpi both ways), keeping the other settings; the paper's code
+// is DMPAPER_A4 when the size is A4 at that resolution, else DMPAPER_USER.
 V3D_API void PlatformSetPrinterPage(int widthPixels, int heightPixels, int dpi);
+V3D_API void PlatformSetPrinterOutputFolder(const char* folder);
+// The finished pages of a printer context's current (or last) job: kept images, or the files
+// read back.
 V3D_API int PlatformPrinterPageCount(HDC hdc);
 V3D_API bool PlatformPrinterPage(HDC hdc, int index, GdiImage* image);
+// The last job any printer context finished (EndDoc) or abandoned (AbortDoc, DeleteDC): its
+// document name, whether it ended with EndDoc, and the files of its pages (empty names for
+// pages kept in memory).
+struct V3D_API PlatformPrintJob {
+    std::string document;
+    bool completed = false;
+    int pages = 0;
+    std::vector<std::string> files;
+    SIZE sheet{0, 0};
+};
+V3D_API PlatformPrintJob PlatformLastPrintJob();
 
 // The file behind a face (the font the GDI uses for a LOGFONT), for diagnostics.
 V3D_API std::string PlatformGdiFontFile(const LOGFONT& lf);

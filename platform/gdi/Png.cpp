@@ -5,11 +5,13 @@
 
 #include "platform/gdi/GdiInternal.h"
 
-bool PlatformGdiWritePng(const GdiImage& img, const char* path)
+namespace {
+
+// Writes a width x height 8-bit RGB image whose rows fill(y, row) puts out, at a zlib level
+// (-1: the library's default).
+template <class Fill>
+bool WriteRgbPng(const char* path, int width, int height, int level, Fill fill)
 {
-    if (!path || img.width <= 0 || img.height <= 0 ||
-        img.pixels.size() < (size_t)img.width * img.height)
-        return false;
     FILE* f = std::fopen(path, "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -19,28 +21,55 @@ bool PlatformGdiWritePng(const GdiImage& img, const char* path)
         std::fclose(f);
         return false;
     }
-    std::vector<png_byte> row((size_t)img.width * 3);
+    std::vector<png_byte> row((size_t)width * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, (png_uint_32)img.width, (png_uint_32)img.height, 8, PNG_COLOR_TYPE_RGB,
+    if (level >= 0) {
+        png_set_compression_level(png, level);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
+    png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-            uint32_t p = img.pixels[(size_t)y * img.width + x];
-            row[(size_t)x * 3] = (png_byte)(p >> 16);
-            row[(size_t)x * 3 + 1] = (png_byte)(p >> 8);
-            row[(size_t)x * 3 + 2] = (png_byte)p;
-        }
+    for (int y = 0; y < height; ++y) {
+        fill(y, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+void PutRgb(png_byte* out, uint32_t p)
+{
+    out[0] = (png_byte)(p >> 16);
+    out[1] = (png_byte)(p >> 8);
+    out[2] = (png_byte)p;
+}
+
+} // namespace
+
+bool v3d_internal::WriteSurfacePng(const Surface& s, const char* path, int level)
+{
+    if (!path || s.width <= 0 || s.height <= 0) return false;
+    return WriteRgbPng(path, s.width, s.height, level, [&](int y, png_byte* row) {
+        for (int x = 0; x < s.width; ++x) PutRgb(row + (size_t)x * 3, s.Get(x, y));
+    });
+}
+
+bool PlatformGdiWritePng(const GdiImage& img, const char* path)
+{
+    if (!path || img.width <= 0 || img.height <= 0 ||
+        img.pixels.size() < (size_t)img.width * img.height)
+        return false;
+    return WriteRgbPng(path, img.width, img.height, -1, [&](int y, png_byte* row) {
+        const uint32_t* src = &img.pixels[(size_t)y * img.width];
+        for (int x = 0; x < img.width; ++x) PutRgb(row + (size_t)x * 3, src[x]);
+    });
 }
 
 bool PlatformGdiReadPng(const char* path, GdiImage* img)

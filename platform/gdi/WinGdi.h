@@ -169,6 +169,72 @@ struct DOCINFO {
 };
 typedef DOCINFO* LPDOCINFO;
 
+// A printer's settings as a driver keeps them (the printer part; the display fields are kept
+// for the layout). dmFields says which of the settings are given.
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+struct DEVMODE {
+    char dmDeviceName[CCHDEVICENAME];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation; // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
+    short dmPaperSize;   // DMPAPER_*, or 0 / DMPAPER_USER with the sizes below
+    short dmPaperLength; // tenths of a millimetre, portrait
+    short dmPaperWidth;  // tenths of a millimetre, portrait
+    short dmScale;       // percent
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality; // horizontal dots per inch (a negative DMRES_ value: the driver's)
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution; // vertical dots per inch
+    short dmTTOption;
+    short dmCollate;
+    char dmFormName[CCHFORMNAME];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+};
+typedef DEVMODE* LPDEVMODE;
+typedef DEVMODE DEVMODEA;
+#define DM_SPECVERSION 0x0401
+#define DM_ORIENTATION 0x00000001L
+#define DM_PAPERSIZE 0x00000002L
+#define DM_PAPERLENGTH 0x00000004L
+#define DM_PAPERWIDTH 0x00000008L
+#define DM_SCALE 0x00000010L
+#define DM_COPIES 0x00000100L
+#define DM_DEFAULTSOURCE 0x00000200L
+#define DM_PRINTQUALITY 0x00000400L
+#define DM_COLOR 0x00000800L
+#define DM_DUPLEX 0x00001000L
+#define DM_YRESOLUTION 0x00002000L
+#define DM_TTOPTION 0x00004000L
+#define DM_COLLATE 0x00008000L
+#define DM_FORMNAME 0x00010000L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_LETTER 1
+#define DMPAPER_LEGAL 5
+#define DMPAPER_A3 8
+#define DMPAPER_A4 9
+#define DMPAPER_A5 11
+#define DMPAPER_B4 12
+#define DMPAPER_B5 13
+#define DMPAPER_USER 256
+#define DMRES_DRAFT (-1)
+#define DMRES_LOW (-2)
+#define DMRES_MEDIUM (-3)
+#define DMRES_HIGH (-4)
+#define DMCOLOR_MONOCHROME 1
+#define DMCOLOR_COLOR 2
+
 struct DRAWTEXTPARAMS;
 
 // ---- Constants -----------------------------------------------------------------------------
@@ -461,7 +527,9 @@ struct DRAWTEXTPARAMS;
 
 // Device contexts
 V3D_API HDC CreateCompatibleDC(HDC hdc);
-// A printer context for any driver "WINSPOOL" or device name; the display for "DISPLAY".
+// A printer context for any driver "WINSPOOL" or device name; the display for "DISPLAY". A
+// printer context takes paper, orientation and resolution from the DEVMODE given as
+// lpInitData (the fields dmFields names), the rest from the printer's settings.
 V3D_API HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
                      const void* lpInitData);
 V3D_API HDC CreateIC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,

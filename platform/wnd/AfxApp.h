@@ -6,6 +6,10 @@
 // binary entries are written two letters per byte ('A' + low nibble, 'A' + high nibble).
 #pragma once
 
+struct PRINTDLG;
+class CDC;
+class CPrintDialog;
+
 #include "platform/wnd/AfxWnd.h"
 
 class CDocManager;
@@ -70,6 +74,27 @@ public:
     LPCTSTR m_pszExeName = nullptr;
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;
+
+    // ---- The printer (AppPrinter.cpp) ----
+    // The application's printer: DEVMODE and DEVNAMES blocks in global memory, the printer's
+    // defaults until the user chooses otherwise (print setup, a print or page-setup dialog
+    // handed to SelectPrinter). The application frees them when it goes.
+    // The blocks into pPrintDlg (hDevMode, hDevNames; they stay the application's); FALSE when
+    // there is no printer.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // A printer context for the application's printer, attached to dc.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Takes the blocks as the application's printer; with bFreeOld the previous blocks are
+    // freed (those that are not the new ones).
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    // The print-setup dialog on the application's printer (the command ID_FILE_PRINT_SETUP).
+    afx_msg void OnFilePrintSetup();
+    // Runs a print dialog on the application's printer and keeps what it chose.
+    INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // The printer's defaults when there is no choice yet (or bForceDefaults).
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
 
 private:
     CString m_strAppName, m_strProfileName, m_strRegistryKey;

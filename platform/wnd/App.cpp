@@ -195,6 +195,7 @@ CWinApp::~CWinApp()
     delete m_pDocManager;
     m_pDocManager = nullptr;
     if (Current() == this) Current() = Fallback() == this ? nullptr : Fallback();
+    SelectPrinter(nullptr, nullptr, TRUE);
 }
 
 HCURSOR CWinApp::LoadCursor(LPCTSTR lpszResourceName) const

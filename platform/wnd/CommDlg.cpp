@@ -14,60 +14,11 @@
 #include "platform/wnd/AfxDlgs.h"
 #include "platform/wnd/PlatformTest.h"
 #include "platform/wnd/AfxModule.h"
+#include "platform/wnd/CommDlgInternal.h"
 #include "platform/wnd/WinLists.h"
 
 namespace v3d_internal {
 namespace {
-
-// Writes a dialog template word by word.
-class TemplateBuilder {
-public:
-    void Header(DWORD style, WORD items, short cx, short cy, const char* title)
-    {
-        Dword(style | DS_SETFONT);
-        Dword(0);
-        Word(items);
-        Word(0), Word(0), Word((WORD)cx), Word((WORD)cy);
-        Word(0); // no menu
-        Word(0); // the dialog class
-        Text(title);
-        Word(9);
-        Text("宋体");
-    }
-    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom,
-              const char* text)
-    {
-        while (m_w.size() % 2) Word(0);
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        Word((WORD)x), Word((WORD)y), Word((WORD)cx), Word((WORD)cy);
-        Word(id);
-        Word(0xFFFF);
-        Word(atom);
-        Text(text);
-        Word(0);
-    }
-    LPCDLGTEMPLATE Get() const { return reinterpret_cast<LPCDLGTEMPLATE>(m_w.data()); }
-
-private:
-    void Word(WORD w) { m_w.push_back(w); }
-    void Dword(DWORD d)
-    {
-        Word((WORD)(d & 0xFFFF));
-        Word((WORD)(d >> 16));
-    }
-    void Text(const char* gbk)
-    {
-        const int n = MultiByteToWideChar(CP_ACP, 0, gbk, -1, nullptr, 0);
-        std::vector<WCHAR> w((size_t)(n > 0 ? n : 1), 0);
-        if (n > 0) MultiByteToWideChar(CP_ACP, 0, gbk, -1, w.data(), n);
-        for (WCHAR c : w) Word((WORD)c);
-    }
-    std::vector<WORD> m_w;
-};
-
-const WORD kButton = 0x0080, kEdit = 0x0081, kStatic = 0x0082, kCombo = 0x0085;
-const DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 DWORD g_lastError = 0;
 
@@ -112,14 +63,6 @@ std::string current_folder()
     std::string out = cwd ? cwd : "";
     std::free(cwd);
     return out;
-}
-
-std::string window_text(HWND h)
-{
-    std::string s((size_t)GetWindowTextLength(h) + 1, '\0');
-    GetWindowText(h, &s[0], (int)s.size());
-    s.resize(std::strlen(s.c_str()));
-    return s;
 }
 
 // Copies text into a buffer of size bytes, cut at a character boundary.
@@ -229,16 +172,9 @@ INT_PTR CALLBACK common_dialog_proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM l
         return TRUE;
     case WM_COMMAND:
         if (!s) return FALSE;
-        if (LOWORD(wParam) == IDOK) {
-            if (s->kind == Kind::Folder ? accept_folder(hDlg, *s) : accept_file(hDlg, *s))
-                EndDialog(hDlg, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(hDlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return OkOrCancel(hDlg, wParam, [&] {
+            return s->kind == Kind::Folder ? accept_folder(hDlg, *s) : accept_file(hDlg, *s);
+        });
     default: return FALSE;
     }
 }
@@ -327,6 +263,12 @@ BOOL file_dialog(LPOPENFILENAME ofn, Kind kind)
 }
 
 } // namespace
+
+void SetCommDlgError(DWORD error)
+{
+    g_lastError = error;
+}
+
 } // namespace v3d_internal
 
 using namespace v3d_internal;

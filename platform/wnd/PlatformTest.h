@@ -119,6 +119,19 @@ V3D_API BOOL PlatformAnswerFileDialog(HWND hDlg, const char* name, int filterInd
 // existing folder).
 V3D_API BOOL PlatformAnswerFolderBrowser(HWND hDlg, const char* folder);
 
+// Answers the print dialog (PrintDlg, CPrintDialog) from the modal hook: the page range
+// fromPage..toPage (fromPage 0: all pages) and copies (0 keeps what it shows), then OK. TRUE
+// when the dialog took the answer (a range outside the document's pages or copies outside
+// 1..9999 are refused with a message box and the dialog stays open).
+V3D_API BOOL PlatformAnswerPrintDialog(HWND hDlg, int fromPage, int toPage = 0, int copies = 0);
+// Answers the page-setup dialog (PageSetupDlg, CPageSetupDialog) or the print-setup form of
+// the print dialog: margins (left, top, right, bottom in the units the dialog was asked for;
+// null keeps them; the print-setup form has none), paper (DMPAPER_*, 0 keeps it) and
+// orientation (DMORIENT_*, 0 keeps it), then OK. TRUE when the dialog took them (margins
+// that leave no paper are refused with a message box and the dialog stays open).
+V3D_API BOOL PlatformAnswerPageSetup(HWND hDlg, const RECT* margins, short paperSize = 0,
+                                     short orientation = 0);
+
 // ---- State readers -------------------------------------------------------------------------
 V3D_API HCURSOR PlatformCurrentCursor();
 // Where a cursor (or icon) handle came from: the module (null for a standard cursor) and the
