@@ -413,4 +413,220 @@ TEST_F(FrameworkTest, OneTimeSetUpOfADocumentManager)
     delete manager;
 }
 
+TEST_F(FrameworkTest, DocumentsStoreAndLoadThroughTheirArchive)
+{
+    TempDir dir;
+    const std::string path = dir.File("报告.tst");
+    CTestDoc* pDoc = OpenNew();
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->m_value = 42;
+    pDoc->m_text = "一二三";
+    pDoc->SetModifiedFlag();
+    ASSERT_TRUE(pDoc->DoSave(path.c_str()));
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(std::string(pDoc->GetPathName()), path);
+    EXPECT_EQ(std::string(pDoc->GetTitle()), "报告.tst");
+    EXPECT_EQ(dir.Read("报告.tst.~tmp"), "<missing>");
+    const std::string stored = dir.Read("报告.tst");
+
+    // opening it again reuses the one document: emptied, loaded, not modified
+    pDoc->m_value = 1;
+    pDoc->m_text = "x";
+    EXPECT_EQ(pTemplate->OpenDocumentFile(path.c_str()), pDoc);
+    EXPECT_EQ(pDoc->m_value, 42);
+    EXPECT_EQ(std::string(pDoc->m_text), "一二三");
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_TRUE(PlatformMessageBoxLog().empty());
+
+    // a save that fails half-way reports it and leaves the file as it was
+    pDoc->m_value = 7;
+    pDoc->SetModifiedFlag();
+    g_failSerialize = true;
+    EXPECT_FALSE(pDoc->OnSaveDocument(path.c_str()));
+    g_failSerialize = false;
+    ASSERT_EQ(PlatformMessageBoxLog().size(), 1u);
+    EXPECT_EQ(PlatformMessageBoxLog()[0].text, "保存文档失败。");
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(dir.Read("报告.tst"), stored);
+    EXPECT_EQ(dir.Read("报告.tst.~tmp"), "<missing>");
+
+    // a name that cannot be made
+    PlatformClearMessageBoxLog();
+    EXPECT_FALSE(pDoc->OnSaveDocument(dir.File("no/such/folder.tst").c_str()));
+    ASSERT_EQ(PlatformMessageBoxLog().size(), 1u);
+    EXPECT_EQ(PlatformMessageBoxLog()[0].text, "无效的文件名。");
+}
+
+TEST_F(FrameworkTest, SaveModifiedAsksYesNoOrCancel)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.tst");
+    struct Case {
+        int answer;
+        BOOL result;
+        bool saved;
+    };
+    const Case cases[] = {{IDYES, TRUE, true}, {IDNO, TRUE, false}, {IDCANCEL, FALSE, false}};
+    CTestDoc* pDoc = OpenNew();
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->SetPathName(path.c_str());
+    for (const Case& c : cases) {
+        dir.Write("a.tst", "old"); // an existing, writable file is saved over without a dialog
+        PlatformClearMessageBoxLog();
+        PlatformSetMessageBoxHook([&](const MessageBoxRecord&) { return c.answer; });
+        pDoc->m_value = 5;
+        pDoc->SetModifiedFlag();
+        EXPECT_EQ(pDoc->SaveModified(), c.result) << c.answer;
+        ASSERT_EQ(PlatformMessageBoxLog().size(), 1u);
+        EXPECT_EQ(PlatformMessageBoxLog()[0].text, "是否将更改保存到 a.tst?");
+        EXPECT_EQ(PlatformMessageBoxLog()[0].type & MB_TYPEMASK, (UINT)MB_YESNOCANCEL);
+        EXPECT_EQ(dir.Read("a.tst") != "old", c.saved) << c.answer;
+        EXPECT_EQ(pDoc->IsModified(), !c.saved) << c.answer;
+    }
+    // an unmodified document asks nothing
+    pDoc->SetModifiedFlag(FALSE);
+    PlatformClearMessageBoxLog();
+    EXPECT_TRUE(pDoc->SaveModified());
+    EXPECT_TRUE(PlatformMessageBoxLog().empty());
+}
+
+TEST_F(FrameworkTest, SavingAnUntitledDocumentAsksForAName)
+{
+    TempDir dir;
+    CTestDoc* pDoc = OpenNew();
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->SetModifiedFlag();
+    PlatformSetMessageBoxHook([](const MessageBoxRecord&) { return IDYES; });
+    const std::string typed = dir.File("new");
+    PlatformSetModalHook([&](HWND hDlg) { PlatformAnswerFileDialog(hDlg, typed.c_str()); });
+    EXPECT_TRUE(pDoc->SaveModified());
+    EXPECT_EQ(PlatformMessageBoxLog()[0].text, "是否将更改保存到 报告?");
+    // the template's extension is added to the typed name
+    EXPECT_EQ(std::string(pDoc->GetPathName()), typed + ".tst");
+    EXPECT_NE(dir.Read("new.tst"), "<missing>");
+    EXPECT_FALSE(pDoc->IsModified());
+}
+
+TEST_F(FrameworkTest, ClosingAModifiedDocumentAsksFirst)
+{
+    CTestDoc* pDoc = OpenNew();
+    ASSERT_NE(pDoc, nullptr);
+    CTestFrame* pFrame = FrameOf(pDoc);
+    pDoc->SetModifiedFlag();
+    PlatformSetMessageBoxHook([](const MessageBoxRecord&) { return IDCANCEL; });
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(g_framesAlive, 1); // cancelled: everything stays
+    EXPECT_EQ(g_docsAlive, 1);
+    PlatformSetMessageBoxHook([](const MessageBoxRecord&) { return IDNO; });
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(g_framesAlive, 0);
+    EXPECT_EQ(g_viewsAlive, 0);
+    EXPECT_EQ(g_docsAlive, 0);
+    EXPECT_EQ(PlatformMessageBoxLog().size(), 2u);
+}
+
+TEST_F(FrameworkTest, OpenFailuresPromptAndRestoreTheDocument)
+{
+    TempDir dir;
+    const std::string missing = dir.File("missing.tst");
+
+    // without a document: the new document and frame go again
+    EXPECT_EQ(pTemplate->OpenDocumentFile(missing.c_str()), nullptr);
+    ASSERT_EQ(PlatformMessageBoxLog().size(), 1u);
+    EXPECT_EQ(PlatformMessageBoxLog()[0].text, "打开文档失败。");
+    EXPECT_EQ(g_docsAlive, 0);
+    EXPECT_EQ(g_framesAlive, 0);
+    EXPECT_TRUE(PlatformAllWindows().empty());
+
+    // a reused document the failure did not touch keeps its contents and modified flag
+    CTestDoc* pDoc = OpenNew();
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->m_value = 3;
+    pDoc->SetModifiedFlag();
+    PlatformSetMessageBoxHook([](const MessageBoxRecord& r) {
+        return (r.type & MB_TYPEMASK) == MB_YESNOCANCEL ? IDNO : IDOK;
+    });
+    EXPECT_EQ(pTemplate->OpenDocumentFile(missing.c_str()), nullptr);
+    EXPECT_EQ(pDoc->m_value, 3);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // a load that fails half-way leaves a new, empty document
+    pDoc->SetModifiedFlag(FALSE);
+    const std::string bad = dir.Write("bad.tst", std::string("\x05\0\0\0", 4));
+    g_failSerialize = true;
+    EXPECT_EQ(pTemplate->OpenDocumentFile(bad.c_str()), nullptr);
+    g_failSerialize = false;
+    EXPECT_EQ(PlatformMessageBoxLog().back().text, "打开文档失败。");
+    EXPECT_EQ(g_docsAlive, 1);
+    EXPECT_EQ(pDoc->m_value, 0);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty());
+    EXPECT_EQ(std::string(pDoc->GetTitle()), "报告");
+    EXPECT_EQ(ViewOf(pDoc)->GetDocument(), pDoc);
+}
+
+TEST_F(FrameworkTest, CreationFailuresPrompt)
+{
+    // a document class that cannot be made, a frame without its menu resource
+    CSingleDocTemplate noDoc(kIdr, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CTestFrame),
+                             RUNTIME_CLASS(CTestView));
+    CSingleDocTemplate noFrame(kIdrNoMenu, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                               RUNTIME_CLASS(CTestView));
+    for (CSingleDocTemplate* t : {&noDoc, &noFrame}) {
+        PlatformClearMessageBoxLog();
+        EXPECT_EQ(t->OpenDocumentFile(nullptr), nullptr);
+        ASSERT_EQ(PlatformMessageBoxLog().size(), 1u);
+        EXPECT_EQ(PlatformMessageBoxLog()[0].text, "创建空文档失败。");
+        EXPECT_EQ(g_docsAlive, 0);
+        EXPECT_EQ(g_framesAlive, 0);
+        EXPECT_EQ(t->GetFirstDocPosition(), nullptr);
+    }
+    // with no template at all, File New says so too
+    CDocManager empty;
+    PlatformClearMessageBoxLog();
+    empty.OnFileNew();
+    ASSERT_EQ(PlatformMessageBoxLog().size(), 1u);
+    EXPECT_EQ(PlatformMessageBoxLog()[0].text, "创建空文档失败。");
+}
+
+TEST_F(FrameworkTest, ADocumentOutlivesADeletedTemplate)
+{
+    auto* t = new CSingleDocTemplate(kIdr, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                                     RUNTIME_CLASS(CTestView));
+    CDocument* pDoc = t->OpenDocumentFile(nullptr);
+    ASSERT_NE(pDoc, nullptr);
+    delete t;
+    EXPECT_EQ(pDoc->GetDocTemplate(), nullptr);
+    FrameOf(pDoc)->SendMessage(WM_CLOSE);
+    EXPECT_EQ(g_docsAlive, 0);
+}
+
+TEST_F(FrameworkTest, FileNewAndFileOpenGoThroughTheApplication)
+{
+    TempDir dir;
+    const std::string path = dir.File("b.tst");
+    app->OnFileNew();
+    POSITION pos = pTemplate->GetFirstDocPosition();
+    auto* pDoc = static_cast<CTestDoc*>(pTemplate->GetNextDoc(pos));
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->m_value = 9;
+    ASSERT_TRUE(pDoc->OnSaveDocument(path.c_str()));
+    pDoc->m_value = 0;
+    std::string title;
+    PlatformSetModalHook([&](HWND hDlg) {
+        char buf[64] = {0};
+        ::GetWindowText(hDlg, buf, sizeof buf);
+        title = buf;
+        PlatformAnswerFileDialog(hDlg, path.c_str());
+    });
+    app->OnFileOpen();
+    EXPECT_EQ(title, "打开");
+    EXPECT_EQ(pDoc->m_value, 9);
+    EXPECT_EQ(std::string(pDoc->GetPathName()), path);
+    // a document already open under that path is given back as it is
+    pDoc->m_value = 4;
+    EXPECT_EQ(app->OpenDocumentFile(path.c_str()), pDoc);
+    EXPECT_EQ(pDoc->m_value, 4);
+}
+
 } // namespace
