@@ -5,16 +5,7 @@
 
 class V3D_API ACAD_CIRCLE : public ACAD_ENTITY {
 public:
-    ACAD_CIRCLE();
-    ACAD_CIRCLE(const ACAD_CIRCLE& src) = default;
-    ACAD_CIRCLE& operator=(const ACAD_CIRCLE& src) = default;
-    ~ACAD_CIRCLE() override;
-
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_CIRCLE_TYPE; }
+    V3D_ENTITY_RECORD(ACAD_CIRCLE, ACAD_CIRCLE_TYPE)
     // The renderer's geometry operations (with the renderer).
     V3D_ENTITY_DRAWING
     // A circle has no OpenGL form.
@@ -27,16 +18,7 @@ public:
 
 class V3D_API ACAD_ARC : public ACAD_ENTITY {
 public:
-    ACAD_ARC();
-    ACAD_ARC(const ACAD_ARC& src) = default;
-    ACAD_ARC& operator=(const ACAD_ARC& src) = default;
-    ~ACAD_ARC() override;
-
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_ARC_TYPE; }
+    V3D_ENTITY_RECORD(ACAD_ARC, ACAD_ARC_TYPE)
     // The renderer's geometry operations (with the renderer).
     V3D_ENTITY_DRAWING
     void Draw3D_Opengl() override;

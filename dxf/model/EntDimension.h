@@ -8,16 +8,7 @@
 
 class V3D_API ACAD_DIMENSION : public ACAD_ENTITY {
 public:
-    ACAD_DIMENSION();
-    ACAD_DIMENSION(const ACAD_DIMENSION& src) = default;
-    ACAD_DIMENSION& operator=(const ACAD_DIMENSION& src) = default;
-    ~ACAD_DIMENSION() override;
-
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_DIMENSION_TYPE; }
+    V3D_ENTITY_RECORD(ACAD_DIMENSION, ACAD_DIMENSION_TYPE)
 
     // The renderer's geometry operations (with the renderer): the dimension answers as an insert
     // of its block at the origin (SetVirtDimInsert). Transfer moves the definition points and

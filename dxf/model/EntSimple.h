@@ -5,16 +5,7 @@
 
 class V3D_API ACAD_POINT : public ACAD_ENTITY {
 public:
-    ACAD_POINT();
-    ACAD_POINT(const ACAD_POINT& src) = default;
-    ACAD_POINT& operator=(const ACAD_POINT& src) = default;
-    ~ACAD_POINT() override;
-
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_POINT_TYPE; }
+    V3D_ENTITY_RECORD(ACAD_POINT, ACAD_POINT_TYPE)
     CFPoint Get_Max_Point() override; // the position
     CFPoint Get_Min_Point() override; // the position
     // The renderer's geometry operations (with the renderer).
@@ -27,16 +18,7 @@ public:
 
 class V3D_API ACAD_LINE : public ACAD_ENTITY {
 public:
-    ACAD_LINE();
-    ACAD_LINE(const ACAD_LINE& src) = default;
-    ACAD_LINE& operator=(const ACAD_LINE& src) = default;
-    ~ACAD_LINE() override;
-
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_LINE_TYPE; }
+    V3D_ENTITY_RECORD(ACAD_LINE, ACAD_LINE_TYPE)
     CFPoint Get_Max_Point() override; // the larger end-point value on each axis
     CFPoint Get_Min_Point() override; // the smaller end-point value on each axis
     // The renderer's geometry operations (with the renderer).
@@ -51,16 +33,7 @@ public:
 
 class V3D_API ACAD_SOLID : public ACAD_ENTITY {
 public:
-    ACAD_SOLID();
-    ACAD_SOLID(const ACAD_SOLID& src) = default;
-    ACAD_SOLID& operator=(const ACAD_SOLID& src) = default;
-    ~ACAD_SOLID() override;
-
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_SOLID_TYPE; }
+    V3D_ENTITY_RECORD(ACAD_SOLID, ACAD_SOLID_TYPE)
     // The renderer's geometry operations (with the renderer): the outline runs c1, c2, c4, c3
     // (a triangle repeats c3 as c4) and is filled.
     V3D_ENTITY_DRAWING
@@ -77,16 +50,7 @@ public:
 
 class V3D_API ACAD_3DFACE : public ACAD_ENTITY {
 public:
-    ACAD_3DFACE();
-    ACAD_3DFACE(const ACAD_3DFACE& src) = default;
-    ACAD_3DFACE& operator=(const ACAD_3DFACE& src) = default;
-    ~ACAD_3DFACE() override;
-
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_3DFACE_TYPE; }
+    V3D_ENTITY_RECORD(ACAD_3DFACE, ACAD_3DFACE_TYPE)
     // The renderer's geometry operations (with the renderer): the outline runs c1, c2, c3, c4
     // and is drawn as its four edges.
     V3D_ENTITY_DRAWING

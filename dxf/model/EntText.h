@@ -10,17 +10,8 @@ const int ACAD_TEXT_SIZE = 500; // text field, terminator included
 
 class V3D_API ACAD_TEXT : public ACAD_ENTITY {
 public:
-    ACAD_TEXT();
-    ACAD_TEXT(const ACAD_TEXT& src) = default;
-    ACAD_TEXT& operator=(const ACAD_TEXT& src) = default;
-    ~ACAD_TEXT() override;
-
-    // Resets every field but the width-factor flag.
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_TEXT_TYPE; }
+    // Ini resets every field but the width-factor flag.
+    V3D_ENTITY_RECORD(ACAD_TEXT, ACAD_TEXT_TYPE)
     // 1 when the text is empty or holds only blanks (the character 0x20), else 0.
     int IsEmpty() const;
 

@@ -55,6 +55,23 @@ struct XDataTag {
 // Size of the layer and line-type name fields, terminator included.
 const int ACAD_NAME_SIZE = 100;
 
+// The members every entity record with a member-wise copy declares: its construction with the
+// record's defaults (Ini restores them), the copies, its reading and its writing in both forms,
+// and its type.
+#define V3D_ENTITY_RECORD(Class, type)                                                             \
+    Class();                                                                                       \
+    Class(const Class& src) = default;                                                             \
+    Class& operator=(const Class& src) = default;                                                  \
+    ~Class() override;                                                                             \
+    void Ini();                                                                                    \
+    int Read(FILE* fp) override;                                                                   \
+    int Write(FILE* fp) override;                                                                  \
+    int Write2000(FILE* fp) override;                                                              \
+    ACAD_Entity_Type GetType() override                                                            \
+    {                                                                                              \
+        return type;                                                                               \
+    }
+
 // The renderer's geometry operations that a drawing entity class overrides (defined with the
 // renderer): its extents in plan and in the two-angle view, its plan and two-angle draws and
 // both hit tests.

@@ -6,16 +6,7 @@
 
 class V3D_API ACAD_INSERT : public ACAD_ENTITY {
 public:
-    ACAD_INSERT();
-    ACAD_INSERT(const ACAD_INSERT& src) = default;
-    ACAD_INSERT& operator=(const ACAD_INSERT& src) = default;
-    ~ACAD_INSERT() override;
-
-    void Ini();
-    int Read(FILE* fp) override;
-    int Write(FILE* fp) override;
-    int Write2000(FILE* fp) override;
-    ACAD_Entity_Type GetType() override { return ACAD_INSERT_TYPE; }
+    V3D_ENTITY_RECORD(ACAD_INSERT, ACAD_INSERT_TYPE)
 
     // Fills the shift T (3), rotation R (3 x 3) and scale S (3 x 3) of the insert's transform
     // (with the renderer).
