@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <cstdint>
+#include <vector>
 #include <system_error>
 
 class TempDir {
@@ -53,6 +55,10 @@ public:
         std::fwrite(bytes.data(), 1, bytes.size(), fp);
         std::fclose(fp);
         return p;
+    }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        return Write(name, std::string(bytes.begin(), bytes.end()));
     }
     // The bytes of a file of the folder, "<missing>" when it cannot be opened.
     std::string Read(const std::string& name) const

@@ -14,19 +14,12 @@
 #include "platform/wnd/PlatformTest.h"
 #include "tests/common/TempDir.h"
 #include "tests/platform/BmpBytes.h"
+#include "tests/platform/PilBmp.h"
 
 namespace {
 
 using v3dtest::Bytes;
 using v3dtest::File;
-
-std::string Write(const TempDir& dir, const char* name, const std::vector<uint8_t>& bytes)
-{
-    std::string path = dir.path() + name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-    return path;
-}
 
 // The picture of a loaded bitmap as 0x00RRGGBB, top-down.
 GdiImage Pixels(HBITMAP hb)
@@ -49,47 +42,19 @@ protected:
 
 TEST_F(BmpTest, FilesWrittenByPilLoadWithThePixelsPilReads)
 {
-    const char* python = "/usr/bin/python3";
-    if (std::system((std::string(python) + " -c 'import PIL' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "python3-pil is not installed (" << python << " cannot import PIL)";
-    std::string script = dir.path() + "make.py";
-    std::ofstream(script) << R"(import sys
-from PIL import Image
-out = sys.argv[1]
-for mode in ['1', 'P', 'RGB', 'RGBA']:
-    for w in range(1, 6):
-        h = 3
-        im = Image.new('RGB', (w, h))
-        for y in range(h):
-            for x in range(w):
-                im.putpixel((x, y), ((x * 50 + 10) % 256, (y * 70 + 5) % 256, (x * y * 37 + 90) % 256))
-        if mode == '1':
-            im = im.convert('L').point(lambda v: 255 if v > 90 else 0).convert('1')
-        elif mode == 'P':
-            im = im.convert('P', palette=Image.ADAPTIVE, colors=16)
-        elif mode == 'RGBA':
-            im = im.convert('RGBA')
-        name = '%s/%s_%d' % (out, mode, w)
-        im.save(name + '.bmp')
-        back = Image.open(name + '.bmp').convert('RGB')
-        with open(name + '.txt', 'w') as f:
-            f.write('%d %d\n' % back.size)
-            for p in back.getdata():
-                f.write('%d %d %d\n' % p)
-)";
-    ASSERT_EQ(std::system((std::string(python) + " " + script + " " + dir.path()).c_str()), 0);
+    V3D_REQUIRE_PIL();
+    ASSERT_TRUE(v3dtest::WritePilBmps(dir));
     const struct {
         const char* mode;
         int bpp;
     } modes[] = {{"1", 1}, {"P", 8}, {"RGB", 24}, {"RGBA", 32}};
     for (const auto& m : modes)
         for (int w = 1; w <= 5; ++w) {
-            std::string base = dir.path() + m.mode + "_" + std::to_string(w);
-            SCOPED_TRACE(base);
-            std::ifstream txt(base + ".txt");
-            int tw = 0, th = 0;
-            txt >> tw >> th;
-            HBITMAP hb = Load(base + ".bmp");
+            const v3dtest::PilBmp want = v3dtest::ReadPilBmp(dir, m.mode, w);
+            SCOPED_TRACE(want.path);
+            const int tw = want.width, th = want.height;
+            ASSERT_EQ(want.rgb.size(), static_cast<size_t>(tw) * th);
+            HBITMAP hb = Load(want.path);
             ASSERT_NE(hb, nullptr);
             DIBSECTION ds{};
             ASSERT_EQ(GetObject(hb, sizeof ds, &ds), (int)sizeof ds);
@@ -99,12 +64,9 @@ for mode in ['1', 'P', 'RGB', 'RGBA']:
             EXPECT_EQ(ds.dsBm.bmWidthBytes, (tw * ds.dsBm.bmBitsPixel + 31) / 32 * 4);
             GdiImage img = Pixels(hb);
             for (int y = 0; y < th; ++y)
-                for (int x = 0; x < tw; ++x) {
-                    int r, g, b;
-                    txt >> r >> g >> b;
-                    EXPECT_EQ(img.pixels[(size_t)y * tw + x], (uint32_t)(r << 16 | g << 8 | b))
+                for (int x = 0; x < tw; ++x)
+                    EXPECT_EQ(img.pixels[(size_t)y * tw + x], want.rgb[(size_t)y * tw + x])
                         << "pixel " << x << "," << y;
-                }
             if (m.bpp <= 8) {
                 HDC mem = CreateCompatibleDC(nullptr);
                 HGDIOBJ old = SelectObject(mem, hb);
@@ -209,7 +171,7 @@ TEST_F(BmpTest, HandMadeFilesOfEveryKind)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = Write(dir, (std::string(c.name) + ".bmp").c_str(), c.bytes);
+        std::string path = dir.Write((std::string(c.name) + ".bmp").c_str(), c.bytes);
         for (UINT flags : {(UINT)LR_CREATEDIBSECTION, 0u}) {
             HBITMAP hb = Load(path, flags);
             ASSERT_NE(hb, nullptr) << "flags " << flags;
@@ -273,7 +235,7 @@ TEST_F(BmpTest, MalformedFilesAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = Write(dir, "bad.bmp", c.bytes);
+        std::string path = dir.Write("bad.bmp", c.bytes);
         SetLastError(0);
         EXPECT_EQ(Load(path), nullptr);
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_DATA);
@@ -282,10 +244,10 @@ TEST_F(BmpTest, MalformedFilesAreRefused)
     Bytes r8 = Table4();
     r8.Raw({2, 1, 0, 0, 2, 2, 0, 1});
     for (const std::vector<uint8_t>& whole : {good, File(2, 2, 8, BI_RLE8, r8, 16, 40, 4)}) {
-        ASSERT_NE(Load(Write(dir, "whole.bmp", whole)), nullptr);
+        ASSERT_NE(Load(dir.Write("whole.bmp", whole)), nullptr);
         for (size_t n = 0; n < whole.size(); ++n) {
             std::vector<uint8_t> cut(whole.begin(), whole.begin() + (std::ptrdiff_t)n);
-            EXPECT_EQ(Load(Write(dir, "cut.bmp", cut)), nullptr) << n << " bytes";
+            EXPECT_EQ(Load(dir.Write("cut.bmp", cut)), nullptr) << n << " bytes";
         }
     }
     EXPECT_EQ(Load(dir.path() + "missing.bmp"), nullptr);

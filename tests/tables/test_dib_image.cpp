@@ -6,6 +6,7 @@
 #include "TablesTest.h"
 #include "tests/common/TempDir.h"
 #include "tests/platform/BmpBytes.h"
+#include "tests/platform/PilBmp.h"
 #include "tests/platform/GdiCanvas.h"
 
 using namespace v3dtest;
@@ -14,13 +15,6 @@ namespace {
 
 class DibImage : public ::testing::Test {
 protected:
-    std::string Write(const char* name, const std::vector<uint8_t>& bytes)
-    {
-        std::string path = dir.path() + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-        return path;
-    }
     // The byte at (x, channel) of stored row y.
     static int At(CDibImage& d, int y, int x, int channel)
     {
@@ -31,41 +25,18 @@ protected:
 
 TEST_F(DibImage, FilesWrittenByPilLoadAndDrawWithThePixelsPilReads)
 {
-    const char* python = "/usr/bin/python3";
-    if (std::system((std::string(python) + " -c 'import PIL' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "python3-pil is not installed (" << python << " cannot import PIL)";
-    std::string script = dir.path() + "make.py";
-    std::ofstream(script) << R"(import sys
-from PIL import Image
-out = sys.argv[1]
-for mode in ['RGB', 'RGBA', 'P']:
-    for w in range(1, 6):
-        h = 3
-        im = Image.new('RGBA', (w, h))
-        for y in range(h):
-            for x in range(w):
-                im.putpixel((x, y), ((x * 50 + 10) % 256, (y * 70 + 5) % 256,
-                                     (x * y * 37 + 90) % 256, 255))
-        im = im.convert(mode) if mode != 'P' else im.convert('RGB').convert('P')
-        name = '%s/%s_%d' % (out, mode, w)
-        im.save(name + '.bmp')
-        back = Image.open(name + '.bmp').convert('RGB')
-        with open(name + '.txt', 'w') as f:
-            f.write('%d %d\n' % back.size)
-            for p in back.getdata():
-                f.write('%d %d %d\n' % p)
-)";
-    ASSERT_EQ(std::system((std::string(python) + " " + script + " " + dir.path()).c_str()), 0);
+    V3D_REQUIRE_PIL();
+    ASSERT_TRUE(WritePilBmps(dir));
     for (const char* mode : {"RGB", "RGBA", "P"})
         for (int w = 1; w <= 5; ++w) {
-            std::string base = dir.path() + mode + "_" + std::to_string(w);
+            const PilBmp file = ReadPilBmp(dir, mode, w);
+            const std::string base = file.path.substr(0, file.path.size() - 4);
             SCOPED_TRACE(base);
-            std::ifstream txt(base + ".txt");
-            int tw = 0, th = 0;
-            txt >> tw >> th;
+            const int tw = file.width, th = file.height;
             std::vector<COLORREF> want;
-            for (int i = 0, r, g, b; i < tw * th && txt >> r >> g >> b; ++i)
-                want.push_back(RGB(r, g, b));
+            for (uint32_t c : file.rgb)
+                want.push_back(RGB(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF));
+            ASSERT_EQ(want.size(), static_cast<size_t>(tw) * th);
             CDibImage d;
             if (std::string(mode) == "P") {
                 EXPECT_FALSE(d.LoadBmp((base + ".bmp").c_str())) << "8-bit files are refused";
@@ -104,7 +75,7 @@ TEST_F(DibImage, RowsSkipTheFilesPadding)
     px.Raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE, 0xEE, 0xEE});
     px.Raw({11, 12, 13, 14, 15, 16, 17, 18, 19, 0xEE, 0xEE, 0xEE});
     CDibImage d;
-    ASSERT_TRUE(d.LoadBmp(Write("pad.bmp", File(3, 2, 24, 0, px, 0)).c_str()));
+    ASSERT_TRUE(d.LoadBmp(dir.Write("pad.bmp", File(3, 2, 24, 0, px, 0)).c_str()));
     EXPECT_EQ(d.m_nStride, 12);
     const unsigned char* row0 = static_cast<unsigned char*>(d.GetRowBits(0));
     const unsigned char* row1 = static_cast<unsigned char*>(d.GetRowBits(1));
@@ -145,7 +116,7 @@ TEST_F(DibImage, HeadersAndKindsOfFile)
     };
     for (const Case& c : cases) {
         CDibImage d;
-        EXPECT_EQ(d.LoadBmp(Write("case.bmp", c.file).c_str()), c.loads) << c.name;
+        EXPECT_EQ(d.LoadBmp(dir.Write("case.bmp", c.file).c_str()), c.loads) << c.name;
         if (c.loads || c.w) {
             EXPECT_EQ(d.m_nWidth, c.w) << c.name;
             EXPECT_EQ(d.m_nHeight, c.h) << c.name << ": the height is positive";
@@ -156,7 +127,7 @@ TEST_F(DibImage, HeadersAndKindsOfFile)
     }
     // the top-down file is stored bottom-up: its last stored row is the file's first
     CDibImage d;
-    ASSERT_TRUE(d.LoadBmp(Write("top.bmp", File(2, -2, 24, 0, two24, 0)).c_str()));
+    ASSERT_TRUE(d.LoadBmp(dir.Write("top.bmp", File(2, -2, 24, 0, two24, 0)).c_str()));
     EXPECT_EQ(At(d, 1, 0, 0), 1) << "the file's first row is the picture's top";
     EXPECT_EQ(At(d, 0, 0, 0), 7);
     EXPECT_EQ(At(d, 0, 1, 2), 12);
@@ -167,9 +138,9 @@ TEST_F(DibImage, MissingFilesAndOtherRefusals)
     CDibImage d;
     EXPECT_FALSE(d.LoadBmp(nullptr));
     EXPECT_FALSE(d.LoadBmp((dir.path() + "none.bmp").c_str()));
-    EXPECT_FALSE(d.LoadBmp(Write("short.bmp", {'B', 'M', 0, 0}).c_str()));
+    EXPECT_FALSE(d.LoadBmp(dir.Write("short.bmp", std::vector<uint8_t>{'B', 'M', 0, 0}).c_str()));
     std::vector<uint8_t> notBmp(60, 0);
-    EXPECT_FALSE(d.LoadBmp(Write("zero.bmp", notBmp).c_str()));
+    EXPECT_FALSE(d.LoadBmp(dir.Write("zero.bmp", notBmp).c_str()));
     int w = 5, h = 5;
     GetBMPWH((dir.path() + "none.bmp").c_str(), w, h);
     EXPECT_EQ(CSize(w, h), CSize(0, 0));
