@@ -71,6 +71,20 @@ std::string ToCrLf(const std::string& s)
     return out;
 }
 
+// Types read one at a time in file mode, up to the end.
+std::vector<ACAD_Entity_Type> FileModeTypes(const std::string& path)
+{
+    std::vector<ACAD_Entity_Type> types;
+    DXF d;
+    if (d.Open(path.c_str()) != 1) return types;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const ACAD_Entity_Type t = d.Read_One_Entity();
+        if (t == ACAD_END_TYPE) break;
+        types.push_back(t);
+    }
+    return types;
+}
+
 class ForeignFiles : public FormatsTest {
 protected:
     // Runs a generator script; the path of the file it wrote, empty on failure.
@@ -92,6 +106,21 @@ protected:
         const std::string text = tmp.Read(std::string(name) + ".dxf");
         return {path, tmp.Write(std::string(name) + "_crlf.dxf", ToCrLf(text))};
     }
+
+    // Reads file both ways: one entity at a time in file mode, which must find the expected
+    // types, and whole into the memory document d, reporting nothing; e becomes d's entities,
+    // which must have the expected types.
+    void ReadBothWays(const std::string& file, const std::vector<ACAD_Entity_Type>& expected,
+                      DXF& d, std::vector<ACAD_ENTITY*>& e)
+    {
+        EXPECT_EQ(FileModeTypes(file), expected);
+        ASSERT_EQ(d.Open_MemDxf(), 1);
+        ASSERT_EQ(d.Read_FileDxf_To_Mem(file.c_str()), 1);
+        EXPECT_TRUE(Boxes().empty());
+        e = Entities(d);
+        ASSERT_EQ(e.size(), expected.size());
+        for (size_t i = 0; i < e.size(); ++i) ASSERT_EQ(e[i]->GetType(), expected[i]) << i;
+    }
 };
 
 ACAD_LAYER* Layer(DXF& d, const char* name)
@@ -108,20 +137,6 @@ ACAD_BLOCK* Block(DXF& d, const char* name)
     return nullptr;
 }
 
-// Types read one at a time in file mode, up to the end.
-std::vector<ACAD_Entity_Type> FileModeTypes(const std::string& path)
-{
-    std::vector<ACAD_Entity_Type> types;
-    DXF d;
-    if (d.Open(path.c_str()) != 1) return types;
-    for (int guard = 0; guard < 1000; ++guard) {
-        const ACAD_Entity_Type t = d.Read_One_Entity();
-        if (t == ACAD_END_TYPE) break;
-        types.push_back(t);
-    }
-    return types;
-}
-
 TEST_F(ForeignFiles, R12DrawingWithAttributesReadsEveryEntityUncorrupted)
 {
     V3D_REQUIRE_EZDXF();
@@ -133,21 +148,14 @@ TEST_F(ForeignFiles, R12DrawingWithAttributesReadsEveryEntityUncorrupted)
         ACAD_3DFACE_TYPE, ACAD_DIMENSION_TYPE, ACAD_LINE_TYPE};
     for (const std::string& file : Variants(path, "r12")) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(FileModeTypes(file), expected);
-
         DXF d;
-        ASSERT_EQ(d.Open_MemDxf(), 1);
-        ASSERT_EQ(d.Read_FileDxf_To_Mem(file.c_str()), 1);
-        EXPECT_TRUE(Boxes().empty());
+        std::vector<ACAD_ENTITY*> e;
+        ASSERT_NO_FATAL_FAILURE(ReadBothWays(file, expected, d, e));
 
         ACAD_LAYER* wall = Layer(d, "WALL");
         ASSERT_NE(wall, nullptr);
         EXPECT_EQ(wall->m_Color, 1);
         EXPECT_STREQ(wall->m_LType, "DASHED");
-
-        const auto e = Entities(d);
-        ASSERT_EQ(e.size(), expected.size());
-        for (size_t i = 0; i < e.size(); ++i) ASSERT_EQ(e[i]->GetType(), expected[i]) << i;
 
         auto* pt = static_cast<ACAD_POINT*>(e[0]);
         EXPECT_STREQ(pt->m_Layer, "WALL");
@@ -227,17 +235,10 @@ TEST_F(ForeignFiles, Dxf2000DrawingReadsLightweightPolylinesAndPassesOverOtherOb
         ACAD_LINE_TYPE, ACAD_POLYLINE_TYPE, ACAD_CIRCLE_TYPE, ACAD_HATCH_TYPE, ACAD_TEXT_TYPE};
     for (const std::string& file : Variants(path, "r2000")) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(FileModeTypes(file), expected);
-
         DXF d;
-        ASSERT_EQ(d.Open_MemDxf(), 1);
-        ASSERT_EQ(d.Read_FileDxf_To_Mem(file.c_str()), 1);
-        EXPECT_TRUE(Boxes().empty());
+        std::vector<ACAD_ENTITY*> e;
+        ASSERT_NO_FATAL_FAILURE(ReadBothWays(file, expected, d, e));
         ASSERT_NE(Layer(d, "WALL"), nullptr);
-
-        const auto e = Entities(d);
-        ASSERT_EQ(e.size(), expected.size());
-        for (size_t i = 0; i < e.size(); ++i) ASSERT_EQ(e[i]->GetType(), expected[i]) << i;
 
         auto* ln = static_cast<ACAD_LINE*>(e[0]);
         EXPECT_STREQ(ln->m_Layer, "WALL");

@@ -5,21 +5,9 @@
 #include <string>
 
 #include "geometry/Geometry.h"
+#include "tests/common/MemStream.h"
 
 namespace {
-
-// Runs one writer into a memory stream and returns the bytes written.
-std::string Written(const std::function<void(FILE*)>& write)
-{
-    char* buf = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&buf, &size);
-    write(f);
-    std::fclose(f);
-    std::string s(buf, size);
-    free(buf);
-    return s;
-}
 
 TEST(AcadScript, ExactLines)
 {
@@ -58,14 +46,14 @@ TEST(AcadScript, ExactLines)
         {[](FILE* f) { acad_text_along_arc(f, 0, 0, 10, 0, 0, 10, 2, 1, "AB", 1, 0); },
          "text 7.46,6.40 1.00 135.00 AB\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Written(c.write), c.want);
+    for (const Case& c : cases) EXPECT_EQ(v3dtest::CaptureWrites(c.write), c.want);
 }
 
 TEST(AcadScript, TextAlongAnArcThroughDirectionZero)
 {
     // From 270 degrees counter-clockwise to 90 degrees: the middle station lies a full turn on.
-    std::string s =
-        Written([](FILE* f) { acad_text_along_arc(f, 0, 0, 0, -10, 0, 10, 2, 1, "", 1, 0); });
+    std::string s = v3dtest::CaptureWrites(
+        [](FILE* f) { acad_text_along_arc(f, 0, 0, 0, -10, 0, 10, 2, 1, "", 1, 0); });
     EXPECT_EQ(s, "text 9.80,0.00 1.00 450.00 \n");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/Geometry.h"
+#include "tests/common/MemStream.h"
 
 namespace {
 
@@ -289,14 +290,8 @@ TEST(PointInDomain, ScriptOutputDrawsArcsCounterClockwise)
 {
     std::vector<CDomainEdge> e = {LineEdge(-5, -5), LineEdge(5, -5), ArcEdge(5, 0, 0, 0, 0),
                                   LineEdge(-5, 0)};
-    char* buf = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&buf, &size);
     CPointInDomain d;
-    d.Draw_SCR(f, 4, e.data());
-    std::fclose(f);
-    std::string s(buf, size);
-    free(buf);
+    const std::string s = v3dtest::CaptureWrites([&](FILE* f) { d.Draw_SCR(f, 4, e.data()); });
     EXPECT_EQ(s, "line -5.00,-5.00 5.00,-5.00 \n"
                  "line 5.00,-5.00 5.00,0.00 \n"
                  "arc c 0.00,0.00 -5.00,0.00 5.00,0.00\n"

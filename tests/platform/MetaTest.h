@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tests/common/Ezdxf.h"
 
 struct MetaRecord16 {
     uint16_t fn;
@@ -61,16 +62,11 @@ inline bool HaveProgram(const char* path)
     return f.good();
 }
 
-// Runs a command and returns its standard output.
+// Runs a command and returns everything it printed on both outputs.
 inline std::string RunCapture(const std::string& cmd)
 {
     std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
+    v3dtest::RunCommand(cmd, out);
     return out;
 }
 

@@ -6,20 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/common/Pil.h"
 #include "tests/common/TempDir.h"
 
 namespace v3dtest {
-
-inline bool PilAvailable()
-{
-    static const bool available = std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0;
-    return available;
-}
 
 // Writes the set into dir (mode_width.bmp, with the pixels read back in mode_width.txt); false
 // when the script failed.
@@ -50,7 +44,8 @@ for mode in ['1', 'P', 'RGB', 'RGBA']:
             for p in back.getdata():
                 f.write('%d %d %d\n' % p)
 )";
-    return std::system(("/usr/bin/python3 '" + script + "' '" + dir.path() + "'").c_str()) == 0;
+    std::string out;
+    return RunPythonScript(script, {dir.path()}, out) == 0;
 }
 
 // One file of the set: its path, its size and the pixels PIL reads, 0x00RRGGBB, top-down.
@@ -73,9 +68,3 @@ inline PilBmp ReadPilBmp(const TempDir& dir, const std::string& mode, int width)
 }
 
 } // namespace v3dtest
-
-#define V3D_REQUIRE_PIL()                                                                          \
-    do {                                                                                           \
-        if (!::v3dtest::PilAvailable())                                                            \
-            GTEST_SKIP() << "python3-pil is not installed (/usr/bin/python3 cannot import PIL)";   \
-    } while (0)

@@ -5,6 +5,7 @@
 
 #include "GdiCanvas.h"
 #include "MetaTest.h"
+#include "tests/common/Pil.h"
 #include "platform/com/WqPic.h"
 
 namespace {
@@ -117,8 +118,7 @@ TEST(WqPicComponent, SavesLoadsAndDraws)
     ASSERT_NE(pic, nullptr);
     GdiCanvas src(16, 16);
     Paint(src.dc);
-    bool havePil = HaveProgram("/usr/bin/python3") &&
-                   RunCapture("/usr/bin/python3 -c 'import PIL' 2>&1").empty();
+    const bool havePil = v3dtest::PilAvailable();
     for (const char* ext : {"bmp", "png"}) {
         SCOPED_TRACE(ext);
         std::string path = TmpPath(std::string("wqpic.") + ext);

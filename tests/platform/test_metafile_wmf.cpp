@@ -5,6 +5,7 @@
 
 #include "GdiCanvas.h"
 #include "MetaTest.h"
+#include "tests/common/Pil.h"
 
 namespace {
 
@@ -301,9 +302,7 @@ TEST(WmfPlay, FilesRoundTripAndCopy)
 
 TEST(WmfPlay, PlaceableFileReadElsewhere)
 {
-    if (!HaveProgram("/usr/bin/python3") ||
-        RunCapture("/usr/bin/python3 -c 'import PIL' 2>&1").size() > 0)
-        GTEST_SKIP() << "python3-pil is not installed";
+    V3D_REQUIRE_PIL();
     std::vector<uint8_t> bits = Record([](HDC d) {
         SetMapMode(d, MM_ANISOTROPIC);
         SetWindowExtEx(d, 1000, 500, nullptr);

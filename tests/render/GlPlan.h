@@ -56,6 +56,27 @@ std::vector<GlSegment> FedBackLines(Draw draw)
     return out;
 }
 
+// What draw() gives in the current context, in feedback mode (GL_3D: tokens, then x, y, z in
+// window units), through a 200 x 200 viewport onto world x and y from -0.1 to 0.1.
+template <class Draw>
+std::vector<GLfloat> FedBack3D(Draw draw)
+{
+    glViewport(0, 0, 200, 200);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.1, 0.1, -0.1, 0.1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    std::vector<GLfloat> buf(1 << 18);
+    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint n = glRenderMode(GL_RENDER);
+    EXPECT_GE(n, 0) << "the feedback buffer overflowed";
+    buf.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return buf;
+}
+
 // The segments rounded to whole pixels.
 inline std::vector<Seg> Rounded(const std::vector<GlSegment>& segs)
 {

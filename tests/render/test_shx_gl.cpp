@@ -7,6 +7,7 @@
 #include "ShxWriter.h"
 #include "tests/common/TempDir.h"
 #include "tests/platform/GlWindow.h"
+#include "tests/render/GlPlan.h"
 
 using namespace v3dtest;
 
@@ -28,20 +29,8 @@ protected:
     // The 3D vertices (x, y, z in window units) of what one draw gave, in feedback mode.
     static std::vector<float> Caught(CShx& f, const char* text, float angleX = 0, float angleY = 0)
     {
-        glViewport(0, 0, 200, 200);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-0.1, 0.1, -0.1, 0.1, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        std::vector<GLfloat> buf(1 << 18);
-        glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
-        glRenderMode(GL_FEEDBACK);
-        f.DrawTxtTrueType_OpenGL(0, 0, 0, text, 50, 0, 1, angleX, angleY, -1, -1);
-        const GLint n = glRenderMode(GL_RENDER);
-        EXPECT_GE(n, 0);
-        buf.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        return buf;
+        return FedBack3D(
+            [&] { f.DrawTxtTrueType_OpenGL(0, 0, 0, text, 50, 0, 1, angleX, angleY, -1, -1); });
     }
     // Lists of the context's own at the names from base on: each draws a triangle.
     static void OtherLists(GLuint base)

@@ -6,6 +6,7 @@
 #include "ShxWriter.h"
 #include "tests/common/TempDir.h"
 #include "tests/platform/GlWindow.h"
+#include "tests/render/GlPlan.h"
 
 using namespace v3dtest;
 
@@ -359,17 +360,8 @@ TEST_F(TextTest, OpenGLTextThroughTheShapeFontsLists)
     G_ShapeFont.FormTxtList(CDC::FromHandle(w.dc));
     // The horizontal spread of the vertices one draw gave, in feedback mode.
     auto spread = [](ACAD_TEXT& t) {
-        glViewport(0, 0, 200, 200);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-0.1, 0.1, -0.1, 0.1, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        std::vector<GLfloat> buf(1 << 18);
-        glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
-        glRenderMode(GL_FEEDBACK);
-        t.Draw3D_Opengl(nullptr);
-        const GLint n = glRenderMode(GL_RENDER);
+        const std::vector<GLfloat> buf = FedBack3D([&] { t.Draw3D_Opengl(nullptr); });
+        const GLint n = static_cast<GLint>(buf.size());
         float lo = 1e9f, hi = -1e9f;
         for (GLint i = 0; i + 3 < n;) {
             const int tag = static_cast<int>(buf[i]);
