@@ -147,7 +147,10 @@ private:
     void ClearIndex();
     void ReleaseSpareCells();
     void RebuildIndex();
-    static long long Key(int row, int col) { return ((long long)row << 32) | (unsigned)col; }
+    static long long Key(int row, int col)
+    {
+        return (long long)(((unsigned long long)(unsigned)row << 32) | (unsigned)col);
+    }
     // Cells by (row, build column): open addressing with linear probing, a power-of-two number
     // of slots at most half full; an empty slot has no cell. It keeps its slots across
     // rebuilds, so a table of the same size rebuilds without allocating them again.

@@ -1,6 +1,7 @@
 // The input table: layout, cells found by position and column order, states, commits with
 // their reactions, copying to selected rows, shared lists and sorting.
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ TEST_F(EasyTableTest, FindCellKeepsTheFirstCellAndFollowsTheColumnOrder)
     CETCell* first = t.AddInt(1, 3, &a);
     t.AddInt(1, 3, &b);
     CETCell* one = t.AddInt(1, 1, &c);
+    t.AddInt(-1, 1, &c); // never found
     EXPECT_EQ(t.FindCell(1, 3), first);
     struct Miss {
         int row, col;
@@ -94,6 +96,36 @@ TEST_F(EasyTableTest, FindCellKeepsTheFirstCellAndFollowsTheColumnOrder)
     EXPECT_EQ((int)t.m_arWidth[0], 50);
     t.ClearEasyTable();
     EXPECT_EQ(t.FindCell(1, 1), nullptr);
+}
+
+TEST_F(EasyTableTest, FindCellAmongManyCellsIsTheFirstAddedThere)
+{
+    // Thousands of cells at scattered positions, many of them added twice or more, across
+    // several growths of the index and a clearing: every position finds the first cell added
+    // there.
+    const int rows = 400, cols = 9;
+    std::vector<int> edges{0};
+    for (int c = 1; c <= cols; ++c) edges.push_back(10 * c);
+    int v = 0;
+    unsigned seed = 7;
+    auto next = [&]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 2; ++round) {
+        t.ClearEasyTable();
+        Layout(rows, edges);
+        for (int i = 0; i < 3000; ++i)
+            t.AddInt((int)(next() % (rows + 1)), (int)(next() % cols) + 1, &v);
+        std::map<std::pair<int, int>, CETCell*> first;
+        for (int i = 0; i < t.m_arCell.GetSize(); ++i) {
+            CETCell* cell = (CETCell*)t.m_arCell[i];
+            first.emplace(std::make_pair(cell->m_nHang, cell->m_nLie), cell);
+        }
+        for (int r = 0; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c) {
+                auto it = first.find({r, c});
+                ASSERT_EQ(t.FindCell(r, c), it == first.end() ? nullptr : it->second)
+                    << r << "," << c;
+            }
+    }
 }
 
 TEST_F(EasyTableTest, CombinedStatesAndEditability)
