@@ -269,28 +269,22 @@ int CEasyTableWnd::AddReact(ETCELL_REACT kind, int p1, int p2, int p3)
 }
 
 namespace {
-// Rows are scattered over the slots, the columns of a row lie side by side.
-size_t SlotOf(long long key, size_t mask)
+// The slots of a row's cells lie side by side, a row of stride 2^shift slots after the row
+// before it, so that the cells of a table lie in the index in the order of its rows.
+size_t SlotOf(long long key, unsigned shift, size_t mask)
 {
     const unsigned long long row = (unsigned long long)key >> 32;
     const unsigned col = (unsigned)key;
-    return (size_t)(((row * 0x9E3779B97F4A7C15ull) >> 24) + col) & mask;
+    return (size_t)((row << shift) + col) & mask;
 }
+// Wider rows than 2^7 columns run into the slots of the next row.
+constexpr unsigned kMaxIndexShift = 7;
 } // namespace
 
-void CEasyTableWnd::IndexCell(CETCell* cell)
+void CEasyTableWnd::PutInIndex(long long key, CETCell* cell)
 {
-    if ((m_nIndexed + 1) * 2 > m_index.size()) {
-        std::vector<std::pair<long long, CETCell*>> old;
-        old.swap(m_index);
-        m_index.assign(std::max<size_t>(64, old.size() * 2), {0, nullptr});
-        m_nIndexed = 0;
-        for (const auto& slot : old)
-            if (slot.second) IndexCell(slot.second);
-    }
-    const long long key = Key(cell->m_nHang, cell->m_nLie);
     const size_t mask = m_index.size() - 1;
-    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+    for (size_t i = SlotOf(key, m_nIndexShift, mask);; i = (i + 1) & mask) {
         auto& slot = m_index[i];
         if (!slot.second) {
             slot = {key, cell};
@@ -300,6 +294,28 @@ void CEasyTableWnd::IndexCell(CETCell* cell)
         // The first cell added at a position is the one found there.
         if (slot.first == key) return;
     }
+}
+
+void CEasyTableWnd::ReshapeIndex(size_t slots, unsigned shift)
+{
+    std::vector<std::pair<long long, CETCell*>> old;
+    old.swap(m_index);
+    m_index.assign(slots, {0, nullptr});
+    m_nIndexShift = shift;
+    m_nIndexed = 0;
+    for (const auto& slot : old)
+        if (slot.second) PutInIndex(slot.first, slot.second);
+}
+
+void CEasyTableWnd::IndexCell(CETCell* cell)
+{
+    // A column beyond the row stride widens it; a full index doubles.
+    unsigned shift = m_nIndexShift;
+    while (shift < kMaxIndexShift && ((unsigned)cell->m_nLie >> shift) != 0) ++shift;
+    const bool full = (m_nIndexed + 1) * 2 > m_index.size();
+    if (full || shift != m_nIndexShift)
+        ReshapeIndex(std::max<size_t>(64, full ? m_index.size() * 2 : m_index.size()), shift);
+    PutInIndex(Key(cell->m_nHang, cell->m_nLie), cell);
 }
 
 void CEasyTableWnd::ReleaseSpareCells()
@@ -327,7 +343,7 @@ CETCell* CEasyTableWnd::FindCell(int row, int col)
         return nullptr;
     const long long key = Key(row, OldLie(col));
     const size_t mask = m_index.size() - 1;
-    for (size_t i = SlotOf(key, mask); m_index[i].second; i = (i + 1) & mask)
+    for (size_t i = SlotOf(key, m_nIndexShift, mask); m_index[i].second; i = (i + 1) & mask)
         if (m_index[i].first == key) return m_index[i].second;
     return nullptr;
 }

@@ -144,6 +144,8 @@ private:
     CETCell* NewCell(int row, int col, int kind, void* var, const char* format);
     void CreateCombos();
     void IndexCell(CETCell* cell);
+    void PutInIndex(long long key, CETCell* cell);
+    void ReshapeIndex(size_t slots, unsigned shift);
     void ClearIndex();
     void ReleaseSpareCells();
     void RebuildIndex();
@@ -152,10 +154,12 @@ private:
         return (long long)(((unsigned long long)(unsigned)row << 32) | (unsigned)col);
     }
     // Cells by (row, build column): open addressing with linear probing, a power-of-two number
-    // of slots at most half full; an empty slot has no cell. It keeps its slots across
-    // rebuilds, so a table of the same size rebuilds without allocating them again.
+    // of slots at most half full; an empty slot has no cell. A row's cells start 2^shift slots
+    // after the row before's (the shift follows the widest column added). It keeps its slots
+    // across rebuilds, so a table of the same size rebuilds without allocating them again.
     std::vector<std::pair<long long, CETCell*>> m_index;
     size_t m_nIndexed = 0;
+    unsigned m_nIndexShift = 4;
     // Cells of earlier builds, reset, that the next adding calls reuse.
     std::vector<CETCell*> m_spareCells;
     unsigned m_nRebuilds = 0;

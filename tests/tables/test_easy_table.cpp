@@ -101,29 +101,32 @@ TEST_F(EasyTableTest, FindCellKeepsTheFirstCellAndFollowsTheColumnOrder)
 TEST_F(EasyTableTest, FindCellAmongManyCellsIsTheFirstAddedThere)
 {
     // Thousands of cells at scattered positions, many of them added twice or more, across
-    // several growths of the index and a clearing: every position finds the first cell added
-    // there.
-    const int rows = 400, cols = 9;
-    std::vector<int> edges{0};
-    for (int c = 1; c <= cols; ++c) edges.push_back(10 * c);
+    // several growths of the index and a clearing; in a table of 9 columns, one wider than the
+    // index's row stride can grow to, and one of many rows with few cells: every position finds
+    // the first cell added there.
+    struct Shape {
+        int rows, cols, cells;
+    } shapes[] = {{400, 9, 3000}, {30, 140, 3000}, {20000, 3, 500}};
     int v = 0;
     unsigned seed = 7;
     auto next = [&]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int round = 0; round < 2; ++round) {
+    for (const Shape& sh : shapes) {
+        std::vector<int> edges{0};
+        for (int c = 1; c <= sh.cols; ++c) edges.push_back(10 * c);
         t.ClearEasyTable();
-        Layout(rows, edges);
-        for (int i = 0; i < 3000; ++i)
-            t.AddInt((int)(next() % (rows + 1)), (int)(next() % cols) + 1, &v);
+        Layout(sh.rows, edges);
+        for (int i = 0; i < sh.cells; ++i)
+            t.AddInt((int)(next() % (sh.rows + 1)), (int)(next() % sh.cols) + 1, &v);
         std::map<std::pair<int, int>, CETCell*> first;
         for (int i = 0; i < t.m_arCell.GetSize(); ++i) {
             CETCell* cell = (CETCell*)t.m_arCell[i];
             first.emplace(std::make_pair(cell->m_nHang, cell->m_nLie), cell);
         }
-        for (int r = 0; r <= rows; ++r)
-            for (int c = 1; c <= cols; ++c) {
+        for (int r = 0; r <= sh.rows; ++r)
+            for (int c = 1; c <= sh.cols; ++c) {
                 auto it = first.find({r, c});
                 ASSERT_EQ(t.FindCell(r, c), it == first.end() ? nullptr : it->second)
-                    << r << "," << c;
+                    << sh.cols << " columns: " << r << "," << c;
             }
     }
 }
