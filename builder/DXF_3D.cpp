@@ -168,26 +168,34 @@ void CDXF_3D::Draw_PArc(float cx, float cy, float cz, float r, float a1, float a
     Write_Pline(2, x, y, z, b, 0, s, e, 1.0f, m_szCurLayer, m_szCurColor, m_szCurLType);
 }
 
+namespace {
+// Four corners (x, y, z each) through the builder's transform, then written as a record of four
+// corners (a solid or a 3D face) in the current layer, colour and line type.
+template <class Record>
+void DrawCorners(CDXF_3D& b,
+                 Record* (DXF::*write)(float, float, float, float, float, float, float, float,
+                                       float, float, float, float, const char*, const char*,
+                                       const char*),
+                 float c[12])
+{
+    for (int i = 0; i < 12; i += 3) b.Convert_XY(c[i], c[i + 1], c[i + 2]);
+    (b.*write)(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+               b.m_szCurLayer, b.m_szCurColor, b.m_szCurLType);
+}
+} // namespace
+
 void CDXF_3D::Draw_Solid(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
                          float y3, float z3, float x4, float y4, float z4)
 {
-    Convert_XY(x1, y1, z1);
-    Convert_XY(x2, y2, z2);
-    Convert_XY(x3, y3, z3);
-    Convert_XY(x4, y4, z4);
-    Write_Solid(x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4, m_szCurLayer, m_szCurColor,
-                m_szCurLType);
+    float c[12] = {x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4};
+    DrawCorners(*this, &DXF::Write_Solid, c);
 }
 
 void CDXF_3D::Draw_3DFace(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
                           float y3, float z3, float x4, float y4, float z4)
 {
-    Convert_XY(x1, y1, z1);
-    Convert_XY(x2, y2, z2);
-    Convert_XY(x3, y3, z3);
-    Convert_XY(x4, y4, z4);
-    Write_3DFace(x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4, m_szCurLayer, m_szCurColor,
-                 m_szCurLType);
+    float c[12] = {x1, y1, z1, x2, y2, z2, x3, y3, z3, x4, y4, z4};
+    DrawCorners(*this, &DXF::Write_3DFace, c);
 }
 
 void CDXF_3D::Draw_Lines(int n, const float* xs, const float* ys, const float* zs)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace v3dtest {
 namespace {
@@ -49,6 +50,30 @@ TEST_F(Pen3D, TransformAndWriters)
     auto* t = static_cast<ACAD_TEXT*>(es[1]);
     EXPECT_FLOAT_EQ(t->Angle, 210); // no upright turning in 3D
     EXPECT_FLOAT_EQ(t->z, 3);
+}
+
+// Solids and 3D faces: every corner through the transform, in the current layer and colour.
+TEST_F(Pen3D, FourCornerRecordsPassEveryCornerThroughTheTransform)
+{
+    SwapXZ(); // (a, b, c) becomes (2c + 1, 2b + 2, 2a + 3)
+    d->SetCurColor(5);
+    d->Draw_Solid(1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1);
+    d->Draw_3DFace(1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1);
+    std::vector<ACAD_ENTITY*> es = Entities(*d);
+    ASSERT_EQ(es.size(), 2u);
+    ASSERT_EQ(es[0]->GetType(), ACAD_SOLID_TYPE);
+    ASSERT_EQ(es[1]->GetType(), ACAD_3DFACE_TYPE);
+    const float want[12] = {1, 2, 5, 1, 4, 3, 3, 2, 3, 3, 4, 5};
+    auto corners = [](auto* e) {
+        return std::vector<float>{e->x1, e->y1, e->z1, e->x2, e->y2, e->z2,
+                                  e->x3, e->y3, e->z3, e->x4, e->y4, e->z4};
+    };
+    EXPECT_EQ(corners(static_cast<ACAD_SOLID*>(es[0])), std::vector<float>(want, want + 12));
+    EXPECT_EQ(corners(static_cast<ACAD_3DFACE*>(es[1])), std::vector<float>(want, want + 12));
+    for (ACAD_ENTITY* e : es) {
+        EXPECT_STREQ(e->m_Layer, "0");
+        EXPECT_EQ(e->m_Color, 5);
+    }
 }
 
 TEST_F(Pen3D, PenArraysAndArcs)

@@ -16,13 +16,14 @@ const uint32_t kHandle = 0x1A2B;
 
 std::string R12(ACAD_ENTITY& e)
 {
-    return CaptureWrites([&](FILE* fp) { EXPECT_EQ(e.Write(fp), 1); });
+    return v3dtest::WrittenR12(e);
 }
 
+// The AC1015 form with the handle the expected texts give.
 std::string AC1015(ACAD_ENTITY& e)
 {
     e.m_Handle = kHandle;
-    return CaptureWrites([&](FILE* fp) { EXPECT_EQ(e.Write2000(fp), 1); });
+    return v3dtest::WrittenAC1015(e);
 }
 
 const std::string kZero3_2 = Same({" 10", " 20", " 30"}, "0.00");

@@ -9,9 +9,12 @@
 #include "Vantrel3DBIM.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/MemStream.h"
+#include "tests/dxf/DxfTestText.h"
 
 using v3dtest::CaptureWrites;
 using v3dtest::TextStream;
+using v3dtest::WrittenAC1015;
+using v3dtest::WrittenR12;
 using Path = ACAD_HATCH::HATCH_BOUNDARY_DATA;
 using LineEdge = Path::HATCH_LINE_EDGEDATA;
 using ArcEdge = Path::HATCH_ARC_EDGEDATA;
@@ -20,16 +23,6 @@ using SplineEdge = Path::HATCH_SPLINE_EDGEDATA;
 using PatLine = ACAD_HATCH::HATCH_PATTERN_DATA;
 
 namespace {
-
-std::string R12(ACAD_HATCH& h)
-{
-    return CaptureWrites([&](FILE* fp) { EXPECT_EQ(h.Write(fp), 1); });
-}
-
-std::string AC1015(ACAD_HATCH& h)
-{
-    return CaptureWrites([&](FILE* fp) { EXPECT_EQ(h.Write2000(fp), 1); });
-}
 
 CArray<float, float>& Fill(CArray<float, float>& a, std::vector<float> v)
 {
@@ -88,16 +81,16 @@ TEST(Hatch, DefaultTextsInBothForms)
 {
     ACAD_HATCH h;
     h.m_Handle = 0xFF;
-    EXPECT_EQ(R12(h), kDefaultR12);
-    EXPECT_EQ(AC1015(h), kDefaultAC1015);
+    EXPECT_EQ(WrittenR12(h), kDefaultR12);
+    EXPECT_EQ(WrittenAC1015(h), kDefaultAC1015);
 
     // Both forms read back to the same text.
-    for (const std::string& text : {R12(h), AC1015(h)}) {
+    for (const std::string& text : {WrittenR12(h), WrittenAC1015(h)}) {
         TextStream in(text + "  0\nENDSEC\n");
         ACAD_HATCH back;
         ASSERT_EQ(back.Read(in.fp()), 1);
         back.m_Handle = 0xFF;
-        EXPECT_EQ(text == kDefaultR12 ? R12(back) : AC1015(back), text);
+        EXPECT_EQ(text == kDefaultR12 ? WrittenR12(back) : WrittenAC1015(back), text);
         EXPECT_EQ(in.Rest(), "  0\nENDSEC\n");
     }
 
@@ -141,7 +134,7 @@ TEST(Hatch, FilledHatchSurvivesWritingAndReading)
     h.SetXData1(12);
     h.m_Handle = 0x2A;
 
-    const std::string r12 = R12(h);
+    const std::string r12 = WrittenR12(h);
     EXPECT_NE(r12.find(" 92\n2\n 72\n1\n 73\n1\n 93\n4\n 10\n0.00\n 20\n0.00\n 42\n0.00\n"
                        " 10\n10.00\n 20\n0.00\n 42\n0.00\n 10\n10.00\n 20\n5.00\n 42\n0.50\n"),
               std::string::npos)
@@ -153,7 +146,7 @@ TEST(Hatch, FilledHatchSurvivesWritingAndReading)
               std::string::npos)
         << r12;
 
-    for (const std::string& text : {r12, AC1015(h)}) {
+    for (const std::string& text : {r12, WrittenAC1015(h)}) {
         TextStream in(text);
         ACAD_HATCH back;
         ASSERT_EQ(back.Read(in.fp()), 1);
@@ -176,7 +169,7 @@ TEST(Hatch, FilledHatchSurvivesWritingAndReading)
         EXPECT_EQ(back.NumSeeds, 1);
         EXPECT_EQ(back.z, 0.0f); // elevation read before the seed points
         back.m_Handle = 0x2A;
-        EXPECT_EQ(text == r12 ? R12(back) : AC1015(back), text);
+        EXPECT_EQ(text == r12 ? WrittenR12(back) : WrittenAC1015(back), text);
     }
 }
 
@@ -187,7 +180,7 @@ TEST(Hatch, PathFlagsWithThePolylineBitWriteThePolylineForm)
     ACAD_HATCH h;
     ASSERT_EQ(h.Read(in.fp()), 1);
     EXPECT_EQ(h.Boundary.PathFlags, 7);
-    const std::string out = R12(h);
+    const std::string out = WrittenR12(h);
     EXPECT_NE(out.find(" 92\n7\n 72\n0\n 73\n1\n 93\n3\n 10\n0.00\n 20\n0.00\n 10\n4.00\n"
                        " 20\n0.00\n 10\n4.00\n 20\n3.00\n 97\n0\n 75\n"),
               std::string::npos)
@@ -223,7 +216,7 @@ TEST(Hatch, EdgePathsReadBackEveryEdge)
     EXPECT_EQ(s->NumCtrlPoints, 4);
     EXPECT_EQ(Values(s->CtrlY), (std::vector<float>{10, 7, 3, 0}));
 
-    const std::string out = AC1015(h);
+    const std::string out = WrittenAC1015(h);
     EXPECT_NE(out.find(" 92\n1\n 93\n4\n 72\n1\n 10\n0.000000\n 20\n0.000000\n 11\n10.000000\n"
                        " 21\n0.000000\n 72\n2\n 10\n10.000000\n 20\n5.000000\n 40\n5.000000\n"
                        " 50\n270.000000\n 51\n90.000000\n 73\n1\n 72\n3\n 10\n5.000000\n"
@@ -241,7 +234,7 @@ TEST(Hatch, EdgePathsReadBackEveryEdge)
     ACAD_HATCH h2;
     ASSERT_EQ(h2.Read(again.fp()), 1);
     h2.m_Handle = h.m_Handle;
-    EXPECT_EQ(AC1015(h2), out);
+    EXPECT_EQ(WrittenAC1015(h2), out);
 }
 
 TEST(Hatch, ResetSplineWritesTheKnotsAndPointsItHolds)
@@ -308,13 +301,13 @@ TEST(Hatch, CountsFollowTheValuesRead)
             EXPECT_EQ(Lines(h).at(0)->NumDashes, c.dashes) << c.what;
         }
         // Both writers go through without raising, and what they write reads back the same.
-        const std::string out = AC1015(h);
+        const std::string out = WrittenAC1015(h);
         TextStream again(out);
         ACAD_HATCH h2;
         ASSERT_EQ(h2.Read(again.fp()), 1);
         h2.m_Handle = h.m_Handle;
-        EXPECT_EQ(AC1015(h2), out) << c.what;
-        EXPECT_FALSE(R12(h).empty());
+        EXPECT_EQ(WrittenAC1015(h2), out) << c.what;
+        EXPECT_FALSE(WrittenR12(h).empty());
     }
 }
 
@@ -340,7 +333,7 @@ TEST(Hatch, SetBoundaryFromArraysRefusesArraysOfDifferentLengths)
             EXPECT_EQ(f.HasBulge, 1);
             EXPECT_EQ(f.NumVertices, static_cast<int>(c.x.size()));
             // A bulge goes out with every vertex.
-            const std::string out = R12(h);
+            const std::string out = WrittenR12(h);
             size_t n = 0;
             for (size_t at = out.find(" 42\n"); at != std::string::npos;
                  at = out.find(" 42\n", at + 1))
@@ -467,7 +460,7 @@ TEST(Hatch, FurtherPathsArePassedOverCleanly)
     EXPECT_FLOAT_EQ(h.PatternAngle, 30.0f);
     EXPECT_FLOAT_EQ(h.PatternScale, 2.5f);
     EXPECT_EQ(in.Rest(), "  0\nENDSEC\n");
-    const std::string out = R12(h);
+    const std::string out = WrittenR12(h);
     EXPECT_NE(out.find(" 91\n1\n 92\n2\n"), std::string::npos);
     EXPECT_NE(out.find(" 97\n1\n330\n11\n 75\n2\n"), std::string::npos);
 }
@@ -504,7 +497,7 @@ TEST(Hatch, SeedAndPatternLineCountsAreBoundedByTheRecord)
         EXPECT_EQ(h.SeedX.GetSize(), c.seeds) << c.tail;
         EXPECT_EQ(h.SeedY.GetSize(), c.seeds) << c.tail;
         EXPECT_EQ(h.z, c.z) << c.tail;
-        EXPECT_FALSE(AC1015(h).empty());
+        EXPECT_FALSE(WrittenAC1015(h).empty());
     }
 
     const struct {
@@ -549,7 +542,7 @@ TEST(Hatch, SmallScalesAndDashesKeepSixDecimals)
     CArray<float, float> d;
     Fill(d, {0.002f, -0.001f});
     h.setPatLines(0.003f, 0.004f, 0, 0.0005f, 0.001f, 2, d);
-    const std::string out = R12(h);
+    const std::string out = WrittenR12(h);
     EXPECT_NE(out.find(" 52\n0.004000\n 41\n0.001000\n"), std::string::npos) << out;
     EXPECT_NE(out.find(" 53\n0.003000\n 43\n0.00\n 44\n0.00\n 45\n0.000500\n 46\n0.001000\n"
                        " 79\n2\n 49\n0.002000\n 49\n-0.001000\n"),
@@ -563,7 +556,7 @@ TEST(Hatch, MemberTagsComeLast)
     ACAD_HATCH h;
     h.SetXData1(7);
     h.SetXData3(100, 9, 1234, 37);
-    for (const std::string& out : {R12(h), AC1015(h)}) {
+    for (const std::string& out : {WrittenR12(h), WrittenAC1015(h)}) {
         const std::string tags = " 98\n0\n1001\nDEZUDO\n1000\nWQEX\n1002\n{\n1071\n7\n";
         ASSERT_GE(out.size(), tags.size());
         EXPECT_NE(out.find(tags), std::string::npos) << out;
@@ -592,7 +585,7 @@ TEST(Hatch, ColourGroups)
     for (const auto& c : cases) {
         ACAD_HATCH h;
         h.m_Color = c.color;
-        const std::string out = R12(h);
+        const std::string out = WrittenR12(h);
         const size_t a = out.find("  8\n0\n") + 6;
         EXPECT_EQ(out.substr(a, out.find("100\nAcDbHatch\n") - a), c.r12) << c.color;
     }
@@ -797,6 +790,6 @@ TEST(HatchPattern, LineCountFollowsTheList)
     Fill(d, {1, -1});
     h.setPatLines(0, 0, 0, 0, 1, 2, d);
     EXPECT_EQ(h.NumPatLines, 2);
-    const std::string out = R12(h);
+    const std::string out = WrittenR12(h);
     EXPECT_NE(out.find(" 78\n2\n"), std::string::npos);
 }

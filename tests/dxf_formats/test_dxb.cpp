@@ -10,6 +10,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "tests/common/ByteFiles.h"
 #include "tests/dxf_formats/FormatsTest.h"
 #include "tests/dxf_formats/MemDrawing.h"
 
@@ -17,17 +18,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& b)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using v3dtest::ReadFileBytes;
+using v3dtest::WriteFileBytes;
 
 int32_t I32(const Bytes& b, size_t at)
 {
@@ -112,7 +104,7 @@ protected:
     {
         EXPECT_TRUE(v3dtest::Build(d, v3dtest::WritePatternFile(tmp.path())));
         EXPECT_EQ(1, SaveDxb(&d, path.c_str()));
-        return ReadBytes(path);
+        return ReadFileBytes(path);
     }
 };
 
@@ -124,7 +116,7 @@ TEST_F(DxbTest, EmptyDocumentIsHeaderScaleAndSixZeroCounts)
     d.m_LTScale = 2.5f;
     const std::string path = Path("empty.dxb");
     ASSERT_EQ(1, SaveDxb(&d, path.c_str()));
-    const Bytes b = ReadBytes(path);
+    const Bytes b = ReadFileBytes(path);
     ASSERT_EQ(60u, b.size());
     const char marker[] = "WqDxbFile Version1.1";
     EXPECT_EQ(0, memcmp(b.data(), marker, 20));
@@ -175,7 +167,7 @@ TEST_F(DxbTest, RoundTripOfEveryEntityClassKeepsEveryStoredField)
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(1, loaded.m_bMemDxf);
     ASSERT_EQ(1, SaveDxb(&loaded, second.c_str()));
-    EXPECT_EQ(saved, ReadBytes(second));
+    EXPECT_EQ(saved, ReadFileBytes(second));
 
     for (int t = 0; t < 4; ++t) EXPECT_EQ(d.m_Num[t], loaded.m_Num[t]);
     for (int i = 0; i < d.m_Num[DXF_TABLE_LAYER]; ++i) {
@@ -253,7 +245,7 @@ TEST_F(DxbTest, NamesBecomeTableIndicesAndVertexFlagsAreNotKept)
     d.m_EntityList.AddTail(pl);
     const std::string path = Path("names.dxb");
     ASSERT_EQ(1, SaveDxb(&d, path.c_str()));
-    const Bytes b = ReadBytes(path);
+    const Bytes b = ReadFileBytes(path);
     // The polyline is the last record: tag, common part (2 + 2 + 4 + 12), 8 floats, flags,
     // scale, the count 3 and three vertex records of 32 bytes.
     ASSERT_GT(b.size(), 60u + 4 + 20 + 44 + 96);
@@ -296,7 +288,7 @@ TEST_F(DxbTest, LineTypeDashesAreCappedAtOneHundred)
     f.Header().F(1.0f).I(1).I(0).I(0).I(0).S("MANY").S("").I(65).F(0).I(120);
     for (int i = 0; i < 100; ++i) f.F(1.0f);
     f.F(3.0f).I(0).I(0);
-    WriteBytes(path, f.b);
+    WriteFileBytes(path, f.b);
     ASSERT_EQ(1, LoadDxb(&loaded, path.c_str()));
     EXPECT_EQ(100, loaded.m_pLType[0].m_DashCount);
     EXPECT_EQ(3.0f, loaded.m_pLType[0].m_ScaleFactor);
@@ -333,7 +325,7 @@ TEST_F(DxbTest, HatchEdgesOfEveryClassAndAnUnknownTag)
     const std::string path = Path("hatch.dxb");
     ASSERT_EQ(1, SaveDxb(&d, path.c_str()));
 
-    Bytes b = ReadBytes(path);
+    Bytes b = ReadFileBytes(path);
     DXF loaded;
     ASSERT_EQ(1, LoadDxb(&loaded, path.c_str()));
     ACAD_HATCH* lh = static_cast<ACAD_HATCH*>(v3dtest::Entities(loaded).at(0));
@@ -369,7 +361,7 @@ TEST_F(DxbTest, HatchEdgesOfEveryClassAndAnUnknownTag)
     const size_t off = static_cast<size_t>(at - b.begin());
     b.erase(b.begin() + static_cast<long>(off) + 4, b.begin() + static_cast<long>(off) + 24);
     PutI32(b, off, 7);
-    WriteBytes(path, b);
+    WriteFileBytes(path, b);
     ASSERT_EQ(1, LoadDxb(&loaded, path.c_str()));
     lh = static_cast<ACAD_HATCH*>(v3dtest::Entities(loaded).at(0));
     EXPECT_EQ(3, lh->Boundary.Edges.GetCount());
@@ -386,7 +378,7 @@ TEST_F(DxbTest, VersionOneZeroHasNoMemberTagsAndUnknownTagsHaveNoBody)
     f.I(42); // a tag of no entity class: nothing follows it
     f.I(ACAD_POINT_TYPE).U16(0).U16(0).I(4).F(5).F(6).F(7);
     const std::string path = Path("v10.dxb");
-    WriteBytes(path, f.b);
+    WriteFileBytes(path, f.b);
     DXF d;
     ASSERT_EQ(1, LoadDxb(&d, path.c_str()));
     const std::vector<ACAD_ENTITY*> e = v3dtest::Entities(d);
@@ -408,7 +400,7 @@ TEST_F(DxbTest, WrongMarkerShowsTheBoxAndLeavesTheDocument)
         Builder f;
         f.Header(header).OneLayerTables().I(0).I(0);
         const std::string path = Path("marker.dxb");
-        WriteBytes(path, f.b);
+        WriteFileBytes(path, f.b);
         EXPECT_EQ(0, LoadDxb(&d, path.c_str())) << header;
         EXPECT_EQ(std::vector<std::string>{"DXB文件标志错误 !"}, Boxes()) << header;
         EXPECT_EQ(entities, static_cast<int>(d.m_EntityList.GetCount()));
@@ -427,7 +419,7 @@ TEST_F(DxbTest, EveryTruncationIsRefused)
     const std::string path = Path("cut.dxb");
     DXF loaded;
     for (size_t n = 9; n < full.size(); ++n) {
-        WriteBytes(path, Bytes(full.begin(), full.begin() + static_cast<long>(n)));
+        WriteFileBytes(path, Bytes(full.begin(), full.begin() + static_cast<long>(n)));
         ASSERT_EQ(0, LoadDxb(&loaded, path.c_str())) << n;
         ASSERT_TRUE(IsEmpty(loaded)) << n;
         const std::vector<std::string> boxes = Boxes();
@@ -513,7 +505,7 @@ TEST_F(DxbTest, InconsistentFilesAreRefused)
     }
     const std::string path = Path("bad.dxb");
     for (const Case& c : cases) {
-        WriteBytes(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         DXF d;
         EXPECT_EQ(0, LoadDxb(&d, path.c_str())) << c.what;
         EXPECT_TRUE(IsEmpty(d)) << c.what;
@@ -535,7 +527,7 @@ TEST_F(DxbTest, LongStringsAreCutToTheirFieldsAndNegativeCountsAreEmpty)
     f.I(ACAD_TEXT_TYPE).U16(0).U16(0).I(1).I(0).I(0).I(0).F(0).F(0).F(0).F(2.5f);
     f.S(std::string(600, 'T')).U16(0).F(0).F(1).I(0).I(0).F(0).F(0).F(0);
     const std::string path = Path("long.dxb");
-    WriteBytes(path, f.b);
+    WriteFileBytes(path, f.b);
     DXF d;
     ASSERT_EQ(1, LoadDxb(&d, path.c_str()));
     EXPECT_EQ(99u, strlen(d.m_pLayer[0].m_Name));
@@ -560,7 +552,7 @@ TEST_F(DxbTest, RandomDamageIsHandledSafely)
             const size_t at = 32 + rng() % (b.size() - 32);
             b[at] = static_cast<uint8_t>(rng() % 3 == 0 ? 0xFF : rng());
         }
-        WriteBytes(path, b);
+        WriteFileBytes(path, b);
         DXF loaded;
         if (LoadDxb(&loaded, path.c_str()) == 0) {
             EXPECT_TRUE(IsEmpty(loaded));

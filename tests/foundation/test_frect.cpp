@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "GeomTestUtil.h"
+#include "tests/common/GeomExpect.h"
 
 namespace {
 
-void ExpectRect(const CFRect& r, float x1, float y1, float x2, float y2, float tol = 0)
-{
-    EXPECT_NEAR(r.x1, x1, tol);
-    EXPECT_NEAR(r.y1, y1, tol);
-    EXPECT_NEAR(r.x2, x2, tol);
-    EXPECT_NEAR(r.y2, y2, tol);
-}
+using v3dtest::ExpectRect;
 
 TEST(CFRectBasics, SortedOnConstructionWithMeasures)
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tests/common/ByteFiles.h"
 #include "tests/common/Ezdxf.h"
 
 struct MetaRecord16 {
@@ -94,9 +95,4 @@ inline std::vector<uint8_t> Placeable(const std::vector<uint8_t>& bits, int16_t 
     return out;
 }
 
-inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& b)
-{
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(b.data()), (std::streamsize)b.size());
-    return f.good();
-}
+using v3dtest::WriteFileBytes;

@@ -309,7 +309,7 @@ TEST(WmfPlay, PlaceableFileReadElsewhere)
         Rectangle(d, 0, 0, 1000, 500);
     });
     std::string path = TmpPath("placeable.wmf");
-    ASSERT_TRUE(WriteBytes(path, Placeable(bits, 0, 0, 1000, 500, 1000)));
+    ASSERT_TRUE(WriteFileBytes(path, Placeable(bits, 0, 0, 1000, 500, 1000)));
     std::string out = RunCapture("/usr/bin/python3 -c \"from PIL import Image; im = "
                                  "Image.open('" +
                                  path + "'); print(im.info['wmf_bbox'], im.size)\" 2>&1");
@@ -351,7 +351,7 @@ TEST(WmfPlay, OtherRendererDrawsTheFile)
         TextOut(d, 120, 50, "Wq", 2);
         DeleteObject(br);
     });
-    ASSERT_TRUE(WriteBytes(path, Placeable(bits, 0, 0, 200, 100, 96)));
+    ASSERT_TRUE(WriteFileBytes(path, Placeable(bits, 0, 0, 200, 100, 96)));
     RunCapture("/usr/bin/wmf2svg -o " + svg + " " + path + " 2>&1");
     std::string s = ReadText(svg);
     ASSERT_FALSE(s.empty());

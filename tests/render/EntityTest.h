@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderTest.h"
+#include "tests/common/GeomExpect.h"
 
 namespace v3dtest {
 
@@ -63,13 +64,7 @@ protected:
     CWQCADPlatOption saved;
 };
 
-// The four values of a rectangle, to a thousandth.
-inline void ExpectRect(const CFRect& r, float x1, float y1, float x2, float y2)
-{
-    EXPECT_NEAR(r.x1, x1, 1e-3);
-    EXPECT_NEAR(r.y1, y1, 1e-3);
-    EXPECT_NEAR(r.x2, x2, 1e-3);
-    EXPECT_NEAR(r.y2, y2, 1e-3);
-}
+// How near the extents of a drawn entity must come to the expected ones.
+const float kExtentTol = 1e-3f;
 
 } // namespace v3dtest

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(CircleArcTest, Extents)
 {
-    ExpectRect(Circle(10, 20, 5).GetFRect(), 5, 15, 15, 25);
+    ExpectRect(Circle(10, 20, 5).GetFRect(), 5, 15, 15, 25, kExtentTol);
     const float c10 = 10 * std::cos(10 * 3.1415927f / 180), s10 = 10 * std::sin(0.17453294f);
     const struct {
         float a1, a2;
@@ -59,16 +59,16 @@ TEST_F(CircleArcTest, Extents)
     };
     for (const auto& a : arcs) {
         SCOPED_TRACE(testing::Message() << a.a1 << " " << a.a2);
-        ExpectRect(Arc(0, 0, 10, a.a1, a.a2).GetFRect(), a.x1, a.y1, a.x2, a.y2);
+        ExpectRect(Arc(0, 0, 10, a.a1, a.a2).GetFRect(), a.x1, a.y1, a.x2, a.y2, kExtentTol);
     }
     // The two-angle extents keep the radius about the projected centre.
     ACAD_CIRCLE c = Circle(10, 500, 5);
     c.z = 20;
-    ExpectRect(c.GetFRect3D(0, 0), 5, 15, 15, 25);
+    ExpectRect(c.GetFRect3D(0, 0), 5, 15, 15, 25, kExtentTol);
     ACAD_ARC a = Arc(10, 500, 10, 0, 90);
     a.z = 20;
-    ExpectRect(a.GetFRect3D(0, 0), 10, 20, 20, 30);
-    ExpectRect(a.GetFRect3D(0, kPlanB), 10, 500, 20, 510);
+    ExpectRect(a.GetFRect3D(0, 0), 10, 20, 20, 30, kExtentTol);
+    ExpectRect(a.GetFRect3D(0, kPlanB), 10, 500, 20, 510, kExtentTol);
 }
 
 TEST_F(CircleArcTest, ACircleIsTwoHalvesFromItsRightmostPoint)
@@ -252,7 +252,7 @@ TEST_F(CircleArcTest, Transfers)
         ACAD_ARC a = Arc(10, 5, 3, a1, a1 + 100);
         const CFRect before = a.GetFRect();
         a.Transfer(nullptr, nullptr, mirror);
-        ExpectRect(a.GetFRect(), -before.x2, before.y1, -before.x1, before.y2);
+        ExpectRect(a.GetFRect(), -before.x2, before.y1, -before.x1, before.y2, kExtentTol);
     }
 }
 

@@ -34,18 +34,18 @@ TEST_F(PointLineTest, ExtentsInPlanAndInTheTwoAngleView)
 {
     // A point's square is 20 units whatever the zoom; projected it is the square about (u, v).
     ACAD_POINT p = Point(5, 5, 7);
-    ExpectRect(p.GetFRect(), -5, -5, 15, 15);
-    ExpectRect(p.GetFRect3D(0, 0), -5, -3, 15, 17); // front view: u = x, v = z
-    ExpectRect(p.GetFRect3D(0, kPlanB), -5, -5, 15, 15);
+    ExpectRect(p.GetFRect(), -5, -5, 15, 15, kExtentTol);
+    ExpectRect(p.GetFRect3D(0, 0), -5, -3, 15, 17, kExtentTol); // front view: u = x, v = z
+    ExpectRect(p.GetFRect3D(0, kPlanB), -5, -5, 15, 15, kExtentTol);
 
     ACAD_LINE l = Line(10, 20, 0, 0);
     l.z1 = 30;
-    ExpectRect(l.GetFRect(), 0, 0, 10, 20);
-    ExpectRect(l.GetFRect3D(0, 0), 0, 0, 10, 30);
+    ExpectRect(l.GetFRect(), 0, 0, 10, 20, kExtentTol);
+    ExpectRect(l.GetFRect3D(0, 0), 0, 0, 10, 30, kExtentTol);
     // Seen from the side (a = pi/2): u = y, v = z.
-    ExpectRect(l.GetFRect3D(1.5707964f, 0), 0, 0, 20, 30);
+    ExpectRect(l.GetFRect3D(1.5707964f, 0), 0, 0, 20, 30, kExtentTol);
     // A vertical line has no width.
-    ExpectRect(Line(3, 8, 3, 0).GetFRect(), 3, 0, 3, 8);
+    ExpectRect(Line(3, 8, 3, 0).GetFRect(), 3, 0, 3, 8, kExtentTol);
 }
 
 TEST_F(PointLineTest, APointIsOnePixelInColourSevenWhateverItsOwnColour)

@@ -127,9 +127,9 @@ TEST_F(TextTest, TheTextBoxStartsAtTheInsertionPointAndTurnsWithTheText)
     const float w = 4 * 5 * 27.0f / 35; // "ABCD", height 5, TrueType
     ACAD_TEXT t = Text("ABCD", 10, 20, 5);
     t.HJust = 2, t.VJust = 3; // justification plays no part
-    ExpectRect(t.GetFRect(), 10, 20, 10 + w, 25);
+    ExpectRect(t.GetFRect(), 10, 20, 10 + w, 25, kExtentTol);
     t.Angle = 90;
-    ExpectRect(t.GetFRect(), 5, 20, 10, 20 + w);
+    ExpectRect(t.GetFRect(), 5, 20, 10, 20 + w, kExtentTol);
     // Turned clockwise by 30 degrees: the baseline runs down to the right.
     t.Angle = -30;
     float xs[4], ys[4];
@@ -141,10 +141,10 @@ TEST_F(TextTest, TheTextBoxStartsAtTheInsertionPointAndTurnsWithTheText)
     // The two-angle extent is the box about the projected insertion point.
     ACAD_TEXT f = Text("ABCD", 10, 500, 5);
     f.z = 20;
-    ExpectRect(f.GetFRect3D(0, 0), 10, 20, 10 + w, 25);
+    ExpectRect(f.GetFRect3D(0, 0), 10, 20, 10 + w, 25, kExtentTol);
     // G_RatioText scales drawn text only.
     G_RatioText = 2;
-    ExpectRect(f.GetFRect3D(0, 0), 10, 20, 10 + w, 25);
+    ExpectRect(f.GetFRect3D(0, 0), 10, 20, 10 + w, 25, kExtentTol);
 }
 
 TEST_F(TextTest, OffsetsOfJustifiedTexts)
