@@ -240,6 +240,11 @@ void SetWindowObserver(const WindowObserver& observer);
 int ScreenWidth();
 int ScreenHeight();
 
+// Decodes a PNG file in memory into 0x00RRGGBB pixels, top-down rows; false for a damaged file
+// or one of more than maxPixels pixels.
+bool PngDecode(const unsigned char* data, size_t size, size_t maxPixels, int* w, int* h,
+               std::vector<uint32_t>* pixels);
+
 } // namespace v3d_internal
 
 // The context record of h, or return `fail` from the calling function.

@@ -2,6 +2,8 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/gdi/GdiInternal.h"
 
@@ -72,52 +74,90 @@ bool PlatformGdiWritePng(const GdiImage& img, const char* path)
     });
 }
 
-bool PlatformGdiReadPng(const char* path, GdiImage* img)
+namespace v3d_internal {
+namespace {
+
+struct PngSource {
+    const unsigned char* p;
+    size_t left;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t n)
 {
-    if (!path || !img) return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > src->left) png_error(png, "short");
+    std::memcpy(out, src->p, n);
+    src->p += n;
+    src->left -= n;
+}
+
+} // namespace
+
+bool PngDecode(const unsigned char* data, size_t size, size_t maxPixels, int* pw, int* ph,
+               std::vector<uint32_t>* pixels)
+{
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
         return false;
     }
+    PngSource src{data, size};
+    // made before the jump point: a failure inside libpng comes back past them
     std::vector<png_byte> row;
+    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
         return false;
     }
-    png_init_io(png, f);
+    png_set_read_fn(png, &src, ReadFromMemory);
     png_read_info(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_strip_alpha(png);
+    png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    int w = (int)png_get_image_width(png, info), h = (int)png_get_image_height(png, info);
-    if (png_get_channels(png, info) != 3 || w <= 0 || h <= 0 || (long)w * h > (1L << 28)) {
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (png_get_channels(png, info) != 3 || w == 0 || h == 0 ||
+        (unsigned long long)w * h > maxPixels) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
         return false;
     }
-    row.resize(png_get_rowbytes(png, info));
-    img->width = w;
-    img->height = h;
-    img->pixels.assign((size_t)w * h, 0);
-    for (int y = 0; y < h; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        for (int x = 0; x < w; ++x)
-            img->pixels[(size_t)y * w + x] = ((uint32_t)row[(size_t)x * 3] << 16) |
-                                             ((uint32_t)row[(size_t)x * 3 + 1] << 8) |
-                                             row[(size_t)x * 3 + 2];
-    }
+    // the whole picture at once, so that interlaced files are put together too
+    const size_t stride = png_get_rowbytes(png, info);
+    row.resize(stride * h);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = row.data() + stride * y;
+    png_read_image(png, rows.data());
+    pixels->assign((size_t)w * h, 0);
+    for (png_uint_32 y = 0; y < h; ++y)
+        for (png_uint_32 x = 0; x < w; ++x) {
+            const png_byte* px = rows[y] + (size_t)x * 3;
+            (*pixels)[(size_t)y * w + x] = ((uint32_t)px[0] << 16) | ((uint32_t)px[1] << 8) | px[2];
+        }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
+    *pw = (int)w;
+    *ph = (int)h;
     return true;
+}
+
+} // namespace v3d_internal
+
+bool PlatformGdiReadPng(const char* path, GdiImage* img)
+{
+    if (!path || !img) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::vector<unsigned char> bytes;
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    return v3d_internal::PngDecode(bytes.data(), bytes.size(), (size_t)1 << 28, &img->width,
+                                   &img->height, &img->pixels);
 }
 
 bool PlatformGdiSnapshot(HDC hdc, const char* path)

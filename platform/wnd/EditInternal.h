@@ -76,6 +76,9 @@ CHARFORMAT EditFormatAt(const EditData* d, int pos);
 
 // Replaces the selection by RTF; the bytes taken.
 size_t RichInsertRtf(HWND h, EditData* d, const std::string& in, bool selection, bool undo);
+// EM_FORMATRANGE: lays out (and with `display` draws) the range of fr on its page; the first
+// position not laid out. A null fr answers 0.
+LRESULT RichFormatRange(const EditData* d, bool display, const FORMATRANGE* fr);
 // Pastes the clipboard's RTF, text or picture into the selection.
 void RichPaste(HWND h, EditData* d);
 

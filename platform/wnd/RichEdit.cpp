@@ -469,6 +469,10 @@ bool RichEditMessage(HWND h, EditData* d, UINT m, WPARAM w, LPARAM l, LRESULT* r
         }
         return Handled(res, at);
     }
+    case EM_FORMATRANGE:
+        if (!d->rich) return Handled(res, 0);
+        return Handled(res, RichFormatRange(d, w != 0, reinterpret_cast<const FORMATRANGE*>(l)));
+    case EM_DISPLAYBAND: return Handled(res, FALSE); // bands are not kept between calls
     case EM_CANPASTE: {
         const UINT kinds[] = {RegisterClipboardFormat(CF_RTF), CF_TEXT, CF_ENHMETAFILE,
                               CF_METAFILEPICT, CF_DIB};
