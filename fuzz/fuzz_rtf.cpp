@@ -1,4 +1,5 @@
-// RTF streamed into a rich edit, then written out and read back in.
+// RTF streamed into a rich edit, then written out and read back in, and its pages laid out and
+// drawn.
 #include "fuzz/FuzzUtil.h"
 
 #include <algorithm>
@@ -48,6 +49,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.pos = 0;
         EDITSTREAM back{reinterpret_cast<DWORD_PTR>(&out), 0, Read};
         ::SendMessage(rich, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&back));
+        // laid out and drawn, a few small pages, as a printout does
+        HDC dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = 96;
+        bi.bmiHeader.biHeight = -96;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        FORMATRANGE fr{};
+        fr.hdc = fr.hdcTarget = dc;
+        fr.rc = RECT{100, 100, 1340, 1340};
+        fr.rcPage = RECT{0, 0, 1440, 1440};
+        fr.chrg = CHARRANGE{0, -1};
+        const LRESULT len = ::SendMessage(rich, WM_GETTEXTLENGTH, 0, 0);
+        for (int page = 0; page < 4 && fr.chrg.cpMin < len; ++page) {
+            const LRESULT next =
+                ::SendMessage(rich, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr));
+            if (next <= fr.chrg.cpMin) break;
+            fr.chrg.cpMin = (LONG)next;
+        }
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
     }
     PlatformResetWindows();
     fuzz::AfterInput();
