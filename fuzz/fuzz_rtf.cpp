@@ -1,6 +1,6 @@
 // RTF streamed into a rich edit, then written out and read back in, and its pages laid out and
-// drawn.
-#include "fuzz/FuzzUtil.h"
+// drawn on the metafile targets' canvas.
+#include "fuzz/MetaFuzz.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,16 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         EDITSTREAM back{reinterpret_cast<DWORD_PTR>(&out), 0, Read};
         ::SendMessage(rich, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&back));
         // laid out and drawn, a few small pages, as a printout does
-        HDC dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = 96;
-        bi.bmiHeader.biHeight = -96;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, bmp);
+        HDC dc = fuzz::MetaCanvas();
         FORMATRANGE fr{};
         fr.hdc = fr.hdcTarget = dc;
         fr.rc = RECT{100, 100, 1340, 1340};
@@ -72,9 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (next <= fr.chrg.cpMin) break;
             fr.chrg.cpMin = (LONG)next;
         }
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
     }
     PlatformResetWindows();
     fuzz::AfterInput();
