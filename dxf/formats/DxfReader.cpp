@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dxf/model/DxfCodePage.h"
+#include "dxf/model/DxfLineInline.h"
 #include "dxf/model/Document.h"
 #include "dxf/model/EntityClone.h"
 #include "foundation/OutOfMemory.h"
@@ -108,18 +109,24 @@ bool EntityKind(DXF* d, const DxfLine& v, ACAD_ENTITY*& rec, ACAD_Entity_Type& t
 {
     struct Kind {
         const char* name;
+        size_t size;
         ACAD_Entity_Type type;
     };
+#define V3D_KIND(name, type)                                                                       \
+    {                                                                                              \
+        name, sizeof name - 1, type                                                                \
+    }
     static const Kind kinds[] = {
-        {"LINE", ACAD_LINE_TYPE},           {"TEXT", ACAD_TEXT_TYPE},
-        {"POLYLINE", ACAD_POLYLINE_TYPE},   {"LWPOLYLINE", ACAD_POLYLINE_TYPE},
-        {"CIRCLE", ACAD_CIRCLE_TYPE},       {"ARC", ACAD_ARC_TYPE},
-        {"INSERT", ACAD_INSERT_TYPE},       {"POINT", ACAD_POINT_TYPE},
-        {"SOLID", ACAD_SOLID_TYPE},         {"3DFACE", ACAD_3DFACE_TYPE},
-        {"DIMENSION", ACAD_DIMENSION_TYPE}, {"HATCH", ACAD_HATCH_TYPE},
+        V3D_KIND("LINE", ACAD_LINE_TYPE),           V3D_KIND("TEXT", ACAD_TEXT_TYPE),
+        V3D_KIND("POLYLINE", ACAD_POLYLINE_TYPE),   V3D_KIND("LWPOLYLINE", ACAD_POLYLINE_TYPE),
+        V3D_KIND("CIRCLE", ACAD_CIRCLE_TYPE),       V3D_KIND("ARC", ACAD_ARC_TYPE),
+        V3D_KIND("INSERT", ACAD_INSERT_TYPE),       V3D_KIND("POINT", ACAD_POINT_TYPE),
+        V3D_KIND("SOLID", ACAD_SOLID_TYPE),         V3D_KIND("3DFACE", ACAD_3DFACE_TYPE),
+        V3D_KIND("DIMENSION", ACAD_DIMENSION_TYPE), V3D_KIND("HATCH", ACAD_HATCH_TYPE),
     };
+#undef V3D_KIND
     for (const Kind& k : kinds) {
-        if (!v.Is(k.name)) continue;
+        if (v.size() != k.size || memcmp(v.c_str(), k.name, k.size) != 0) continue;
         type = k.type;
         ACAD_ENTITY* const r = DxfScratchRecord(*d, k.type);
         if (r == nullptr) return false;
@@ -271,6 +278,26 @@ bool ReadBlocks(DXF* d)
     }
 }
 
+// A copy of the reusable record of a type for the entity list; a polyline's vertices move into
+// its copy. nullptr when memory is short.
+ACAD_ENTITY* StoredCopy(DXF* d, ACAD_Entity_Type type)
+{
+    if (type == ACAD_POLYLINE_TYPE) return DxfPolylineAccess::Take(d->m_Polyline);
+    return DxfCopyEntity(DxfScratchRecord(*d, type));
+}
+
+// Gives the reusable polyline record copies of the vertices of the polyline that took them, so
+// that it ends holding the last polyline read, as a copy would have left it. When memory is
+// short it keeps the vertices it could take.
+void GiveBackVertices(DXF* d, ACAD_POLYLINE* taken)
+{
+    if (taken == nullptr || !d->m_Polyline.m_Vertex.IsEmpty()) return;
+    for (POSITION pos = taken->m_Vertex.GetHeadPosition(); pos != nullptr;) {
+        const auto* v = static_cast<ACAD_POLYLINE::ACAD_VERTEX*>(taken->m_Vertex.GetNext(pos));
+        if (!DxfPolylineAccess::AddVertex(d->m_Polyline, *v)) return;
+    }
+}
+
 // Memory mode: the whole file into the tables and lists. 1, 0 (reported) or -1 when memory is
 // short (not reported yet; no half-built record is left in a list).
 int ReadWholeFile(DXF* d, FILE* fp)
@@ -284,16 +311,20 @@ int ReadWholeFile(DXF* d, FILE* fp)
         if (!ReadBlocks(d)) return -1;
     }
     if (!FindEntities(d)) return 0;
+    ACAD_POLYLINE* lastPolyline = nullptr; // the copy that took the reusable record's vertices
     for (;;) {
         ACAD_Entity_Type type = ACAD_NONE_TYPE;
         const EntityRead r = ReadEntity(d, type);
         if (r == ENTITY_END) break;
+        if (type == ACAD_POLYLINE_TYPE) lastPolyline = nullptr;
         if (r == ENTITY_FAILED) continue;
         if (type == ACAD_TEXT_TYPE && d->m_Text.IsEmpty()) continue; // a blank text is not kept
-        ACAD_ENTITY* e = DxfCopyEntity(DxfScratchRecord(*d, type));
+        ACAD_ENTITY* e = StoredCopy(d, type);
         if (e == nullptr) return -1;
         DxfAppendOwned(d->m_EntityList, e);
+        if (type == ACAD_POLYLINE_TYPE) lastPolyline = static_cast<ACAD_POLYLINE*>(e);
     }
+    GiveBackVertices(d, lastPolyline);
     // A file whose blocks follow its entities or come before its tables.
     if (!haveBlocks &&
         (FindSection(d, "BLOCKS", false, nullptr) || FindSection(d, "BLOCKS", true, "TABLES"))) {
@@ -343,6 +374,7 @@ int DXF::Find_Start_Entities()
 int DXF::Read_Head()
 {
     if (!CanRead(this)) return 0;
+    DxfNumberScope numbers(m_fp);
     // Text values are taken as GBK unless the header names another code page.
     DxfSetSourceCodePage(m_fp, nullptr);
     // The header stands before the entities: the search ends at the ENTITIES section.
@@ -383,6 +415,7 @@ int DXF::Read_Head()
 int DXF::Read_Tables()
 {
     if (!CanRead(this)) return 0;
+    DxfNumberScope numbers(m_fp);
     if (!FindSection(this, "TABLES", true, nullptr)) return 0;
     FILE* fp = m_fp;
     const long start = DxfTell(fp);
@@ -421,6 +454,7 @@ int DXF::Read_Tables()
 int DXF::Read_One_Table()
 {
     if (!CanRead(this)) return 0;
+    DxfNumberScope numbers(m_fp);
     FILE* fp = m_fp;
     const DxfLine& c = m_CodeLine;
     const DxfLine& v = m_ValueLine;
@@ -458,6 +492,7 @@ int DXF::Read_One_Table()
 
 int DXF::Read_One_Block()
 {
+    DxfNumberScope numbers(m_fp);
     const int r = ReadOneBlock(this);
     if (r < 0) ReportOutOfMemory("Read_One_Block");
     return r > 0 ? 1 : 0;
@@ -466,6 +501,7 @@ int DXF::Read_One_Block()
 ACAD_Entity_Type DXF::Read_One_Entity()
 {
     if (!CanRead(this)) return ACAD_NONE_TYPE;
+    DxfNumberScope numbers(m_fp);
     ACAD_Entity_Type type = ACAD_NONE_TYPE;
     EntityRead r = ENTITY_FAILED;
     try {
@@ -494,6 +530,7 @@ int DXF::Open(const char* path)
         if (errno == ENOMEM) ReportOutOfMemory("Open");
         return 0;
     }
+    DxfNumberScope numbers(fp);
     bool ok = false;
     try {
         ok = ReadHeadAndTables(this, fp) && FindEntities(this);
@@ -540,6 +577,7 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
             d->m_fp = nullptr;
         }
     } release{this, fp};
+    DxfNumberScope numbers(fp);
     int ok = 0;
     try {
         ok = ReadWholeFile(this, fp);

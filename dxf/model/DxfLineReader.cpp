@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include "dxf/model/DxfCodePage.h"
+#include "dxf/model/DxfLineInline.h"
 #include "dxf/model/DxfPairReader.h"
 #include "dxf/model/StreamBuffer.h"
 
@@ -26,13 +27,14 @@ bool IsDoubleByte(const char* p)
 const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The value of a plain decimal ([sign] digits [. digits], at most 15 significant digits and 22
 // decimals, followed by anything but an exponent or a letter) as strtod gives it: both the digits
 // and the power of ten are exact doubles, so their quotient is the correctly rounded value.
-// false for every other form, which is left to strtod.
-bool ParseShortDecimal(const char* s, double& out)
+// false for every other form, which is left to strtod, and whenever the C library's decimal point
+// is not '.'.
+bool ParseShortDecimal(const char* s, bool dotRadix, double& out)
 {
+    if (!dotRadix) return false;
     const char* p = s;
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
@@ -54,9 +56,48 @@ bool ParseShortDecimal(const char* s, double& out)
     if (seen == 0 || seen > 19 || digits >= 1000000000000000ull || decimals > 22) return false;
     const char c = *p;
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return false;
-    if (*nl_langinfo(RADIXCHAR) != '.') return false;
-    double v = static_cast<double>(digits) / kPowersOfTen[decimals];
+    // Zeros and whole numbers need no division.
+    double v = static_cast<double>(digits);
+    if (digits != 0 && decimals != 0) v /= kPowersOfTen[decimals];
     out = negative ? -v : v;
+    return true;
+}
+
+// The decimal point of the document read on this thread, looked up once per read.
+struct Numbers {
+    FILE* fp;
+    bool dotRadix;
+};
+thread_local Numbers t_numbers __attribute__((tls_model("initial-exec"))) = {nullptr, true};
+
+bool DotRadix(FILE* fp)
+{
+    if (fp != nullptr && fp == t_numbers.fp) return t_numbers.dotRadix;
+    return *nl_langinfo(RADIXCHAR) == '.';
+}
+
+// Whether a word holds only ASCII bytes other than NUL and the backslash.
+inline bool PlainWord(uint64_t w)
+{
+    const uint64_t ones = 0x0101010101010101ull;
+    const uint64_t highs = ones * 0x80;
+    const uint64_t slash = w ^ (ones * '\\');
+    return ((w | ((w - ones) & ~w) | ((slash - ones) & ~slash)) & highs) == 0;
+}
+
+// Whether a text of n bytes is ASCII without NUL or backslash: no code page and no escape
+// changes it, and no double-byte character can be cut.
+bool PlainText(const char* s, size_t n)
+{
+    for (; n >= 8; s += 8, n -= 8) {
+        uint64_t w;
+        memcpy(&w, s, 8);
+        if (!PlainWord(w)) return false;
+    }
+    for (; n > 0; ++s, --n) {
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (c == 0 || c >= 0x80 || c == '\\') return false;
+    }
     return true;
 }
 
@@ -101,71 +142,6 @@ bool DxfLine::Reserve(size_t n)
     return true;
 }
 
-namespace {
-
-#ifdef V3D_HAVE_GLIBC_STREAM_BUFFER
-inline bool BufferedBytes(FILE* fp, char*& next, char*& end)
-{
-    return v3d_internal::StreamBufferUnreadInline(fp, next, end);
-}
-inline void ConsumeBuffered(FILE* fp, char* next)
-{
-    v3d_internal::StreamBufferConsumeInline(fp, next);
-}
-#else
-inline bool BufferedBytes(FILE* fp, char*& next, char*& end)
-{
-    return v3d_internal::StreamBufferUnread(fp, next, end);
-}
-inline void ConsumeBuffered(FILE* fp, char* next)
-{
-    v3d_internal::StreamBufferConsume(fp, next);
-}
-#endif
-
-// The byte offset of the first line feed in the eight bytes of w (lowest address first), or 8.
-inline size_t LineFeedIn(uint64_t w)
-{
-    const uint64_t ones = 0x0101010101010101ull;
-    const uint64_t x = w ^ (ones * '\n');
-    const uint64_t hit = (x - ones) & ~x & (ones * 0x80);
-    return hit != 0 ? static_cast<size_t>(__builtin_ctzll(hit) >> 3) : 8;
-}
-
-} // namespace
-
-// Every line of a file read through a stream with a buffer passes here: a line of up to 15
-// bytes is copied a word at a time without a call; longer ones go to TakeLongBufferedLine.
-inline bool DxfLine::TakeBufferedLine(FILE* fp)
-{
-    char* p;
-    char* end;
-    if (!BufferedBytes(fp, p, end)) return false;
-    if (end - p >= 16) {
-        uint64_t w[2];
-        memcpy(w, p, 16);
-        size_t at = LineFeedIn(w[0]);
-        if (at == 8) at = 8 + LineFeedIn(w[1]);
-        if (at < 16) {
-            memcpy(m_buf, w, 16); // m_buf holds at least m_small's 64 bytes
-            TakeCopied(fp, p, at + 1);
-            return true;
-        }
-    }
-    return TakeLongBufferedLine(fp, p, end);
-}
-
-inline void DxfLine::TakeCopied(FILE* fp, char* p, size_t n)
-{
-    size_t len = n - 1;
-    if (len > 0 && m_buf[len - 1] == '\r') --len;
-    m_buf[len] = '\0';
-    m_len = len;
-    m_raw = n;
-    m_fromBuffer = true;
-    ConsumeBuffered(fp, p + n);
-}
-
 bool DxfLine::TakeLongBufferedLine(FILE* fp, char* p, char* end)
 {
     const size_t avail = static_cast<size_t>(end - p);
@@ -176,7 +152,7 @@ bool DxfLine::TakeLongBufferedLine(FILE* fp, char* p, char* end)
         uint64_t w;
         memcpy(&w, p + i, 8);
         memcpy(m_buf + i, &w, 8);
-        const size_t at = LineFeedIn(w);
+        const size_t at = v3d_internal::DxfLineFeedIn(w);
         if (at < 8) {
             TakeCopied(fp, p, i + at + 1);
             return true;
@@ -205,10 +181,7 @@ bool DxfLine::TakeLongBufferedLine(FILE* fp, char* p, char* end)
 
 bool DxfLine::Read(FILE* fp)
 {
-    m_src = fp;
-    // A line wholly inside the stream's buffer is taken from it directly.
-    if (fp != nullptr && TakeBufferedLine(fp)) return true;
-    return ReadThroughLibrary(fp);
+    return ReadLine(fp);
 }
 
 bool DxfLine::ReadThroughLibrary(FILE* fp)
@@ -259,24 +232,11 @@ bool IsBlank(char c)
 
 bool DxfLine::ReadCode(FILE* fp)
 {
-    m_src = fp;
-    if (!(fp != nullptr && TakeBufferedLine(fp)) && !ReadThroughLibrary(fp)) return false;
-    // Most code lines are in the records' own form already: "  0", " 10", "100", "1000".
-    const char* b = m_buf;
-    if (m_len == 3 && b[2] >= '0' && b[2] <= '9') {
-        if (b[0] == ' ' && b[1] == ' ') {
-            m_code = b[2] - '0';
-            return true;
-        }
-        if (b[0] == ' ' && b[1] >= '1' && b[1] <= '9') {
-            m_code = (b[1] - '0') * 10 + (b[2] - '0');
-            return true;
-        }
-        if (b[0] >= '1' && b[0] <= '9' && b[1] >= '0' && b[1] <= '9') {
-            m_code = (b[0] - '0') * 100 + (b[1] - '0') * 10 + (b[2] - '0');
-            return true;
-        }
-    }
+    return ReadCodeLine(fp);
+}
+
+bool DxfLine::NormaliseCode(FILE* fp)
+{
     // [blanks] [sign] digits [blanks]
     const char* p = m_buf;
     const char* const end = m_buf + m_len;
@@ -326,6 +286,12 @@ void DxfClearCodeLineFault(FILE* fp)
 
 void DxfLine::CopyText(char* field, size_t size) const
 {
+    if (field != nullptr && size > 0 && PlainText(m_buf, m_len)) {
+        const size_t n = m_len < size - 1 ? m_len : size - 1;
+        memcpy(field, m_buf, n);
+        field[n] = '\0';
+        return;
+    }
     std::string converted;
     if (DxfDecodeText(m_src, m_buf, m_len, converted))
         DxfCopyText(field, size, converted.c_str());
@@ -335,6 +301,10 @@ void DxfLine::CopyText(char* field, size_t size) const
 
 void DxfLine::GetText(std::string& out) const
 {
+    if (PlainText(m_buf, m_len)) {
+        out.assign(m_buf, m_len);
+        return;
+    }
     if (!DxfDecodeText(m_src, m_buf, m_len, out)) out.assign(m_buf, m_len);
 }
 
@@ -352,12 +322,33 @@ int DxfLine::ToInt() const
     return static_cast<int>(negative ? -v : v);
 }
 
-float DxfLine::ToFloat() const
+double DxfLine::ToDouble() const
 {
     double v;
-    if (!ParseShortDecimal(c_str(), v)) v = atof(c_str());
-    return static_cast<float>(v);
+    if (!ParseShortDecimal(m_buf, DotRadix(m_src), v)) v = atof(m_buf);
+    return v;
 }
+
+float DxfLine::ToFloat() const
+{
+    return static_cast<float>(ToDouble());
+}
+
+namespace v3d_internal {
+
+DxfNumberScope::DxfNumberScope(FILE* fp) : m_fp(t_numbers.fp), m_dotRadix(t_numbers.dotRadix)
+{
+    t_numbers.fp = fp;
+    t_numbers.dotRadix = *nl_langinfo(RADIXCHAR) == '.';
+}
+
+DxfNumberScope::~DxfNumberScope()
+{
+    t_numbers.fp = m_fp;
+    t_numbers.dotRadix = m_dotRadix;
+}
+
+} // namespace v3d_internal
 
 unsigned int DxfLine::ToBits() const
 {

@@ -54,7 +54,8 @@ public:
         return n == m_len && memcmp(c_str(), text, n) == 0;
     }
     int ToInt() const;     // atoi of the line
-    float ToFloat() const; // atof of the line as a 32-bit float
+    double ToDouble() const; // atof of the line
+    float ToFloat() const;   // atof of the line as a 32-bit float
     // The line as a 32-bit pattern: a signed or unsigned decimal, cut to its low 32 bits.
     unsigned int ToBits() const;
     // Copies the line into a text field of size bytes, in GBK: a line of a stream of another
@@ -70,6 +71,12 @@ public:
 
 private:
     friend class DxfPairReader;
+    // Read and ReadCode as the pair reader calls them, inline (DxfLineInline.h).
+    bool ReadLine(FILE* fp);
+    bool ReadCodeLine(FILE* fp);
+    // A code line not in the records' form: its integer in that form, or the end of the
+    // stream's reading when it holds none (the answer is then false).
+    bool NormaliseCode(FILE* fp);
     // Takes the next line from the stream's buffer when it lies wholly there; false (nothing
     // read) when it does not.
     bool TakeBufferedLine(FILE* fp);
@@ -80,6 +87,9 @@ private:
     bool ReadThroughLibrary(FILE* fp);
     // Room for n bytes in m_buf (its text is not kept); false when memory is short.
     bool Reserve(size_t n);
+    // Sets the line to a text of n bytes (n + 1 within m_small) read as a whole line of raw
+    // bytes from the stream's buffer.
+    void SetBuffered(FILE* fp, const char* text, size_t n, size_t raw);
 
     char* m_buf; // m_small, or a heap block of m_cap bytes for longer lines
     size_t m_cap;

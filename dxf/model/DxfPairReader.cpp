@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dxf/model/DxfLineInline.h"
 #include "dxf/model/StreamBuffer.h"
 
 namespace {
@@ -51,17 +52,59 @@ int strcmp_trim(const char* a, const char* b)
 
 // ---- DxfPairReader --------------------------------------------------------------------------
 
+namespace {
+
+// The length of a line end at p ("\n" or "\r\n") within [p, end), or 0.
+inline size_t LineEndAt(const char* p, const char* end)
+{
+    if (p < end && *p == '\n') return 1;
+    if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') return 2;
+    return 0;
+}
+
+} // namespace
+
+void DxfLine::SetBuffered(FILE* fp, const char* text, size_t n, size_t raw)
+{
+    memcpy(m_buf, text, n);
+    m_buf[n] = '\0';
+    m_len = n;
+    m_raw = raw;
+    m_fromBuffer = true;
+    m_src = fp;
+}
+
 bool DxfPairReader::Open(const char* keyword)
 {
-    const bool haveCode = code.ReadCode(m_fp);
-    value.Read(m_fp);
-    return haveCode && code.Is("  0") && value.Is(keyword);
+    // The record's opening as the writers write it, "  0" and the keyword, is matched in the
+    // stream's buffer; any other form is read line by line.
+    char* p;
+    char* end;
+    const size_t k = strlen(keyword);
+    if (k + 1 < sizeof code.m_small && v3d_internal::DxfBufferedBytes(m_fp, p, end) &&
+        end - p > 4 && memcmp(p, "  0", 3) == 0) {
+        const size_t codeEnd = LineEndAt(p + 3, end);
+        char* const v = p + 3 + codeEnd;
+        if (codeEnd > 0 && end - v >= static_cast<ptrdiff_t>(k) && memcmp(v, keyword, k) == 0) {
+            const size_t valueEnd = LineEndAt(v + k, end);
+            if (valueEnd > 0) {
+                code.SetBuffered(m_fp, "  0", 3, 3 + codeEnd);
+                code.m_code = 0;
+                value.SetBuffered(m_fp, keyword, k, k + valueEnd);
+                v3d_internal::DxfConsumeBuffered(m_fp, v + k + valueEnd);
+                return true;
+            }
+        }
+    }
+    const bool haveCode = code.ReadCodeLine(m_fp);
+    value.ReadLine(m_fp);
+    return haveCode && code.Code() == 0 && value.Is(keyword);
 }
 
 bool DxfPairReader::Next()
 {
-    if (!code.ReadCode(m_fp)) return false;
-    if (code.Is("  0")) {
+    if (!code.ReadCodeLine(m_fp)) return false;
+    if (code.Code() == 0) {
         // Back to the start of the line: within the buffer it came from, else by its length
         // from where the stream stands.
         char* next;
@@ -74,14 +117,14 @@ bool DxfPairReader::Next()
         }
         return false;
     }
-    value.Read(m_fp);
+    value.ReadLine(m_fp);
     return true;
 }
 
 bool DxfPairReader::NextAny()
 {
-    if (!code.ReadCode(m_fp)) return false;
-    value.Read(m_fp);
+    if (!code.ReadCodeLine(m_fp)) return false;
+    value.ReadLine(m_fp);
     return true;
 }
 

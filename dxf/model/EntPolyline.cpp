@@ -71,20 +71,25 @@ int Vertex::Read(FILE* fp)
     EndWidth = w1;
     DxfPairReader in(fp);
     if (!in.Open("VERTEX")) return 0;
+    ReadGroups(in);
+    return 1;
+}
+
+void Vertex::ReadGroups(DxfPairReader& in)
+{
     while (in.Next()) {
         const DxfLine& c = in.code;
         const DxfLine& v = in.value;
         if (DxfReadCommonGroup(*this, c, v) || DxfReadGroup(*this, kVertexGroups, c, v)) continue;
         if (c.Is(" 70")) {
             // The flags are a real number truncated toward zero.
-            Flag = v3d_internal::to_int_clamped<int>(atof(v.c_str()));
+            Flag = v3d_internal::to_int_clamped<int>(v.ToDouble());
         } else if (c.Is("420")) {
             const long long rgb = strtoll(v.c_str(), nullptr, 10);
             if (rgb >= 0)
                 m_Color = DxfColorFromTrueColor(static_cast<unsigned int>(rgb & 0xFFFFFF), m_Color);
         }
     }
-    return 1;
 }
 
 int Vertex::Write(FILE* fp)
@@ -196,6 +201,18 @@ bool ACAD_POLYLINE::AppendVertex(const ACAD_VERTEX& v)
 
 bool ACAD_POLYLINE::CopyFrom(ACAD_POLYLINE& src)
 {
+    CopyHeader(src);
+    for (POSITION pos = src.m_Vertex.GetHeadPosition(); pos != nullptr;) {
+        if (!AppendVertex(*static_cast<Vertex*>(src.m_Vertex.GetNext(pos)))) {
+            DeleteVertices(); // no copy with part of the vertices
+            return false;
+        }
+    }
+    return true;
+}
+
+void ACAD_POLYLINE::CopyHeader(ACAD_POLYLINE& src)
+{
     DxfCopyText(m_Layer, src.m_Layer);
     DxfCopyText(m_LType, src.m_LType);
     m_Color = src.m_Color;
@@ -208,13 +225,27 @@ bool ACAD_POLYLINE::CopyFrom(ACAD_POLYLINE& src)
     m_bSelected = src.m_bSelected;
     m_EntityID = src.m_EntityID;
     m_XData = src.m_XData;
-    for (POSITION pos = src.m_Vertex.GetHeadPosition(); pos != nullptr;) {
-        if (!AppendVertex(*static_cast<Vertex*>(src.m_Vertex.GetNext(pos)))) {
-            DeleteVertices(); // no copy with part of the vertices
-            return false;
+}
+
+ACAD_POLYLINE* v3d_internal::DxfPolylineAccess::Take(ACAD_POLYLINE& src)
+{
+    // As DxfCopyEntity's copy: a new record, reset (drawing the handle a copy draws), the
+    // source's fields and owning document; then the vertices, each in one list at a time.
+    ACAD_POLYLINE* p = new (std::nothrow) ACAD_POLYLINE;
+    if (p == nullptr) return nullptr;
+    p->Ini();
+    p->CopyHeader(src);
+    p->m_pDXF = src.m_pDXF;
+    try {
+        while (!src.m_Vertex.IsEmpty()) {
+            p->m_Vertex.AddTail(src.m_Vertex.GetHead());
+            src.m_Vertex.RemoveHead();
         }
+    } catch (CMemoryException*) {
+        delete p; // a vertex list that could not grow
+        throw;
     }
-    return true;
+    return p;
 }
 
 void ACAD_POLYLINE::operator=(ACAD_POLYLINE& src)
@@ -305,28 +336,24 @@ int ACAD_POLYLINE::ReadR12(DxfPairReader& in)
     // SEQEND is missing): the stream is left at its "  0" line.
     for (;;) {
         const long pos = DxfTell(fp);
-        if (!in.code.ReadCode(fp)) return 1;
-        in.value.Read(fp);
-        if (!in.code.Is("  0")) continue;
+        if (!in.NextAny()) return 1;
+        if (in.code.Code() != 0) continue;
         if (in.value.Is("SEQEND")) return 1;
         if (!in.value.Is("VERTEX")) {
             if (pos >= 0) DxfSeek(fp, pos);
             return 1;
         }
-        if (pos >= 0) DxfSeek(fp, pos);
+        // The vertex's opening pair is read: its groups follow. A fresh vertex is as a vertex's
+        // own reader resets it but for the handle, drawn again as that reset draws it.
         Vertex* p = FreshVertex();
+        p->m_Handle = ACAD_ENTITY::NewHandle();
         p->StartWidth = StartWidth;
         p->EndWidth = EndWidth;
-        int read = 0;
         try {
-            read = p->Read(fp);
+            p->ReadGroups(in);
         } catch (...) {
             delete p; // no one's vertex yet
             throw;
-        }
-        if (!read) {
-            KeepOrDelete(p);
-            return 1;
         }
         DxfAppendOwned(m_Vertex, p);
     }

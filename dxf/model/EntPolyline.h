@@ -37,6 +37,11 @@ public:
         float EndWidth;               // 41
         float Bulge;                  // 42
         int Flag;                     // 70
+
+    private:
+        friend class ACAD_POLYLINE;
+        // The groups of a VERTEX record whose opening pair in has read.
+        void ReadGroups(DxfPairReader& in);
     };
 
     ACAD_POLYLINE();
@@ -105,6 +110,8 @@ private:
     // Keeps a vertex no longer in the list for reuse, or deletes it.
     void KeepOrDelete(ACAD_VERTEX* p);
     bool CopyFrom(ACAD_POLYLINE& src);
+    // The source's fields without its vertices.
+    void CopyHeader(ACAD_POLYLINE& src);
     int ReadR12(DxfPairReader& in);
     int ReadLW(DxfPairReader& in);
 

@@ -47,6 +47,9 @@ struct DxfPolylineAccess {
         return pl.AppendVertex(v);
     }
     static bool Copy(ACAD_POLYLINE& dst, ACAD_POLYLINE& src) { return dst.TryCopy(src); }
+    // A new polyline as DxfCopyEntity makes one from src, src's vertices moved into it rather
+    // than copied: src is left without vertices. nullptr, src unchanged, when memory is short.
+    static ACAD_POLYLINE* Take(ACAD_POLYLINE& src);
 };
 
 // ACAD_HATCH::setParttern, ::setPartternItem and ::setPatLines without the report of a shortage:

@@ -47,7 +47,7 @@ const int kStreamEofSeen = 0x0010;
 const int kStreamInBackup = 0x0100;
 const int kStreamPutting = 0x0800;
 
-inline bool StreamBufferUsable(const FILE* fp)
+inline __attribute__((always_inline)) bool StreamBufferUsable(const FILE* fp)
 {
     return g_StreamBufferUse && fp != nullptr &&
            (fp->_flags & (kStreamNoReads | kStreamInBackup | kStreamPutting)) == 0 &&
@@ -55,7 +55,8 @@ inline bool StreamBufferUsable(const FILE* fp)
 }
 
 // StreamBufferUnread and StreamBufferConsume for the line reader's every line, without a call.
-inline bool StreamBufferUnreadInline(FILE* fp, char*& next, char*& end)
+inline __attribute__((always_inline)) bool StreamBufferUnreadInline(FILE* fp, char*& next,
+                                                                    char*& end)
 {
     if (!StreamBufferUsable(fp) || fp->_IO_read_ptr >= fp->_IO_read_end) return false;
     next = fp->_IO_read_ptr;
@@ -63,7 +64,7 @@ inline bool StreamBufferUnreadInline(FILE* fp, char*& next, char*& end)
     return true;
 }
 
-inline void StreamBufferConsumeInline(FILE* fp, char* next)
+inline __attribute__((always_inline)) void StreamBufferConsumeInline(FILE* fp, char* next)
 {
     fp->_IO_read_ptr = next;
 }

@@ -14,8 +14,8 @@ int main()
     return static_cast<int>(fp->_offset) + fp->_flags + fp->_mode + (p != nullptr);
 }
 ]=] V3D_HAVE_GLIBC_STREAM_BUFFER)
+# The whole library is compiled with the same choice, as the line reader's inline path is used by
+# the pair reader and the document reader too.
 if(V3D_HAVE_GLIBC_STREAM_BUFFER)
-    set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/StreamBuffer.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/DxfLineReader.cpp APPEND PROPERTY
-        COMPILE_DEFINITIONS V3D_HAVE_GLIBC_STREAM_BUFFER=1)
+    target_compile_definitions(Vantrel3DBIM_objects PRIVATE V3D_HAVE_GLIBC_STREAM_BUFFER=1)
 endif()

@@ -20,7 +20,8 @@
 // ---- Random numbers ------------------------------------------------------------------------
 
 namespace {
-thread_local uint32_t t_randState = 1;
+// Drawn for every record a document makes: a plain value in the initial-exec model.
+thread_local uint32_t t_randState __attribute__((tls_model("initial-exec"))) = 1;
 }
 
 int v3d_rand(void)
