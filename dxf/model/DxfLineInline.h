@@ -105,24 +105,34 @@ V3D_DXF_LINE_PATH bool DxfLine::ReadLine(FILE* fp)
     return ReadThroughLibrary(fp);
 }
 
+namespace v3d_internal {
+
+// The group code of three bytes in the records' own form ("  0", " 10", "100"); -1 for any
+// other three bytes.
+V3D_DXF_LINE_PATH int DxfCodeOfThree(const char* b)
+{
+    if (static_cast<unsigned>(b[2] - '0') >= 10) return -1;
+    const int units = b[2] - '0';
+    if (b[0] == ' ') {
+        if (b[1] == ' ') return units;
+        if (b[1] >= '1' && b[1] <= '9') return (b[1] - '0') * 10 + units;
+        return -1;
+    }
+    if (b[0] >= '1' && b[0] <= '9' && static_cast<unsigned>(b[1] - '0') < 10)
+        return (b[0] - '0') * 100 + (b[1] - '0') * 10 + units;
+    return -1;
+}
+
+} // namespace v3d_internal
+
 V3D_DXF_LINE_PATH bool DxfLine::ReadCodeLine(FILE* fp)
 {
     if (!ReadLine(fp)) return false;
-    // Most code lines are in the records' own form already: "  0", " 10", "100".
-    const char* b = m_buf;
-    if (m_len == 3 && static_cast<unsigned>(b[2] - '0') < 10) {
-        const int units = b[2] - '0';
-        if (b[0] == ' ') {
-            if (b[1] == ' ') {
-                m_code = units;
-                return true;
-            }
-            if (b[1] >= '1' && b[1] <= '9') {
-                m_code = (b[1] - '0') * 10 + units;
-                return true;
-            }
-        } else if (b[0] >= '1' && b[0] <= '9' && static_cast<unsigned>(b[1] - '0') < 10) {
-            m_code = (b[0] - '0') * 100 + (b[1] - '0') * 10 + units;
+    // Most code lines are in the records' own form already.
+    if (m_len == 3) {
+        const int code = v3d_internal::DxfCodeOfThree(m_buf);
+        if (code >= 0) {
+            m_code = code;
             return true;
         }
     }

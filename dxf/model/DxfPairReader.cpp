@@ -1,5 +1,6 @@
 #include "dxf/model/DxfPairReader.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "dxf/model/DxfLineInline.h"
@@ -101,8 +102,43 @@ bool DxfPairReader::Open(const char* keyword)
     return haveCode && code.Code() == 0 && value.Is(keyword);
 }
 
+int DxfPairReader::ReadShortPair(bool stopAtZero)
+{
+    char* p;
+    char* end;
+    if (!v3d_internal::DxfBufferedBytes(m_fp, p, end) || end - p < 20 || p[3] != '\n') return -1;
+    const int number = v3d_internal::DxfCodeOfThree(p);
+    if (number < 0) return -1;
+    // The value line: up to 15 bytes after the code line's 4.
+    uint64_t w[2];
+    memcpy(w, p + 4, 16);
+    size_t at = v3d_internal::DxfLineFeedIn(w[0]);
+    if (at == 8) at = 8 + v3d_internal::DxfLineFeedIn(w[1]);
+    if (at == 16) return -1;
+    memcpy(code.m_buf, p, 4);
+    code.m_buf[3] = '\0';
+    code.m_len = 3;
+    code.m_raw = 4;
+    code.m_fromBuffer = true;
+    code.m_src = m_fp;
+    code.m_code = number;
+    if (number == 0 && stopAtZero) return 0; // the stream stays before the code line
+    char* const v = p + 4;
+    memcpy(value.m_buf, w, 16);
+    const size_t len = at > 0 && v[at - 1] == '\r' ? at - 1 : at;
+    value.m_buf[len] = '\0';
+    value.m_len = len;
+    value.m_raw = at + 1;
+    value.m_fromBuffer = true;
+    value.m_src = m_fp;
+    v3d_internal::DxfConsumeBuffered(m_fp, v + at + 1);
+    return 1;
+}
+
 bool DxfPairReader::Next()
 {
+    const int fast = ReadShortPair(true);
+    if (fast >= 0) return fast == 1;
     if (!code.ReadCodeLine(m_fp)) return false;
     if (code.Code() == 0) {
         // Back to the start of the line: within the buffer it came from, else by its length
@@ -123,6 +159,7 @@ bool DxfPairReader::Next()
 
 bool DxfPairReader::NextAny()
 {
+    if (ReadShortPair(false) > 0) return true;
     if (!code.ReadCodeLine(m_fp)) return false;
     value.ReadLine(m_fp);
     return true;

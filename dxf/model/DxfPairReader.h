@@ -36,6 +36,11 @@ public:
     DxfLine value;
 
 private:
+    // Reads a pair whose code line is in the records' three-column form and whose value line
+    // is short, straight from the stream's buffer: 1 for a pair read, 0 for a code 0 line left
+    // unread when stopAtZero is set, -1 (nothing read) for every other case.
+    __attribute__((visibility("hidden"))) int ReadShortPair(bool stopAtZero);
+
     FILE* m_fp;
 };
 

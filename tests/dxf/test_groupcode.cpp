@@ -136,6 +136,33 @@ TEST(GroupCode, RecordEndsAtEveryCodeZero)
     EXPECT_FLOAT_EQ(static_cast<ACAD_POLYLINE::ACAD_VERTEX*>(pl.m_Vertex.GetHead())->y, 8);
 }
 
+// A record's opening pair is its code 0 and its whole keyword, whatever the code's padding or
+// the line ends; both lines are consumed whether they match or not.
+TEST(GroupCode, OpeningPairIsCodeZeroAndTheWholeKeyword)
+{
+    const struct {
+        std::string text;
+        bool opens;
+    } cases[] = {
+        {"  0\nLINE\nNEXT\n", true},   {"  0\r\nLINE\r\nNEXT\n", true},
+        {"0\nLINE\nNEXT\n", true},     {"  0\nLINE \nNEXT\n", false},
+        {"  0\nLINEX\nNEXT\n", false}, {"  0\nLIN\nNEXT\n", false},
+        {" 10\nLINE\nNEXT\n", false},  {"  0\nline\nNEXT\n", false},
+        {"  0\nLINE\r\nNEXT\n", true}, {"  0\n\nNEXT\n", false},
+    };
+    for (const auto& c : cases) {
+        TextStream in(c.text);
+        DxfPairReader pairs(in.fp());
+        EXPECT_EQ(pairs.Open("LINE"), c.opens) << c.text;
+        EXPECT_EQ(in.Rest(), "NEXT\n") << c.text;
+    }
+    // The last line of a file without its line end.
+    TextStream last("  0\nLINE");
+    DxfPairReader pairs(last.fp());
+    EXPECT_TRUE(pairs.Open("LINE"));
+    EXPECT_STREQ(pairs.value.c_str(), "LINE");
+}
+
 // The writer's own long texts (499 bytes, three times longer once escaped) read back whole,
 // and the records after them stay in step.
 TEST(GroupCode, LongEscapedTextReadsBack)

@@ -148,6 +148,61 @@ TEST_F(Reader, ObjectsOfOtherTypesArePassedOverWhole)
     }
 }
 
+// R12 polylines keep their own vertices, each as its VERTEX record gives it (a vertex without
+// widths takes its polyline's); the document's reusable polyline record ends holding a copy of
+// the last one's vertices.
+TEST_F(Reader, PolylinesKeepTheirOwnVertices)
+{
+    auto vertex = [](double x, double y, const char* width) {
+        std::string v = P("  0", "VERTEX") + P("  8", "V") + P(" 10", std::to_string(x)) +
+                        P(" 20", std::to_string(y)) + P(" 30", "0.0");
+        if (width != nullptr) v += P(" 40", width);
+        return v;
+    };
+    auto polyline = [](const char* layer, const char* width, const std::string& vertices) {
+        return P("  0", "POLYLINE") + P("  8", layer) + P(" 66", "1") + P(" 40", width) +
+               P(" 41", width) + P(" 70", "0") + vertices + P("  0", "SEQEND") + P("  8", layer);
+    };
+    const std::string entities =
+        polyline("A", "0.5", vertex(1, 2, nullptr) + vertex(3, 4, "2.0") + vertex(5, 6, nullptr)) +
+        LineEnt("WALL", 0, 0, 1, 1) +
+        polyline("B", "0.25", vertex(7, 8, nullptr) + vertex(9, 10, nullptr)) +
+        LineEnt("0", 3, 3, 4, 4);
+    auto d = ReadMem(DxfFile(DefaultTables(), entities));
+    const auto e = Entities(*d);
+    ASSERT_EQ(e.size(), 4u);
+    ASSERT_EQ(e[0]->GetType(), ACAD_POLYLINE_TYPE);
+    ASSERT_EQ(e[2]->GetType(), ACAD_POLYLINE_TYPE);
+    const struct {
+        ACAD_POLYLINE* p;
+        const char* layer;
+        std::vector<std::vector<float>> xyw; // x, y and start width of each vertex
+    } want[] = {
+        {static_cast<ACAD_POLYLINE*>(e[0]), "A", {{1, 2, 0.5f}, {3, 4, 2.0f}, {5, 6, 0.5f}}},
+        {static_cast<ACAD_POLYLINE*>(e[2]), "B", {{7, 8, 0.25f}, {9, 10, 0.25f}}},
+        {&d->m_Polyline, "B", {{7, 8, 0.25f}, {9, 10, 0.25f}}},
+    };
+    std::vector<const void*> seen;
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.layer);
+        EXPECT_STREQ(w.p->m_Layer, w.layer);
+        const auto v = Vertices(*w.p);
+        ASSERT_EQ(v.size(), w.xyw.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            EXPECT_FLOAT_EQ(v[i]->x, w.xyw[i][0]);
+            EXPECT_FLOAT_EQ(v[i]->y, w.xyw[i][1]);
+            EXPECT_FLOAT_EQ(v[i]->StartWidth, w.xyw[i][2]);
+            EXPECT_STREQ(v[i]->m_Layer, "V");
+            // No vertex belongs to two polylines.
+            EXPECT_EQ(std::find(seen.begin(), seen.end(), v[i]), seen.end());
+            seen.push_back(v[i]);
+        }
+    }
+    // The stored polylines outlive the document's reusable record being read again.
+    d->m_Polyline.Ini();
+    EXPECT_EQ(Vertices(*static_cast<ACAD_POLYLINE*>(e[2])).size(), 2u);
+}
+
 TEST_F(Reader, LongLinesTheLibraryWritesReadBackInStep)
 {
     const std::string longText(499, 'x');
