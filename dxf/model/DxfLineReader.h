@@ -53,7 +53,7 @@ public:
         const size_t n = strlen(text);
         return n == m_len && memcmp(c_str(), text, n) == 0;
     }
-    int ToInt() const;     // atoi of the line
+    int ToInt() const;       // atoi of the line
     double ToDouble() const; // atof of the line
     float ToFloat() const;   // atof of the line as a 32-bit float
     // The line as a 32-bit pattern: a signed or unsigned decimal, cut to its low 32 bits.
