@@ -1,6 +1,7 @@
 // Text in the code page a drawing names: UTF-8 from AC1021 on, $DWGCODEPAGE before, "\U+XXXX"
 // escapes in any of them. The library keeps GBK in memory (a character GBK lacks as its escape)
 // and says ANSI_936 in the files it writes, so that other readers get the same strings back.
+#include <cstring>
 #include <string>
 
 #include "DxfFixture.h"
@@ -111,6 +112,7 @@ cases = {
     '1252': ('R2000', 'ANSI_1252', ['Gr\u00f6\u00dfe Ma\u00df', '\u00c4rger \u00fcber \u00d6l'], '\u00fcber'),
     '1251': ('R2000', 'ANSI_1251', ['\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440', '\u0401\u043b\u043a\u0430'], '\u0401\u043b\u043a\u0430'),
     '936': ('R2000', 'ANSI_936', ['\u4e2d\u6587\u5b57', '\u5011\u5803'], '\u5011\u5803'),
+    'escaped': ('R2000', 'ANSI_1252', ['Ma\u00df'], 'Ma\u00df'),
 }
 ver, cp, texts, block = cases[sys.argv[2]]
 doc = ezdxf.new(ver)
@@ -119,8 +121,8 @@ if cp:
 for t in texts:
     doc.layers.new('L_' + t[:6])
     doc.styles.new('S_' + t[:4], dxfattribs={'font': 'txt'})
-# The block is named with characters GBK has: ezdxf 0.18 does not load an AC1015 file whose
-# block names hold an escape.
+# The block names of the first four use characters GBK has; the last one's holds one GBK lacks,
+# which the library keeps as its escape.
 blk = doc.blocks.new('B_' + block)
 blk.add_line((0, 0), (1, 0))
 msp = doc.modelspace()
@@ -157,8 +159,12 @@ TEST_F(CodePages, OutsideReaderGetsItsStringsBackThroughBothForms)
     V3D_REQUIRE_EZDXF();
     const std::string make = tmp.Write("make.py", kMake);
     const std::string compare = tmp.Write("compare.py", kCompare);
-    for (const char* which : {"utf8", "1252", "1251", "936"}) {
+    for (const char* which : {"utf8", "1252", "1251", "936", "escaped"}) {
         SCOPED_TRACE(which);
+        // ezdxf 0.18 makes a block record for each block of an R12 file it loads and refuses a
+        // name with a backslash there, so an escape in a block name is compared in the AC1015
+        // form alone, whose block records the file holds itself.
+        const bool r12Too = strcmp(which, "escaped") != 0;
         const std::string made = tmp.File(std::string(which) + ".dxf");
         std::string out;
         ASSERT_EQ(RunPythonScript(make, {made, which}, out), 0) << out;
@@ -169,7 +175,9 @@ TEST_F(CodePages, OutsideReaderGetsItsStringsBackThroughBothForms)
         const std::string r2000 = tmp.File(std::string(which) + "_2000.dxf");
         ASSERT_EQ(d.Write_MemDxf_To_File(r12.c_str()), 1);
         ASSERT_EQ(d.Write_MemDxf_To_File2000(r2000.c_str()), 1);
-        EXPECT_EQ(RunPythonScript(compare, {made, r12, r2000}, out), 0) << out;
+        const int rc = r12Too ? RunPythonScript(compare, {made, r12, r2000}, out)
+                              : RunPythonScript(compare, {made, r2000}, out);
+        EXPECT_EQ(rc, 0) << out;
         EXPECT_NE(out.find("SAME"), std::string::npos) << out;
     }
 }
