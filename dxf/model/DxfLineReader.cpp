@@ -24,6 +24,23 @@ bool IsDoubleByte(const char* p)
 
 // ---- Decimal input --------------------------------------------------------------------------
 
+// 10^15 / 10^n: the digits before n zero decimals that keep the digits below 10^15.
+const uint64_t kDigitLimit[] = {1000000000000000ull,
+                                100000000000000ull,
+                                10000000000000ull,
+                                1000000000000ull,
+                                100000000000ull,
+                                10000000000ull,
+                                1000000000ull,
+                                100000000ull,
+                                10000000ull,
+                                1000000ull,
+                                100000ull,
+                                10000ull,
+                                1000ull,
+                                100ull,
+                                10ull,
+                                1ull};
 const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -48,6 +65,22 @@ bool ParseShortDecimal(const char* s, bool dotRadix, double& out)
     size_t decimals = 0;
     if (*p == '.') {
         const char* const point = ++p;
+        // Decimals that are all zeros (as in "10.000000") add nothing to the digits' value
+        // but their count.
+        while (*p == '0') ++p;
+        const bool zeros = static_cast<unsigned>(*p - '0') >= 10;
+        if (zeros) {
+            decimals = static_cast<size_t>(p - point);
+            seen += decimals;
+            const char c = *p;
+            if (seen == 0 || seen > 19 || digits >= kDigitLimit[decimals < 15 ? decimals : 15] ||
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+                return false;
+            const double v = static_cast<double>(digits);
+            out = negative ? -v : v;
+            return true;
+        }
+        p = point;
         for (; static_cast<unsigned>(*p - '0') < 10; ++p)
             digits = digits * 10 + static_cast<unsigned>(*p - '0');
         decimals = static_cast<size_t>(p - point);

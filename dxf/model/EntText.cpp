@@ -118,6 +118,12 @@ int ACAD_TEXT::Read(FILE* fp)
         const DxfLine& v = in.value;
         if (DxfReadCommonGroup(*this, c, v)) continue;
         if (c.Is("  1")) {
+            // A text without symbols or escapes goes straight into its field.
+            if (memchr(v.c_str(), '%', v.size()) == nullptr &&
+                memchr(v.c_str(), '\\', v.size()) == nullptr) {
+                v.CopyTo(Text);
+                continue;
+            }
             // Decode the whole line first: an escaped text is up to five times its stored length.
             v.GetText(decoded);
             DecodeSymbols(&decoded[0]);

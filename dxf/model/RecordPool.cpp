@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -30,9 +31,23 @@ struct Piece {
     Piece* next;
 };
 
+// A lock held for a few instructions: taken without a call, and given up to other threads
+// while another holds it.
+class PieceLock {
+public:
+    void lock()
+    {
+        while (m_busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() { m_busy.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
+};
+
 // One size class: the free pieces and the unused end of the current block.
 struct SizeClass {
-    std::mutex lock;
+    PieceLock lock;
     Piece* free = nullptr;
     char* next = nullptr;
     char* end = nullptr;
@@ -82,7 +97,7 @@ void* DxfRecordAlloc(size_t n) noexcept
     if (g_asksGlobal.load(std::memory_order_relaxed) != 0 && !GlobalGrants()) return nullptr;
     SizeClass& c = g_classes[ClassOf(n)];
     const size_t size = (ClassOf(n) + 1) * kGrain;
-    std::lock_guard<std::mutex> hold(c.lock);
+    std::lock_guard<PieceLock> hold(c.lock);
     if (c.free != nullptr) {
         Piece* p = c.free;
         c.free = p->next;
@@ -114,7 +129,7 @@ void DxfRecordFree(void* p, size_t n) noexcept
         return;
     }
     SizeClass& c = g_classes[ClassOf(n)];
-    std::lock_guard<std::mutex> hold(c.lock);
+    std::lock_guard<PieceLock> hold(c.lock);
     Piece* piece = static_cast<Piece*>(p);
     piece->next = c.free;
     c.free = piece;
