@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DxfFixture.h"
@@ -201,6 +202,55 @@ TEST_F(Reader, PolylinesKeepTheirOwnVertices)
     // The stored polylines outlive the document's reusable record being read again.
     d->m_Polyline.Ini();
     EXPECT_EQ(Vertices(*static_cast<ACAD_POLYLINE*>(e[2])).size(), 2u);
+}
+
+// Two documents read at once on two threads each read as one alone does.
+TEST_F(Reader, DocumentsReadOnTwoThreadsAtOnce)
+{
+    std::string entities;
+    for (int i = 0; i < 1500; ++i) {
+        entities += LineEnt(i % 2 ? "WALL" : "0", i, i * 0.5, i + 1.25, i * 0.5 + 2);
+        entities += P("  0", "POLYLINE") + P("  8", "0") + P(" 66", "1") + P(" 70", "1");
+        for (int k = 0; k <= i % 5; ++k)
+            entities += P("  0", "VERTEX") + P("  8", "0") + P(" 10", std::to_string(i + k)) +
+                        P(" 20", std::to_string(k * 0.125)) + P(" 42", "0.500000");
+        entities += P("  0", "SEQEND");
+    }
+    const std::string path = tmp.Write("threads.dxf", DxfFile(DefaultTables(), entities));
+    // Entities, vertices and a sum over every coordinate of one reading.
+    auto summary = [&path]() {
+        DXF d;
+        d.Open_MemDxf();
+        if (d.Read_FileDxf_To_Mem(path.c_str()) != 1) return std::string("not read");
+        double sum = 0;
+        long vertices = 0;
+        for (ACAD_ENTITY* e : Entities(d)) {
+            if (e->GetType() == ACAD_LINE_TYPE) {
+                auto* l = static_cast<ACAD_LINE*>(e);
+                sum += l->x1 + 2 * l->y1 + 3 * l->x2 + 4 * l->y2;
+            } else if (e->GetType() == ACAD_POLYLINE_TYPE) {
+                for (auto* v : Vertices(*static_cast<ACAD_POLYLINE*>(e))) {
+                    sum += v->x + 2 * v->y + 3 * v->Bulge;
+                    ++vertices;
+                }
+            }
+        }
+        return std::to_string(d.m_EntityList.GetCount()) + " " + std::to_string(vertices) + " " +
+               std::to_string(sum);
+    };
+    const std::string alone = summary();
+    ASSERT_EQ(alone.rfind("3000 4500 ", 0), 0u) << alone;
+    std::string got[2][4];
+    std::thread a([&] {
+        for (std::string& g : got[0]) g = summary();
+    });
+    std::thread b([&] {
+        for (std::string& g : got[1]) g = summary();
+    });
+    a.join();
+    b.join();
+    for (const auto& thread : got)
+        for (const std::string& g : thread) EXPECT_EQ(g, alone);
 }
 
 TEST_F(Reader, LongLinesTheLibraryWritesReadBackInStep)
