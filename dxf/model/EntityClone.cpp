@@ -41,7 +41,7 @@ ACAD_ENTITY* CopyByClass(ACAD_ENTITY* src)
     case ACAD_3DFACE_TYPE: return CopyOf<ACAD_3DFACE>(src);
     case ACAD_INSERT_TYPE: return CopyOf<ACAD_INSERT>(src);
     case ACAD_DIMENSION_TYPE: return CopyOf<ACAD_DIMENSION>(src);
-    case ACAD_HATCH_TYPE: return CopyOf<ACAD_HATCH>(src);
+    case ACAD_HATCH_TYPE: return v3d_internal::DxfHatchAccess::Copy(*static_cast<ACAD_HATCH*>(src));
     default: return nullptr;
     }
 }

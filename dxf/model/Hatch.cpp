@@ -1,9 +1,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "dxf/model/DxfRecordTable.h"
 #include "dxf/model/Hatch.h"
+#include "dxf/model/RecordCopy.h"
+#include "foundation/OutOfMemory.h"
 
 using namespace v3d_internal;
 
@@ -48,16 +51,41 @@ ACAD_HATCH::ACAD_HATCH() : PatLines(10)
 
 ACAD_HATCH::ACAD_HATCH(const ACAD_HATCH& src) : ACAD_ENTITY(src), PatLines(10)
 {
+    if (!CopyWhole(src)) ReportOutOfMemory("ACAD_HATCH::ACAD_HATCH");
+}
+
+ACAD_HATCH::ACAD_HATCH(const ACAD_HATCH& src, bool& whole) : ACAD_ENTITY(src), PatLines(10)
+{
+    whole = CopyWhole(src);
+}
+
+bool ACAD_HATCH::CopyWhole(const ACAD_HATCH& src)
+{
     Ini();
     m_pDXF = src.m_pDXF;
     m_Handle = src.m_Handle;
     try {
-        *this = src;
+        if (!TryCopyFrom(src)) return false;
     } catch (...) {
         // The destructor does not run for an object whose construction fails.
         DeletePatLines();
         throw;
     }
+    m_EntityID = src.m_EntityID;
+    m_bSelected = src.m_bSelected;
+    return true;
+}
+
+bool ACAD_HATCH::TryCopyFrom(const ACAD_HATCH& src)
+{
+    try {
+        CopyFrom(src);
+    } catch (const std::bad_alloc&) {
+        DeletePatLines();
+        Boundary.Ini();
+        return false;
+    }
+    return true;
 }
 
 ACAD_HATCH::~ACAD_HATCH()
@@ -114,13 +142,7 @@ void ACAD_HATCH::CopyFrom(const ACAD_HATCH& src)
     while (pos) {
         const HATCH_PATTERN_DATA* p =
             static_cast<const HATCH_PATTERN_DATA*>(src.PatLines.GetNext(pos));
-        HATCH_PATTERN_DATA* line = new HATCH_PATTERN_DATA(*p);
-        try {
-            PatLines.AddTail(line);
-        } catch (CMemoryException*) {
-            delete line;
-            throw;
-        }
+        DxfAppendOwned(PatLines, new HATCH_PATTERN_DATA(*p));
     }
     NumPatLines = static_cast<int>(PatLines.GetCount());
 }
@@ -128,7 +150,10 @@ void ACAD_HATCH::CopyFrom(const ACAD_HATCH& src)
 void ACAD_HATCH::operator=(const ACAD_HATCH& src)
 {
     if (this == &src) return;
-    CopyFrom(src);
+    if (!TryCopyFrom(src)) {
+        ReportOutOfMemory("ACAD_HATCH::operator=");
+        return;
+    }
     m_EntityID = src.m_EntityID;
     m_bSelected = src.m_bSelected;
 }
@@ -136,7 +161,7 @@ void ACAD_HATCH::operator=(const ACAD_HATCH& src)
 void ACAD_HATCH::Copy(const ACAD_HATCH* src)
 {
     if (src == nullptr || src == this) return;
-    CopyFrom(*src);
+    if (!TryCopyFrom(*src)) ReportOutOfMemory("ACAD_HATCH::Copy");
 }
 
 // Seed points: at most as many as announced and as the record holds; the count becomes the

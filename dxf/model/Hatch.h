@@ -9,6 +9,10 @@
 #include "dxf/model/Entity.h"
 #include "platform/Platform.h"
 
+namespace v3d_internal {
+struct DxfHatchAccess; // the document's own hatch copies (RecordCopy.h)
+}
+
 class V3D_API ACAD_HATCH : public ACAD_ENTITY {
 public:
     // One boundary path (groups 92 ... 330).
@@ -195,6 +199,9 @@ public:
     // path edges and handles are replaced, and everything keeps its order.
     void operator=(const ACAD_HATCH& src);
     // The same as the assignment, but the entity id and the selected flag stay as they are.
+    // When memory runs short the copy constructor, the assignment and Copy report "Out of
+    // memery in ACAD_HATCH::ACAD_HATCH" (::operator=, ::Copy; 301) and the hatch keeps its
+    // other members with an empty boundary path and no pattern lines.
     void Copy(const ACAD_HATCH* src);
 
     void Ini();
@@ -284,6 +291,12 @@ public:
     CPtrList PatLines; // HATCH_PATTERN_DATA*, owned
 
 private:
+    friend struct v3d_internal::DxfHatchAccess;
+    // The copy constructor's work, answering in whole whether the copy is whole.
+    ACAD_HATCH(const ACAD_HATCH& src, bool& whole);
+    bool CopyWhole(const ACAD_HATCH& src);
+    // CopyFrom, false (with an empty path and no pattern lines) when memory runs short.
+    bool TryCopyFrom(const ACAD_HATCH& src);
     void CopyFrom(const ACAD_HATCH& src);
     int WriteForm(FILE* fp, bool ac1015);
     void ReadSeeds(FILE* fp, int announced);

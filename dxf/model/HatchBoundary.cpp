@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dxf/model/DxfFixedFormat.h"
 #include "dxf/model/DxfRecordTable.h"
 #include "dxf/model/EntSimple.h"
 #include "dxf/model/Hatch.h"
+#include "dxf/model/RecordCopy.h"
 #include "geometry/Geometry.h"
 
+using v3d_internal::DxfAppendOwned;
 using v3d_internal::DxfGroup;
 using v3d_internal::DxfOut;
 using Path = ACAD_HATCH::HATCH_BOUNDARY_DATA;
@@ -91,14 +94,14 @@ Edge* CloneEdge(Edge* src)
     }
     case 3: {
         SplineEdge* s = static_cast<SplineEdge*>(src);
-        SplineEdge* e = new SplineEdge;
+        std::unique_ptr<SplineEdge> e(new SplineEdge);
         e->Degree = s->Degree;
         e->Rational = s->Rational, e->Periodic = s->Periodic;
         e->NumKnots = s->NumKnots, e->NumCtrlPoints = s->NumCtrlPoints;
         e->Knots.Copy(s->Knots);
         e->CtrlX.Copy(s->CtrlX);
         e->CtrlY.Copy(s->CtrlY);
-        return e;
+        return e.release();
     }
     default: return nullptr;
     }
@@ -540,7 +543,7 @@ void Path::operator=(const HATCH_BOUNDARY_DATA& src)
     POSITION pos = src.Edges.GetHeadPosition();
     while (pos) {
         Edge* e = CloneEdge(static_cast<Edge*>(src.Edges.GetNext(pos)));
-        if (e) Edges.AddTail(e);
+        if (e) DxfAppendOwned(Edges, e);
     }
 }
 
@@ -554,10 +557,10 @@ void Path::ReadEdges(FILE* fp)
             return;
         }
         if (c.Is(" 72")) {
-            Edge* e = NewEdgeFor72(v.ToInt());
+            std::unique_ptr<Edge> e(NewEdgeFor72(v.ToInt()));
             if (e) {
                 e->Read(fp);
-                Edges.AddTail(e);
+                DxfAppendOwned(Edges, e.release());
             }
         }
     }

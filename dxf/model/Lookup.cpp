@@ -4,6 +4,7 @@
 
 #include "dxf/model/Document.h"
 #include "dxf/model/Lookup.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
 #include "platform/core/NumConv.h"
 
@@ -79,7 +80,8 @@ int* ACAD_ENTITY::LineType_FP2DP(ACAD_LTYPE* ltype, CFCoor* pCoor, float scale, 
     if (n > ACAD_LTYPE::MAX_DASHES) n = ACAD_LTYPE::MAX_DASHES;
     const float lts = m_pDXF != nullptr ? m_pDXF->m_LTScale : 1.0f;
     const double s = pCoor != nullptr ? pCoor->GetScale() : 1.0;
-    int* out = new int[n];
+    int* out = v3d_internal::NewArray<int>(static_cast<size_t>(n), "LineType_FP2DP");
+    if (out == nullptr) return nullptr; // drawn as a continuous line
     for (int i = 0; i < n; ++i) {
         const float v = ltype->m_DashLengths[i] * scale * lts;
         const double p = v * s;

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <new>
 
+#include "foundation/OutOfMemory.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -113,22 +116,20 @@ void SortRGBIndexArray(RGBIndexArray& arr, int (*compare)(RGB_Index*, RGB_Index*
 {
     const int n = static_cast<int>(arr.GetSize());
     if (n <= 0) return;
-    RGB_Index** tmp = new RGB_Index*[n];
+    std::unique_ptr<RGB_Index*[]> tmp(new RGB_Index*[n]);
     for (int i = 0; i < n; ++i) tmp[i] = arr[i];
-    MergeSort(tmp, n, compare);
+    MergeSort(tmp.get(), n, compare);
     for (int i = 0; i < n; ++i) arr[i] = tmp[i];
-    delete[] tmp;
 }
 
 void SortIntArray(CArray<int, int>& arr)
 {
     const int n = static_cast<int>(arr.GetSize());
     if (n <= 0) return;
-    int* tmp = new int[n];
+    std::unique_ptr<int[]> tmp(new int[n]);
     for (int i = 0; i < n; ++i) tmp[i] = arr[i];
-    MergeSort(tmp, n, CompareInt);
+    MergeSort(tmp.get(), n, CompareInt);
     for (int i = 0; i < n; ++i) arr[i] = tmp[i];
-    delete[] tmp;
 }
 
 // Appends to out the elements of in (sorted by the component the sort letter names) whose
@@ -164,11 +165,15 @@ void Get_AcadRGB(int index, int& r, int& g, int& b)
     b = kPalette.c[index].b;
 }
 
-int RGB2AcadIndex(int r, int g, int b)
+namespace {
+
+// The search itself; the merge sort's work arrays may be refused (std::bad_alloc).
+int NearestIndex(int r, int g, int b)
 {
+    RGB_Index entries[256];
     RGBIndexArray all, byRed, byGreen, byBlue;
     for (int i = 0; i < 256; ++i) {
-        RGB_Index* e = new RGB_Index;
+        RGB_Index* e = &entries[i];
         e->r = kPalette.c[i].r;
         e->g = kPalette.c[i].g;
         e->b = kPalette.c[i].b;
@@ -200,9 +205,19 @@ int RGB2AcadIndex(int r, int g, int b)
     g_cRGBSortBy = 'D';
     SortRGBIndexArray(byBlue, CompareRGBIndex);
 
-    const int result = byBlue.GetSize() > 0 ? byBlue[0]->index : 0;
-    for (INT_PTR i = 0; i < all.GetSize(); ++i) delete all[i];
-    return result;
+    return byBlue.GetSize() > 0 ? byBlue[0]->index : 0;
+}
+
+} // namespace
+
+int RGB2AcadIndex(int r, int g, int b)
+{
+    try {
+        return NearestIndex(r, g, b);
+    } catch (const std::bad_alloc&) {
+        v3d_internal::ReportOutOfMemory("RGB2AcadIndex");
+        return 0;
+    }
 }
 
 int RGB2AcadIndex(int r, int g, int b, CString& str)

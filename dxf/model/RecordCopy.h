@@ -52,6 +52,19 @@ struct DxfPolylineAccess {
     static ACAD_POLYLINE* Take(ACAD_POLYLINE& src);
 };
 
+// The hatch's copy constructor without the report of a shortage: a new copy, or nullptr when
+// memory is short (the half copy is let go).
+struct DxfHatchAccess {
+    static ACAD_HATCH* Copy(const ACAD_HATCH& src)
+    {
+        bool whole = false;
+        ACAD_HATCH* copy = new ACAD_HATCH(src, whole);
+        if (whole) return copy;
+        delete copy;
+        return nullptr;
+    }
+};
+
 // ACAD_HATCH::setParttern, ::setPartternItem and ::setPatLines without the report of a shortage:
 // false when memory is short (a file that cannot be opened or a name it lacks is reported as
 // before and answers true). A look-up that runs short after the hatch's lines were let go leaves

@@ -53,6 +53,32 @@ std::unique_ptr<ACAD_HATCH> Hatch()
     return h;
 }
 
+// A hatch read from a record whose path is made of edges (a line, an arc, an ellipse and a
+// spline) and two pattern lines.
+std::unique_ptr<ACAD_HATCH> EdgeHatch()
+{
+    TextStream in("  0\nHATCH\n  8\nH\n 70\n0\n 71\n1\n 91\n1\n 92\n1\n 93\n4\n"
+                  " 72\n1\n 10\n0\n 20\n0\n 11\n10\n 21\n0\n"
+                  " 72\n2\n 10\n10\n 20\n5\n 40\n5\n 50\n270\n 51\n90\n 73\n1\n"
+                  " 72\n3\n 10\n5\n 20\n10\n 11\n5\n 21\n0\n 40\n0.5\n 50\n0\n 51\n180\n"
+                  " 73\n0\n 72\n4\n 94\n3\n 73\n0\n 74\n0\n 95\n8\n 96\n4\n"
+                  " 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 40\n1\n 40\n1\n"
+                  " 10\n0\n 20\n10\n 10\n-2\n 20\n7\n 10\n-2\n 20\n3\n 10\n0\n 20\n0\n"
+                  " 97\n0\n 75\n1\n 76\n1\n 52\n0\n 41\n1\n 77\n0\n 78\n2\n"
+                  " 53\n45\n 43\n0\n 44\n0\n 45\n0\n 46\n1\n 79\n2\n 49\n1\n 49\n-1\n"
+                  " 53\n135\n 43\n0\n 44\n0\n 45\n0\n 46\n1\n 79\n0\n"
+                  "  0\nENDSEC\n");
+    auto h = std::make_unique<ACAD_HATCH>();
+    EXPECT_EQ(h->Read(in.fp()), 1);
+    return h;
+}
+
+// Pattern lines and boundary edges of a hatch as one number: 24 for EdgeHatch's two and four.
+int Parts(ACAD_HATCH& h)
+{
+    return 10 * h.NumPatLines + static_cast<int>(h.Boundary.Edges.GetCount());
+}
+
 const char kPatFile[] = "*ANSI31, 45 degree lines\n45, 0,0, 0,.125\n"
                         "*DASH7, dashed\n0, 1,2, 0,.5, .25,-.125\n90,0,0, 0,1, 1,-1\n";
 
@@ -89,6 +115,7 @@ TEST(OutOfMemory, EntityClonesReportAndAnswerNull)
          }},
         {"polyline", [] { return Polyline(5); }},
         {"hatch", [] { return Hatch(); }},
+        {"hatch of edges", [] { return EdgeHatch(); }},
         {"insert", [] { return std::make_unique<ACAD_INSERT>(); }},
         {"dimension", [] { return std::make_unique<ACAD_DIMENSION>(); }},
     };
@@ -177,6 +204,38 @@ TEST(OutOfMemory, PolylineVerticesAndCopiesReport)
     }
 }
 
+// A hatch copy that runs short keeps no part of the pattern or of the path.
+TEST(OutOfMemory, HatchCopiesReportAndKeepNoHalfCopy)
+{
+    auto source = EdgeHatch();
+    ASSERT_EQ(Parts(*source), 24);
+    using Op = std::function<int(ACAD_HATCH&)>;
+    const struct {
+        const char* where;
+        Op op;
+    } cases[] = {
+        {"ACAD_HATCH::operator=",
+         [&](ACAD_HATCH& h) {
+             h = *source;
+             return Parts(h);
+         }},
+        {"ACAD_HATCH::Copy",
+         [&](ACAD_HATCH& h) {
+             h.Copy(source.get());
+             return Parts(h);
+         }},
+        {"ACAD_HATCH::ACAD_HATCH",
+         [&](ACAD_HATCH&) {
+             ACAD_HATCH copy(*source);
+             return Parts(copy);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        v3dtest::SweepAllocations(Hatch, c.op, 0, c.where);
+    }
+}
+
 // A shortage inside the pattern look-up is no missing file: it is reported as what it is, and
 // the hatch keeps no part of the pattern.
 TEST(OutOfMemory, HatchPatternLookUpAndLinesReport)
@@ -207,4 +266,27 @@ TEST(OutOfMemory, HatchPatternLookUpAndLinesReport)
                                   return h.NumPatLines;
                               },
                               0, "ACAD_HATCH::setPatLines");
+}
+
+// The colour search and the pixel lengths of a line type's dashes: 0 after the report (a
+// line type whose lengths cannot be had is drawn as a continuous line).
+TEST(OutOfMemory, ColourSearchAndDashLengthsReport)
+{
+    ASSERT_EQ(RGB2AcadIndex(255, 0, 0), 1);
+    v3dtest::SweepAllocations([] { return std::make_unique<int>(0); },
+                              [](int&) { return RGB2AcadIndex(255, 0, 0); }, 0, "RGB2AcadIndex");
+
+    ACAD_LTYPE dashed;
+    DxfCopyText(dashed.m_Name, "DASHED");
+    dashed.m_DashCount = 2;
+    dashed.m_DashLengths[0] = 10;
+    dashed.m_DashLengths[1] = -5;
+    v3dtest::SweepAllocations([] { return std::make_unique<ACAD_LINE>(); },
+                              [&](ACAD_LINE& line) {
+                                  int n = -1;
+                                  std::unique_ptr<int[]> px(
+                                      line.LineType_FP2DP(&dashed, nullptr, 1, n));
+                                  return px != nullptr ? n : -n;
+                              },
+                              0, "LineType_FP2DP");
 }
