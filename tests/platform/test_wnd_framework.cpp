@@ -505,6 +505,16 @@ TEST_F(FrameworkTest, SavingAnUntitledDocumentAsksForAName)
     EXPECT_EQ(std::string(pDoc->GetPathName()), typed + ".tst");
     EXPECT_NE(dir.Read("new.tst"), "<missing>");
     EXPECT_FALSE(pDoc->IsModified());
+
+    // a copy saved while the application has no document manager still gets its dialog
+    CDocManager* manager = app->m_pDocManager;
+    app->m_pDocManager = nullptr;
+    const std::string copy = dir.File("copy.tst");
+    PlatformSetModalHook([&](HWND hDlg) { PlatformAnswerFileDialog(hDlg, copy.c_str()); });
+    EXPECT_TRUE(pDoc->DoSave(nullptr, FALSE));
+    app->m_pDocManager = manager;
+    EXPECT_NE(dir.Read("copy.tst"), "<missing>");
+    EXPECT_EQ(std::string(pDoc->GetPathName()), typed + ".tst"); // a copy keeps the path
 }
 
 TEST_F(FrameworkTest, ClosingAModifiedDocumentAsksFirst)
@@ -627,6 +637,69 @@ TEST_F(FrameworkTest, FileNewAndFileOpenGoThroughTheApplication)
     pDoc->m_value = 4;
     EXPECT_EQ(app->OpenDocumentFile(path.c_str()), pDoc);
     EXPECT_EQ(pDoc->m_value, 4);
+}
+
+// A template that makes its own owned pop-up frame, as a service that opens a frame for a
+// host window does.
+class COwnedFrameTemplate : public CSingleDocTemplate {
+public:
+    COwnedFrameTemplate()
+        : CSingleDocTemplate(kIdrNoMenu, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFrameWnd),
+                             RUNTIME_CLASS(CTestView))
+    {}
+    CWnd* m_pOwner = nullptr;
+    LPCTSTR m_menu = nullptr;
+    CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) override
+    {
+        CCreateContext context;
+        context.m_pNewViewClass = m_pViewClass;
+        context.m_pCurrentDoc = pDoc;
+        context.m_pNewDocTemplate = this;
+        context.m_pCurrentFrame = pOther;
+        auto* pFrame = static_cast<CFrameWnd*>(m_pFrameClass->CreateObject());
+        if (!pFrame->Create(nullptr, "打印", 0x81C70000, CRect(0, 0, 640, 480), m_pOwner, m_menu, 0,
+                            &context))
+            return nullptr;
+        HICON icon = (HICON)m_pOwner->SendMessage(WM_GETICON, ICON_SMALL);
+        pFrame->SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)icon);
+        return pFrame;
+    }
+};
+
+TEST_F(FrameworkTest, AnOverriddenFrameCreationMakesAnOwnedPopupFrame)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                              200, nullptr, nullptr));
+    HICON icon = ::LoadIcon(nullptr, IDI_APPLICATION);
+    host.SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)icon);
+    COwnedFrameTemplate t;
+    t.m_pOwner = &host;
+    CDocument* pDoc = t.OpenDocumentFile(nullptr, TRUE);
+    ASSERT_NE(pDoc, nullptr);
+    CFrameWnd* pFrame = ViewOf(pDoc)->GetParentFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(::GetWindow(pFrame->m_hWnd, GW_OWNER), host.m_hWnd);
+    EXPECT_EQ(pFrame->GetMenu(), nullptr);
+    EXPECT_EQ((HICON)pFrame->SendMessage(WM_GETICON, ICON_SMALL), icon);
+    CString title;
+    pFrame->GetWindowText(title);
+    EXPECT_EQ(std::string(title), "打印"); // no document name without FWS_ADDTOTITLE
+    CRect client, view;
+    pFrame->GetClientRect(&client);
+    ViewOf(pDoc)->GetWindowRect(&view);
+    pFrame->ScreenToClient(&view);
+    EXPECT_EQ(view, client); // no bars: the view fills the frame
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+
+    // a menu name without a menu resource fails the creation and takes the frame object
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(g_docsAlive, 0);
+    t.m_menu = MAKEINTRESOURCE(kIdrNoMenu);
+    EXPECT_EQ(t.OpenDocumentFile(nullptr, TRUE), nullptr);
+    EXPECT_EQ(PlatformMessageBoxLog().back().text, "创建空文档失败。");
+    EXPECT_EQ(g_docsAlive, 0);
+    host.DestroyWindow();
 }
 
 } // namespace
