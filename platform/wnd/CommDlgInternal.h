@@ -39,6 +39,8 @@ public:
         Word(0);
     }
     LPCDLGTEMPLATE Get() const { return reinterpret_cast<LPCDLGTEMPLATE>(m_w.data()); }
+    const void* Data() const { return m_w.data(); }
+    DWORD Size() const { return (DWORD)(m_w.size() * sizeof(WORD)); }
 
 private:
     void Word(WORD w) { m_w.push_back(w); }

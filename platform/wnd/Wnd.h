@@ -18,3 +18,4 @@
 #include "platform/wnd/AfxPrint.h"
 #include "platform/wnd/AfxFrame.h"
 #include "platform/wnd/AfxDoc.h"
+#include "platform/wnd/AfxPreview.h"
