@@ -61,8 +61,8 @@ struct Surface {
     bool mono = false; // monochrome bitmap: pixels are black or white
     std::vector<uint8_t> own;
     uint8_t* bits = nullptr;
-    // Pixels for a w x h surface, the size first held by FitSurfaceSize.
-    void Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows);
+    // Pixels for a w x h surface, the size first held by FitSurfaceSize, every byte `fill`.
+    void Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows, uint8_t fill = 0);
     uint8_t* Row(int y) { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
     const uint8_t* Row(int y) const
     {

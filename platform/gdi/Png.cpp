@@ -1,5 +1,6 @@
 // PNG snapshots of what the GDI drew (8-bit RGB), written and read with libpng.
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -31,8 +32,10 @@ bool WriteRgbPng(const char* path, int width, int height, int level, Fill fill)
     }
     png_init_io(png, f);
     if (level >= 0) {
+        // Pages are mostly paper: runs compress well without filtering.
         png_set_compression_level(png, level);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     }
     png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -59,6 +62,16 @@ bool v3d_internal::WriteSurfacePng(const Surface& s, const char* path, int level
 {
     if (!path || s.width <= 0 || s.height <= 0) return false;
     return WriteRgbPng(path, s.width, s.height, level, [&](int y, png_byte* row) {
+        if (s.bpp == 32 && !s.mono) {
+            // B, G, R, A bytes to R, G, B
+            const uint8_t* src = s.Row(y);
+            for (int x = 0; x < s.width; ++x, src += 4, row += 3) {
+                row[0] = src[2];
+                row[1] = src[1];
+                row[2] = src[0];
+            }
+            return;
+        }
         for (int x = 0; x < s.width; ++x) PutRgb(row + (size_t)x * 3, s.Get(x, y));
     });
 }

@@ -239,8 +239,9 @@ int StartPage(HDC hdc)
     DC_OR(hdc, SP_ERROR);
     if (dc->kind != DcKind::Printer || !dc->inDoc || dc->inPage) return SP_ERROR;
     dc->surface = std::make_shared<Surface>();
-    dc->surface->Allocate(dc->pageSize.cx, dc->pageSize.cy, 32, false);
-    std::fill(dc->surface->own.begin(), dc->surface->own.end(), 0xFF);
+    dc->surface->Allocate(dc->pageSize.cx, dc->pageSize.cy, 32, false, 0xFF); // white paper
+    // A page's log starts empty, so a long job keeps no more records than its longest page.
+    dc->log.clear();
     dc->inPage = true;
     return 1;
 }

@@ -20,7 +20,7 @@ void FitSurfaceSize(int* w, int* h)
         *h = static_cast<int>(kMaxSurfacePixels / *w);
 }
 
-void Surface::Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows)
+void Surface::Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows, uint8_t fill)
 {
     FitSurfaceSize(&w, &h);
     width = w;
@@ -28,7 +28,7 @@ void Surface::Allocate(int w, int h, int bitsPerPixel, bool bottomUpRows)
     bpp = bitsPerPixel == 24 ? 24 : 32;
     stride = ((width * bpp + 31) / 32) * 4;
     bottomUp = bottomUpRows;
-    own.assign((size_t)stride * (size_t)height + 4, 0);
+    own.assign((size_t)stride * (size_t)height + 4, fill);
     bits = own.data();
 }
 

@@ -1,0 +1,201 @@
+// Printing and preview: a generated report (a heading, formatted paragraphs and a table on each
+// page) printed at 300 dpi on A4 to PNG files, the next page of its preview at the start, the
+// middle and the end of the document, and the peak memory of a job of 10 and of 100 pages
+// (which must not grow with the page count).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Vantrel3DBIMTest.h"
+
+namespace {
+
+UINT g_pages = 100;
+
+class CReportDoc : public CDocument {
+    DECLARE_DYNCREATE(CReportDoc)
+};
+IMPLEMENT_DYNCREATE(CReportDoc, CDocument)
+
+// Each page: a bold heading, eight paragraphs of body text in two fonts and colours, and a
+// table of 12 rows and 5 columns with ruled cells.
+class CReportView : public CView {
+    DECLARE_DYNCREATE(CReportView)
+public:
+    void OnDraw(CDC*) override {}
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override
+    {
+        pInfo->SetMaxPage(g_pages);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        const int ppi = pDC->GetDeviceCaps(LOGPIXELSY);
+        const CRect r = pInfo->m_rectDraw;
+        const int left = r.left + ppi * 3 / 4, right = r.right - ppi * 3 / 4;
+        int y = r.top + ppi * 3 / 4;
+        CFont heading, body, bodyBold;
+        heading.CreateFont(-ppi * 20 / 72, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,
+                           "黑体");
+        body.CreateFont(-ppi * 10 / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,
+                        "宋体");
+        bodyBold.CreateFont(-ppi * 10 / 72, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0,
+                            "宋体");
+        CFont* old = pDC->SelectObject(&heading);
+        CString text;
+        text.Format("第 %u 章  桩基承载力计算书", pInfo->m_nCurPage);
+        pDC->TextOut(left, y, text);
+        y += ppi * 32 / 72;
+        const int line = ppi * 15 / 72;
+        for (int p = 0; p < 8; ++p) {
+            for (int l = 0; l < 3; ++l) {
+                pDC->SelectObject(l == 0 ? &bodyBold : &body);
+                pDC->SetTextColor(l == 0 ? RGB(0, 0, 128) : RGB(0, 0, 0));
+                text.Format("%d.%d 单桩竖向极限承载力标准值 Quk = %.2f kN, 侧阻 qsik = %d kPa, "
+                            "端阻 qpk = %d kPa (段 %d)",
+                            p + 1, l + 1, 1234.5 + pInfo->m_nCurPage * 3.25 + p, 40 + p * 5,
+                            2200 + l * 100, l);
+                pDC->TextOut(left, y, text);
+                y += line;
+            }
+            y += line / 2;
+        }
+        // The table.
+        pDC->SelectObject(&body);
+        pDC->SetTextColor(RGB(0, 0, 0));
+        const int rows = 12, cols = 5, rowH = ppi * 20 / 72;
+        const int colW = (right - left) / cols;
+        CPen pen(PS_SOLID, std::max(1, ppi / 150), RGB(0, 0, 0));
+        CPen* oldPen = pDC->SelectObject(&pen);
+        for (int row = 0; row <= rows; ++row) {
+            pDC->MoveTo(left, y + row * rowH);
+            pDC->LineTo(left + cols * colW, y + row * rowH);
+        }
+        for (int col = 0; col <= cols; ++col) {
+            pDC->MoveTo(left + col * colW, y);
+            pDC->LineTo(left + col * colW, y + rows * rowH);
+        }
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col) {
+                if (row == 0)
+                    text.Format("土层 %d", col + 1);
+                else
+                    text.Format("%.3f", row * 1.25 + col * 0.5 + pInfo->m_nCurPage);
+                pDC->TextOut(left + col * colW + ppi / 20, y + row * rowH + ppi / 30, text);
+            }
+        pDC->SelectObject(oldPen);
+        pDC->SelectObject(old);
+    }
+};
+IMPLEMENT_DYNCREATE(CReportView, CView)
+
+struct Scene {
+    std::string folder;
+    CFrameWnd* frame = nullptr;
+    CReportView* view = nullptr;
+    explicit Scene(UINT pages)
+    {
+        g_pages = pages;
+        PlatformResetWindows();
+        PlatformResetPrinter();
+        char tmpl[] = "/tmp/v3dprint-XXXXXX";
+        folder = mkdtemp(tmpl) ? std::string(tmpl) + "/" : std::string("/tmp/");
+        PlatformSetPrinterOutputFolder(folder.c_str());
+        AfxGetApp()->SelectPrinter(nullptr, nullptr);
+        auto* doc = new CReportDoc;
+        doc->SetTitle("计算书");
+        frame = new CFrameWnd;
+        CCreateContext ctx;
+        ctx.m_pNewViewClass = RUNTIME_CLASS(CReportView);
+        ctx.m_pCurrentDoc = doc;
+        frame->Create(nullptr, "打印", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 1000), nullptr,
+                      nullptr, 0, &ctx);
+        frame->InitialUpdateFrame(doc, TRUE);
+        view = dynamic_cast<CReportView*>(frame->GetActiveView());
+        PlatformPumpMessages();
+    }
+    ~Scene()
+    {
+        PlatformResetWindows();
+        AfxGetApp()->SelectPrinter(nullptr, nullptr);
+        PlatformResetPrinter();
+        std::error_code ec;
+        if (folder != "/tmp/") std::filesystem::remove_all(folder, ec);
+    }
+    void Print() { frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT); }
+};
+
+// The peak resident size since the last reset, in kilobytes.
+long PeakKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_Print(benchmark::State& state)
+{
+    Scene scene((UINT)state.range(0));
+    for (auto _ : state) scene.Print();
+    const PlatformPrintJob job = PlatformLastPrintJob();
+    if (!job.completed || job.pages != (int)state.range(0)) state.SkipWithError("job incomplete");
+    state.counters["pages"] = job.pages;
+    state.counters["ms_per_page"] =
+        benchmark::Counter((double)job.pages * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Print)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Peak memory while a job of n pages prints (the page being drawn is the largest thing).
+void BM_PrintPeakMemory(benchmark::State& state)
+{
+    Scene scene((UINT)state.range(0));
+    long peak = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        const long before = PeakKb();
+        scene.Print();
+        peak = PeakKb();
+        state.counters["rss_before_kb"] = (double)before;
+    }
+    state.counters["max_rss_kb"] = (double)peak;
+}
+BENCHMARK(BM_PrintPeakMemory)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The next page of the preview, painted, from page n.
+void BM_PreviewNextPage(benchmark::State& state)
+{
+    Scene scene(100);
+    scene.frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    auto* preview = dynamic_cast<CPreviewView*>(scene.frame->GetActiveView());
+    if (!preview) {
+        state.SkipWithError("no preview");
+        return;
+    }
+    const UINT from = (UINT)state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        preview->SetCurrentPage(from, TRUE);
+        preview->UpdateWindow();
+        state.ResumeTiming();
+        scene.frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        preview->UpdateWindow();
+    }
+    if (preview->GetCurrentPage() != from + 1) state.SkipWithError("the page did not change");
+}
+BENCHMARK(BM_PreviewNextPage)->Arg(1)->Arg(50)->Arg(98)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
