@@ -220,3 +220,26 @@ inline void DxfWriteTableOpening(DxfOut& out, const char* keyword, const char* h
 }
 
 } // namespace v3d_internal
+
+// Defines the construction (with the record's defaults, Ini), the destruction, the reading and
+// both writers of an entity record whose groups all come in one order: the table `groups`, the
+// opening `form`, and the object name `keyword` the reader expects.
+#define V3D_ENTITY_TABLE_RECORD(Class, keyword, form, groups)                                      \
+    Class::Class()                                                                                 \
+    {                                                                                              \
+        Ini();                                                                                     \
+    }                                                                                              \
+    Class::~Class() {}                                                                             \
+    int Class::Read(FILE* fp)                                                                      \
+    {                                                                                              \
+        Ini();                                                                                     \
+        return v3d_internal::DxfReadEntity(fp, *this, keyword, groups);                            \
+    }                                                                                              \
+    int Class::Write(FILE* fp)                                                                     \
+    {                                                                                              \
+        return v3d_internal::DxfWriteEntity(fp, *this, form, groups, false);                       \
+    }                                                                                              \
+    int Class::Write2000(FILE* fp)                                                                 \
+    {                                                                                              \
+        return v3d_internal::DxfWriteEntity(fp, *this, form, groups, true);                        \
+    }

@@ -45,13 +45,6 @@ void IniCircleFields(T& e)
 
 // ---- ACAD_CIRCLE ----------------------------------------------------------------------------
 
-ACAD_CIRCLE::ACAD_CIRCLE()
-{
-    Ini();
-}
-
-ACAD_CIRCLE::~ACAD_CIRCLE() {}
-
 void ACAD_CIRCLE::Ini()
 {
     ACAD_ENTITY::Ini();
@@ -59,30 +52,9 @@ void ACAD_CIRCLE::Ini()
     IniCircleFields(*this);
 }
 
-int ACAD_CIRCLE::Read(FILE* fp)
-{
-    Ini();
-    return DxfReadEntity(fp, *this, "CIRCLE", kCircleGroups);
-}
-
-int ACAD_CIRCLE::Write(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kCircleForm, kCircleGroups, false);
-}
-
-int ACAD_CIRCLE::Write2000(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kCircleForm, kCircleGroups, true);
-}
+V3D_ENTITY_TABLE_RECORD(ACAD_CIRCLE, "CIRCLE", kCircleForm, kCircleGroups)
 
 // ---- ACAD_ARC -------------------------------------------------------------------------------
-
-ACAD_ARC::ACAD_ARC()
-{
-    Ini();
-}
-
-ACAD_ARC::~ACAD_ARC() {}
 
 void ACAD_ARC::Ini()
 {
@@ -93,18 +65,4 @@ void ACAD_ARC::Ini()
     EndAngle = 90.0f;
 }
 
-int ACAD_ARC::Read(FILE* fp)
-{
-    Ini();
-    return DxfReadEntity(fp, *this, "ARC", kArcGroups);
-}
-
-int ACAD_ARC::Write(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kArcForm, kArcGroups, false);
-}
-
-int ACAD_ARC::Write2000(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kArcForm, kArcGroups, true);
-}
+V3D_ENTITY_TABLE_RECORD(ACAD_ARC, "ARC", kArcForm, kArcGroups)

@@ -53,13 +53,6 @@ void IniCorners(T& e)
 
 // ---- ACAD_POINT -----------------------------------------------------------------------------
 
-ACAD_POINT::ACAD_POINT()
-{
-    Ini();
-}
-
-ACAD_POINT::~ACAD_POINT() {}
-
 void ACAD_POINT::Ini()
 {
     ACAD_ENTITY::Ini();
@@ -68,21 +61,7 @@ void ACAD_POINT::Ini()
     x = y = z = 0;
 }
 
-int ACAD_POINT::Read(FILE* fp)
-{
-    Ini();
-    return DxfReadEntity(fp, *this, "POINT", kPointGroups);
-}
-
-int ACAD_POINT::Write(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kPointForm, kPointGroups, false);
-}
-
-int ACAD_POINT::Write2000(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kPointForm, kPointGroups, true);
-}
+V3D_ENTITY_TABLE_RECORD(ACAD_POINT, "POINT", kPointForm, kPointGroups)
 
 CFPoint ACAD_POINT::Get_Max_Point()
 {
@@ -96,13 +75,6 @@ CFPoint ACAD_POINT::Get_Min_Point()
 
 // ---- ACAD_LINE ------------------------------------------------------------------------------
 
-ACAD_LINE::ACAD_LINE()
-{
-    Ini();
-}
-
-ACAD_LINE::~ACAD_LINE() {}
-
 void ACAD_LINE::Ini()
 {
     ACAD_ENTITY::Ini();
@@ -112,21 +84,7 @@ void ACAD_LINE::Ini()
     LTScale = 1.0f;
 }
 
-int ACAD_LINE::Read(FILE* fp)
-{
-    Ini();
-    return DxfReadEntity(fp, *this, "LINE", kLineGroups);
-}
-
-int ACAD_LINE::Write(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kLineForm, kLineGroups, false);
-}
-
-int ACAD_LINE::Write2000(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kLineForm, kLineGroups, true);
-}
+V3D_ENTITY_TABLE_RECORD(ACAD_LINE, "LINE", kLineForm, kLineGroups)
 
 CFPoint ACAD_LINE::Get_Max_Point()
 {
@@ -140,13 +98,6 @@ CFPoint ACAD_LINE::Get_Min_Point()
 
 // ---- ACAD_SOLID -----------------------------------------------------------------------------
 
-ACAD_SOLID::ACAD_SOLID()
-{
-    Ini();
-}
-
-ACAD_SOLID::~ACAD_SOLID() {}
-
 void ACAD_SOLID::Ini()
 {
     ACAD_ENTITY::Ini();
@@ -154,30 +105,9 @@ void ACAD_SOLID::Ini()
     IniCorners(*this);
 }
 
-int ACAD_SOLID::Read(FILE* fp)
-{
-    Ini();
-    return DxfReadEntity(fp, *this, "SOLID", kCornerGroups<ACAD_SOLID>);
-}
-
-int ACAD_SOLID::Write(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kSolidForm, kCornerGroups<ACAD_SOLID>, false);
-}
-
-int ACAD_SOLID::Write2000(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kSolidForm, kCornerGroups<ACAD_SOLID>, true);
-}
+V3D_ENTITY_TABLE_RECORD(ACAD_SOLID, "SOLID", kSolidForm, kCornerGroups<ACAD_SOLID>)
 
 // ---- ACAD_3DFACE ----------------------------------------------------------------------------
-
-ACAD_3DFACE::ACAD_3DFACE()
-{
-    Ini();
-}
-
-ACAD_3DFACE::~ACAD_3DFACE() {}
 
 void ACAD_3DFACE::Ini()
 {
@@ -186,18 +116,4 @@ void ACAD_3DFACE::Ini()
     IniCorners(*this);
 }
 
-int ACAD_3DFACE::Read(FILE* fp)
-{
-    Ini();
-    return DxfReadEntity(fp, *this, "3DFACE", kCornerGroups<ACAD_3DFACE>);
-}
-
-int ACAD_3DFACE::Write(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kFaceForm, kCornerGroups<ACAD_3DFACE>, false);
-}
-
-int ACAD_3DFACE::Write2000(FILE* fp)
-{
-    return DxfWriteEntity(fp, *this, kFaceForm, kCornerGroups<ACAD_3DFACE>, true);
-}
+V3D_ENTITY_TABLE_RECORD(ACAD_3DFACE, "3DFACE", kFaceForm, kCornerGroups<ACAD_3DFACE>)
