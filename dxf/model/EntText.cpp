@@ -1,8 +1,10 @@
 #include "dxf/model/EntText.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dxf/model/DxfRecordTable.h"
 #include "foundation/Foundation.h"
@@ -83,28 +85,61 @@ void ACAD_TEXT::DecodeSymbols(char* text)
     while (in <= n) text[out++] = text[in++]; // the rest and the terminator
 }
 
-void ACAD_TEXT::EncodeSymbols(const char* text, std::string& out)
+namespace {
+
+// The escaped form of a text, handed to put piece by piece: a lone symbol byte (130..143)
+// becomes "%%nnn" and a line feed a blank; both bytes of a double-byte character stay as they
+// are.
+template <class Put>
+void EncodeEach(const char* text, Put put)
 {
-    out.clear();
     for (const char* p = text; *p;) {
         const unsigned char c = static_cast<unsigned char>(*p);
         // A byte of a double-byte character stays as it is: only a lone symbol byte is escaped.
         if (GbkCharLen(p) == 2) {
-            out.append(p, 2);
+            put(p, 2);
             p += 2;
             continue;
         }
         if (c >= 130 && c <= 143) {
             char esc[8];
-            snprintf(esc, sizeof esc, "%%%%%03d", c);
-            out += esc;
+            const int n = snprintf(esc, sizeof esc, "%%%%%03d", c);
+            put(esc, static_cast<size_t>(n));
         } else if (c == '\n') {
-            out += ' ';
+            put(" ", 1);
         } else {
-            out += *p;
+            put(p, 1);
         }
         ++p;
     }
+}
+
+// The escaped form of a text field in room of its own (each byte takes five at the most), so
+// that writing a record allocates nothing.
+class EncodedField {
+public:
+    explicit EncodedField(const char* text)
+    {
+        EncodeEach(text, [this](const char* s, size_t n) {
+            if (m_len + n >= sizeof m_buf) return; // only a field without its terminator
+            memcpy(m_buf + m_len, s, n);
+            m_len += n;
+        });
+        m_buf[m_len] = '\0';
+    }
+    const char* c_str() const { return m_buf; }
+
+private:
+    char m_buf[5 * ACAD_TEXT_SIZE + 1];
+    size_t m_len = 0;
+};
+
+} // namespace
+
+void ACAD_TEXT::EncodeSymbols(const char* text, std::string& out)
+{
+    out.clear();
+    EncodeEach(text, [&out](const char* s, size_t n) { out.append(s, n); });
 }
 
 int ACAD_TEXT::Read(FILE* fp)
@@ -141,8 +176,7 @@ int ACAD_TEXT::Read(FILE* fp)
 // the alignment groups only when they mean something: both writers are written out here.
 int ACAD_TEXT::Write(FILE* fp)
 {
-    std::string text;
-    EncodeSymbols(Text, text);
+    const EncodedField text(Text);
     {
         DxfOut out(fp);
         DxfWriteEntityOpening(out, *this, kTextForm, false);
@@ -166,8 +200,7 @@ int ACAD_TEXT::Write(FILE* fp)
 
 int ACAD_TEXT::Write2000(FILE* fp)
 {
-    std::string text;
-    EncodeSymbols(Text, text);
+    const EncodedField text(Text);
     {
         DxfOut out(fp);
         DxfWriteEntityOpening(out, *this, kTextForm, true);

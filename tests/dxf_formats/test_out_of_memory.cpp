@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/common/AllocSweep.h"
 #include "tests/dxf_formats/FormatsTest.h"
@@ -103,6 +104,38 @@ TEST_F(OutOfMemoryTest, EntryPointsReportAndAnswerTheirFailureValue)
         auto make = [&]() { return c.drawing ? Drawing() : Empty(); };
         v3dtest::SweepAllocations(make, c.op, c.failed, c.where);
     }
+}
+
+// Writing to a file at once takes no memory for a text (its symbols escaped in room of its
+// own), a line or a circle: with every allocation refused they are written as ever.
+TEST_F(OutOfMemoryTest, FileWritersOfTextsLinesAndCirclesTakeNoMemory)
+{
+    const std::string path = tmp.File("direct.dxf");
+    {
+        DXF d;
+        ASSERT_EQ(d.New(path.c_str()), 1);
+        long refused = 0;
+        bool written = false;
+        {
+            v3dtest::AllocFailure fail(0, 1L << 30);
+            written =
+                d.Write_Text(0, 0, 0, 2.5f, 0, "A\x82 B, longer than a short string keeps in place",
+                             "STANDARD", "0", "BYLAYER", "BYLAYER") != nullptr &&
+                d.Write_Line(0, 0, 0, 1, 1, 0, 1, "0", "1", "BYLAYER") != nullptr &&
+                d.Write_Circle(0, 0, 0, 5, 1, "0", "BYLAYER", "BYLAYER") != nullptr;
+            refused = fail.Refused();
+        }
+        EXPECT_TRUE(written);
+        EXPECT_EQ(refused, 0);
+        EXPECT_EQ(QV_ERROR_CODE, 0);
+        ASSERT_EQ(d.Close(), 1);
+    }
+    const std::vector<Pair> pairs = ReadPairs(path);
+    int texts = 0;
+    for (const Pair& p : pairs)
+        if (p.code == 1 && p.value == "A%%130 B, longer than a short string keeps in place")
+            ++texts;
+    EXPECT_EQ(texts, 1);
 }
 
 // A dimension is added whole with its block; a shortage in the dimension itself adds nothing,
