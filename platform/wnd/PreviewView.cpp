@@ -92,11 +92,19 @@ BOOL CPreviewView::SetPrintView(CView* pPrintView)
         (m_pPreviewInfo->m_pPD->m_pd.Flags | PD_PRINTSETUP) & ~(DWORD)PD_RETURNDC;
     m_pPreviewInfo->m_bPreview = TRUE;
     m_pPreviewDC = new CPreviewDC;
-    if (!m_pPrintView || !m_pPrintView->OnPreparePrinting(m_pPreviewInfo)) return FALSE;
+    // Until printing has begun there is no printing to end: a refused preparation leaves no
+    // print view behind.
+    if (!m_pPrintView || !m_pPrintView->OnPreparePrinting(m_pPreviewInfo)) {
+        m_pPrintView = nullptr;
+        return FALSE;
+    }
     HDC printer = m_pPreviewInfo->m_pPD->m_pd.hDC;
     if (!printer) {
         m_pPreviewInfo->m_bDirect = TRUE; // a view that accepted without preparing
-        if (!m_pPrintView->DoPreparePrinting(m_pPreviewInfo)) return FALSE;
+        if (!m_pPrintView->DoPreparePrinting(m_pPreviewInfo)) {
+            m_pPrintView = nullptr;
+            return FALSE;
+        }
         printer = m_pPreviewInfo->m_pPD->m_pd.hDC;
     }
     m_dcPrint.Attach(printer);

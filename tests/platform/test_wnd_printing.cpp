@@ -31,6 +31,8 @@ struct PageCall {
 // row of bars (page n: n bars) under a heading, and a frame inside the printable area.
 UINT g_pages = 3;
 std::vector<PageCall> g_calls;
+bool g_refuse = false;        // OnPreparePrinting refuses
+int g_begun = 0, g_ended = 0; // OnBeginPrinting and OnEndPrinting calls
 
 class CPagesView : public CView {
     DECLARE_DYNCREATE(CPagesView)
@@ -38,9 +40,12 @@ public:
     void OnDraw(CDC*) override {}
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override
     {
+        if (g_refuse) return FALSE;
         if (g_pages) pInfo->SetMaxPage(g_pages);
         return DoPreparePrinting(pInfo);
     }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { ++g_begun; }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { ++g_ended; }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
     {
         g_calls.push_back(PageCall{pInfo->m_nCurPage, pDC->IsPrinting(), pInfo->m_bPreview,
@@ -64,6 +69,31 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CPagesView, CView)
+
+// A preview class of a host: its toolbar is there when its window is made, and its close
+// command is its own.
+int g_hostCloses = 0;
+bool g_toolbarBeforeWindow = false;
+class CHostPreview : public CPreviewView {
+    DECLARE_DYNCREATE(CHostPreview)
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        g_toolbarBeforeWindow = m_pToolBar && m_pToolBar->GetDlgItem(AFX_ID_PREVIEW_CLOSE);
+        return CPreviewView::OnCreate(lpcs);
+    }
+    afx_msg void OnHostClose()
+    {
+        ++g_hostCloses;
+        OnPreviewClose();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CHostPreview, CPreviewView)
+BEGIN_MESSAGE_MAP(CHostPreview, CPreviewView)
+ON_WM_CREATE()
+ON_COMMAND(AFX_ID_PREVIEW_CLOSE, &CHostPreview::OnHostClose)
+END_MESSAGE_MAP()
 
 // A frame with a toolbar, a status bar, a menu and the pages view.
 constexpr UINT kCmdTool = 0x7401;
@@ -102,6 +132,8 @@ protected:
         PlatformSetPrinterOutputFolder(dir.path().c_str());
         g_pages = 3;
         g_calls.clear();
+        g_refuse = false;
+        g_begun = g_ended = 0;
         doc = new CPrintDoc;
         doc->SetTitle("报表");
         frame = new CPrintFrame;
@@ -357,6 +389,33 @@ TEST_F(PrintingTest, PreviewFollowsItsCommands)
     PlatformPumpMessages();
     EXPECT_EQ(frame->GetActiveView(), view);
     EXPECT_TRUE(frame->m_toolBar.IsWindowVisible());
+}
+
+// A host's preview class runs the preview with its own commands; a preview whose print
+// preparation is refused ends at once, with no printing to end.
+TEST_F(PrintingTest, HostPreviewClassesAndRefusedPreviews)
+{
+    PlatformSetPrinterPage(300, 400, 50);
+    ASSERT_TRUE(view->DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, view, RUNTIME_CLASS(CHostPreview),
+                                     new CPrintPreviewState));
+    PlatformPumpMessages();
+    ASSERT_NE(dynamic_cast<CHostPreview*>(frame->GetActiveView()), nullptr);
+    EXPECT_TRUE(g_toolbarBeforeWindow);
+    EXPECT_EQ(g_begun, 1);
+    Command(AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(g_hostCloses, 1);
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_EQ(g_ended, 1);
+
+    g_refuse = true;
+    g_begun = g_ended = 0;
+    Command(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_EQ(frame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
+    EXPECT_TRUE(view->IsWindowVisible());
+    EXPECT_TRUE(frame->m_toolBar.IsWindowVisible());
+    EXPECT_EQ(g_begun, 0);
+    EXPECT_EQ(g_ended, 0);
 }
 
 // A preview page shows what the printed page shows, scaled.
