@@ -19,3 +19,4 @@
 #include "platform/wnd/AfxFrame.h"
 #include "platform/wnd/AfxDoc.h"
 #include "platform/wnd/AfxPreview.h"
+#include "platform/wnd/AfxRich.h"

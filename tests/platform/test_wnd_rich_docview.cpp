@@ -1,0 +1,253 @@
+// The rich-edit document and view: a template opening an RTF file into the view's control,
+// its pictures as container items of the document's own class, storing as RTF or text and
+// loading again, the paper taken from a printer's context, and a page printed by FormatRange
+// inside the margins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/gdi/GdiTest.h"
+#include "platform/wnd/PlatformTest.h"
+#include "tests/common/TempDir.h"
+
+namespace {
+
+constexpr UINT kIdr = 0x7181;
+
+int g_itemsAlive = 0;
+
+class CBookItem : public CRichEditCntrItem {
+    DECLARE_DYNAMIC(CBookItem)
+public:
+    explicit CBookItem(REOBJECT* preo = nullptr, CRichEditDoc* pDoc = nullptr)
+        : CRichEditCntrItem(preo, pDoc)
+    {
+        ++g_itemsAlive;
+    }
+    ~CBookItem() override { --g_itemsAlive; }
+};
+IMPLEMENT_DYNAMIC(CBookItem, CRichEditCntrItem)
+
+class CBookDoc : public CRichEditDoc {
+    DECLARE_DYNCREATE(CBookDoc)
+public:
+    CRichEditCntrItem* CreateClientItem(REOBJECT* preo) const override
+    {
+        return new CBookItem(preo, const_cast<CBookDoc*>(this));
+    }
+};
+IMPLEMENT_DYNCREATE(CBookDoc, CRichEditDoc)
+
+class CBookFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CBookFrame)
+};
+IMPLEMENT_DYNCREATE(CBookFrame, CFrameWnd)
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A packed 24-bit DIB of one red pixel, as RTF hex.
+std::string RedDibHex()
+{
+    BITMAPINFOHEADER bi{};
+    bi.biSize = sizeof bi;
+    bi.biWidth = 1;
+    bi.biHeight = 1;
+    bi.biPlanes = 1;
+    bi.biBitCount = 24;
+    std::string bytes(reinterpret_cast<const char*>(&bi), sizeof bi);
+    bytes += std::string("\x00\x00\xff\x00", 4);
+    std::string hex;
+    char b[4];
+    for (unsigned char c : bytes) std::snprintf(b, sizeof b, "%02x", c), hex += b;
+    return hex;
+}
+
+class RichDocViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlatformResetWindows();
+        HMODULE host = AfxGetInstanceHandle();
+        const std::vector<WORD> menu = {0, 0, MF_END, 1, 'x', 0};
+        PlatformRegisterResource(host, RT_MENU, MAKEINTRESOURCE(kIdr), 0, menu.data(),
+                                 (DWORD)(menu.size() * 2));
+        PlatformRegisterString(host, kIdr, "计算书\n计算书\n\nRTF (*.rtf)\n.rtf\n");
+        app = new CWinApp("RichDocViewTest");
+        tmpl = new CSingleDocTemplate(kIdr, RUNTIME_CLASS(CBookDoc), RUNTIME_CLASS(CBookFrame),
+                                      RUNTIME_CLASS(CRichEditView));
+        app->AddDocTemplate(tmpl);
+    }
+    void TearDown() override
+    {
+        PlatformResetWindows();
+        EXPECT_EQ(g_itemsAlive, 0); // the items went with their document
+        delete app;
+        AfxSetMainWnd(nullptr);
+        PlatformUnregisterResource(AfxGetInstanceHandle(), RT_MENU, MAKEINTRESOURCE(kIdr), 0);
+    }
+    static CRichEditView* ViewOf(CDocument* doc)
+    {
+        POSITION pos = doc->GetFirstViewPosition();
+        return pos ? static_cast<CRichEditView*>(doc->GetNextView(pos)) : nullptr;
+    }
+    static std::string Text(CRichEditView* view)
+    {
+        std::string t;
+        PlatformEditState(view->GetRichEditCtrl().m_hWnd, &t, nullptr, nullptr, nullptr);
+        return t;
+    }
+    CWinApp* app = nullptr;
+    CSingleDocTemplate* tmpl = nullptr;
+};
+
+// Opening an RTF file fills the view's control with its text, formats and pictures; the
+// pictures become items of the document's class; storing writes RTF that opens the same, or
+// plain text; a file that is no RTF is read as text, and a new document is empty.
+TEST_F(RichDocViewTest, DocumentStreamsItsTextThroughTheView)
+{
+    TempDir dir;
+    const std::string path = dir.File("book.rtf");
+    std::ofstream(path, std::ios::binary)
+        << "{\\rtf1\\ansi\\ansicpg936 {\\b \\'bc\\'c6\\'cb\\'e3}\\par\\pard\\qc "
+           "{\\pict\\dibitmap0\\picw1\\pich1\\picwgoal1440\\pichgoal720 "
+        << RedDibHex() << "} end}";
+    auto* doc = dynamic_cast<CBookDoc*>(tmpl->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr);
+    CRichEditView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(doc->GetView(), view);
+    EXPECT_EQ(view->GetDocument(), doc);
+    EXPECT_EQ(Text(view), "计算\r\n  end");
+    const auto runs = PlatformRichEditRuns(view->GetRichEditCtrl().m_hWnd);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_TRUE(runs[0].format.dwEffects & CFE_BOLD);
+    EXPECT_FALSE(doc->IsModified());
+    // the control fills the view
+    CRect client, ctrl;
+    view->GetClientRect(&client);
+    view->GetRichEditCtrl().GetWindowRect(&ctrl);
+    EXPECT_EQ(ctrl.Size(), client.Size());
+
+    ASSERT_EQ(doc->GetItemCount(), 1);
+    POSITION pos = doc->GetStartPosition();
+    CRichEditCntrItem* item = doc->GetNextItem(pos);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsKindOf(RUNTIME_CLASS(CBookItem)));
+    EXPECT_EQ(item->GetDocument(), doc);
+    EXPECT_EQ(item->GetCharPosition(), 6);
+    SIZE extent{0, 0};
+    ASSERT_TRUE(item->GetExtent(&extent));
+    EXPECT_EQ(extent.cx, 2540); // 1440 twips: an inch in 0.01 mm
+    EXPECT_EQ(extent.cy, 1270);
+
+    const std::string copy = dir.File("copy.rtf");
+    ASSERT_TRUE(doc->OnSaveDocument(copy.c_str()));
+    const std::string written = Slurp(copy);
+    EXPECT_EQ(written.compare(0, 6, "{\\rtf1"), 0);
+    EXPECT_NE(written.find("\\pict\\dibitmap"), std::string::npos);
+    ASSERT_TRUE(doc->OnOpenDocument(copy.c_str()));
+    EXPECT_EQ(Text(view), "计算\r\n  end");
+    EXPECT_EQ(doc->GetItemCount(), 1);
+    EXPECT_EQ(PlatformRichEditParagraphs(view->GetRichEditCtrl().m_hWnd)[1].format.wAlignment,
+              PFA_CENTER);
+
+    doc->m_bRTF = FALSE;
+    const std::string plain = dir.File("plain.txt");
+    ASSERT_TRUE(doc->OnSaveDocument(plain.c_str()));
+    EXPECT_EQ(Slurp(plain), "计算\r\n  end");
+    std::ofstream(dir.File("notes.txt"), std::ios::binary) << "{not rtf} \\b x";
+    ASSERT_TRUE(doc->OnOpenDocument(dir.File("notes.txt").c_str()));
+    EXPECT_EQ(Text(view), "{not rtf} \\b x");
+    EXPECT_EQ(doc->GetItemCount(), 0);
+
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_EQ(Text(view), "");
+}
+
+// The paper comes from the printer's physical page; a page prints the text in the rectangle the
+// margins leave, counted from the sheet's corner (the printable area starts at the printer's
+// physical offsets).
+TEST_F(RichDocViewTest, ViewPrintsAPageInsideItsMargins)
+{
+    PlatformPrinterSettings printer;
+    printer.paperWidth = 1240; // A4 at 150 dpi, with an unprintable border
+    printer.paperHeight = 1754;
+    printer.dpiX = printer.dpiY = 150;
+    printer.offsetX = 30;
+    printer.offsetY = 20;
+    PlatformSetPrinter(printer);
+    auto* doc = dynamic_cast<CBookDoc*>(tmpl->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    CRichEditView* view = ViewOf(doc);
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i) rtf += "line " + std::to_string(i) + " of the book\\par ";
+    rtf += "}";
+    struct Src {
+        const std::string* s;
+        size_t pos;
+    } src{&rtf, 0};
+    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&src), 0,
+                  [](DWORD_PTR c, LPBYTE buf, LONG cb, LONG* got) -> DWORD {
+                      auto* s = reinterpret_cast<Src*>(c);
+                      const size_t n = std::min((size_t)cb, s->s->size() - s->pos);
+                      std::memcpy(buf, s->s->data() + s->pos, n);
+                      s->pos += n;
+                      *got = (LONG)n;
+                      return 0;
+                  }};
+    view->GetRichEditCtrl().StreamIn(SF_RTF, es);
+
+    CDC prn;
+    ASSERT_TRUE(prn.CreateDC("WINSPOOL", printer.deviceName.c_str(), nullptr, nullptr));
+    view->OnPrinterChanged(prn);
+    const int dpi = prn.GetDeviceCaps(LOGPIXELSX);
+    EXPECT_EQ(view->m_sizePaper.cx, prn.GetDeviceCaps(PHYSICALWIDTH) * 1440 / dpi);
+    EXPECT_EQ(view->m_sizePaper.cy, prn.GetDeviceCaps(PHYSICALHEIGHT) * 1440 / dpi);
+    view->m_rectMargin = CRect(1440, 720, 2880, 1440);
+    EXPECT_EQ(view->GetPrintRect(),
+              CRect(1440, 720, view->m_sizePaper.cx - 2880, view->m_sizePaper.cy - 1440));
+    EXPECT_EQ(view->GetPageRect(), CRect(0, 0, view->m_sizePaper.cx, view->m_sizePaper.cy));
+
+    ASSERT_GT(prn.StartDoc("book"), 0);
+    ASSERT_GT(prn.StartPage(), 0);
+    const long next = view->PrintPage(&prn, 0, -1);
+    prn.EndPage();
+    EXPECT_GT(next, 0);
+    EXPECT_LT(next, view->GetRichEditCtrl().GetTextLength());
+    EXPECT_EQ(view->PrintPage(&prn, next, next), next); // an empty range prints nothing more
+    GdiImage page;
+    ASSERT_TRUE(PlatformPrinterPage(prn.m_hDC, 0, &page));
+    prn.EndDoc();
+    struct {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    } ink;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if ((page.pixels[(size_t)y * page.width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                ink.left = std::min(ink.left, x), ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x), ink.bottom = std::max(ink.bottom, y);
+            }
+    ASSERT_GE(ink.right, 0);
+    // the page image is the whole sheet: the margins count from its corner
+    EXPECT_EQ(prn.GetDeviceCaps(PHYSICALOFFSETX), 30);
+    auto px = [&](int twips) { return twips * dpi / 1440; };
+    EXPECT_GE(ink.left, px(1440));
+    EXPECT_LE(ink.left, px(1440) + 4);
+    EXPECT_GE(ink.top, px(720));
+    EXPECT_LE(ink.top, px(720) + px(300));
+    EXPECT_LE(ink.bottom, px(view->m_sizePaper.cy - 1440));
+    EXPECT_GE(ink.bottom, px(view->m_sizePaper.cy - 1440) - px(400));
+    PlatformResetPrinter();
+}
+
+} // namespace
