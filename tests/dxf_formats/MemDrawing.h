@@ -76,6 +76,18 @@ inline ACAD_INSERT* AddInsert(DXF& d, const char* block, float x, float y, float
     return i;
 }
 
+// The boundary of the sample drawings' hatch: the square (200, 0) - (240, 30), straight edges.
+inline void SampleHatchBoundary(CArray<float, float>& x, CArray<float, float>& y,
+                                CArray<float, float>& bulge)
+{
+    const float xs[4] = {200, 240, 240, 200}, ys[4] = {0, 0, 30, 30};
+    for (int i = 0; i < 4; ++i) {
+        x.Add(xs[i]);
+        y.Add(ys[i]);
+        bulge.Add(0.0f);
+    }
+}
+
 // Builds the drawing in d (a new memory document). patFile: a hatch pattern file holding
 // ANSI31. Returns false when a table or writer call fails.
 inline bool Build(DXF& d, const std::string& patFile)
@@ -126,12 +138,7 @@ inline bool Build(DXF& d, const std::string& patFile)
     ACAD_3DFACE* fa =
         d.Write_3DFace(140, 0, 0, 150, 0, 0, 150, 10, 5, 140, 10, 5, "WALL", "BYLAYER", "BYLAYER");
     CArray<float, float> hx, hy, hb;
-    const float hxs[4] = {200, 240, 240, 200}, hys[4] = {0, 0, 30, 30};
-    for (int i = 0; i < 4; ++i) {
-        hx.Add(hxs[i]);
-        hy.Add(hys[i]);
-        hb.Add(0.0f);
-    }
+    SampleHatchBoundary(hx, hy, hb);
     ACAD_HATCH* ha = d.Write_Hatch(hx, hy, hb, patFile.c_str(), "ANSI31", 0.0f, 1.0f, false, false,
                                    0, "WALL", "8");
     if (!pt || !ln || !dashed || !tx || !hz || !ci || !ar || !pl || !pl2 || !so || !fa || !ha)

@@ -72,12 +72,7 @@ TEST(EzdxfAudit, FileModeOutputOpensCleanAndMatchesTheLibrarysReading)
         ASSERT_TRUE(d.Write_3DFace(140, 0, 0, 150, 0, 0, 150, 10, 5, 140, 10, 5, "WALL", "BYLAYER",
                                    "BYLAYER"));
         CArray<float, float> hx, hy, hb;
-        const float hxs[4] = {200, 240, 240, 200}, hys[4] = {0, 0, 30, 30};
-        for (int i = 0; i < 4; ++i) {
-            hx.Add(hxs[i]);
-            hy.Add(hys[i]);
-            hb.Add(0.0f);
-        }
+        v3dtest::SampleHatchBoundary(hx, hy, hb);
         ASSERT_TRUE(d.Write_Hatch(hx, hy, hb, pat.c_str(), "ANSI31", 0.0f, 1.0f, false, false, 0,
                                   "WALL", "8"));
         // The interface has no insert writer: the record writes itself into the section.
