@@ -392,7 +392,8 @@ TEST_F(PrintingTest, PreviewFollowsItsCommands)
 }
 
 // A host's preview class runs the preview with its own commands; a preview whose print
-// preparation is refused ends at once, with no printing to end.
+// preparation is refused ends at once, with no printing to end; one that cannot start leaves
+// the frame as it was.
 TEST_F(PrintingTest, HostPreviewClassesAndRefusedPreviews)
 {
     PlatformSetPrinterPage(300, 400, 50);
@@ -416,6 +417,17 @@ TEST_F(PrintingTest, HostPreviewClassesAndRefusedPreviews)
     EXPECT_TRUE(frame->m_toolBar.IsWindowVisible());
     EXPECT_EQ(g_begun, 0);
     EXPECT_EQ(g_ended, 0);
+
+    // A toolbar that cannot be made fails the preview and gives the frame back untouched.
+    g_refuse = false;
+    CPrintPreviewState state;
+    EXPECT_FALSE(view->DoPrintPreview(0x7FF0, view, RUNTIME_CLASS(CPreviewView), &state));
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_TRUE(view->IsWindowVisible());
+    EXPECT_EQ(view->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_TRUE(frame->m_toolBar.IsWindowVisible());
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), menu);
+    EXPECT_EQ(g_begun, 0);
 }
 
 // A preview page shows what the printed page shows, scaled.
