@@ -98,16 +98,26 @@ public:
     long PrintPage(CDC* pDC, long nIndexStart, long nIndexStop);
 
     void OnDraw(CDC* pDC) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // While printing: whether the page pInfo names exists (the pages before it are laid out
+    // when not known yet); the last page sets the page count.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     CRect m_rectMargin; // twips: left, top, right, bottom
     CSize m_sizePaper;  // twips
 
 protected:
+    // Lays pages out until page nPage is known or the text ends; FALSE past the text's end.
+    BOOL PaginateTo(CDC* pDC, UINT nPage);
+
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
 
     CRichEditCtrl m_wndRich;
+    CDWordArray m_aPageStart; // the first character of each page laid out
 
     DECLARE_MESSAGE_MAP()
 };

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/AfxGdi.h"
 #include "platform/gdi/WinGdi.h"
+#include "platform/wnd/AfxPrint.h"
 #include "platform/wnd/AfxRich.h"
 #include "platform/wnd/EditInternal.h"
 
@@ -273,4 +274,62 @@ long CRichEditView::PrintPage(CDC* pDC, long nIndexStart, long nIndexStop)
     GetRichEditCtrl().FormatRange(nullptr, FALSE);
     pDC->RestoreDC(saved);
     return next;
+}
+BOOL CRichEditView::PaginateTo(CDC* pDC, UINT nPage)
+{
+    if (m_aPageStart.IsEmpty()) m_aPageStart.Add(0);
+    const long len = GetRichEditCtrl().GetTextLength();
+    HDC target = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
+    while ((UINT)m_aPageStart.GetSize() < nPage) {
+        const long start = (long)m_aPageStart[m_aPageStart.GetSize() - 1];
+        if (start >= len) break;
+        FORMATRANGE fr{};
+        fr.hdc = fr.hdcTarget = target;
+        fr.rcPage = GetPageRect();
+        fr.rc = GetPrintRect();
+        fr.chrg.cpMin = start;
+        fr.chrg.cpMax = -1;
+        const long next = GetRichEditCtrl().FormatRange(&fr, FALSE);
+        if (next <= start) break; // nothing more can be laid out
+        m_aPageStart.Add((DWORD)next);
+    }
+    GetRichEditCtrl().FormatRange(nullptr, FALSE);
+    if (nPage == 0 || nPage > (UINT)m_aPageStart.GetSize()) return FALSE;
+    // the first page is printed even for an empty text; a later one only when text is left
+    return nPage == 1 || (long)m_aPageStart[nPage - 1] < len;
+}
+
+void CRichEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_aPageStart.RemoveAll();
+    m_aPageStart.Add(0);
+    CView::OnBeginPrinting(pDC, pInfo);
+}
+
+void CRichEditView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CView::OnPrepareDC(pDC, pInfo);
+    if (!pInfo || !pDC) return;
+    pInfo->m_bContinuePrinting = PaginateTo(pDC, pInfo->m_nCurPage);
+}
+
+void CRichEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pInfo) return;
+    if (!PaginateTo(pDC, pInfo->m_nCurPage)) {
+        pInfo->m_bContinuePrinting = FALSE;
+        return;
+    }
+    const long start = (long)m_aPageStart[pInfo->m_nCurPage - 1];
+    const long next = PrintPage(pDC, start, -1);
+    if (pInfo->m_nCurPage == (UINT)m_aPageStart.GetSize() && next > start)
+        m_aPageStart.Add((DWORD)next);
+    if (next >= GetRichEditCtrl().GetTextLength() || next <= start)
+        pInfo->SetMaxPage(pInfo->m_nCurPage);
+}
+
+void CRichEditView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CView::OnEndPrinting(pDC, pInfo);
+    m_aPageStart.RemoveAll();
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/gdi/GdiTest.h"
 #include "platform/wnd/PlatformTest.h"
 #include "tests/common/TempDir.h"
+#include "tests/platform/PrintCompare.h"
 
 namespace {
 
@@ -248,6 +251,137 @@ TEST_F(RichDocViewTest, ViewPrintsAPageInsideItsMargins)
     EXPECT_LE(ink.bottom, px(view->m_sizePaper.cy - 1440));
     EXPECT_GE(ink.bottom, px(view->m_sizePaper.cy - 1440) - px(400));
     PlatformResetPrinter();
+}
+
+// A small Windows metafile: a filled grey disc and a frame in a 200 x 100 window.
+std::string DiscMetafileHex()
+{
+    HDC mf = CreateMetaFile(nullptr);
+    SetWindowExtEx(mf, 200, 100, nullptr);
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    HGDIOBJ old = SelectObject(mf, grey);
+    Ellipse(mf, 10, 10, 190, 90);
+    SelectObject(mf, old);
+    DeleteObject(grey);
+    HMETAFILE h = CloseMetaFile(mf);
+    std::string bits(GetMetaFileBitsEx(h, 0, nullptr), '\0');
+    GetMetaFileBitsEx(h, (UINT)bits.size(), &bits[0]);
+    DeleteMetaFile(h);
+    std::string hex;
+    char b[4];
+    for (unsigned char c : bits) std::snprintf(b, sizeof b, "%02x", c), hex += b;
+    return hex;
+}
+
+// A calculation book of several pages: headings, justified paragraphs, a table, pictures.
+std::string Book()
+{
+    std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"
+        "{\\f1\\fcharset134 \\'ba\\'da\\'cc\\'e5;}}{\\colortbl;\\red0\\green0\\blue128;}";
+    for (int ch = 1; ch <= 4; ++ch) {
+        rtf += "\\pard\\qc\\sb240\\sa120\\f1\\fs36\\b \\'b5\\'da " + std::to_string(ch) +
+               " \\'d5\\'c2 \\'bc\\'c6\\'cb\\'e3\\'ca\\'e9\\b0\\par\\pard\\qj\\fi420\\f0\\fs21 ";
+        for (int p = 0; p < 8; ++p)
+            rtf +=
+                "\\'b5\\'a5\\'d7\\'ae\\'ca\\'fa\\'cf\\'f2\\'bc\\'ab\\'cf\\'de\\'b3\\'d0\\'d4\\'d8"
+                "\\'c1\\'a6 Quk = 1234.5 kN, {\\cf1 qsik = 45 kPa}, qpk = 2500 kPa; the pile "
+                "is checked for bearing, settlement and the strength of its concrete in "
+                "every layer of the soil.\\par ";
+        rtf += "\\pard\\trowd\\trgaph80";
+        for (int c = 1; c <= 4; ++c)
+            rtf += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
+                   std::to_string(c * 2000);
+        rtf += "\\intbl";
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 1; c <= 4; ++c)
+                rtf += " \\'b2\\'e3 " + std::to_string(r * 4 + c) + "\\cell";
+            rtf += "\\row ";
+        }
+        rtf += "\\pard\\qc{\\pict\\wmetafile8\\picw200\\pich100\\picwgoal2880\\pichgoal1440 " +
+               DiscMetafileHex() + "}\\par ";
+    }
+    return rtf + "}";
+}
+
+// A rich-edit document printed through the framework's print loop: its pages are PNG files of
+// the printer's sheet, kept in the build folder for people to look at, and each preview page
+// matches its printed page, scaled (grey levels of a 24 x 32 grid of cells: at most 64 apart
+// in any cell, 6 on average, since small letters scaled down lose or gain some grey), while
+// different pages do not pass for each other.
+TEST_F(RichDocViewTest, PrintedPagesAndTheirPreviewMatch)
+{
+    TempDir dir;
+    PlatformPrinterSettings printer;
+    printer.paperWidth = 827; // A4 at 100 dpi
+    printer.paperHeight = 1169;
+    printer.dpiX = printer.dpiY = 100;
+    printer.offsetX = printer.offsetY = 15;
+    printer.outputFolder = dir.path();
+    PlatformSetPrinter(printer);
+    AfxGetApp()->SelectPrinter(nullptr, nullptr);
+    const std::string path = dir.File("book.rtf");
+    std::ofstream(path, std::ios::binary) << Book();
+    auto* doc = dynamic_cast<CBookDoc*>(tmpl->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr);
+    CRichEditView* view = ViewOf(doc);
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    {
+        CDC prn;
+        ASSERT_TRUE(prn.CreateDC("WINSPOOL", printer.deviceName.c_str(), nullptr, nullptr));
+        view->OnPrinterChanged(prn);
+    }
+    view->m_rectMargin = CRect(1134, 1134, 1134, 1134);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    PlatformPumpMessages();
+    const PlatformPrintJob job = PlatformLastPrintJob();
+    ASSERT_TRUE(job.completed);
+    ASSERT_GE(job.files.size(), 3u);
+    ASSERT_LE(job.files.size(), 12u);
+    // kept for people to look at
+    const std::filesystem::path keep = std::filesystem::current_path() / "rich_print";
+    std::filesystem::create_directories(keep);
+    std::vector<GdiImage> printed(job.files.size());
+    for (size_t i = 0; i < job.files.size(); ++i) {
+        ASSERT_TRUE(PlatformGdiReadPng(job.files[i].c_str(), &printed[i]));
+        EXPECT_EQ(printed[i].width, 827);
+        EXPECT_EQ(printed[i].height, 1169);
+        const auto to = keep / ("page-" + std::to_string(i + 1) + ".png");
+        std::filesystem::copy_file(job.files[i], to,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::cout << "the printed pages are in " << keep.string() << std::endl;
+    RecordProperty("printed_pages", keep.string());
+
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    PlatformPumpMessages();
+    auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i + 1);
+        if (i > 0) {
+            frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+            PlatformPumpMessages();
+        }
+        preview->UpdateWindow();
+        GdiImage shown;
+        ASSERT_TRUE(PlatformGdiCaptureWindow(preview->m_hWnd, &shown));
+        CRect page = preview->GetPageRect(0);
+        CRect wnd, client;
+        preview->GetWindowRect(&wnd);
+        preview->GetClientRect(&client);
+        preview->ClientToScreen(&client);
+        page.OffsetRect(client.left - wnd.left, client.top - wnd.top);
+        PlatformGdiWritePng(shown, (keep / ("preview-" + std::to_string(i + 1) + ".png")).c_str());
+        ExpectPreviewMatches(printed[i], shown, page, dir.path() + std::to_string(i + 1) + "-", 64,
+                             6);
+        EXPECT_GT(ComparePage(printed[1 - i], shown, page, 24, 32).worst, 64);
+    }
+    frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    PlatformPumpMessages();
+    PlatformResetPrinter();
+    AfxGetApp()->SelectPrinter(nullptr, nullptr);
 }
 
 } // namespace
