@@ -16,6 +16,7 @@
 #include "dxf/model/DxfLineInline.h"
 #include "dxf/model/Document.h"
 #include "dxf/model/EntityClone.h"
+#include "dxf/model/ReadShortage.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/Reporter.h"
 
@@ -373,119 +374,126 @@ int DXF::Find_Start_Entities()
 
 int DXF::Read_Head()
 {
-    if (!CanRead(this)) return 0;
-    DxfNumberScope numbers(m_fp);
-    // Text values are taken as GBK unless the header names another code page.
-    DxfSetSourceCodePage(m_fp, nullptr);
-    // The header stands before the entities: the search ends at the ENTITIES section.
-    if (!FindSection(this, "HEADER", true, "ENTITIES")) return 0;
-    const DxfLine& c = m_CodeLine;
-    const DxfLine& v = m_ValueLine;
-    std::string version, codePage;
-    bool more = ReadPair(this);
-    while (more && !(c.Is("  0") && v.Is("ENDSEC"))) {
-        if (!c.Is("  9")) {
+    return DxfGuardReading("Read_Head", 0, [&]() -> int {
+        if (!CanRead(this)) return 0;
+        DxfNumberScope numbers(m_fp);
+        // Text values are taken as GBK unless the header names another code page.
+        DxfSetSourceCodePage(m_fp, nullptr);
+        // The header stands before the entities: the search ends at the ENTITIES section.
+        if (!FindSection(this, "HEADER", true, "ENTITIES")) return 0;
+        const DxfLine& c = m_CodeLine;
+        const DxfLine& v = m_ValueLine;
+        std::string version, codePage;
+        bool more = ReadPair(this);
+        while (more && !(c.Is("  0") && v.Is("ENDSEC"))) {
+            if (!c.Is("  9")) {
+                more = ReadPair(this);
+                continue;
+            }
+            const bool ltscale = v.Is("$LTSCALE");
+            const bool acadver = v.Is("$ACADVER");
+            const bool dwgcodepage = v.Is("$DWGCODEPAGE");
             more = ReadPair(this);
-            continue;
+            if (!more) break;
+            if (ltscale && c.Is(" 40"))
+                m_LTScale = static_cast<float>(atof(v.c_str()));
+            else if (acadver && c.Is("  1"))
+                version = v.c_str();
+            else if (dwgcodepage && c.Is("  3"))
+                codePage = v.c_str();
+            else
+                continue; // the pair is read again as the next variable's start
+            more = ReadPair(this);
         }
-        const bool ltscale = v.Is("$LTSCALE");
-        const bool acadver = v.Is("$ACADVER");
-        const bool dwgcodepage = v.Is("$DWGCODEPAGE");
-        more = ReadPair(this);
-        if (!more) break;
-        if (ltscale && c.Is(" 40"))
-            m_LTScale = static_cast<float>(atof(v.c_str()));
-        else if (acadver && c.Is("  1"))
-            version = v.c_str();
-        else if (dwgcodepage && c.Is("  3"))
-            codePage = v.c_str();
-        else
-            continue; // the pair is read again as the next variable's start
-        more = ReadPair(this);
-    }
-    const std::string source = DxfSourceCodePage(version.c_str(), codePage.c_str());
-    if (!DxfSetSourceCodePage(m_fp, source.c_str()))
-        tell_error1(201, "The DXF file's code page %s is not known: its texts are taken as GBK.",
-                    source.c_str());
-    return 1;
+        const std::string source = DxfSourceCodePage(version.c_str(), codePage.c_str());
+        if (!DxfSetSourceCodePage(m_fp, source.c_str()))
+            tell_error1(201,
+                        "The DXF file's code page %s is not known: its texts are taken as GBK.",
+                        source.c_str());
+        return 1;
+    });
 }
 
 // ---- Tables ---------------------------------------------------------------------------------
 
 int DXF::Read_Tables()
 {
-    if (!CanRead(this)) return 0;
-    DxfNumberScope numbers(m_fp);
-    if (!FindSection(this, "TABLES", true, nullptr)) return 0;
-    FILE* fp = m_fp;
-    const long start = DxfTell(fp);
-    const DxfLine& c = m_CodeLine;
-    const DxfLine& v = m_ValueLine;
+    return DxfGuardReading("Read_Tables", 0, [&]() -> int {
+        if (!CanRead(this)) return 0;
+        DxfNumberScope numbers(m_fp);
+        if (!FindSection(this, "TABLES", true, nullptr)) return 0;
+        FILE* fp = m_fp;
+        const long start = DxfTell(fp);
+        const DxfLine& c = m_CodeLine;
+        const DxfLine& v = m_ValueLine;
 
-    // Counting pass: the records of the four tables.
-    int counts[4] = {0, 0, 0, 0};
-    while (ReadPair(this)) {
-        if (!c.Is("  0")) continue;
-        if (v.Is("ENDSEC")) break;
-        const int t = TableIndex(v);
-        if (t >= 0) ++counts[t];
-    }
-    // Arrays for every counted record, each at least as long as its table's capacity.
-    if (!AllocTables(counts[0], counts[1], counts[2], counts[3])) {
-        static const char* const kNoMemory[4] = {
-            "Out of Memery When Read LType!", "Out of Memery When Read Layer!",
-            "Out of Memery When Read Style!", "Out of Memery When Read Style!"};
-        for (int i = 0; i < 4; ++i)
-            if (counts[i] > m_MaxNum[i]) tell_error(301, kNoMemory[i]);
-        // Keep what fits into arrays of the capacities.
-        if (!AllocTables(0, 0, 0, 0)) return 0;
-    }
-    for (int i = 0; i < 4; ++i) m_Num[i] = 0;
+        // Counting pass: the records of the four tables.
+        int counts[4] = {0, 0, 0, 0};
+        while (ReadPair(this)) {
+            if (!c.Is("  0")) continue;
+            if (v.Is("ENDSEC")) break;
+            const int t = TableIndex(v);
+            if (t >= 0) ++counts[t];
+        }
+        // Arrays for every counted record, each at least as long as its table's capacity.
+        if (!AllocTables(counts[0], counts[1], counts[2], counts[3])) {
+            static const char* const kNoMemory[4] = {
+                "Out of Memery When Read LType!", "Out of Memery When Read Layer!",
+                "Out of Memery When Read Style!", "Out of Memery When Read Style!"};
+            for (int i = 0; i < 4; ++i)
+                if (counts[i] > m_MaxNum[i]) tell_error(301, kNoMemory[i]);
+            // Keep what fits into arrays of the capacities.
+            if (!AllocTables(0, 0, 0, 0)) return 0;
+        }
+        for (int i = 0; i < 4; ++i) m_Num[i] = 0;
 
-    SeekTo(fp, start);
-    while (ReadPair(this)) {
-        if (!c.Is("  0")) continue;
-        if (v.Is("ENDSEC")) return 1;
-        if (v.Is("TABLE")) Read_One_Table();
-    }
-    return 0;
+        SeekTo(fp, start);
+        while (ReadPair(this)) {
+            if (!c.Is("  0")) continue;
+            if (v.Is("ENDSEC")) return 1;
+            if (v.Is("TABLE")) Read_One_Table();
+        }
+        return 0;
+    });
 }
 
 int DXF::Read_One_Table()
 {
-    if (!CanRead(this)) return 0;
-    DxfNumberScope numbers(m_fp);
-    FILE* fp = m_fp;
-    const DxfLine& c = m_CodeLine;
-    const DxfLine& v = m_ValueLine;
-    int table = -1;
-    bool named = false;
-    for (;;) {
-        const long pos = DxfTell(fp);
-        if (!ReadPair(this)) return table >= 0 ? 1 : 0;
-        if (c.Is("  0")) {
-            if (v.Is("ENDTAB")) return table >= 0 ? 1 : 0;
-            if (v.Is("ENDSEC")) {
-                // A table without its end: the section ends here.
+    return DxfGuardReading("Read_One_Table", 0, [&]() -> int {
+        if (!CanRead(this)) return 0;
+        DxfNumberScope numbers(m_fp);
+        FILE* fp = m_fp;
+        const DxfLine& c = m_CodeLine;
+        const DxfLine& v = m_ValueLine;
+        int table = -1;
+        bool named = false;
+        for (;;) {
+            const long pos = DxfTell(fp);
+            if (!ReadPair(this)) return table >= 0 ? 1 : 0;
+            if (c.Is("  0")) {
+                if (v.Is("ENDTAB")) return table >= 0 ? 1 : 0;
+                if (v.Is("ENDSEC")) {
+                    // A table without its end: the section ends here.
+                    SeekTo(fp, pos);
+                    return table >= 0 ? 1 : 0;
+                }
+                if (table < 0 || !v.Is(kTableNames[table])) continue;
+                // One record, appended while the array has room.
+                if (m_Num[table] >= m_TableLen[table]) continue;
+                ACAD_TABLE* rec = TableRecord(this, table, m_Num[table]);
+                if (rec == nullptr) continue;
                 SeekTo(fp, pos);
-                return table >= 0 ? 1 : 0;
+                rec->Read(fp);
+                ++m_Num[table];
+                continue;
             }
-            if (table < 0 || !v.Is(kTableNames[table])) continue;
-            // One record, appended while the array has room.
-            if (m_Num[table] >= m_TableLen[table]) continue;
-            ACAD_TABLE* rec = TableRecord(this, table, m_Num[table]);
-            if (rec == nullptr) continue;
-            SeekTo(fp, pos);
-            rec->Read(fp);
-            ++m_Num[table];
-            continue;
+            if (!named && c.Is("  2")) {
+                // The table's name is its first group 2.
+                named = true;
+                table = TableIndex(v);
+            }
         }
-        if (!named && c.Is("  2")) {
-            // The table's name is its first group 2.
-            named = true;
-            table = TableIndex(v);
-        }
-    }
+    });
 }
 
 // ---- Blocks and entities --------------------------------------------------------------------
@@ -504,12 +512,12 @@ ACAD_Entity_Type DXF::Read_One_Entity()
     DxfNumberScope numbers(m_fp);
     ACAD_Entity_Type type = ACAD_NONE_TYPE;
     EntityRead r = ENTITY_FAILED;
-    try {
-        r = ReadEntity(this, type);
-    } catch (const std::bad_alloc&) {
-        ReportOutOfMemory("Read_One_Entity"); // the record's vertices or pattern lines
+    // A shortage: the record's vertices or pattern lines.
+    if (!DxfGuardReading("Read_One_Entity", false, [&] {
+            r = ReadEntity(this, type);
+            return true;
+        }))
         return ACAD_NONE_TYPE;
-    }
     switch (r) {
     case ENTITY_READ: return type;
     case ENTITY_FAILED: return ACAD_NONE_TYPE;
@@ -531,12 +539,8 @@ int DXF::Open(const char* path)
         return 0;
     }
     DxfNumberScope numbers(fp);
-    bool ok = false;
-    try {
-        ok = ReadHeadAndTables(this, fp) && FindEntities(this);
-    } catch (const std::bad_alloc&) {
-        ReportOutOfMemory("Open");
-    }
+    const bool ok = DxfGuardReading(
+        "Open", false, [&] { return ReadHeadAndTables(this, fp) && FindEntities(this); });
     if (!ok) ClearAll(this);
     return ok ? 1 : 0;
 }
@@ -578,12 +582,9 @@ int DXF::Read_FileDxf_To_Mem(FILE* fp)
         }
     } release{this, fp};
     DxfNumberScope numbers(fp);
-    int ok = 0;
-    try {
-        ok = ReadWholeFile(this, fp);
-    } catch (const std::bad_alloc&) {
-        ok = -1;
-    }
-    if (ok < 0) ReportOutOfMemory("Read_FileDxf_To_Mem");
+    // -1: a copy the reading made was refused; -2: a refused allocation the guard reported.
+    const int ok =
+        DxfGuardReading("Read_FileDxf_To_Mem", -2, [&] { return ReadWholeFile(this, fp); });
+    if (ok == -1) ReportOutOfMemory("Read_FileDxf_To_Mem");
     return ok > 0 ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "dxf/model/DxfRecordTable.h"
 #include "dxf/model/EntityClone.h"
+#include "dxf/model/ReadShortage.h"
 #include "dxf/model/RecordCopy.h"
 #include "foundation/OutOfMemory.h"
 
@@ -190,6 +191,8 @@ int v3d_internal::DxfReadBlock(ACAD_BLOCK& b, FILE* fp)
 
     bool copied = true;
     try {
+        // The records read here leave a shortage to this operation.
+        DxfReadingScope reading;
         while (copied && DxfTell(fp) < end) {
             const ACAD_Entity_Type t = b.Read_One_Entity(fp);
             if (t == ACAD_END_TYPE) break;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dxf/model/DxfRecordTable.h"
+#include "dxf/model/ReadShortage.h"
 
 using namespace v3d_internal;
 
@@ -136,7 +137,9 @@ ACAD_DIMSTYLE::ACAD_DIMSTYLE()
 
 int ACAD_DIMSTYLE::Read(FILE* fp)
 {
-    return DxfReadTableRecord(fp, *this, "DIMSTYLE", kGroups);
+    return v3d_internal::DxfGuardRead(*this, "ACAD_DIMSTYLE::Read", [&]() -> int {
+        return DxfReadTableRecord(fp, *this, "DIMSTYLE", kGroups);
+    });
 }
 
 int ACAD_DIMSTYLE::Write(FILE* fp)

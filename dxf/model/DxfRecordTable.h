@@ -12,6 +12,7 @@
 #include "dxf/model/DxfColorGroups.h"
 #include "dxf/model/DxfFixedFormat.h"
 #include "dxf/model/DxfPairReader.h"
+#include "dxf/model/ReadShortage.h"
 
 namespace v3d_internal {
 
@@ -232,8 +233,10 @@ inline void DxfWriteTableOpening(DxfOut& out, const char* keyword, const char* h
     Class::~Class() {}                                                                             \
     int Class::Read(FILE* fp)                                                                      \
     {                                                                                              \
-        Ini();                                                                                     \
-        return v3d_internal::DxfReadEntity(fp, *this, keyword, groups);                            \
+        return v3d_internal::DxfGuardRead(*this, #Class "::Read", [&]() -> int {                   \
+            Ini();                                                                                 \
+            return v3d_internal::DxfReadEntity(fp, *this, keyword, groups);                        \
+        });                                                                                        \
     }                                                                                              \
     int Class::Write(FILE* fp)                                                                     \
     {                                                                                              \

@@ -4,6 +4,7 @@
 
 #include "dxf/model/DxfRecordTable.h"
 #include "foundation/Foundation.h"
+#include "dxf/model/ReadShortage.h"
 
 using namespace v3d_internal;
 
@@ -110,19 +111,21 @@ void ACAD_DIMENSION::ReadStyleBlock(FILE* fp)
 
 int ACAD_DIMENSION::Read(FILE* fp)
 {
-    Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("DIMENSION")) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (DxfReadCommonGroup(*this, c, v) || DxfReadGroup(*this, kDimGroups, c, v)) continue;
-        if (c.Is("1000") && v.Is("DSTYLE"))
-            ReadStyleBlock(fp);
-        else
-            ReadExtData(c.c_str(), v.c_str(), fp);
-    }
-    return 1;
+    return v3d_internal::DxfGuardRead(*this, "ACAD_DIMENSION::Read", [&]() -> int {
+        Ini();
+        DxfPairReader in(fp);
+        if (!in.Open("DIMENSION")) return 0;
+        while (in.Next()) {
+            const DxfLine& c = in.code;
+            const DxfLine& v = in.value;
+            if (DxfReadCommonGroup(*this, c, v) || DxfReadGroup(*this, kDimGroups, c, v)) continue;
+            if (c.Is("1000") && v.Is("DSTYLE"))
+                ReadStyleBlock(fp);
+            else
+                ReadExtData(c.c_str(), v.c_str(), fp);
+        }
+        return 1;
+    });
 }
 
 void ACAD_DIMENSION::WriteStyleBlock(FILE* fp)

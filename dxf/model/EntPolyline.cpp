@@ -8,6 +8,7 @@
 #include "foundation/Foundation.h"
 #include "foundation/OutOfMemory.h"
 #include "platform/core/NumConv.h"
+#include "dxf/model/ReadShortage.h"
 
 using namespace v3d_internal;
 
@@ -271,22 +272,26 @@ bool ACAD_POLYLINE::TryCopy(ACAD_POLYLINE& src)
 
 int ACAD_POLYLINE::Read(FILE* fp)
 {
-    Ini();
-    DxfPairReader in(fp);
-    const bool haveCode = in.code.ReadCode(fp);
-    in.value.Read(fp);
-    if (!haveCode || !in.code.Is("  0")) return 0;
-    if (in.value.Is("POLYLINE")) return ReadR12(in);
-    if (in.value.Is("LWPOLYLINE")) return ReadLW(in);
-    return 0;
+    return v3d_internal::DxfGuardRead(*this, "ACAD_POLYLINE::Read", [&]() -> int {
+        Ini();
+        DxfPairReader in(fp);
+        const bool haveCode = in.code.ReadCode(fp);
+        in.value.Read(fp);
+        if (!haveCode || !in.code.Is("  0")) return 0;
+        if (in.value.Is("POLYLINE")) return ReadR12(in);
+        if (in.value.Is("LWPOLYLINE")) return ReadLW(in);
+        return 0;
+    });
 }
 
 int ACAD_POLYLINE::ReadLWPolyline(FILE* fp)
 {
-    Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("LWPOLYLINE")) return 0;
-    return ReadLW(in);
+    return v3d_internal::DxfGuardRead(*this, "ACAD_POLYLINE::ReadLWPolyline", [&]() -> int {
+        Ini();
+        DxfPairReader in(fp);
+        if (!in.Open("LWPOLYLINE")) return 0;
+        return ReadLW(in);
+    });
 }
 
 int ACAD_POLYLINE::ReadR12(DxfPairReader& in)

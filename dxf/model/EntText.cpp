@@ -9,6 +9,7 @@
 #include "dxf/model/DxfRecordTable.h"
 #include "foundation/Foundation.h"
 #include "platform/core/Gbk.h"
+#include "dxf/model/ReadShortage.h"
 
 using namespace v3d_internal;
 
@@ -144,32 +145,34 @@ void ACAD_TEXT::EncodeSymbols(const char* text, std::string& out)
 
 int ACAD_TEXT::Read(FILE* fp)
 {
-    Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("TEXT")) return 0;
-    std::string decoded;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (DxfReadCommonGroup(*this, c, v)) continue;
-        if (c.Is("  1")) {
-            // A text without symbols or escapes goes straight into its field.
-            if (memchr(v.c_str(), '%', v.size()) == nullptr &&
-                memchr(v.c_str(), '\\', v.size()) == nullptr) {
-                v.CopyTo(Text);
-                continue;
+    return v3d_internal::DxfGuardRead(*this, "ACAD_TEXT::Read", [&]() -> int {
+        Ini();
+        DxfPairReader in(fp);
+        if (!in.Open("TEXT")) return 0;
+        std::string decoded;
+        while (in.Next()) {
+            const DxfLine& c = in.code;
+            const DxfLine& v = in.value;
+            if (DxfReadCommonGroup(*this, c, v)) continue;
+            if (c.Is("  1")) {
+                // A text without symbols or escapes goes straight into its field.
+                if (memchr(v.c_str(), '%', v.size()) == nullptr &&
+                    memchr(v.c_str(), '\\', v.size()) == nullptr) {
+                    v.CopyTo(Text);
+                    continue;
+                }
+                // Decode the whole line first: an escaped text is up to five times its stored length.
+                v.GetText(decoded);
+                DecodeSymbols(&decoded[0]);
+                DxfCopyText(Text, decoded.c_str());
+            } else if (DxfReadGroup(*this, kTextGroups, c, v)) {
+                if (c.Is(" 41")) WidthFlag = 1;
+            } else {
+                ReadExtData(c.c_str(), v.c_str(), fp);
             }
-            // Decode the whole line first: an escaped text is up to five times its stored length.
-            v.GetText(decoded);
-            DecodeSymbols(&decoded[0]);
-            DxfCopyText(Text, decoded.c_str());
-        } else if (DxfReadGroup(*this, kTextGroups, c, v)) {
-            if (c.Is(" 41")) WidthFlag = 1;
-        } else {
-            ReadExtData(c.c_str(), v.c_str(), fp);
         }
-    }
-    return 1;
+        return 1;
+    });
 }
 
 // The two forms put the groups in different orders, and the AC1015 form writes the width and

@@ -7,6 +7,7 @@
 #include "dxf/model/Hatch.h"
 #include "dxf/model/RecordCopy.h"
 #include "foundation/OutOfMemory.h"
+#include "dxf/model/ReadShortage.h"
 
 using namespace v3d_internal;
 
@@ -211,38 +212,40 @@ void ACAD_HATCH::ReadPatLines(FILE* fp, int announced)
 
 int ACAD_HATCH::Read(FILE* fp)
 {
-    Ini();
-    DxfPairReader in(fp);
-    if (!in.Open("HATCH")) return 0;
-    while (in.Next()) {
-        const DxfLine& c = in.code;
-        const DxfLine& v = in.value;
-        if (DxfReadGroup(*this, kHeadGroups, c, v) || DxfReadGroup(*this, kPatternGroups, c, v))
-            continue;
-        if (c.Is("  5")) {
-            m_Handle = static_cast<uint32_t>(strtoul(v.c_str(), nullptr, 16));
-        } else if (c.Is(" 91")) {
-            NumBoundary = v.ToInt();
-            Boundary.Read(fp);
-            // The hatch keeps one path: the groups of any further path are passed over up to
-            // the hatch style that follows the paths.
-            DxfLine sc, sv;
-            long pos;
-            while (DxfReadPair(fp, sc, sv, pos)) {
-                if (sc.Is("  0") || sc.Is(" 75")) {
-                    DxfBack(fp, pos);
-                    break;
+    return v3d_internal::DxfGuardRead(*this, "ACAD_HATCH::Read", [&]() -> int {
+        Ini();
+        DxfPairReader in(fp);
+        if (!in.Open("HATCH")) return 0;
+        while (in.Next()) {
+            const DxfLine& c = in.code;
+            const DxfLine& v = in.value;
+            if (DxfReadGroup(*this, kHeadGroups, c, v) || DxfReadGroup(*this, kPatternGroups, c, v))
+                continue;
+            if (c.Is("  5")) {
+                m_Handle = static_cast<uint32_t>(strtoul(v.c_str(), nullptr, 16));
+            } else if (c.Is(" 91")) {
+                NumBoundary = v.ToInt();
+                Boundary.Read(fp);
+                // The hatch keeps one path: the groups of any further path are passed over up to
+                // the hatch style that follows the paths.
+                DxfLine sc, sv;
+                long pos;
+                while (DxfReadPair(fp, sc, sv, pos)) {
+                    if (sc.Is("  0") || sc.Is(" 75")) {
+                        DxfBack(fp, pos);
+                        break;
+                    }
                 }
+            } else if (c.Is(" 78")) {
+                ReadPatLines(fp, v.ToInt());
+            } else if (c.Is(" 98")) {
+                ReadSeeds(fp, v.ToInt());
+            } else {
+                ReadExtData(c.c_str(), v.c_str(), fp);
             }
-        } else if (c.Is(" 78")) {
-            ReadPatLines(fp, v.ToInt());
-        } else if (c.Is(" 98")) {
-            ReadSeeds(fp, v.ToInt());
-        } else {
-            ReadExtData(c.c_str(), v.c_str(), fp);
         }
-    }
-    return 1;
+        return 1;
+    });
 }
 
 // The record's opening carries its handle in both forms (and the handle after it as its owner's

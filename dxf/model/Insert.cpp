@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dxf/model/DxfRecordTable.h"
+#include "dxf/model/ReadShortage.h"
 
 using namespace v3d_internal;
 
@@ -47,8 +48,10 @@ void ACAD_INSERT::Ini()
 
 int ACAD_INSERT::Read(FILE* fp)
 {
-    Ini();
-    return DxfReadEntity(fp, *this, "INSERT", kInsertGroups, false);
+    return v3d_internal::DxfGuardRead(*this, "ACAD_INSERT::Read", [&]() -> int {
+        Ini();
+        return DxfReadEntity(fp, *this, "INSERT", kInsertGroups, false);
+    });
 }
 
 int ACAD_INSERT::Write(FILE* fp)

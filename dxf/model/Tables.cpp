@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dxf/model/DxfRecordTable.h"
+#include "dxf/model/ReadShortage.h"
 
 using namespace v3d_internal;
 
@@ -85,28 +86,30 @@ ACAD_LTYPE::ACAD_LTYPE()
 
 int ACAD_LTYPE::Read(FILE* fp)
 {
-    m_DashCount = 0;
-    int index = 0;
-    DxfPairReader r(fp);
-    if (!r.Open("LTYPE")) return 0;
-    while (r.Next()) {
-        if (r.code.Is("  2")) {
-            if (r.value.Is("BYBLOCK") || r.value.Is("BYLAYER"))
-                DxfCopyText(m_Name, "CONTINUOUS");
-            else
-                r.value.CopyTo(m_Name);
-        } else if (r.code.Is(" 73")) {
-            // The count decides how many dashes are kept: bound it to the array.
-            const int n = r.value.ToInt();
-            m_DashCount = n < 0 ? 0 : (n > MAX_DASHES ? MAX_DASHES : n);
-        } else if (r.code.Is(" 49")) {
-            if (index >= m_DashCount) return 0;
-            m_DashLengths[index++] = r.value.ToFloat();
-        } else {
-            DxfReadGroup(*this, kLTypeGroups, r.code, r.value);
+    return v3d_internal::DxfGuardRead(*this, "ACAD_LTYPE::Read", [&]() -> int {
+        m_DashCount = 0;
+        int index = 0;
+        DxfPairReader r(fp);
+        if (!r.Open("LTYPE")) return 0;
+        while (r.Next()) {
+            if (r.code.Is("  2")) {
+                if (r.value.Is("BYBLOCK") || r.value.Is("BYLAYER"))
+                    DxfCopyText(m_Name, "CONTINUOUS");
+                else
+                    r.value.CopyTo(m_Name);
+            } else if (r.code.Is(" 73")) {
+                // The count decides how many dashes are kept: bound it to the array.
+                const int n = r.value.ToInt();
+                m_DashCount = n < 0 ? 0 : (n > MAX_DASHES ? MAX_DASHES : n);
+            } else if (r.code.Is(" 49")) {
+                if (index >= m_DashCount) return 0;
+                m_DashLengths[index++] = r.value.ToFloat();
+            } else {
+                DxfReadGroup(*this, kLTypeGroups, r.code, r.value);
+            }
         }
-    }
-    return 1;
+        return 1;
+    });
 }
 
 int ACAD_LTYPE::Write(FILE* fp)
@@ -140,7 +143,9 @@ ACAD_LAYER::ACAD_LAYER() : m_Flags(64), m_Color(7)
 
 int ACAD_LAYER::Read(FILE* fp)
 {
-    return DxfReadTableRecord(fp, *this, "LAYER", kLayerGroups);
+    return v3d_internal::DxfGuardRead(*this, "ACAD_LAYER::Read", [&]() -> int {
+        return DxfReadTableRecord(fp, *this, "LAYER", kLayerGroups);
+    });
 }
 
 int ACAD_LAYER::Write(FILE* fp)
@@ -174,7 +179,9 @@ ACAD_STYLE::ACAD_STYLE()
 
 int ACAD_STYLE::Read(FILE* fp)
 {
-    return DxfReadTableRecord(fp, *this, "STYLE", kStyleGroups);
+    return v3d_internal::DxfGuardRead(*this, "ACAD_STYLE::Read", [&]() -> int {
+        return DxfReadTableRecord(fp, *this, "STYLE", kStyleGroups);
+    });
 }
 
 // The face name goes out only for styles that draw with a TrueType font: an empty font file or

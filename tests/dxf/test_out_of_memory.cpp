@@ -290,3 +290,78 @@ TEST(OutOfMemory, ColourSearchAndDashLengthsReport)
                               },
                               0, "LineType_FP2DP");
 }
+
+// A record read by a host from a stream of its own reports a shortage itself, answers 0 and
+// keeps nothing of what it had read (the document's own reading reports it under the document
+// operation's name instead: tests/dxf_formats).
+TEST(OutOfMemory, RecordsReadOnTheirOwnReportAndKeepNothing)
+{
+    const char* const kEdgeHatch =
+        "  0\nHATCH\n  8\nH\n 70\n0\n 71\n1\n 91\n1\n 92\n1\n 93\n2\n"
+        " 72\n1\n 10\n0\n 20\n0\n 11\n10\n 21\n0\n"
+        " 72\n2\n 10\n10\n 20\n5\n 40\n5\n 50\n270\n 51\n90\n 73\n1\n"
+        " 97\n0\n 75\n1\n 76\n1\n 52\n0\n 41\n1\n 77\n0\n 78\n1\n"
+        " 53\n45\n 43\n0\n 44\n0\n 45\n0\n 46\n1\n 79\n2\n 49\n1\n 49\n-1\n"
+        "  0\nENDSEC\n";
+    // Each record's answer: 1 + what it holds after a whole read, 0 with nothing kept.
+    using Op = std::function<int(FILE*)>;
+    const struct {
+        const char* where;
+        const char* text;
+        Op read;
+    } cases[] = {
+        {"ACAD_TEXT::Read",
+         "  0\nTEXT\n  8\nT\n  1\n%%c20 reinforcement bars at 200 \\U+00DF\n  0\nENDSEC\n",
+         [](FILE* fp) {
+             ACAD_TEXT t;
+             const int r = t.Read(fp);
+             EXPECT_EQ(r == 0, t.Text[0] == '\0');
+             return r;
+         }},
+        {"ACAD_LINE::Read",
+         "  0\nLINE\n  8\nWALLS_AND_COLUMNS_\\U+00DF\n 10\n1\n 11\n2\n  0\nENDSEC\n",
+         [](FILE* fp) {
+             ACAD_LINE l;
+             return l.Read(fp);
+         }},
+        {"ACAD_POLYLINE::Read",
+         "  0\nPOLYLINE\n  8\nP\n 66\n1\n 70\n0\n  0\nVERTEX\n  8\nP\n 10\n0\n 20\n0\n"
+         "  0\nVERTEX\n  8\nP\n 10\n1\n 20\n1\n  0\nSEQEND\n  0\nENDSEC\n",
+         [](FILE* fp) {
+             ACAD_POLYLINE p;
+             const int r = p.Read(fp);
+             return r == 0 ? -p.GetVertexCount() : 1 + p.GetVertexCount();
+         }},
+        {"ACAD_POLYLINE::ReadLWPolyline",
+         "  0\nLWPOLYLINE\n  8\nP\n 90\n3\n 70\n0\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 10\n1\n"
+         " 20\n1\n  0\nENDSEC\n",
+         [](FILE* fp) {
+             ACAD_POLYLINE p;
+             const int r = p.ReadLWPolyline(fp);
+             return r == 0 ? -p.GetVertexCount() : 1 + p.GetVertexCount();
+         }},
+        {"ACAD_HATCH::Read", kEdgeHatch,
+         [](FILE* fp) {
+             ACAD_HATCH h;
+             const int r = h.Read(fp);
+             return r == 0 ? -Parts(h) : 1 + Parts(h);
+         }},
+        {"ACAD_LAYER::Read",
+         "  0\nLAYER\n  2\nWALLS_AND_COLUMNS_\\U+00DF\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n"
+         "  0\nENDTAB\n",
+         [](FILE* fp) {
+             ACAD_LAYER l;
+             return l.Read(fp);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        struct Reading {
+            explicit Reading(const char* text) : in(text) {}
+            TextStream in;
+        };
+        const char* text = c.text;
+        v3dtest::SweepAllocations([text] { return std::make_unique<Reading>(text); },
+                                  [&](Reading& r) { return c.read(r.in.fp()); }, 0, c.where);
+    }
+}
