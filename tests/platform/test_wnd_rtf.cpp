@@ -557,6 +557,41 @@ TEST_F(RtfTest, PasteTakesRtfTextAndPictures)
     EXPECT_EQ(PlatformRichEditObjects(rich.m_hWnd).size(), 2u);
 }
 
+// A parent that changes the text when told of a change: the formats and pictures read are laid
+// on no more than the bytes read and never past the text, wherever the handler left it.
+class CMeddlingParent : public CWnd {
+public:
+    CRichEditCtrl* rich = nullptr;
+    int changes = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (HIWORD(wParam) == EN_CHANGE && rich && changes++ == 0) {
+            rich->SetSel(0, 0);
+            rich->ReplaceSel(std::string(5000, 'x').c_str());
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+TEST_F(RtfTest, StreamingInSurvivesAChangeHandlerThatEdits)
+{
+    CMeddlingParent host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP, 0, 0, 300, 200, nullptr,
+                              nullptr));
+    CRichEditCtrl rich;
+    ASSERT_TRUE(rich.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 200, 100), &host, 7));
+    rich.LimitText(1 << 20);
+    rich.SetEventMask(ENM_CHANGE);
+    host.rich = &rich;
+    const long taken = StreamIn(rich, "{\\rtf1 {\\b ab}{\\pict\\dibitmap0 0011}cd}");
+    EXPECT_GT(host.changes, 0);
+    EXPECT_LE(taken, 5);
+    const std::string t = Text(rich.m_hWnd);
+    EXPECT_EQ(t.size(), 5005u);
+    EXPECT_EQ(PlatformRichEditParagraphs(rich.m_hWnd).size(), 1u);
+}
+
 // With SFF_SELECTION the RTF replaces the selection and only the selection is written out.
 TEST_F(RtfTest, SelectionStreamsInAndOut)
 {
