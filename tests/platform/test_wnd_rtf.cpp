@@ -577,8 +577,8 @@ public:
 TEST_F(RtfTest, StreamingInSurvivesAChangeHandlerThatEdits)
 {
     CMeddlingParent host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP, 0, 0, 300, 200, nullptr,
-                              nullptr));
+    ASSERT_TRUE(
+        host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
     CRichEditCtrl rich;
     ASSERT_TRUE(rich.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 200, 100), &host, 7));
     rich.LimitText(1 << 20);
