@@ -95,29 +95,28 @@ public:
 };
 IMPLEMENT_DYNCREATE(CReportView, CView)
 
+// A frame with a view of the given class on the document, printing to a folder of its own.
 struct Scene {
     std::string folder;
     CFrameWnd* frame = nullptr;
-    CReportView* view = nullptr;
-    explicit Scene(UINT pages)
+    CView* view = nullptr;
+    Scene(CDocument* doc, CRuntimeClass* viewClass)
     {
-        g_pages = pages;
         PlatformResetWindows();
         PlatformResetPrinter();
         char tmpl[] = "/tmp/v3dprint-XXXXXX";
         folder = mkdtemp(tmpl) ? std::string(tmpl) + "/" : std::string("/tmp/");
         PlatformSetPrinterOutputFolder(folder.c_str());
         AfxGetApp()->SelectPrinter(nullptr, nullptr);
-        auto* doc = new CReportDoc;
         doc->SetTitle("计算书");
         frame = new CFrameWnd;
         CCreateContext ctx;
-        ctx.m_pNewViewClass = RUNTIME_CLASS(CReportView);
+        ctx.m_pNewViewClass = viewClass;
         ctx.m_pCurrentDoc = doc;
         frame->Create(nullptr, "打印", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 1000), nullptr,
                       nullptr, 0, &ctx);
         frame->InitialUpdateFrame(doc, TRUE);
-        view = dynamic_cast<CReportView*>(frame->GetActiveView());
+        view = frame->GetActiveView();
         PlatformPumpMessages();
     }
     ~Scene()
@@ -130,6 +129,45 @@ struct Scene {
     }
     void Print() { frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT); }
 };
+
+struct ReportScene : Scene {
+    explicit ReportScene(UINT pages)
+        : Scene((g_pages = pages, new CReportDoc), RUNTIME_CLASS(CReportView))
+    {}
+};
+
+// The pages of the last job and the time per page.
+void CountPages(benchmark::State& state, int expected)
+{
+    const PlatformPrintJob job = PlatformLastPrintJob();
+    if (!job.completed || (expected > 0 ? job.pages != expected : job.pages < 2))
+        state.SkipWithError("job incomplete");
+    state.counters["pages"] = job.pages;
+    state.counters["ms_per_page"] =
+        benchmark::Counter((double)job.pages * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The next page of the scene's preview, painted, from page n.
+void PreviewNextPage(benchmark::State& state, Scene& scene)
+{
+    scene.frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    auto* preview = dynamic_cast<CPreviewView*>(scene.frame->GetActiveView());
+    if (!preview) {
+        state.SkipWithError("no preview");
+        return;
+    }
+    const UINT from = (UINT)state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        preview->SetCurrentPage(from, TRUE);
+        preview->UpdateWindow();
+        state.ResumeTiming();
+        scene.frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        preview->UpdateWindow();
+    }
+    if (preview->GetCurrentPage() != from + 1) state.SkipWithError("the page did not change");
+}
 
 // The peak resident size since the last reset, in kilobytes.
 long PeakKb()
@@ -148,21 +186,16 @@ void ResetPeak()
 
 void BM_Print(benchmark::State& state)
 {
-    Scene scene((UINT)state.range(0));
+    ReportScene scene((UINT)state.range(0));
     for (auto _ : state) scene.Print();
-    const PlatformPrintJob job = PlatformLastPrintJob();
-    if (!job.completed || job.pages != (int)state.range(0)) state.SkipWithError("job incomplete");
-    state.counters["pages"] = job.pages;
-    state.counters["ms_per_page"] =
-        benchmark::Counter((double)job.pages * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPages(state, (int)state.range(0));
 }
 BENCHMARK(BM_Print)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Peak memory while a job of n pages prints (the page being drawn is the largest thing).
 void BM_PrintPeakMemory(benchmark::State& state)
 {
-    Scene scene((UINT)state.range(0));
+    ReportScene scene((UINT)state.range(0));
     long peak = 0;
     for (auto _ : state) {
         ResetPeak();
@@ -178,23 +211,8 @@ BENCHMARK(BM_PrintPeakMemory)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark:
 // The next page of the preview, painted, from page n.
 void BM_PreviewNextPage(benchmark::State& state)
 {
-    Scene scene(100);
-    scene.frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
-    auto* preview = dynamic_cast<CPreviewView*>(scene.frame->GetActiveView());
-    if (!preview) {
-        state.SkipWithError("no preview");
-        return;
-    }
-    const UINT from = (UINT)state.range(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        preview->SetCurrentPage(from, TRUE);
-        preview->UpdateWindow();
-        state.ResumeTiming();
-        scene.frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
-        preview->UpdateWindow();
-    }
-    if (preview->GetCurrentPage() != from + 1) state.SkipWithError("the page did not change");
+    ReportScene scene(100);
+    PreviewNextPage(state, scene);
 }
 BENCHMARK(BM_PreviewNextPage)->Arg(1)->Arg(50)->Arg(98)->Unit(benchmark::kMillisecond);
 
@@ -253,30 +271,12 @@ std::string RtfReport(int chapters)
     return rtf + "}";
 }
 
-struct RtfScene {
-    std::string folder;
-    CFrameWnd* frame = nullptr;
-    CRichEditView* view = nullptr;
-    explicit RtfScene(int chapters)
+struct RtfScene : Scene {
+    CRichEditView* rich = nullptr;
+    explicit RtfScene(int chapters) : Scene(new CBenchRichDoc, RUNTIME_CLASS(CRichEditView))
     {
-        PlatformResetWindows();
-        PlatformResetPrinter();
-        char tmpl[] = "/tmp/v3dprint-XXXXXX";
-        folder = mkdtemp(tmpl) ? std::string(tmpl) + "/" : std::string("/tmp/");
-        PlatformSetPrinterOutputFolder(folder.c_str());
-        AfxGetApp()->SelectPrinter(nullptr, nullptr);
-        auto* doc = new CBenchRichDoc;
-        doc->SetTitle("计算书");
-        frame = new CFrameWnd;
-        CCreateContext ctx;
-        ctx.m_pNewViewClass = RUNTIME_CLASS(CRichEditView);
-        ctx.m_pCurrentDoc = doc;
-        frame->Create(nullptr, "打印", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 1000), nullptr,
-                      nullptr, 0, &ctx);
-        frame->InitialUpdateFrame(doc, TRUE);
-        view = dynamic_cast<CRichEditView*>(frame->GetActiveView());
-        PlatformPumpMessages();
-        if (!view) return;
+        rich = dynamic_cast<CRichEditView*>(view);
+        if (!rich) return;
         const std::string rtf = RtfReport(chapters);
         std::pair<const std::string*, size_t> src(&rtf, 0);
         EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&src), 0,
@@ -288,37 +288,23 @@ struct RtfScene {
                           *got = (LONG)n;
                           return 0;
                       }};
-        view->GetRichEditCtrl().StreamIn(SF_RTF, es);
-        view->m_rectMargin = CRect(1134, 1134, 1134, 1134);
+        rich->GetRichEditCtrl().StreamIn(SF_RTF, es);
+        rich->m_rectMargin = CRect(1134, 1134, 1134, 1134);
         CDC prn;
         if (prn.CreateDC("WINSPOOL", PlatformGetPrinter().deviceName.c_str(), nullptr, nullptr))
-            view->OnPrinterChanged(prn);
+            rich->OnPrinterChanged(prn);
     }
-    ~RtfScene()
-    {
-        PlatformResetWindows();
-        AfxGetApp()->SelectPrinter(nullptr, nullptr);
-        PlatformResetPrinter();
-        std::error_code ec;
-        if (folder != "/tmp/") std::filesystem::remove_all(folder, ec);
-    }
-    void Print() { frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT); }
 };
 
 void BM_PrintRtf(benchmark::State& state)
 {
     RtfScene scene((int)state.range(0));
-    if (!scene.view) {
+    if (!scene.rich) {
         state.SkipWithError("no view");
         return;
     }
     for (auto _ : state) scene.Print();
-    const PlatformPrintJob job = PlatformLastPrintJob();
-    if (!job.completed || job.pages < 2) state.SkipWithError("job incomplete");
-    state.counters["pages"] = job.pages;
-    state.counters["ms_per_page"] =
-        benchmark::Counter((double)job.pages * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPages(state, 0);
 }
 BENCHMARK(BM_PrintRtf)->Arg(127)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -343,22 +329,7 @@ BENCHMARK(BM_PrintRtfPeakMemory)->Arg(13)->Arg(127)->Iterations(1)->Unit(benchma
 void BM_PreviewNextPageRtf(benchmark::State& state)
 {
     RtfScene scene(127);
-    scene.frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
-    auto* preview = dynamic_cast<CPreviewView*>(scene.frame->GetActiveView());
-    if (!preview) {
-        state.SkipWithError("no preview");
-        return;
-    }
-    const UINT from = (UINT)state.range(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        preview->SetCurrentPage(from, TRUE);
-        preview->UpdateWindow();
-        state.ResumeTiming();
-        scene.frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
-        preview->UpdateWindow();
-    }
-    if (preview->GetCurrentPage() != from + 1) state.SkipWithError("the page did not change");
+    PreviewNextPage(state, scene);
 }
 BENCHMARK(BM_PreviewNextPageRtf)->Arg(1)->Arg(50)->Arg(98)->Unit(benchmark::kMillisecond);
 

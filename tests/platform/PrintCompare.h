@@ -67,3 +67,18 @@ inline void ExpectPreviewMatches(const GdiImage& printed, const GdiImage& previe
                       << ", mean " << m.mean << "; pictures in " << folder;
     }
 }
+
+// The preview window as painted now, and the rectangle of its page nIndex in that picture.
+inline bool CapturePreviewPage(CPreviewView* preview, UINT nIndex, GdiImage* shown, RECT* page)
+{
+    preview->UpdateWindow();
+    if (!PlatformGdiCaptureWindow(preview->m_hWnd, shown)) return false;
+    CRect r = preview->GetPageRect(nIndex);
+    CRect wnd, client;
+    preview->GetWindowRect(&wnd);
+    preview->GetClientRect(&client);
+    preview->ClientToScreen(&client);
+    r.OffsetRect(client.left - wnd.left, client.top - wnd.top);
+    *page = r;
+    return true;
+}

@@ -451,15 +451,9 @@ TEST_F(PrintingTest, PreviewPageMatchesThePrintedPage)
     CPreviewView* preview = Preview();
     ASSERT_NE(preview, nullptr);
     Command(AFX_ID_PREVIEW_NEXT);
-    preview->UpdateWindow();
     GdiImage shown;
-    ASSERT_TRUE(PlatformGdiCaptureWindow(preview->m_hWnd, &shown));
-    CRect page = preview->GetPageRect(0);
-    CRect wnd, client;
-    preview->GetWindowRect(&wnd);
-    preview->GetClientRect(&client);
-    preview->ClientToScreen(&client);
-    page.OffsetRect(client.left - wnd.left, client.top - wnd.top);
+    RECT page;
+    ASSERT_TRUE(CapturePreviewPage(preview, 0, &shown, &page));
     ExpectPreviewMatches(printed, shown, page, dir.path());
     EXPECT_EQ(BarsOnPage(printed, 100, 15), 2);
     // The comparison tells pages apart: the first page does not pass for the second.

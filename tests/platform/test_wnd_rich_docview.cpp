@@ -18,6 +18,7 @@
 #include "platform/wnd/PlatformTest.h"
 #include "tests/common/TempDir.h"
 #include "tests/platform/PrintCompare.h"
+#include "tests/platform/RichStream.h"
 
 namespace {
 
@@ -195,20 +196,7 @@ TEST_F(RichDocViewTest, ViewPrintsAPageInsideItsMargins)
     std::string rtf = "{\\rtf1 ";
     for (int i = 0; i < 200; ++i) rtf += "line " + std::to_string(i) + " of the book\\par ";
     rtf += "}";
-    struct Src {
-        const std::string* s;
-        size_t pos;
-    } src{&rtf, 0};
-    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&src), 0,
-                  [](DWORD_PTR c, LPBYTE buf, LONG cb, LONG* got) -> DWORD {
-                      auto* s = reinterpret_cast<Src*>(c);
-                      const size_t n = std::min((size_t)cb, s->s->size() - s->pos);
-                      std::memcpy(buf, s->s->data() + s->pos, n);
-                      s->pos += n;
-                      *got = (LONG)n;
-                      return 0;
-                  }};
-    view->GetRichEditCtrl().StreamIn(SF_RTF, es);
+    richtest::StreamIn(view->GetRichEditCtrl(), rtf);
 
     CDC prn;
     ASSERT_TRUE(prn.CreateDC("WINSPOOL", printer.deviceName.c_str(), nullptr, nullptr));
@@ -364,15 +352,9 @@ TEST_F(RichDocViewTest, PrintedPagesAndTheirPreviewMatch)
             frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
             PlatformPumpMessages();
         }
-        preview->UpdateWindow();
         GdiImage shown;
-        ASSERT_TRUE(PlatformGdiCaptureWindow(preview->m_hWnd, &shown));
-        CRect page = preview->GetPageRect(0);
-        CRect wnd, client;
-        preview->GetWindowRect(&wnd);
-        preview->GetClientRect(&client);
-        preview->ClientToScreen(&client);
-        page.OffsetRect(client.left - wnd.left, client.top - wnd.top);
+        RECT page;
+        ASSERT_TRUE(CapturePreviewPage(preview, 0, &shown, &page));
         PlatformGdiWritePng(shown, (keep / ("preview-" + std::to_string(i + 1) + ".png")).c_str());
         ExpectPreviewMatches(printed[i], shown, page, dir.path() + std::to_string(i + 1) + "-", 64,
                              6);

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/gdi/GdiTest.h"
 #include "platform/wnd/PlatformTest.h"
+#include "tests/platform/RichStream.h"
 
 namespace {
 
@@ -32,23 +33,7 @@ protected:
         PlatformResetWindows();
     }
 
-    void Load(const std::string& rtf)
-    {
-        struct Src {
-            const std::string* s;
-            size_t pos;
-        } src{&rtf, 0};
-        EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&src), 0,
-                      [](DWORD_PTR c, LPBYTE buf, LONG cb, LONG* got) -> DWORD {
-                          auto* s = reinterpret_cast<Src*>(c);
-                          const size_t n = std::min((size_t)cb, s->s->size() - s->pos);
-                          std::memcpy(buf, s->s->data() + s->pos, n);
-                          s->pos += n;
-                          *got = (LONG)n;
-                          return 0;
-                      }};
-        rich.StreamIn(SF_RTF, es);
-    }
+    void Load(const std::string& rtf) { richtest::StreamIn(rich, rtf); }
 
     // The first character of each page, laid out on hdc measured on target, in a page of
     // A4 with 1-inch margins.

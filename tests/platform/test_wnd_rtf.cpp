@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiTest.h"
 #include "platform/wnd/PlatformTest.h"
 #include "tests/common/TempDir.h"
+#include "tests/platform/RichStream.h"
 
 namespace {
 
@@ -37,46 +38,12 @@ protected:
     CWnd parent;
 };
 
-struct Buffer {
-    std::string bytes;
-    size_t pos = 0;
-    size_t piece = 1 << 20; // most bytes handed over per call
-};
-
-DWORD ReadCb(DWORD_PTR cookie, LPBYTE buf, LONG cb, LONG* got)
-{
-    auto* b = reinterpret_cast<Buffer*>(cookie);
-    const size_t n = std::min({(size_t)cb, b->bytes.size() - b->pos, b->piece});
-    std::memcpy(buf, b->bytes.data() + b->pos, n);
-    b->pos += n;
-    *got = (LONG)n;
-    return 0;
-}
-
-DWORD WriteCb(DWORD_PTR cookie, LPBYTE buf, LONG cb, LONG* done)
-{
-    auto* b = reinterpret_cast<Buffer*>(cookie);
-    b->bytes.append(reinterpret_cast<char*>(buf), (size_t)cb);
-    *done = cb;
-    return 0;
-}
-
+// Small pieces by default: markup split across reads.
 long StreamIn(CRichEditCtrl& rich, const std::string& rtf, int flags = SF_RTF, size_t piece = 7)
 {
-    Buffer b;
-    b.bytes = rtf;
-    b.piece = piece; // small pieces: markup split across reads
-    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&b), 0, ReadCb};
-    return rich.StreamIn(flags, es);
+    return richtest::StreamIn(rich, rtf, flags, piece);
 }
-
-std::string StreamOut(CRichEditCtrl& rich, int flags = SF_RTF)
-{
-    Buffer b;
-    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&b), 0, WriteCb};
-    rich.StreamOut(flags, es);
-    return b.bytes;
-}
+using richtest::StreamOut;
 
 std::string Slurp(const std::string& path)
 {
