@@ -62,18 +62,7 @@ std::string Slurp(const std::string& path)
 // A packed 24-bit DIB of one red pixel, as RTF hex.
 std::string RedDibHex()
 {
-    BITMAPINFOHEADER bi{};
-    bi.biSize = sizeof bi;
-    bi.biWidth = 1;
-    bi.biHeight = 1;
-    bi.biPlanes = 1;
-    bi.biBitCount = 24;
-    std::string bytes(reinterpret_cast<const char*>(&bi), sizeof bi);
-    bytes += std::string("\x00\x00\xff\x00", 4);
-    std::string hex;
-    char b[4];
-    for (unsigned char c : bytes) std::snprintf(b, sizeof b, "%02x", c), hex += b;
-    return hex;
+    return richtest::Hex(richtest::PackedDib24(1, 1, std::string("\x00\x00\xff\x00", 4)));
 }
 
 class RichDocViewTest : public ::testing::Test {
@@ -255,10 +244,7 @@ std::string DiscMetafileHex()
     std::string bits(GetMetaFileBitsEx(h, 0, nullptr), '\0');
     GetMetaFileBitsEx(h, (UINT)bits.size(), &bits[0]);
     DeleteMetaFile(h);
-    std::string hex;
-    char b[4];
-    for (unsigned char c : bits) std::snprintf(b, sizeof b, "%02x", c), hex += b;
-    return hex;
+    return richtest::Hex(bits);
 }
 
 // A calculation book of several pages: headings, justified paragraphs, a table, pictures.

@@ -174,22 +174,9 @@ bool IsBlack(uint32_t p)
 TEST_F(RichLayoutTest, PageShowsAlignedTextTablesAndPictures)
 {
     // a 2 x 2 blue DIB shown 1440 x 720 twips
-    std::string dib(40, '\0');
-    BITMAPINFOHEADER bi{};
-    bi.biSize = 40;
-    bi.biWidth = 2;
-    bi.biHeight = 2;
-    bi.biPlanes = 1;
-    bi.biBitCount = 24;
-    std::memcpy(&dib[0], &bi, 40);
     const unsigned char blue[16] = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0};
-    dib.append(reinterpret_cast<const char*>(blue), 16);
-    auto hexOf = [](const std::string& bytes) {
-        std::string out;
-        char b2[4];
-        for (unsigned char c : bytes) std::snprintf(b2, sizeof b2, "%02x", c), out += b2;
-        return out;
-    };
+    const std::string dib =
+        richtest::PackedDib24(2, 2, std::string(reinterpret_cast<const char*>(blue), sizeof blue));
     // a green PNG of 4 x 2 pixels shown 720 x 360 twips, and a damaged one
     GdiImage green;
     green.width = 4;
@@ -215,8 +202,9 @@ TEST_F(RichLayoutTest, PageShowsAlignedTextTablesAndPictures)
              "\\brdrw20\\clbrdrr\\brdrs\\brdrw20\\cellx2000\\clbrdrb\\brdrs\\brdrw20\\cellx4000"
              "\\intbl a\\cell b\\cell\\row"
              "\\pard {\\pict\\dibitmap0\\picw2\\pich2\\picwgoal1440\\pichgoal720 ") +
-         hexOf(dib) + "}\\par{\\pict\\pngblip\\picw4\\pich2\\picwgoal720\\pichgoal360 " +
-         hexOf(png) + "}{\\pict\\pngblip\\picwgoal720\\pichgoal360 " + hexOf(broken) + "}\\par}");
+         richtest::Hex(dib) + "}\\par{\\pict\\pngblip\\picw4\\pich2\\picwgoal720\\pichgoal360 " +
+         richtest::Hex(png) + "}{\\pict\\pngblip\\picwgoal720\\pichgoal360 " +
+         richtest::Hex(broken) + "}\\par}");
     const int W = 900, H = 1200;
     CDC dc;
     dc.CreateCompatibleDC(nullptr);

@@ -51,14 +51,6 @@ std::string Slurp(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    char buf[4];
-    for (unsigned char c : bytes) std::snprintf(buf, sizeof buf, "%02x", c), out += buf;
-    return out;
-}
-
 // A small Windows metafile: a red frame and a blue cross in a 100 x 50 window.
 std::string MetafileBits()
 {
@@ -81,16 +73,9 @@ std::string MetafileBits()
 // A packed 24-bit DIB of 2 x 2 pixels (rows bottom-up, padded to 4 bytes).
 std::string DibBits()
 {
-    BITMAPINFOHEADER bi{};
-    bi.biSize = sizeof bi;
-    bi.biWidth = 2;
-    bi.biHeight = 2;
-    bi.biPlanes = 1;
-    bi.biBitCount = 24;
-    std::string bits(reinterpret_cast<const char*>(&bi), sizeof bi);
     const unsigned char rows[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
-    bits.append(reinterpret_cast<const char*>(rows), sizeof rows);
-    return bits;
+    return richtest::PackedDib24(2, 2,
+                                 std::string(reinterpret_cast<const char*>(rows), sizeof rows));
 }
 
 std::string Text(HWND h)
@@ -236,10 +221,10 @@ TEST_F(RtfTest, ParagraphsTablesAndPicturesComeBackTheSame)
         "\\clbrdrr\\brdrth\\cellx1500\\clbrdrb\\brdrdot\\cellx3000\\pard\\intbl \\'bf\\'ed\\cell "
         "300\\cell\\row\\trowd\\trgaph108\\cellx1000\\pard\\intbl a\\par b\\cell\\row"
         "\\pard\\qr{\\pict\\wmetafile8\\picw2646\\pich1323\\picwgoal1500\\pichgoal750 " +
-        Hex(wmf) + "}x{\\pict\\dibitmap0\\picw2\\pich2\\picwgoal300\\pichgoal300\\bin" +
+        richtest::Hex(wmf) + "}x{\\pict\\dibitmap0\\picw2\\pich2\\picwgoal300\\pichgoal300\\bin" +
         std::to_string(dib.size()) + " " + dib + "}{\\*\\shppict{\\pict\\pngblip\\picw3\\pich2" +
-        "\\picscalex50\\picscaley200 " + Hex(png) + "}}{\\nonshppict{\\pict\\wmetafile8 " +
-        Hex(wmf) + "}}\\par\\pard\\ri100 end}";
+        "\\picscalex50\\picscaley200 " + richtest::Hex(png) +
+        "}}{\\nonshppict{\\pict\\wmetafile8 " + richtest::Hex(wmf) + "}}\\par\\pard\\ri100 end}";
     CRichEditCtrl a, b;
     Make(a, 1);
     Make(b, 2);
